@@ -1,0 +1,43 @@
+#pragma once
+
+// Helpers shared by the settings model classes.
+//
+// Property writes compare first: writing the value already held does
+// nothing. Texts compare by content, lists entry by entry, object lists by
+// identity, and floats are unequal whenever either side is NaN (so writing
+// NaN always notifies).
+
+#include <QtGlobal>
+#include <cmath>
+
+namespace model {
+
+template<typename T>
+inline bool differs(const T &held, const T &value)
+{
+    return !(held == value);
+}
+
+inline bool differs(float held, float value)
+{
+    return std::isnan(held) || std::isnan(value) || held != value;
+}
+
+inline bool differs(double held, double value)
+{
+    return std::isnan(held) || std::isnan(value) || held != value;
+}
+
+// Stores `value` in `member` when it differs; true when it did, so that the
+// caller emits its notify signal:  if (model::assign(m_x, x)) emit dataChanged();
+template<typename T, typename U>
+inline bool assign(T &member, const U &value)
+{
+    const T converted = T(value);
+    if (!differs(member, converted))
+        return false;
+    member = converted;
+    return true;
+}
+
+} // namespace model
