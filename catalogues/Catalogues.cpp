@@ -1,0 +1,1 @@
+#include "Catalogues.h"
