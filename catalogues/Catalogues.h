@@ -1,6 +1,9 @@
 #pragma once
 
-// Fixed tables the program carries. Plain data with free functions, so they
-// can be read and tested without the kernel.
-namespace catalogues {
-} // namespace catalogues
+// Fixed tables the program carries. Plain data with free functions in
+// namespace catalogues, so they can be read and tested without the kernel.
+#include "AnalogPresets.h"
+#include "DashBoardInputs.h"
+#include "Lamps.h"
+#include "PdmBoards.h"
+#include "UnitsAndProtocols.h"
