@@ -1,0 +1,119 @@
+#include "Endpoints.h"
+#include "TestEnvironment.h"
+
+// Restores an environment variable when the test ends, whatever happened.
+class EnvGuard
+{
+public:
+    explicit EnvGuard(const char *name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+    void set(const QByteArray &value) { value.isNull() ? void(qunsetenv(m_name)) : void(qputenv(m_name, value)); }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+class TestNetEndpoints : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void valueFromEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value"); // null: unset
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("host default") << QByteArray("OKIRO_DEVICE_HOST") << QByteArray() << "192.168.4.1";
+        QTest::newRow("host override") << QByteArray("OKIRO_DEVICE_HOST") << QByteArray("127.0.0.1") << "127.0.0.1";
+        QTest::newRow("host empty keeps default") << QByteArray("OKIRO_DEVICE_HOST") << QByteArray("") << "192.168.4.1";
+        QTest::newRow("port default") << QByteArray("OKIRO_DEVICE_PORT") << QByteArray() << "223";
+        QTest::newRow("port override") << QByteArray("OKIRO_DEVICE_PORT") << QByteArray("40123") << "40123";
+        QTest::newRow("port not a number") << QByteArray("OKIRO_DEVICE_PORT") << QByteArray("x1") << "223";
+        QTest::newRow("port zero") << QByteArray("OKIRO_DEVICE_PORT") << QByteArray("0") << "223";
+        QTest::newRow("port past range") << QByteArray("OKIRO_DEVICE_PORT") << QByteArray("65536") << "223";
+        QTest::newRow("port at range end") << QByteArray("OKIRO_DEVICE_PORT") << QByteArray("65535") << "65535";
+        QTest::newRow("web port default") << QByteArray("OKIRO_DEVICE_WEB_PORT") << QByteArray() << "80";
+        QTest::newRow("web port override") << QByteArray("OKIRO_DEVICE_WEB_PORT") << QByteArray("8080") << "8080";
+        QTest::newRow("base default is a placeholder")
+            << QByteArray("OKIRO_UPDATE_BASE_URL") << QByteArray() << "https://updates.okiro.invalid/";
+        QTest::newRow("base override")
+            << QByteArray("OKIRO_UPDATE_BASE_URL") << QByteArray("http://127.0.0.1:5/u/") << "http://127.0.0.1:5/u/";
+        QTest::newRow("base gets its slash")
+            << QByteArray("OKIRO_UPDATE_BASE_URL") << QByteArray("http://127.0.0.1:5/u") << "http://127.0.0.1:5/u/";
+        QTest::newRow("program url default is a placeholder")
+            << QByteArray("OKIRO_PROGRAM_UPDATE_URL") << QByteArray()
+            << "https://okiro.invalid/downloads/getUpdate.php?macos";
+        QTest::newRow("program url override")
+            << QByteArray("OKIRO_PROGRAM_UPDATE_URL") << QByteArray("http://127.0.0.1:7/v?macos")
+            << "http://127.0.0.1:7/v?macos";
+    }
+    void valueFromEnvironment()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        EnvGuard guard(variable.constData());
+        guard.set(value);
+
+        QString actual;
+        if (variable == "OKIRO_DEVICE_HOST")
+            actual = Endpoints::deviceHost();
+        else if (variable == "OKIRO_DEVICE_PORT")
+            actual = QString::number(Endpoints::devicePort());
+        else if (variable == "OKIRO_DEVICE_WEB_PORT")
+            actual = QString::number(Endpoints::deviceWebPort());
+        else if (variable == "OKIRO_UPDATE_BASE_URL")
+            actual = Endpoints::updateBaseUrl();
+        else
+            actual = Endpoints::programUpdateUrl();
+        QCOMPARE(actual, expected);
+    }
+
+    void downloadSiteIsTheProgramUrlHost()
+    {
+        EnvGuard guard("OKIRO_PROGRAM_UPDATE_URL");
+        guard.set(QByteArray());
+        QCOMPARE(Endpoints::programDownloadSite(), QStringLiteral("okiro.invalid"));
+    }
+
+    // The user interface asks for the device's well-known web address; it
+    // must be taken to the configured one, and nothing else redirected.
+    void deviceWebAddressFollowsConfiguration_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("expectedHost");
+        QTest::addColumn<int>("expectedPort");
+        QTest::newRow("device address") << "192.168.4.1" << 80 << "127.0.0.1" << 18080;
+        QTest::newRow("device host, other port") << "192.168.4.1" << 81 << "192.168.4.1" << 81;
+        QTest::newRow("other host") << "127.0.0.2" << 80 << "127.0.0.2" << 80;
+    }
+    void deviceWebAddressFollowsConfiguration()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, expectedHost);
+        QFETCH(int, expectedPort);
+        EnvGuard hostGuard("OKIRO_DEVICE_HOST");
+        EnvGuard portGuard("OKIRO_DEVICE_WEB_PORT");
+        hostGuard.set("127.0.0.1");
+        portGuard.set("18080");
+        const Endpoints::HostPort target = Endpoints::deviceWebAddress(host, port);
+        QCOMPARE(target.host, expectedHost);
+        QCOMPARE(target.port, expectedPort);
+    }
+};
+
+OKIRO_TEST_MAIN(TestNetEndpoints)
+#include "tst_net_endpoints.moc"

@@ -1,0 +1,189 @@
+#pragma once
+
+// A stand-in for the dash, the module or the module's boot loader on a
+// loopback TCP port. It answers the requests the program relies on, can be
+// told to misbehave in named ways, and records every message it received so
+// a test can assert on what crossed the wire.
+//
+// Frames are built and read here with this file's own code, straight from
+// the header table (offsets 0 start, 1 action, 2 type, 3 sender, 4 parameter,
+// 8 crc, 12 length, 16 password area, 80 extra, 82 CR, 83 LF, 84 header crc),
+// not with the program's codec: an offset mistake in one cannot hide behind
+// the same mistake in the other.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+class FakeDevice : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Role { Dash, Pdm, PdmBootLoader };
+    Q_ENUM(Role)
+
+    // How every frame the device sends is spoiled while the mode is set.
+    enum class Fault {
+        None,
+        SplitWrites,     // each frame written in pieces at splitOffsets(), with a pause between
+        Silent,          // nothing is sent at all
+        Garbage,         // noise bytes before each frame
+        BadHeaderCrc,    // the header's own checksum is wrong
+        BadPayloadCrc,   // a data message's payload checksum is wrong
+        CloseMidMessage, // the connection closes after the first split offset (half the frame by default)
+        WrongLength      // a data header announces more bytes than follow
+    };
+    Q_ENUM(Fault)
+
+    // One message as the device read it from the program.
+    struct Received
+    {
+        uint8_t action = 0;
+        uint8_t type = 0;
+        uint8_t sender = 0;
+        uint32_t parameter = 0;
+        uint32_t crc = 0;
+        uint32_t length = 0;
+        QByteArray passwordArea;
+        uint8_t extra = 0;
+        QByteArray payload;
+        bool headerOk = false;  // start, CR LF and header checksum all right
+        bool payloadOk = false; // payload checksum matches (true for commands)
+        bool isCommand() const { return action == 1; }
+        bool isData() const { return action == 0; }
+    };
+
+    // Bytes the dash puts on the stream before each payload.
+    static constexpr int LeadInBytes = 1372;
+    static constexpr int HeaderBytes = 88;
+    static constexpr int DashImageBytes = 28876;
+    static constexpr int PdmImageBytes = 40960;
+    static constexpr int DefaultPieceGapMs = 20;
+
+    explicit FakeDevice(Role role = Role::Dash, QObject *parent = nullptr);
+    ~FakeDevice() override;
+
+    // Listens on 127.0.0.1 (port 0: any free port).
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    bool hasClient() const;
+
+    Role role() const { return m_role; }
+    void setRole(Role role) { m_role = role; }
+    uint8_t senderByte() const;
+
+    void setFault(Fault fault) { m_fault = fault; }
+    Fault fault() const { return m_fault; }
+    // Cut points (byte offsets into a frame) for SplitWrites and
+    // CloseMidMessage.
+    void setSplitOffsets(const QList<int> &offsets) { m_splitOffsets = offsets; }
+    void setPieceGapMs(int ms) { m_pieceGapMs = ms; }
+    void setAutoReply(bool on) { m_autoReply = on; }
+    // Called for every message received before the built-in answers; return
+    // true to answer it yourself (or not at all).
+    void setResponder(std::function<bool(const Received &)> responder) { m_responder = std::move(responder); }
+
+    // What the device reports about itself.
+    void setFirmwareText(const QByteArray &fourChars) { m_firmware = fourChars.left(4); }
+    void setSerialNumber(uint32_t serial) { m_serial = serial; }
+    void setBoardVersion(uint8_t version) { m_boardVersion = version; }
+    void setBoardVariant(uint8_t variant) { m_boardVariant = variant; }
+    void setSkinMode(uint8_t mode) { m_skinMode = mode; }
+    void setEepromOk(bool ok) { m_eepromOk = ok; }
+    // A module with a settings password: settings requests and uploads whose
+    // password area is not this 64-byte digest are refused with
+    // SettingsPasswordBad. Empty: no password.
+    void setPasswordDigest(const QByteArray &digest) { m_passwordDigest = digest; }
+    // The device's settings image (sent for GetSettings, compared by the sync
+    // checks, replaced by a full upload).
+    void setImage(const QByteArray &image) { m_image = image; }
+    QByteArray image() const { return m_image; }
+    void setLogList(const QByteArray &list) { m_logList = list; }
+    // The log file sent for GetLogFile, in packets of `packetSize` bytes.
+    void setLogFile(const QByteArray &file, int packetSize = 1024);
+
+    // A dash image of zeros with the extra-settings marker in place.
+    static QByteArray blankDashImage();
+    // A module image of zeros whose word 0 is the checksum of the rest.
+    static QByteArray blankPdmImage();
+
+    // Frames of this device (its sender byte; the dash's lead-in before a
+    // payload), spoiled by the current fault mode.
+    void sendCommand(uint8_t command, uint32_t parameter = 0, uint8_t extra = 0,
+                     const QByteArray &passwordArea = {});
+    void sendData(uint8_t type, uint32_t parameter, const QByteArray &payload, uint8_t extra = 0);
+    // Any bytes, written as they are (split when SplitWrites is set).
+    void sendRaw(const QByteArray &bytes);
+    void closeConnection();
+
+    // A header exactly as the table lays it out; every field given.
+    static QByteArray buildHeader(uint8_t action, uint8_t type, uint8_t sender, uint32_t parameter,
+                                  uint32_t crc, uint32_t length, uint8_t extra = 0,
+                                  const QByteArray &passwordArea = {});
+    // Header (with crc and length of `payload`) + payload; `leadIn` bytes of
+    // filler between them.
+    static QByteArray buildFrame(uint8_t action, uint8_t type, uint8_t sender, uint32_t parameter,
+                                 const QByteArray &payload, uint8_t extra = 0, int leadIn = 0);
+    static QByteArray gunzip(const QByteArray &gzip);
+
+    const QList<Received> &received() const { return m_received; }
+    void clearReceived() { m_received.clear(); }
+    // Received messages of one action and type.
+    QList<Received> receivedOf(uint8_t action, uint8_t type) const;
+
+Q_SIGNALS:
+    void clientConnected();
+    void clientDisconnected();
+    void messageReceived(const FakeDevice::Received &message);
+
+private:
+    void onNewConnection();
+    void onReadyRead();
+    void parseIncoming();
+    void answer(const Received &message);
+    void transmitFrame(QByteArray frame, bool isData);
+    void queueWrite(const QByteArray &bytes, const QList<int> &cuts, bool closeAfter);
+    void writeNextPiece();
+    void sendLogPacketFrom(uint32_t offset);
+
+    Role m_role;
+    Fault m_fault = Fault::None;
+    QList<int> m_splitOffsets;
+    int m_pieceGapMs = DefaultPieceGapMs;
+    bool m_autoReply = true;
+    std::function<bool(const Received &)> m_responder;
+
+    QByteArray m_firmware = "0095";
+    uint32_t m_serial = 12345;
+    uint8_t m_boardVersion = 3;
+    uint8_t m_boardVariant = 2;
+    uint8_t m_skinMode = 0;
+    bool m_eepromOk = true;
+    QByteArray m_passwordDigest;
+    QByteArray m_image;
+    QByteArray m_logList;
+    QByteArray m_logFile;
+    int m_logPacketSize = 1024;
+
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_client;
+    QByteArray m_inbox;
+    QList<Received> m_received;
+
+    struct Piece
+    {
+        QByteArray bytes;
+        bool closeAfter = false;
+    };
+    QList<Piece> m_outbox;
+    QTimer m_pieceTimer;
+};
+
+Q_DECLARE_METATYPE(FakeDevice::Received)
