@@ -20,6 +20,20 @@ private:
 
 } // namespace
 
+namespace {
+RunGuard *g_guard = nullptr;
+} // namespace
+
+RunGuard *RunGuard::global()
+{
+    return g_guard;
+}
+
+void RunGuard::setGlobal(RunGuard *guard)
+{
+    g_guard = guard;
+}
+
 QString RunGuard::derivedKey(const QString &key, const QString &suffix)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);

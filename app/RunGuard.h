@@ -38,6 +38,11 @@ public:
 
     static QString derivedKey(const QString &key, const QString &suffix);
 
+    // The program's one guard, registered by main; null where no guard runs
+    // (the kernel used as a library), in which case this process is alone.
+    static RunGuard *global();
+    static void setGlobal(RunGuard *guard);
+
 public Q_SLOTS:
     void setIncomingFilePath(char *path);
     void setIncomingFilePath(const QString &path);

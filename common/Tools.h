@@ -15,4 +15,10 @@ public:
     // empty when there is no such enumeration or no such key. The value is
     // taken as an unsigned byte, as it travels in a packet header.
     static QString enumKeyName(const QString &enumName, uint8_t value);
+
+    // Latin spelling of a channel name for the log exports: each Cyrillic
+    // letter of the fixed table becomes its Latin text, every other 16-bit
+    // character (Latin, digits, punctuation, surrogate halves) is copied.
+    // Safe to call from several threads at once.
+    static QString translit(const QString &text);
 };

@@ -1,0 +1,418 @@
+#include "CsvExport.h"
+
+#include "BinaryFields.h"
+#include "GzipFile.h"
+#include "Tools.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTime>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int PdmInputNamesAt = 2672;
+constexpr int PdmInputNameSize = 32;
+constexpr int PdmOutputRecordsAt = 4096;
+constexpr int PdmOutputRecordSize = 92;
+constexpr int PdmOutputNameSize = 32;
+
+constexpr uint8_t TimeModuleId = 200;
+constexpr uint8_t GpsModuleId = 202;
+constexpr uint8_t PdmModuleId = 203;
+constexpr int LastSlotId = 31;
+constexpr int LastSensorNamedId = 179;
+
+const char GpsHeader[] =
+    "GpsLat,GpsLon,GpsSpeed(Knots),GpsCourse,GpsTime,GpsDate,GpsAltitude,GpsSatellites";
+
+// Number formatting without the C library's locale (the process locale may
+// use "," as the decimal point) and without allocation.
+void appendInt(std::string &line, long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    line.append(buffer, result.ptr);
+}
+
+void appendUnsigned(std::string &line, unsigned long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    line.append(buffer, result.ptr);
+}
+
+template<typename Real>
+void appendFixed(std::string &line, Real value, int decimals)
+{
+    if (std::isnan(value)) {
+        line += "nan";
+        return;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    line.append(buffer, result.ptr);
+}
+
+// Up to six significant digits without trailing zeros: 12.5, 100, 0.07.
+void appendSignificant(std::string &line, double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    line.append(buffer, result.ptr);
+}
+
+void appendTwoDigits(std::string &line, int value)
+{
+    line += char('0' + value / 10);
+    line += char('0' + value % 10);
+}
+
+// "HH:mm:ss.z": the milliseconds as a fraction of the second without
+// trailing zeros ("0" for none); nothing for a time that does not exist.
+void appendGpsTime(std::string &line, int hour, int minute, int second, int microsecond)
+{
+    const int msec = microsecond / 1000;
+    if (!QTime::isValid(hour, minute, second, msec))
+        return;
+    appendTwoDigits(line, hour);
+    line += ':';
+    appendTwoDigits(line, minute);
+    line += ':';
+    appendTwoDigits(line, second);
+    line += '.';
+    char digits[3] = {char('0' + msec / 100), char('0' + msec / 10 % 10), char('0' + msec % 10)};
+    int length = 3;
+    while (length > 1 && digits[length - 1] == '0')
+        --length;
+    line.append(digits, size_t(length));
+}
+
+QString csvName(const QString &name)
+{
+    QString latin = Tools::translit(name);
+    latin.replace(QLatin1Char(','), QLatin1Char(' '));
+    return latin;
+}
+
+// Sensor slots 0-31 and the custom and lap-timer ids 100-179 can have a
+// sensor object; other ids below 200 never do.
+bool hasSensorObject(uint8_t id, const CsvExportSettings &settings)
+{
+    const bool sensorId = id <= LastSlotId || (id >= olog::FirstCustomNamedId && id <= LastSensorNamedId);
+    return sensorId && settings.sensors[id].exists;
+}
+
+std::string sensorHeader(uint8_t id, const CsvExportSettings &settings)
+{
+    const CsvSensorEntry &sensor = settings.sensors[id];
+    if (id <= LastSlotId)
+        return sensor.name.toUtf8().toStdString();
+    if (sensor.name.isEmpty())
+        return (QStringLiteral("Custom ") + QString::number(id - olog::FirstCustomNamedId)).toStdString();
+    return csvName(sensor.name).toUtf8().toStdString();
+}
+
+std::string pdmHeader(const CsvExportSettings &settings)
+{
+    QString header = QStringLiteral("PDM_BoardTemp,PDM_TotalCurrent,PDM_Battery_Voltage,");
+    auto number = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < CsvExportSettings::PdmInputCount; ++i) {
+        header += QStringLiteral("PDM_Input State #%1 (%2),")
+                      .arg(number(i + 1), csvName(settings.pdmInputNames[size_t(i)]));
+    }
+    const QString patterns[] = {
+        QStringLiteral("PDM_Output State #%1 (%2),"),
+        QStringLiteral("PDM_Output Current #%1 (%2),"),
+        QStringLiteral("PDM_Output Overcurrent Flag #%1 (%2),"),
+        QStringLiteral("PDM_Output Fault Flag #%1 (%2),"),
+        QStringLiteral("PDM_Output PWM Duty #%1 (%2),"),
+    };
+    for (const QString &pattern : patterns) {
+        for (int i = 0; i < CsvExportSettings::PdmOutputCount; ++i)
+            header += pattern.arg(number(i + 1), csvName(settings.pdmOutputNames[size_t(i)]));
+    }
+    return header.toUtf8().toStdString();
+}
+
+void appendBits(std::string &line, uint32_t bits, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        line += (bits >> i) & 1u ? '1' : '0';
+        line += ',';
+    }
+}
+
+} // namespace
+
+void CsvExportSettings::setPdmNamesFromImage(const QByteArray &pdmImage)
+{
+    const qsizetype size = pdmImage.size();
+    for (int i = 0; i < PdmInputCount; ++i) {
+        const int at = PdmInputNamesAt + PdmInputNameSize * i;
+        pdmInputNames[size_t(i)] = at + PdmInputNameSize <= size
+                                       ? bin::readCharField(pdmImage.constData() + at, PdmInputNameSize)
+                                       : QString();
+    }
+    for (int i = 0; i < PdmOutputCount; ++i) {
+        const int at = PdmOutputRecordsAt + PdmOutputRecordSize * i;
+        pdmOutputNames[size_t(i)] = at + PdmOutputNameSize <= size
+                                        ? bin::readCharField(pdmImage.constData() + at, PdmOutputNameSize)
+                                        : QString();
+    }
+}
+
+CsvLogWriter::CsvLogWriter(const OlogData &log, const CsvExportSettings &settings)
+    : m_log(log), m_pwm(settings.pdmOutputPwm)
+{
+    const int n = int(m_log.channelIds.size());
+    const bool lastIsTime = n > 0 && m_log.channelIds.at(n - 1) == TimeModuleId;
+    bool anyChannelHoldsTheRecords = false;
+
+    m_header = "Time,";
+    m_columns.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const uint8_t id = m_log.channelIds.at(i);
+        Column column;
+        column.data = m_log.channelData(i);
+        column.width = olog::recordWidth(id);
+        const bool mismatched = m_log.isMismatched(id);
+        if (mismatched) {
+            column.kind = Kind::Skipped;
+        } else if (id < olog::FirstModuleId && !hasSensorObject(id, settings)) {
+            // No sensor object: an empty name and an empty value keep the
+            // line's fields in step, also when the channel comes last.
+            column.kind = Kind::Nothing;
+        } else if (id < olog::FirstModuleId) {
+            column.kind = Kind::Sensor;
+            column.isFloat = settings.sensors[id].isFloat;
+            m_header += sensorHeader(id, settings);
+        } else if (id == TimeModuleId) {
+            column.kind = Kind::Nothing;
+        } else if (id == GpsModuleId) {
+            column.kind = Kind::Gps;
+            m_header += GpsHeader;
+        } else if (id == PdmModuleId) {
+            column.kind = Kind::Pdm;
+            m_header += pdmHeader(settings);
+        } else {
+            column.kind = Kind::Zero;
+        }
+        anyChannelHoldsTheRecords = anyChannelHoldsTheRecords || !mismatched;
+
+        const bool last = i == n - 1;
+        const bool beforeTrailingTime = n >= 3 && i == n - 2 && lastIsTime;
+        column.separator = !(last || id == TimeModuleId || mismatched || beforeTrailingTime);
+        if (column.separator)
+            m_header += ',';
+        m_columns.push_back(column);
+    }
+    if (!m_header.empty() && m_header.back() == ',')
+        m_header.pop_back();
+    m_header += '\n';
+
+    m_rowCount = anyChannelHoldsTheRecords ? m_log.recordCount : 0;
+    m_timeStep = m_log.logRate ? 1000u / m_log.logRate : 0;
+}
+
+void CsvLogWriter::buildRow(quint32 record, std::string &line)
+{
+    line.clear();
+    appendUnsigned(line, quint64(record) * m_timeStep);
+    line += ',';
+    for (const Column &column : m_columns) {
+        // Only channels that hold every record are read at all.
+        const auto sample = [&column, record] { return column.data + qint64(record) * column.width; };
+        switch (column.kind) {
+        case Kind::Sensor: {
+            const int16_t value = bin::get<int16_t>(sample(), 0);
+            if (column.isFloat)
+                appendSignificant(line, value / 100.0);
+            else
+                appendInt(line, value);
+            break;
+        }
+        case Kind::Gps:
+            appendGps(line, sample());
+            break;
+        case Kind::Pdm:
+            appendPdm(line, sample());
+            break;
+        case Kind::Zero:
+            line += "0,";
+            break;
+        case Kind::Nothing:
+        case Kind::Skipped:
+            break;
+        }
+        if (column.separator)
+            line += ',';
+    }
+    if (!line.empty() && line.back() == ',')
+        line.pop_back();
+    line += '\n';
+}
+
+void CsvLogWriter::appendGps(std::string &line, const char *bytes)
+{
+    const OlogGpsRecord gps = OlogGpsRecord::fromBytes(bytes);
+    appendFixed(line, gps.latitude(), 6);
+    line += ',';
+    appendFixed(line, gps.longitude(), 6);
+    line += ',';
+    appendFixed(line, gps.speedKnots(), 2);
+    line += ',';
+    appendFixed(line, gps.courseDegrees(), 2);
+    line += ',';
+    appendGpsTime(line, gps.hour, gps.minute, gps.second, gps.microsecond);
+    line += ',';
+    if (QDate::isValid(gps.year, gps.month, gps.day)) {
+        if (gps.year != m_cachedYear || gps.month != m_cachedMonth || gps.day != m_cachedDay) {
+            m_cachedDate = QDate(gps.year, gps.month, gps.day).toString(u"dd.MM.yy").toStdString();
+            m_cachedYear = gps.year;
+            m_cachedMonth = gps.month;
+            m_cachedDay = gps.day;
+        }
+        line += m_cachedDate;
+    }
+    line += ',';
+    appendInt(line, gps.altitude / 10); // whole metres
+    line += ".00,";
+    appendInt(line, gps.satellites);
+}
+
+void CsvLogWriter::appendPdm(std::string &line, const char *bytes) const
+{
+    const OlogPdmRecord pdm = OlogPdmRecord::fromBytes(bytes);
+    appendInt(line, pdm.boardTemperature);
+    line += ',';
+    appendFixed(line, pdm.totalCurrent / 100.0, 1);
+    line += ',';
+    appendFixed(line, pdm.batteryVoltage / 1000.0, 1);
+    line += ',';
+    appendBits(line, pdm.inputStates, OlogPdmRecord::InputCount);
+    appendBits(line, pdm.outputStates, OlogPdmRecord::OutputCount);
+    for (const uint16_t current : pdm.outputCurrents) {
+        appendFixed(line, current / 100.0, 1);
+        line += ',';
+    }
+    appendBits(line, pdm.outputOvercurrent, OlogPdmRecord::OutputCount);
+    appendBits(line, pdm.outputFault, OlogPdmRecord::OutputCount);
+    for (int i = 0; i < OlogPdmRecord::OutputCount; ++i) {
+        appendInt(line, m_pwm[size_t(i)] ? pdm.outputPwmDuty[size_t(i)] : 0);
+        line += ',';
+    }
+}
+
+bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progress)
+{
+    if (out.write(m_header.data(), qint64(m_header.size())) != qint64(m_header.size()))
+        return false;
+    std::string line;
+    line.reserve(4096);
+    uint lastReported = 1;
+    for (quint32 record = 0; record < m_rowCount; ++record) {
+        const uint percent = uint(quint64(record) * 100 / m_rowCount);
+        if (percent != 0 && percent != lastReported) {
+            if (progress)
+                progress(percent);
+            lastReported = percent;
+        }
+        buildRow(record, line);
+        if (out.write(line.data(), qint64(line.size())) != qint64(line.size()))
+            return false;
+    }
+    return true;
+}
+
+namespace olog {
+
+namespace {
+
+bool sameExistingFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+} // namespace
+
+int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool compress,
+                     const CsvExportSettings &settings, const LogExportReport &report,
+                     qsizetype maxLogDataSize)
+{
+    const QString gzipPath = outputPath + QStringLiteral(".gzip");
+    // Removing the output first would destroy the log itself when both
+    // paths name one file.
+    if (sameExistingFile(inputPath, outputPath) || (compress && sameExistingFile(inputPath, gzipPath))) {
+        report.emitHideBusy();
+        report.emitInfo(textNoRightsToCreate());
+        return 0;
+    }
+
+    if (QFileInfo::exists(outputPath))
+        QFile::remove(outputPath);
+
+    QByteArray logData;
+    OlogData log;
+    QString error;
+    if (!readOlogFile(inputPath, logData, log, &error, maxLogDataSize)) {
+        report.emitHideBusy();
+        report.emitInfo(error);
+        report.emitHideBusy();
+        return 0;
+    }
+
+    {
+        QFile out(outputPath);
+        // Truncate: should an old file have survived the removal above, its
+        // contents must not stay in front of the new export.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            report.emitHideBusy();
+            report.emitInfo(textNoRightsToCreate());
+            return 0;
+        }
+        CsvLogWriter writer(log, settings);
+        bool written = writer.write(out, [&report](uint p) { report.emitProgress(p); });
+        written = written && out.flush() && out.error() == QFileDevice::NoError;
+        out.close();
+        if (!written) {
+            // A short file must not pass for a finished export.
+            out.remove();
+            report.emitHideBusy();
+            report.emitInfo(textNoRightsToCreate());
+            return 0;
+        }
+    }
+
+    QString finishedPath = outputPath;
+    if (compress) {
+        QFile csv(outputPath);
+        if (!csv.open(QIODevice::ReadOnly)) {
+            report.emitHideBusy();
+            return 0;
+        }
+        csv.close();
+        // The CSV goes only once its compressed copy is complete, so a
+        // failure leaves the user the plain export instead of nothing.
+        if (!gzipFile(outputPath, gzipPath)) {
+            report.emitHideBusy();
+            report.emitInfo(textNoRightsToCreate());
+            return 0;
+        }
+        QFile::remove(outputPath);
+        finishedPath = gzipPath;
+    }
+
+    report.emitHideBusy();
+    report.emitProgress(100);
+    report.emitInfo(exportFinishedText(finishedPath));
+    return 1;
+}
+
+} // namespace olog

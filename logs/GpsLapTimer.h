@@ -1,0 +1,144 @@
+#pragma once
+
+// The lap timer. It is given a start line and then the GPS fixes of one log,
+// one at a time and in log order; it detects the crossings of the line, times
+// each lap with a crossing moment interpolated between two fixes, keeps the
+// track of the running lap, collects the finished laps, keeps the best lap of
+// the run as the reference lap (with its packed reference-lap record) and
+// tells the gain or loss of the running lap against it.
+//
+// States:
+//
+//   no line --setStartLine(valid)--> waiting --crossing--> lap running
+//                                       ^                    |  |
+//                                       +-- gap > 60 s, -----+  | crossing >= 20 s
+//                                           slow > 60 s         v after the start
+//                                                     lap finished, next lap running
+
+#include "OlogFormat.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <array>
+#include <cstdint>
+
+struct UtmPoint
+{
+    double easting = 0;
+    double northing = 0;
+};
+
+class GPS : public QObject
+{
+    Q_OBJECT
+public:
+    // Width of the start line the lap search builds, metres.
+    static constexpr double DefaultLineWidth = 20.0;
+
+    GPS();
+
+    void setStartLine(double lat, double lon, double width, double course);
+    void resetLap();
+    void stopLap();
+    void clearTrack();
+    void processRecord(OlogGpsRecord record);
+
+    // Vincenty's inverse formula on WGS-84, metres. `degToRad` lets the
+    // kernel's distance operation use its own (equal) factor.
+    static double geodesicDistance(double lat1, double lon1, double lat2, double lon2);
+    static double vincentyDistance(double lat1, double lon1, double lat2, double lon2,
+                                   double degToRad);
+    static UtmPoint toUtm(double lat, double lon);
+    double distanceToStartLine(double lat, double lon) const;
+
+    double gainLossMsecs();
+    int16_t lastGainLossMsecs() const { return m_gainLossCache; }
+    double lapDistance() const { return m_lapDistance; }
+    QVariantList lapsList() const { return m_lapsList; }
+    QString bestLapText() const { return m_bestLapText; }
+    QString bestLapFullText() const { return m_bestLapFullText; }
+    QString lastLapText() const { return m_lastLapText; }
+    QString currentLapTimeText() const;
+    QString lapNumberText() const;
+    int lapNumber() const;
+    QString gainLossText();
+    int16_t takeCrossingOffset();
+    QByteArray bestLapRecord() const { return m_bestLapRecord; }
+    void setUtcOffset(int32_t seconds) { m_utcOffsetSecs = seconds; }
+
+    bool isStartLineValid() const { return m_startLineValid; }
+    bool isLapRunning() const { return m_lapStartTime != 0; }
+    double currentLat() const { return m_currentLat; }
+    double currentLon() const { return m_currentLon; }
+
+    // "m:ss.zzz" of a time of day (minutes within the hour); empty when
+    // negative or 24 hours or more.
+    static QString lapTimeText(int64_t msecs);
+
+Q_SIGNALS:
+    void lapRunningStateChanged(bool newState);
+
+public Q_SLOTS:
+    void loadRefLap();
+    void eraseRefLap();
+
+private:
+    double engineTime(const OlogGpsRecord &record, uint8_t *month, uint8_t *day) const;
+    double crossingOffsetMsecs(float speedKnots) const;
+    void startLap(double d, const OlogGpsRecord &record, float speedKnots);
+    void finishLap(double d, const OlogGpsRecord &record, float speedKnots);
+    void restartTrack(double firstPointTime, float speedKnots);
+    void appendTrackPoint(double time, float speedKnots);
+    void storeReference();
+
+    bool m_startLineValid = false;
+    double m_startLat = 0;
+    double m_startLon = 0;
+    double m_startCourse = 0;
+    double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    double m_lineLength = 0;
+    double m_a = 0, m_b = 0, m_c = 0;
+
+    bool m_lapWasStarted = false;
+    double m_lapStartTime = 0;
+    double m_prevSampleTime = 0;
+    double m_lastSampleTime = 0;
+    double m_prevLineDistance = 0;
+    double m_lapDistance = 0;
+    int32_t m_utcOffsetSecs = 0;
+    uint32_t m_bestLapMsecs = 0;
+    QString m_bestLapText;
+    QString m_bestLapFullText;
+    QString m_lastLapText;
+    QVariantList m_lapsList;
+    double m_currentLat = 0;
+    double m_currentLon = 0;
+    double m_crossingOffset = 2;
+    int16_t m_gainLossCache = 0;
+
+    QList<double> m_trackDistances;
+    QList<int32_t> m_trackTimes;
+    QList<double> m_trackLats;
+    QList<double> m_trackLons;
+    QList<int16_t> m_trackSpeeds;
+
+    QList<double> m_refDistances;
+    QList<int32_t> m_refTimes;
+    QList<double> m_refLats;
+    QList<double> m_refLons;
+    QList<int16_t> m_refSpeeds;
+    std::array<char, 48> m_refHeader{};
+    QByteArray m_bestLapRecord;
+
+    uint8_t m_lastMonth = 0;
+    uint8_t m_lastDay = 0;
+    double m_slowSince = 0;
+    double m_prevLat = 0;
+    double m_prevLon = 0;
+    uint32_t m_nearestRefIndex = 0;
+};

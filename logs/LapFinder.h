@@ -1,0 +1,54 @@
+#pragma once
+
+// The lap search over one device log: sets the lap timer up with the log's
+// start line (or the dash settings' one when the log has none), feeds it the
+// log's GPS records in order and describes the log and its laps in one map
+// for the laps dialog. The caller reads the file (and tells the user of a
+// reader failure); this component never sees the kernel.
+
+#include "OlogReader.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class GPS;
+
+// A start point as the dash settings hold it.
+struct StartPoint
+{
+    float lat = 0;
+    float lon = 0;
+    float course = 0;
+};
+
+class LapFinder
+{
+public:
+    using Progress = std::function<void(int percent)>;
+
+    // `gps` is the lap timer to drive; it keeps the log's line, laps and
+    // best lap afterwards. `progress` may be empty.
+    LapFinder(GPS &gps, Progress progress);
+
+    // The result for a log the reader could not read.
+    static QVariantMap fileErrorResult();
+
+    QVariantMap find(const OlogData &log, const StartPoint &dashStartPoint);
+
+    // Geodesic distance in metres, as the lap timer measures it.
+    static double gpsDistance(double lat1, double lon1, double lat2, double lon2);
+
+    static QString textCannotOpen();      // the reader failed
+    static QString textNoGpsData();       // the log has no GPS channel
+    static QString textNoLaps();          // no lap was found
+    static QString textBadStartPoint();   // neither the log nor the settings hold a start line
+    static QString textLineNotBuilt();    // the lap timer could not build the line
+
+private:
+    void report(int percent) const;
+
+    GPS &m_gps;
+    Progress m_progress;
+};
