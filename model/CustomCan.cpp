@@ -29,17 +29,6 @@ uint8_t fieldOf(uint16_t word, int width, int shift)
     return uint8_t((word >> shift) & ((1u << width) - 1u));
 }
 
-template<typename T>
-bool allSet(const QList<T *> &list, int count)
-{
-    if (list.size() != count)
-        return false;
-    for (T *item : list)
-        if (!item)
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -185,7 +174,7 @@ void UserOutCanMessage::setRateMillis(uint16_t value) { if (model::assign(m_rate
 
 void UserOutCanMessage::setUserData(const QList<UserOutCanMessageData *> &value)
 {
-    if (!allSet(value, OutDataCount))
+    if (!model::isFullList(value, OutDataCount))
         return;
     if (model::assign(m_userData, value))
         Q_EMIT dataChanged();
@@ -319,19 +308,19 @@ CustomCanSettingsBase::~CustomCanSettingsBase() = default;
 
 void CustomCanSettingsBase::setCanInMessages(const QList<UserInCanMessage *> &value)
 {
-    if (allSet(value, InMessageCount) && model::assign(m_canInMessages, value))
+    if (model::isFullList(value, InMessageCount) && model::assign(m_canInMessages, value))
         Q_EMIT dataChanged();
 }
 
 void CustomCanSettingsBase::setCanOutMessages(const QList<UserOutCanMessage *> &value)
 {
-    if (allSet(value, OutMessageCount) && model::assign(m_canOutMessages, value))
+    if (model::isFullList(value, OutMessageCount) && model::assign(m_canOutMessages, value))
         Q_EMIT dataChanged();
 }
 
 void CustomCanSettingsBase::setCanDigitalInputs(const QList<UserCanDigitalInput *> &value)
 {
-    if (allSet(value, DigitalInputCount) && model::assign(m_canDigitalInputs, value))
+    if (model::isFullList(value, DigitalInputCount) && model::assign(m_canDigitalInputs, value))
         Q_EMIT dataChanged();
 }
 

@@ -65,17 +65,6 @@ bool readsEnabledMessage(uint8_t index, const QList<UserInCanMessage *> &inMessa
     return index < inMessages.size() && inMessages.at(index)->isMessageEnabled();
 }
 
-template<typename T>
-bool allSet(const QList<T *> &list, int count)
-{
-    if (list.size() != count)
-        return false;
-    for (T *item : list)
-        if (!item)
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -269,7 +258,7 @@ OkiroCustomCanSettings::OkiroCustomCanSettings(QObject *parent)
 
 void OkiroCustomCanSettings::setCanAnalogInputs(const QList<OkiroUserCanAnalogInput *> &value)
 {
-    if (allSet(value, DashAnalogInputCount) && model::assign(m_canAnalogInputs, value))
+    if (model::isFullList(value, DashAnalogInputCount) && model::assign(m_canAnalogInputs, value))
         Q_EMIT dataChanged();
 }
 
@@ -313,7 +302,7 @@ PdmCustomCanSettings::PdmCustomCanSettings(QObject *parent)
 
 void PdmCustomCanSettings::setCanAnalogInputs(const QList<PdmUserCanAnalogInput *> &value)
 {
-    if (allSet(value, ModuleAnalogInputCount) && model::assign(m_canAnalogInputs, value))
+    if (model::isFullList(value, ModuleAnalogInputCount) && model::assign(m_canAnalogInputs, value))
         Q_EMIT dataChanged();
 }
 

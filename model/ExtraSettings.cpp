@@ -14,17 +14,6 @@ constexpr int LampRecordSize = 4;
 constexpr uint8_t InverseBit = 0x01;
 constexpr uint8_t PullUpBit = 0x02;
 
-template<typename T>
-bool allSet(const QList<T *> &list, int count)
-{
-    if (list.size() != count)
-        return false;
-    for (T *item : list)
-        if (!item)
-            return false;
-    return true;
-}
-
 // Lamps and actions share one record layout: byte 2 carries only the two
 // flags and byte 3 is always written as 0.
 void writeLampRecord(char *record, uint8_t type, uint8_t channel, bool inverse, bool pullUp)
@@ -117,13 +106,13 @@ void OkiroExtraSettings::setInputCaptureCorrection(const QList<uint32_t> &value)
 
 void OkiroExtraSettings::setLamps(const QList<OkiroLamp *> &value)
 {
-    if (allSet(value, LampCount) && model::assign(m_lamps, value))
+    if (model::isFullList(value, LampCount) && model::assign(m_lamps, value))
         Q_EMIT dataChanged();
 }
 
 void OkiroExtraSettings::setActions(const QList<OkiroAction *> &value)
 {
-    if (allSet(value, ActionCount) && model::assign(m_actions, value))
+    if (model::isFullList(value, ActionCount) && model::assign(m_actions, value))
         Q_EMIT dataChanged();
 }
 
@@ -141,13 +130,13 @@ void OkiroExtraSettings::setCustomCan(OkiroCustomCanSettings *value)
 
 void OkiroExtraSettings::setFunctions(const QList<PdmFunctionSettings *> &value)
 {
-    if (allSet(value, FunctionCount) && model::assign(m_functions, value))
+    if (model::isFullList(value, FunctionCount) && model::assign(m_functions, value))
         Q_EMIT dataChanged();
 }
 
 void OkiroExtraSettings::setKeypads(const QList<OkiroKeypad *> &value)
 {
-    if (allSet(value, KeypadCount) && model::assign(m_keypads, value))
+    if (model::isFullList(value, KeypadCount) && model::assign(m_keypads, value))
         Q_EMIT dataChanged();
 }
 

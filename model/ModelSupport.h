@@ -7,6 +7,7 @@
 // identity, and floats are unequal whenever either side is NaN (so writing
 // NaN always notifies).
 
+#include <QList>
 #include <QtGlobal>
 #include <cmath>
 
@@ -37,6 +38,19 @@ inline bool assign(T &member, const U &value)
     if (!differs(member, converted))
         return false;
     member = converted;
+    return true;
+}
+
+// True when `list` holds exactly `count` objects and none is null: list
+// properties of objects keep their length, and loaders and writers walk them.
+template<typename T>
+inline bool isFullList(const QList<T *> &list, int count)
+{
+    if (list.size() != count)
+        return false;
+    for (T *item : list)
+        if (!item)
+            return false;
     return true;
 }
 

@@ -30,17 +30,6 @@ OkiroSettings::SkinsPositions fixedSkins(OkiroSettings::SkinsPositions skins)
     return skins;
 }
 
-template<typename T>
-bool allSet(const QList<T *> &list, int count)
-{
-    if (list.size() != count)
-        return false;
-    for (T *item : list)
-        if (!item)
-            return false;
-    return true;
-}
-
 } // namespace
 
 OkiroSettings::OkiroSettings(QObject *parent) : QObject(parent)
@@ -70,13 +59,13 @@ void OkiroSettings::setSkinsPos(const SkinsPositions &value)
 
 void OkiroSettings::setSensors(const QList<TheSensorConfig *> &value)
 {
-    if (allSet(value, SensorSlotCount) && model::assign(m_sensors, value))
+    if (model::isFullList(value, SensorSlotCount) && model::assign(m_sensors, value))
         Q_EMIT dataChanged();
 }
 
 void OkiroSettings::setCustomSensors(const QList<TheSensorConfig *> &value)
 {
-    if (allSet(value, CustomSensorCount) && model::assign(m_customSensors, value))
+    if (model::isFullList(value, CustomSensorCount) && model::assign(m_customSensors, value))
         Q_EMIT dataChanged();
 }
 
@@ -88,7 +77,7 @@ void OkiroSettings::setCommonSettings(ThePreferenceTransport *value)
 
 void OkiroSettings::setCustomAnalogSensors(const QList<TheCustomAnalogSensor *> &value)
 {
-    if (allSet(value, CustomAnalogSensorCount) && model::assign(m_customAnalogSensors, value))
+    if (model::isFullList(value, CustomAnalogSensorCount) && model::assign(m_customAnalogSensors, value))
         Q_EMIT dataChanged();
 }
 
