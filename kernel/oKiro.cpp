@@ -95,6 +95,7 @@ oKiro::oKiro(QObject *parent)
 
     m_network->get(QNetworkRequest(QUrl(Endpoints::programUpdateUrl())));
 
+    m_deviceImageSet = QByteArray(Logic::ImageSetSize, '\0');
     m_logic = new Logic(this, &m_deviceImageSet, this);
 }
 

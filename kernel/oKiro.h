@@ -420,11 +420,51 @@ private:
     // ---- state of the topics (each block belongs to its topic's files) ----
     // applying edits, defaults, files, incoming files
     // (oKiro_apply.cpp, oKiro_files.cpp)
+    // Stores one value and reports a failed write to the user; true when the
+    // store took it.
+    bool storeSettingsValue(const QString &key, const QVariant &value);
+    // persistPdmSettings with its outcome: false when the store refused it.
+    bool persistPdmImage(bool isForced);
+    // The module defaults in memory only: nothing stored, nothing queued.
+    void buildPdmDefaultsInMemory();
+    // The imports of checked file contents, one per kind.
+    void importModuleSettings(const QByteArray &image);
+    void importDashSettings(const QByteArray &image);
+    void importStartLine(const QByteArray &record);
+    void importUserLogo(const QByteArray &svg);
+    // The last module image that passed its check word or was stored by
+    // the program: what stays when a damaged one arrives.
+    QByteArray m_lastGoodPdmImage;
 
     // replies, display operations, log transfer
     // (oKiro_replies.cpp, oKiro_display.cpp, oKiro_logtransfer.cpp)
+    void onKeepOnlineReply(const PacketHeader &header);
+    void onSyncReply(const PacketHeader &header);
+    void onAnalogCalibrationReply(const PacketHeader &header);
+    void onAccelerometerCalibrationReply(const PacketHeader &header);
+    void onStartLineReply(const PacketHeader &header);
+    void onSerialNumberReply(const PacketHeader &header);
+    void onDashSettingsImage(const QByteArray &payload);
+    void onPdmSettingsImage(const QByteArray &payload);
+    void onIdentityMessage(const PacketHeader &header);
+    void onLiveData(const QByteArray &payload);
+    void onRefLapData(const QByteArray &payload);
+    void onLogPacket(const PacketHeader &header, const QByteArray &payload);
+    void wifi_resetLogTransfer();
+    // time (monotonic ms) of the last brightness command sent; negative before the first
+    qint64 m_lastBrightnessSendMs = -1;
 
     // flashing (oKiro_flash.cpp)
+public:
+    // The module boot loader's command replies (sender 5 only; any other
+    // sender changes nothing): DeviceSerialNum, ReadyToFlash, ErrorMessage,
+    // FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc and
+    // FlashingAbort. Returns true when the reply restarted the flashing
+    // dialogue (PrepareToFlash queued again, or flashing started): the caller
+    // then resets its resend counter.
+    bool handleFlashingReply(const PacketHeader &header);
+
+private:
 
     // log tools (oKiro_logs.cpp)
 

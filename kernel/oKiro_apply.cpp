@@ -1,48 +1,254 @@
 // Applying edits, default images, reset and the migration of the older layout.
-// Not built yet: the bodies below only keep the interface whole.
+//
+//   page edits ─▶ section flags ─▶ applyNew*Settings ─▶ writers into the image
+//                                                     ─▶ settings store
+//                                                     ─▶ send queue (online)
 
 #include "oKiro.h"
 
+#include "DefaultImages.h"
+#include "OkiroEnums.h"
+#include "OkiroSettings.h"
+#include "PdmSettings.h"
+#include "SettingsFiles.h"
+
+#include <QDateTime>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kDashImageKey = QStringLiteral("allSettingsData");
+const QString kPdmImageKey = QStringLiteral("pdmCommonSettings");
+const QString kPdmSerialKey = QStringLiteral("pdmSerialNumber");
+
+const QString kOutdatedFirmware = QStringLiteral(
+    "Версия прошивки oKiro устарела, новые настройки не будут применены.\n\nВам нужно выполнить обновление.");
+const QString kStoreWriteFailed = QStringLiteral(
+    "Ошибка сохранения настроек, пожалуйста проверьте привелегии приложения");
+
+// Section bits of a dash apply, in the order the sections are visited.
+enum DashSection : unsigned {
+    SkinsSection = 1,
+    SensorsSection = 2,
+    CustomSensorsSection = 4,
+    CommonSection = 8,
+    CustomAnalogSection = 16,
+    ExtraSection = 32,
+};
+
+// The extra block reaches dashes from this firmware on.
+constexpr double kExtraBlockFirmware = 0.945;
+constexpr int kFirmwareTextLength = 5;
+
+// Firmware "X0.95": the version after the channel letter, read as the dash
+// reads it (single precision); 0 when the text has another length or does
+// not parse.
+float firmwareVersionNumber(const QString &text)
+{
+    if (text.size() != kFirmwareTextLength)
+        return 0;
+    bool ok = false;
+    const float value = text.mid(1).toFloat(&ok);
+    return ok ? value : 0;
+}
+
+bool firmwareTakesExtraBlock(const QString &text)
+{
+    const float version = firmwareVersionNumber(text);
+    return version == 0 || double(version) > kExtraBlockFirmware;
+}
+
+} // namespace
+
+bool oKiro::storeSettingsValue(const QString &key, const QVariant &value)
+{
+    // A handle of our own: its status tells about this write only (the
+    // status of a long-lived handle keeps the first error it ever met). The
+    // store shares its file with m_store, which sees the value at once.
+    QSettings store;
+    store.setValue(key, value);
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return true;
+    Q_EMIT showInfoMessage(kStoreWriteFailed);
+    return false;
+}
+
 void oKiro::applyNewOkiroSettings(bool isFull)
 {
-    Q_UNUSED(isFull)
+    OkiroSettings *settings = m_okiroSettings;
+    if (!isFull && !settings->hasChanges())
+        return;
+
+    char *image = m_dashImage.data();
+    unsigned mask = 0;
+    if (settings->skinsPosHasChanges()) {
+        settings->saveSkinsToStruct(image);
+        mask |= SkinsSection;
+    }
+    if (settings->sensorsHasChanges()) {
+        settings->saveSensorsToStruct(image);
+        mask |= SensorsSection;
+    }
+    if (settings->customSensorsHasChanges()) {
+        settings->saveCustomSensorsToStruct(image);
+        mask |= CustomSensorsSection;
+    }
+    if (settings->commonSettingsHasChanges()) {
+        settings->commonSettings()->saveToStruct(image + okiroImage::CommonSettingsOffset);
+        mask |= CommonSection;
+    }
+    if (settings->customAnalogSensorsHasChanges()) {
+        settings->saveCustomAnalogSensorsToStruct(image);
+        mask |= CustomAnalogSection;
+    }
+    if (settings->extraSettingsHasChanges()) {
+        settings->extra()->saveToStruct(image + okiroImage::ExtraSettingsOffset);
+        mask |= ExtraSection;
+    }
+    settings->setHasChanges(false);
+
+    storeSettingsValue(kDashImageKey, dashImageBytes());
+    Q_EMIT configChangedSignal();
+
+    // Offline the edit waits in the stored image; the sync check of the
+    // next connection finds the difference.
+    if (m_oKiroStatus != oKiroEnums::oKiroOnline)
+        return;
+    if (isFull) {
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
+        return;
+    }
+    switch (mask) {
+    case SkinsSection:
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::SkinsPosData,
+                         uint8_t(image[okiroImage::CommonSettingsOffset])); // current skin
+        break;
+    case SensorsSection:
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllSensorData, 0);
+        break;
+    case CustomSensorsSection:
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllCustomSensorData, 0);
+        break;
+    case CommonSection:
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::CommonSettingsData, 0);
+        break;
+    case CustomAnalogSection:
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::CustomAnalogSensorsData, 0);
+        break;
+    case ExtraSection:
+        if (firmwareTakesExtraBlock(m_currFirmwareVersion))
+            sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::DashExtraSettingsData, 0);
+        else
+            Q_EMIT showInfoMessage(kOutdatedFirmware);
+        break;
+    default:
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
+        break;
+    }
 }
 
 void oKiro::applyNewOkiroSettings()
 {
+    applyNewOkiroSettings(false);
 }
 
 void oKiro::applyNewPdmSettings()
 {
+    PdmSettings *settings = m_pdmSettings;
+    char *image = m_pdmImage.data();
+    if (settings->otherHasChanges())
+        settings->saveOtherToStruct(image);
+    if (settings->inputsHasChanges())
+        settings->saveInputsToStruct(image);
+    if (settings->outputsHasChanges())
+        settings->saveOutputsToStruct(image);
+    if (settings->keypadsHasChanges())
+        settings->saveKeypadsToStruct(image);
+    if (settings->customCanHasChanges())
+        settings->saveCustomCanToStruct(image);
+    // The functions are rewritten every time: their clean-up depends on the
+    // other sections.
+    settings->saveFunctionsToStruct(image);
+    settings->setHasChanges(false);
+    persistPdmSettings(false);
 }
 
 void oKiro::persistPdmSettings(bool isForced)
 {
-    Q_UNUSED(isForced)
+    persistPdmImage(isForced);
+}
+
+bool oKiro::persistPdmImage(bool isForced)
+{
+    settingsFiles::renewPdmCheckWord(m_pdmImage.data());
+    m_lastGoodPdmImage = pdmImageBytes();
+    const bool stored = storeSettingsValue(kPdmImageKey, m_lastGoodPdmImage);
+    if (m_oKiroStatus == oKiroEnums::oKiroOnline && m_deviceId == oKiroEnums::Device_oZor12) {
+        sendToOkiroQueue(oKiroEnums::FlashData,
+                         isForced ? oKiroEnums::PdmDEFAULTCommonSettings : oKiroEnums::PdmCommonSettings, 0);
+    }
+    Q_EMIT configChangedSignal();
+    return stored;
 }
 
 void oKiro::loadDefaultAllSettings()
 {
+    m_dashImage.fill(0);
+    char *image = m_dashImage.data();
+    loadDefaultSkinsSettings();
+    defaults::writeCommonRecord(image, QDateTime::currentDateTime().offsetFromUtc());
+    {
+        // The sensors built below take their enable bits from the protocol.
+        const QSignalBlocker silent(m_okiroSettings->commonSettings());
+        m_okiroSettings->commonSettings()->setCurrEcuProtocol(defaults::DefaultEcuProtocol);
+    }
+    defaults::writeCustomAnalogSensor0(image);
+    loadDefaultExtraSettings();
+
+    m_okiroSettings->fillStandardSensors();
+    m_okiroSettings->saveSensorsToStruct(image);
+    m_okiroSettings->fillCustomSensors();
+    m_okiroSettings->saveCustomSensorsToStruct(image);
+
+    Q_EMIT configChangedSignal();
+    storeSettingsValue(kDashImageKey, dashImageBytes());
+    m_okiroSettings->loadFromStruct(image);
 }
 
 void oKiro::loadDefaultExtraSettings()
 {
+    defaults::writeExtraBlock(m_dashImage.data());
 }
 
 bool oKiro::transferOldExtraSettings()
 {
-    return false;
+    return defaults::transferOldExtraSettings(m_dashImage.data());
 }
 
 void oKiro::loadDefaultSkinsSettings()
 {
+    defaults::writeSkins(m_dashImage.data());
+}
+
+void oKiro::buildPdmDefaultsInMemory()
+{
+    defaults::writePdmImage(m_pdmImage.data(), m_store.value(kPdmSerialKey, 0u).toUInt());
+    settingsFiles::renewPdmCheckWord(m_pdmImage.data());
 }
 
 void oKiro::loadDefaultPdmSettings(bool isForceReset)
 {
-    Q_UNUSED(isForceReset)
+    defaults::writePdmImage(m_pdmImage.data(), m_store.value(kPdmSerialKey, 0u).toUInt());
+    persistPdmSettings(isForceReset);
+    m_pdmSettings->loadFromStruct(m_pdmImage.data());
 }
 
 void oKiro::resetOkiroSettings()
 {
+    m_store.remove(kDashImageKey);
+    m_store.remove(QStringLiteral("startPointName"));
+    m_store.remove(QStringLiteral("refLapData"));
+    m_store.sync();
+    loadDashSettingsFromStore(false);
 }

@@ -1,50 +1,147 @@
 // Log conversion, laps, the reference lap and the start line.
-// Not built yet: the bodies below only keep the interface whole.
 
 #include "oKiro.h"
 
+#include "CommonSettings.h"
+#include "CompressedContainer.h"
+#include "CsvExport.h"
+#include "GpsLapTimer.h"
+#include "LapFinder.h"
+#include "LdExport.h"
+#include "LogExportRelay.h"
+#include "LogExportSnapshot.h"
+#include "LogFiles.h"
+#include "LogLists.h"
+#include "OkiroEnums.h"
+#include "OkiroSettings.h"
+#include "OlogReader.h"
+#include "RefLapAndStartLine.h"
+
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+const QString RefLapKey = QStringLiteral("refLapData");
+const QString StartPointNameKey = QStringLiteral("startPointName");
+const QString TextStartLineApplied = QStringLiteral("Настройки стартовой линии применены");
+const QString TextRefLapLoaded = QStringLiteral("Настройки лучшего круга загружены");
+
+// Reports of a conversion run on the calling (GUI) thread.
+LogExportReport directReport(oKiro *kernel)
+{
+    LogExportReport report;
+    report.hideBusy = [kernel] { Q_EMIT kernel->hideBusy(); };
+    report.progressMoving = [kernel](uint progress) { Q_EMIT kernel->progressMoving(progress); };
+    report.showInfoMessage = [kernel](const QString &text) { Q_EMIT kernel->showInfoMessage(text); };
+    return report;
+}
+
+logSnapshot::SensorLookup sensorLookup(oKiro *kernel)
+{
+    return [kernel](uint8_t id) { return kernel->getSensor(id); };
+}
+
+// The folder the phone export writes into; the desktop has none.
+QString mobileExportFolder()
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return {};
+#endif
+}
+
+// Sets the dash settings' start point with one change notice, raises the
+// common settings' change flag, and leaves the store's name as given.
+void takeStartPoint(OkiroSettings *settings, float lat, float lon, float course)
+{
+    GpsAccelerationMeasureSettings *gps = settings->commonSettings()->gpsAccelerationMeasureSettings();
+    {
+        const QSignalBlocker blocker(gps);
+        gps->setStartPointLat(lat);
+        gps->setStartPointLon(lon);
+        gps->setStartPointCourse(course);
+    }
+    Q_EMIT gps->dataChanged();
+    if (!settings->commonSettingsHasChanges())
+        settings->setCommonSettingsHasChanges(true);
+}
+
+} // namespace
+
 void oKiro::initLogTools()
 {
+    // The log tools keep no state of their own beyond the kernel's members.
 }
 
 QString oKiro::importOlog(QString inputPath)
 {
-    Q_UNUSED(inputPath)
-    return {};
+    const QString result = olog::importLogFile(inputPath, m_logsDir.absolutePath());
+    if (result.isEmpty())
+        Q_EMIT localLogsFileListUpdateSignal();
+    return result;
 }
 
 void oKiro::exportOlog(QString inputPath, QString outputPath)
 {
-    Q_UNUSED(inputPath)
-    Q_UNUSED(outputPath)
+    olog::copyLogFile(inputPath, outputPath, directReport(this));
 }
 
 int oKiro::convertOlogToCSV(QString inputPath, QString outputPath, bool isNeedToCompress)
 {
-    Q_UNUSED(inputPath)
-    Q_UNUSED(outputPath)
-    Q_UNUSED(isNeedToCompress)
-    return 0;
+    const CsvExportSettings settings = logSnapshot::csvSettings(sensorLookup(this), pdmImageBytes());
+    return olog::convertOlogToCsv(inputPath, outputPath, isNeedToCompress, settings, directReport(this));
 }
 
 int oKiro::convertOlogToLD(QString inputPath, QString outputPath)
 {
-    Q_UNUSED(inputPath)
-    Q_UNUSED(outputPath)
-    return 0;
+    const LdExportSettings settings = logSnapshot::ldSettings(sensorLookup(this), oKiroSerialNum(), dashImage());
+    return ld::convertOlogToLd(inputPath, outputPath, settings, directReport(this));
 }
 
 void oKiro::exportLog_x64(QString inputPath, QString outputPath, int format)
 {
-    Q_UNUSED(inputPath)
-    Q_UNUSED(outputPath)
-    Q_UNUSED(format)
+    const QString output = olog::withoutFileScheme(outputPath);
+    // The jobs get copies of everything they read; nothing waits for them.
+    switch (olog::exportKind(format)) {
+    case olog::ExportKind::Csv:
+    case olog::ExportKind::CsvGzip: {
+        const bool compress = olog::exportKind(format) == olog::ExportKind::CsvGzip;
+        const CsvExportSettings settings = logSnapshot::csvSettings(sensorLookup(this), pdmImageBytes());
+        const LogExportReport report = LogExportRelay::queuedReport(this);
+        (void)QtConcurrent::run(QThreadPool::globalInstance(), [inputPath, output, compress, settings, report] {
+            olog::convertOlogToCsv(inputPath, output, compress, settings, report);
+        });
+        break;
+    }
+    case olog::ExportKind::Copy:
+        exportOlog(inputPath, output);
+        break;
+    case olog::ExportKind::Ld: {
+        const LdExportSettings settings = logSnapshot::ldSettings(sensorLookup(this), oKiroSerialNum(), dashImage());
+        const LogExportReport report = LogExportRelay::queuedReport(this);
+        (void)QtConcurrent::run(QThreadPool::globalInstance(), [inputPath, output, settings, report] {
+            ld::convertOlogToLd(inputPath, output, settings, report);
+        });
+        break;
+    }
+    case olog::ExportKind::None:
+        break;
+    }
 }
 
 void oKiro::exportLog_mobile(QString inputPath, int format)
 {
-    Q_UNUSED(inputPath)
-    Q_UNUSED(format)
+    const olog::MobileExport plan = olog::planMobileExport(inputPath, format, mobileExportFolder());
+    if (!plan.error.isEmpty()) {
+        Q_EMIT showInfoMessage(plan.error);
+        return;
+    }
+    // The target is a plain path, so the desktop entry point serves it.
+    exportLog_x64(inputPath, plan.target, format);
 }
 
 void oKiro::exportLog_iCloud(QString inputPath, int format)
@@ -55,52 +152,80 @@ void oKiro::exportLog_iCloud(QString inputPath, int format)
 
 void oKiro::finishLogExport(QString outputPath)
 {
-    Q_UNUSED(outputPath)
+    Q_EMIT showInfoMessage(olog::exportFinishedText(outputPath));
 }
 
 QVariantMap oKiro::findLapsInLog(QString inputPath)
 {
-    Q_UNUSED(inputPath)
-    return {};
+    QByteArray logData;
+    OlogData log;
+    QString error;
+    if (!olog::readOlogFile(inputPath, logData, log, &error)) {
+        Q_EMIT hideBusy();
+        Q_EMIT showInfoMessage(error);
+        return LapFinder::fileErrorResult();
+    }
+    LapFinder finder(*m_gps, [this](int percent) { Q_EMIT progressMoving(uint(percent)); });
+    return finder.find(log, logSnapshot::dashStartPoint(dashImage()));
 }
 
 double oKiro::getGpsDistance(double lat1, double lon1, double lat2, double lon2)
 {
-    Q_UNUSED(lat1)
-    Q_UNUSED(lon1)
-    Q_UNUSED(lat2)
-    Q_UNUSED(lon2)
-    return 0;
+    return LapFinder::gpsDistance(lat1, lon1, lat2, lon2);
 }
 
 QVariantMap oKiro::getRefLapInfo()
 {
-    return {};
+    const StartPoint dash = logSnapshot::dashStartPoint(dashImage());
+    return reflap::summary(m_store.value(RefLapKey).toByteArray(), dash.lat, dash.lon, dash.course);
 }
 
 void oKiro::setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply)
 {
-    Q_UNUSED(name)
-    Q_UNUSED(lat)
-    Q_UNUSED(lon)
-    Q_UNUSED(course)
-    Q_UNUSED(isApply)
+    m_startLineRecord = startline::build(name, lat, lon, course);
+    if (!isApply)
+        return;
+    m_store.setValue(StartPointNameKey, name);
+    m_store.sync();
+    takeStartPoint(m_okiroSettings, lat, lon, course);
+    Q_EMIT showInfoMessage(TextStartLineApplied);
+    applyNewOkiroSettings(false);
 }
 
 void oKiro::setRefLapLogFileData()
 {
+    const QByteArray packed = m_gps->bestLapRecord();
+    const QByteArray record = packed.isEmpty()
+            ? QByteArray()
+            : container::unpack(packed, reflap::MaxRecordSize).value_or(QByteArray());
+    m_store.setValue(RefLapKey, record);
+    m_store.sync();
+    Q_EMIT refLapDataRecieved();
+    Q_EMIT showInfoMessage(TextRefLapLoaded);
+    if (m_oKiroStatus == oKiroEnums::oKiroOnline)
+        sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::RefLapData, 0);
 }
 
 void oKiro::applyStartLineFromRefLap()
 {
+    const QVariantMap info = getRefLapInfo();
+    if (!info.contains(QStringLiteral("startPointLat")))
+        return;
+    m_store.setValue(StartPointNameKey, QString());
+    m_store.sync();
+    takeStartPoint(m_okiroSettings, info.value(QStringLiteral("startPointLat")).toFloat(),
+                   info.value(QStringLiteral("startPointLon")).toFloat(),
+                   info.value(QStringLiteral("startPointCourse")).toFloat());
+    applyNewOkiroSettings(false);
+    Q_EMIT showInfoMessage(TextStartLineApplied);
 }
 
 QVariantList oKiro::logsFilesList() const
 {
-    return {};
+    return olog::deviceLogList(m_logsListData);
 }
 
 QVariantList oKiro::localLogsFilesList() const
 {
-    return {};
+    return olog::localLogList(m_logsDir);
 }

@@ -12,12 +12,17 @@
 #include "PdmSettings.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <cstring>
 
 namespace {
 
 const QString kDashImageKey = QStringLiteral("allSettingsData");
 const QString kPdmImageKey = QStringLiteral("pdmCommonSettings");
+const QString kPdmReceivedDamaged = QStringLiteral(
+    "Полученные настройки ZOR12 повреждены и не приняты, оставлены прежние настройки");
+const QString kPdmStoredDamaged = QStringLiteral(
+    "Сохраненные настройки ZOR12 повреждены, загружены настройки по умолчанию");
 
 // Offsets inside the dash's common settings record.
 constexpr int kCommonOffset = 5880;
@@ -59,8 +64,28 @@ void oKiro::loadPdmSettingsFromStore(bool alreadyLoaded)
     if (valid) {
         if (!alreadyLoaded)
             std::memcpy(m_pdmImage.data(), stored.constData(), kPdmImageSize);
-    } else {
+        m_lastGoodPdmImage = pdmImageBytes();
+    } else if (alreadyLoaded) {
+        // A received image that fails its check word is not taken, and no
+        // defaults are pushed to the module in its place: the image held
+        // before goes back into memory and into the store.
+        if (m_lastGoodPdmImage.size() == kPdmImageSize)
+            std::memcpy(m_pdmImage.data(), m_lastGoodPdmImage.constData(), kPdmImageSize);
+        else
+            buildPdmDefaultsInMemory();
+        storeSettingsValue(kPdmImageKey, pdmImageBytes());
+        QTimer::singleShot(0, this, [this] { Q_EMIT showInfoMessage(kPdmReceivedDamaged); });
+    } else if (stored.isEmpty()) {
+        // Nothing stored (first start): the defaults become the stored image.
         loadDefaultPdmSettings(false);
+    } else {
+        // A damaged stored image: the defaults are used for now, but the
+        // store keeps what it holds until the user applies or imports, and
+        // nothing is sent. The message is queued: during construction no
+        // page listens yet.
+        buildPdmDefaultsInMemory();
+        m_lastGoodPdmImage = pdmImageBytes();
+        QTimer::singleShot(0, this, [this] { Q_EMIT showInfoMessage(kPdmStoredDamaged); });
     }
 
     m_pdmSettings->loadFromStruct(m_pdmImage.data());

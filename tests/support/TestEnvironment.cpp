@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,6 +37,9 @@ void prepareEnvironment()
     QDir(home).mkpath(QStringLiteral("config"));
     QDir(home).mkpath(QStringLiteral("cache"));
     QDir(home).mkpath(QStringLiteral("runtime"));
+    // The runtime folder must be private to the user, or Qt warns on every use.
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("HOME", home);
     setEnv("XDG_DATA_HOME", home + QStringLiteral("/data"));
     setEnv("XDG_CONFIG_HOME", home + QStringLiteral("/config"));

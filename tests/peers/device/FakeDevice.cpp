@@ -25,7 +25,19 @@ enum : uint8_t {
     CmdDeviceSerialNum = 36,
     CmdCheckPdmSettingsSync = 43,
     CmdSettingsPasswordBad = 63,
+    CmdPrepareToFlash = 13,
+    CmdReadyToFlash = 37,
+    CmdErrorMessage = 38,
+    CmdFlashPacketVerify = 39,
+    CmdFlashPacketTimeout = 40,
+    CmdFlashPacketBadCrc = 41,
+    CmdFlashingAbort = 42,
 };
+
+// The module boot loader's packet layout.
+constexpr int FlashImageHeaderBytes = 112;
+constexpr int FlashBlockBytes = 16;
+constexpr uint32_t FlashPartialCrcBytes = 11264;
 enum : uint8_t {
     DataAllData = 0,
     DataLogsFileList = 6,
@@ -319,8 +331,82 @@ void FakeDevice::onReadyRead()
 {
     if (!m_client)
         return;
-    m_inbox.append(m_client->readAll());
-    parseIncoming();
+    const QByteArray bytes = m_client->readAll();
+    m_raw.append(bytes);
+    m_inbox.append(bytes);
+    if (m_flashSize != 0)
+        parseFlashPackets();
+    else
+        parseIncoming();
+}
+
+void FakeDevice::setFlashAnswer(uint32_t number, FlashAnswer answer, int times, uint8_t errorCode)
+{
+    m_flashOverrides.insert(number, {answer, times, errorCode});
+}
+
+void FakeDevice::parseFlashPackets()
+{
+    while (m_flashSize != 0) {
+        const int lead = m_flashExpected == 0 ? FlashImageHeaderBytes : 0;
+        if (m_inbox.size() < lead + FlashBlockBytes)
+            return;
+        FlashPacket packet;
+        packet.number = getLe32(m_inbox, lead);
+        packet.length = getLe32(m_inbox, lead + 4);
+        const uint32_t partial = getLe32(m_inbox, lead + 8);
+        const uint32_t crc = getLe32(m_inbox, lead + 12);
+        if (packet.length > LargestAcceptedPayload) {
+            m_inbox.clear();
+            return;
+        }
+        packet.totalBytes = lead + FlashBlockBytes + int(packet.length);
+        if (m_inbox.size() < packet.totalBytes)
+            return;
+        const QByteArray chunk = m_inbox.mid(lead + FlashBlockBytes, packet.length);
+        const uint32_t expectedPartial
+            = packet.length > FlashPartialCrcBytes ? deviceCrc32(chunk.constData(), FlashPartialCrcBytes) : 0u;
+        packet.crcOk = crc == deviceCrc32(chunk) && partial == expectedPartial;
+        const QByteArray imageHeader = m_inbox.left(lead);
+        m_inbox.remove(0, packet.totalBytes);
+        m_flashPackets.append(packet);
+
+        auto found = m_flashOverrides.find(packet.number);
+        if (found != m_flashOverrides.end() && found->times > 0) {
+            --found->times;
+            switch (found->answer) {
+            case FlashAnswer::BadCrc:
+                sendCommand(CmdFlashPacketBadCrc, packet.number);
+                break;
+            case FlashAnswer::PacketTimeout:
+                sendCommand(CmdFlashPacketTimeout, packet.number);
+                break;
+            case FlashAnswer::Silence:
+                break;
+            case FlashAnswer::Error:
+                m_flashSize = 0;
+                sendCommand(CmdErrorMessage, 0, found->code);
+                break;
+            case FlashAnswer::Abort:
+                m_flashSize = 0;
+                sendCommand(CmdFlashingAbort, packet.number);
+                break;
+            }
+            continue;
+        }
+        if (!packet.crcOk || packet.number != m_flashExpected) {
+            sendCommand(CmdFlashPacketBadCrc, m_flashExpected);
+            continue;
+        }
+        m_flashedImage.append(imageHeader);
+        m_flashedImage.append(chunk);
+        ++m_flashExpected;
+        if (uint32_t(m_flashedImage.size()) >= m_flashSize)
+            m_flashSize = 0;
+        sendCommand(CmdFlashPacketVerify, packet.number);
+    }
+    if (!m_inbox.isEmpty())
+        parseIncoming();
 }
 
 void FakeDevice::parseIncoming()
@@ -429,6 +515,15 @@ void FakeDevice::answer(const Received &m)
     case CmdDeviceSerialNum:
         if (!dash)
             sendCommand(CmdDeviceSerialNum, m_serial);
+        break;
+    case CmdPrepareToFlash:
+        if (m_role == Role::PdmBootLoader && m.parameter > FlashImageHeaderBytes) {
+            m_flashSize = m.parameter;
+            m_flashExpected = 0;
+            m_flashedImage.clear();
+            m_flashPackets.clear();
+            sendCommand(CmdReadyToFlash, m.parameter);
+        }
         break;
     case CmdCheckPdmSettingsSync:
         if (m_role == Role::Pdm)

@@ -12,6 +12,7 @@
 // the same mistake in the other.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -133,6 +134,30 @@ public:
                                  const QByteArray &payload, uint8_t extra = 0, int leadIn = 0);
     static QByteArray gunzip(const QByteArray &gzip);
 
+    // ---- firmware flashing (the module's boot loader) ----
+    // PrepareToFlash makes the boot loader answer ReadyToFlash with the size
+    // and read the bare flash packets that follow (112-byte image header in
+    // front of packet 0, then number, length, partial crc, crc, chunk).
+    // A packet that checks out is confirmed with FlashPacketVerify.
+    enum class FlashAnswer { BadCrc, PacketTimeout, Silence, Error, Abort };
+    Q_ENUM(FlashAnswer)
+    struct FlashPacket
+    {
+        uint32_t number = 0;
+        uint32_t length = 0;
+        int totalBytes = 0; // as written, image header included
+        bool crcOk = false; // both checksums right
+    };
+    // Answers packet `number` with `answer` instead, the next `times` times
+    // it arrives (`errorCode` goes in the extra byte of an Error).
+    void setFlashAnswer(uint32_t number, FlashAnswer answer, int times = 1, uint8_t errorCode = 0);
+    const QList<FlashPacket> &flashPackets() const { return m_flashPackets; }
+    // The image header and the confirmed chunks, in order.
+    QByteArray flashedImage() const { return m_flashedImage; }
+    bool isReceivingFlash() const { return m_flashSize != 0; }
+    // Every byte the program wrote, as it came (text lines included).
+    QByteArray rawReceived() const { return m_raw; }
+
     const QList<Received> &received() const { return m_received; }
     void clearReceived() { m_received.clear(); }
     // Received messages of one action and type.
@@ -152,6 +177,7 @@ private:
     void queueWrite(const QByteArray &bytes, const QList<int> &cuts, bool closeAfter);
     void writeNextPiece();
     void sendLogPacketFrom(uint32_t offset);
+    void parseFlashPackets();
 
     Role m_role;
     Fault m_fault = Fault::None;
@@ -184,6 +210,20 @@ private:
     };
     QList<Piece> m_outbox;
     QTimer m_pieceTimer;
+
+    struct FlashOverride
+    {
+        FlashAnswer answer = FlashAnswer::BadCrc;
+        int times = 0;
+        uint8_t code = 0;
+    };
+    QHash<uint32_t, FlashOverride> m_flashOverrides;
+    QList<FlashPacket> m_flashPackets;
+    QByteArray m_flashedImage;
+    uint32_t m_flashSize = 0; // 0: not receiving flash packets
+    uint32_t m_flashExpected = 0;
+    QByteArray m_raw;
 };
 
 Q_DECLARE_METATYPE(FakeDevice::Received)
+Q_DECLARE_METATYPE(FakeDevice::FlashPacket)

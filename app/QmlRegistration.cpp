@@ -1,0 +1,174 @@
+#include "QmlRegistration.h"
+
+#include "CommonSettings.h"
+#include "CustomAnalogSensor.h"
+#include "CustomCan.h"
+#include "CustomCanBlocks.h"
+#include "ExtraSettings.h"
+#include "HttpRawPost.h"
+#include "Logic.h"
+#include "LogicFunctions.h"
+#include "OkiroEnums.h"
+#include "OkiroSettings.h"
+#include "PdmInputs.h"
+#include "PdmOutputs.h"
+#include "PdmRealtimeData.h"
+#include "PdmSettings.h"
+#include "SensorConfig.h"
+#include "oKiro.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMetaType>
+#include <QSet>
+#include <QUrl>
+#include <QtQml>
+
+namespace okiro {
+
+namespace {
+
+constexpr char kModule[] = "OKIRO";
+constexpr char kNetModule[] = "NetHelpers";
+constexpr char kReadOnly[] = "Read-only type";
+
+// The singleton documents, in the order they are registered.
+constexpr const char *kSingletons[] = {"AppStyle", "AppSettings", "DevSettings", "MyDefines"};
+constexpr char kSingletonFolder[] = "qrc:/OKIRO/qml/myComponents/";
+
+QStringList g_components;
+
+template <typename T>
+void readOnly(const char *name)
+{
+    qmlRegisterUncreatableType<T>(kModule, 1, 0, name, QString::fromLatin1(kReadOnly));
+}
+
+template <typename T>
+void listType(const char *name)
+{
+    qRegisterMetaType<QList<T *>>(name);
+}
+
+bool isSingletonName(const QString &name)
+{
+    for (const char *singleton : kSingletons) {
+        if (name == QLatin1String(singleton))
+            return true;
+    }
+    return false;
+}
+
+// Every document under :/OKIRO/qml whose file name starts with a capital
+// letter is a component of the module, named after the file. Lower-case
+// documents (main.qml, the splash screen and the like) are pages loaded by
+// URL only. Two documents of one name would make the type ambiguous: the
+// first in path order is kept and the other reported.
+void registerComponentDocuments()
+{
+    QStringList paths;
+    QDirIterator it(QStringLiteral(":/OKIRO/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+
+    QSet<QString> taken;
+    for (const QString &path : std::as_const(paths)) {
+        const QString name = QFileInfo(path).completeBaseName();
+        if (name.isEmpty() || !name.at(0).isUpper() || isSingletonName(name))
+            continue;
+        const QString url = QStringLiteral("qrc") + path;
+        if (taken.contains(name)) {
+            qWarning("QML component %s ignored: the type name is already taken by another document",
+                     qPrintable(url));
+            continue;
+        }
+        taken.insert(name);
+        qmlRegisterType(QUrl(url), kModule, 1, 0, qPrintable(name));
+        g_components << name + QLatin1Char('=') + url;
+    }
+}
+
+} // namespace
+
+void prepareQuickEnvironment()
+{
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    qputenv("QT_QUICK_CONTROLS_BASIC_THEME", "Dark");
+}
+
+void applyApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("oKiro"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("okiro.invalid"));
+    QCoreApplication::setOrganizationName(QStringLiteral("oKiro"));
+    QLocale::setDefault(QLocale(QLocale::C));
+}
+
+void registerQmlTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    qmlRegisterType<oKiro>(kModule, 1, 0, "OkiroKernel");
+    qmlRegisterType<oKiroEnums>(kModule, 1, 0, "OkiroEnums");
+    qmlRegisterType<HttpRawPost>(kNetModule, 1, 0, "HttpRawPost");
+    qmlRegisterType<RawHttpReply>(kNetModule, 1, 0, "RawHttpReply");
+
+    // The settings model: QML reaches these objects through the kernel and
+    // may never create one.
+    readOnly<ObjectWithChildFunctions>("ObjectWithChildFunctions");
+    readOnly<PdmCustomCanSettings>("PdmCustomCanSettings");
+    readOnly<PdmFunctionSettings>("PdmFunctionSettings");
+    readOnly<PdmKeypadConfig>("PdmKeypadConfig");
+    readOnly<PdmOtherSettings>("PdmOtherSettings");
+    readOnly<PdmOutputSettings>("PdmOutputSettings");
+    readOnly<PdmTicInput>("PdmTicInput");
+    readOnly<PdmUserCanAnalogInput>("PdmUserCanAnalogInput");
+    readOnly<UserCanDigitalInput>("UserCanDigitalInput");
+    readOnly<UserInCanMessage>("UserInCanMessage");
+    readOnly<UserOutCanMessage>("UserOutCanMessage");
+    readOnly<UserOutCanMessageData>("UserOutCanMessageData");
+    readOnly<PdmSettings>("PdmSettings");
+    readOnly<PdmRealtimeData>("PdmRealtimeData");
+    readOnly<OkiroLamp>("OkiroLamp");
+    readOnly<OkiroAction>("OkiroAction");
+    readOnly<OkiroExtraSettings>("OkiroExtraSettings");
+    readOnly<TheCustomAnalogSensor>("TheCustomAnalogSensor");
+    readOnly<GpsAccelerationMeasureSettings>("GpsAccelerationMeasureSettings");
+    readOnly<LogsSettings>("LogsSettings");
+    readOnly<ThePreferenceTransport>("ThePreferenceTransport");
+    readOnly<TheSensorConfig>("TheSensorConfig");
+    readOnly<OkiroSettings>("OkiroSettings");
+    readOnly<OkiroCustomCanSettings>("OkiroCustomCanSettings");
+
+    listType<PdmTicInput>("QList<PdmTicInput*>");
+    listType<PdmOutputSettings>("QList<PdmOutputSettings*>");
+    listType<PdmFunctionSettings>("QList<PdmFunctionSettings*>");
+    listType<PdmKeypadConfig>("QList<PdmKeypadConfig*>");
+    listType<OkiroLamp>("QList<OkiroLamp*>");
+    listType<OkiroAction>("QList<OkiroAction*>");
+    listType<TheCustomAnalogSensor>("QList<TheCustomAnalogSensor*>");
+    listType<TheSensorConfig>("QList<TheSensorConfig*>");
+
+    for (const char *singleton : kSingletons) {
+        const QUrl url(QLatin1String(kSingletonFolder) + QLatin1String(singleton) + QStringLiteral(".qml"));
+        qmlRegisterSingletonType(url, kModule, 1, 0, singleton);
+    }
+
+    qmlRegisterType<Logic>(kModule, 1, 0, "Logic");
+
+    registerComponentDocuments();
+}
+
+QStringList registeredComponentDocuments()
+{
+    return g_components;
+}
+
+} // namespace okiro

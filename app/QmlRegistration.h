@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program does before its QML engine exists, in functions that the
+// program's main and the QML tests share, so that a test sees the same types
+// and the same environment as the user.
+namespace okiro {
+
+// The main window document.
+inline const QString kMainWindowUrl = QStringLiteral("qrc:/OKIRO/qml/main.qml");
+
+// Every Quick control takes the Basic style with its dark theme. Must run
+// before the application object exists.
+void prepareQuickEnvironment();
+
+// The application and organisation names (they select the settings store
+// that the kernel and the AppSettings singleton share) and the C locale as
+// the default for the whole run, so number texts use "." as the decimal
+// point on every system. Must run before the engine loads anything.
+void applyApplicationIdentity();
+
+// Registers every native type and QML singleton of the modules OKIRO 1.0 and
+// NetHelpers 1.0, and every component document found under qrc:/OKIRO/qml/
+// (a document whose file name begins with a capital letter is a type of
+// OKIRO 1.0 named after the file). Safe to call more than once; only the
+// first call registers.
+void registerQmlTypes();
+
+// The component documents registered by registerQmlTypes(), as
+// "Name=qrc:/OKIRO/qml/...", for diagnostics and tests.
+QStringList registeredComponentDocuments();
+
+} // namespace okiro

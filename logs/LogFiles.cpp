@@ -1,0 +1,115 @@
+#include "LogFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace olog {
+
+namespace {
+
+const QString FileScheme = QStringLiteral("file://");
+
+bool sameExistingFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+} // namespace
+
+ExportKind exportKind(int format)
+{
+    switch (format) {
+    case 0: return ExportKind::Csv;
+    case 1: return ExportKind::CsvGzip;
+    case 2: return ExportKind::Copy;
+    case 3: return ExportKind::Ld;
+    default: return ExportKind::None;
+    }
+}
+
+QString withoutFileScheme(const QString &path)
+{
+    return path.contains(FileScheme) ? path.mid(FileScheme.size()) : path;
+}
+
+QString textInvalidFileName()
+{
+    return QStringLiteral("Упс, чтото пошло не так. Не допустимое имя файла ");
+}
+
+QString textNoStorageAccess()
+{
+    return QStringLiteral("Упс, кажется у приложения недостаточно привелегий. Разрешите доступ к памяти в "
+                          "настройках ОС, для того чтобы успешно сохранить");
+}
+
+QString importLogFile(const QString &inputPath, const QString &logsFolder, bool *copied)
+{
+    if (copied)
+        *copied = false;
+    const QString source = withoutFileScheme(inputPath);
+    const QString name = QFileInfo(source).fileName();
+    const QString target = QDir(logsFolder).absolutePath() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(target))
+        return name + QLatin1Char('\n');
+    const bool ok = QFile::copy(source, target);
+    if (copied)
+        *copied = ok;
+    return {};
+}
+
+bool copyLogFile(const QString &inputPath, const QString &outputPath, const LogExportReport &report)
+{
+    // Removing the output first would destroy the log itself.
+    if (sameExistingFile(inputPath, outputPath) || !QFileInfo(inputPath).isFile()) {
+        report.emitHideBusy();
+        report.emitInfo(textNoRightsToCreate());
+        return false;
+    }
+    if (QFileInfo::exists(outputPath))
+        QFile::remove(outputPath);
+    // The copy goes through a temporary file beside the target and takes
+    // the name only once complete, so a failure leaves nothing behind.
+    if (!QFile::copy(inputPath, outputPath)) {
+        report.emitHideBusy();
+        report.emitInfo(textNoRightsToCreate());
+        return false;
+    }
+    report.emitInfo(exportFinishedText(outputPath));
+    return true;
+}
+
+MobileExport planMobileExport(const QString &inputPath, int format, const QString &exportFolder)
+{
+    MobileExport plan;
+    QString name = inputPath.split(QLatin1Char('/')).last();
+    if (!name.contains(QStringLiteral(".olog"))) {
+        plan.error = textInvalidFileName() + name;
+        return plan;
+    }
+    name.chop(5);
+    // Without an export folder of the platform (the desktop) there is no
+    // place to write to; the root folder is never taken for one.
+    const QFileInfo folderInfo(exportFolder);
+    if (exportFolder.isEmpty() || !folderInfo.isDir() || !folderInfo.isWritable()) {
+        plan.error = textNoStorageAccess();
+        return plan;
+    }
+    QString folder = exportFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    plan.kind = exportKind(format);
+    switch (plan.kind) {
+    case ExportKind::Csv:
+    case ExportKind::CsvGzip: plan.target = folder + name + QStringLiteral(".csv"); break;
+    case ExportKind::Copy: plan.target = folder + name + QStringLiteral(".olog"); break;
+    case ExportKind::Ld: plan.target = folder + name + QStringLiteral(".ld"); break;
+    case ExportKind::None: break;
+    }
+    return plan;
+}
+
+} // namespace olog

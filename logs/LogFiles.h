@@ -1,0 +1,48 @@
+#pragma once
+
+// The file side of the log dialog's entry points: importing a picked log
+// into the data folder, the plain copy export, and the choice of format and
+// target of an export. The conversions themselves are CsvExport and
+// LdExport; the kernel starts them.
+
+#include "LogExportReport.h"
+
+#include <QString>
+
+namespace olog {
+
+// The dialog's format list: 0 CSV, 1 CSV + gzip, 2 the log copied
+// unchanged, 3 LD (desktop only).
+enum class ExportKind { None, Csv, CsvGzip, Copy, Ld };
+ExportKind exportKind(int format);
+
+// A path or a "file://" URL: whenever "file://" occurs in it, the first
+// seven characters are dropped.
+QString withoutFileScheme(const QString &path);
+
+// Copies the log at `inputPath` (a path or a "file://" URL) into
+// `logsFolder` under its own name. Returns the empty string when it was
+// copied, or the name followed by "\n" when a file of that name is already
+// there (nothing is copied then). `copied` tells whether a copy was made.
+QString importLogFile(const QString &inputPath, const QString &logsFolder, bool *copied = nullptr);
+
+// Replaces `outputPath` by a copy of `inputPath` and reports the finished
+// export, or, when the copy cannot be made, hideBusy and the reason (no
+// partial file is left, and an output that names the log itself is refused
+// before anything is removed). True when the copy was made.
+bool copyLogFile(const QString &inputPath, const QString &outputPath, const LogExportReport &report);
+
+// Where the phone export puts its file: next to nothing on the desktop,
+// where the platform gives no export folder.
+struct MobileExport
+{
+    QString error;  // shown instead of exporting when not empty
+    QString target; // output path
+    ExportKind kind = ExportKind::None;
+};
+MobileExport planMobileExport(const QString &inputPath, int format, const QString &exportFolder);
+
+QString textInvalidFileName();  // followed by the name
+QString textNoStorageAccess();
+
+} // namespace olog

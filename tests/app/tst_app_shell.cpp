@@ -1,0 +1,171 @@
+#include "FakeDevice.h"
+#include "MyMacApplication.h"
+#include "QmlRegistration.h"
+#include "RunGuard.h"
+#include "TestEnvironment.h"
+
+#include <QFileOpenEvent>
+#include <QLocale>
+#include <QMetaType>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUuid>
+
+// The application shell: the application object's file-open forwarding, the
+// identity and locale set-up, the list types of the registration, and the
+// program itself started as a second instance.
+class TestAppShell : public QObject
+{
+    Q_OBJECT
+
+    static constexpr int kProgramExitMs = 20000;
+    static constexpr int kLinkUpMs = 15000;
+
+    // Runs the program with the given arguments and returns its exit code,
+    // -1 when it did not end in time.
+    static int runProgram(const QStringList &arguments)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(OKIRO_PROGRAM_PATH), arguments);
+        if (!program.waitForFinished(kProgramExitMs)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        RunGuard::setGlobal(nullptr);
+        qputenv("OKIRO_DEVICE_PORT", "1");
+    }
+
+    // The whole chain a user sees first: registration, main window, kernel,
+    // link and the window's status text, against a dash on loopback.
+    void mainWindowShowsLinkToDash()
+    {
+        FakeDevice dash(FakeDevice::Role::Dash);
+        QVERIFY(dash.listen());
+        qputenv("OKIRO_DEVICE_PORT", QByteArray::number(dash.port()));
+
+        okiro::registerQmlTypes();
+        QQmlApplicationEngine engine;
+        engine.load(QUrl(okiro::kMainWindowUrl));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), QStringLiteral("oKiro"));
+        QObject *status = window->findChild<QObject *>(QStringLiteral("linkStatusText"));
+        QVERIFY(status);
+
+        QTRY_COMPARE_WITH_TIMEOUT(status->property("text").toString(), QStringLiteral("online"), kLinkUpMs);
+        QCOMPARE(window->title(), QStringLiteral("Подключен "));
+        QVERIFY(dash.hasClient());
+    }
+
+    void fileOpenEventReachesGuard_data()
+    {
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<QUrl>("opened");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("file while idle") << QString() << QUrl::fromLocalFile(QStringLiteral("/tmp/a.okiro7"))
+                                         << QStringLiteral("/tmp/a.okiro7");
+        QTest::newRow("cyrillic file name") << QString() << QUrl::fromLocalFile(QStringLiteral("/tmp/заезд.olog"))
+                                            << QStringLiteral("/tmp/заезд.olog");
+        QTest::newRow("later file replaces pending one")
+            << QStringLiteral("/tmp/first.osl") << QUrl::fromLocalFile(QStringLiteral("/tmp/second.orl"))
+            << QStringLiteral("/tmp/second.orl");
+        QTest::newRow("url without file keeps pending path")
+            << QStringLiteral("/tmp/first.osl") << QUrl(QStringLiteral("https://example.invalid/x"))
+            << QStringLiteral("/tmp/first.osl");
+    }
+    void fileOpenEventReachesGuard()
+    {
+        QFETCH(QString, pending);
+        QFETCH(QUrl, opened);
+        QFETCH(QString, taken);
+
+        RunGuard guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        QVERIFY(guard.claimPrimary());
+        RunGuard::setGlobal(&guard);
+        if (!pending.isEmpty())
+            guard.setIncomingFilePath(pending);
+
+        QFileOpenEvent event(opened);
+        QCoreApplication::sendEvent(qApp, &event);
+
+        QCOMPARE(guard.takeIncomingPath(), taken);
+        QCOMPARE(guard.takeIncomingPath(), QString());
+    }
+
+    void identityAndNumbersAreSystemIndependent()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(QLocale().toString(1.5), QStringLiteral("1,5"));
+
+        okiro::applyApplicationIdentity();
+
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("oKiro"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("oKiro"));
+        QCOMPARE(QLocale().toString(1.5), QStringLiteral("1.5"));
+        bool ok = false;
+        QCOMPARE(QLocale().toDouble(QStringLiteral("2.25"), &ok), 2.25);
+        QVERIFY(ok);
+        QLocale().toDouble(QStringLiteral("2,25"), &ok);
+        QVERIFY(!ok);
+    }
+
+    void listTypesKnownByName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char *name : {"QList<PdmTicInput*>", "QList<PdmOutputSettings*>", "QList<PdmFunctionSettings*>",
+                                 "QList<PdmKeypadConfig*>", "QList<OkiroLamp*>", "QList<OkiroAction*>",
+                                 "QList<TheCustomAnalogSensor*>", "QList<TheSensorConfig*>"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+    void listTypesKnownByName()
+    {
+        QFETCH(QByteArray, name);
+        okiro::registerQmlTypes();
+        const QMetaType type = QMetaType::fromName(name);
+        QVERIFY2(type.isValid(), name.constData());
+        QCOMPARE(QByteArray(type.name()), name);
+    }
+
+    void secondStartHandsOverAndEnds_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("file path") << QStringList{QStringLiteral("/tmp/старт.okiro7")}
+                                   << QStringLiteral("/tmp/старт.okiro7");
+        QTest::newRow("only the first argument counts")
+            << QStringList{QStringLiteral("/tmp/one.osl"), QStringLiteral("/tmp/two.osl")}
+            << QStringLiteral("/tmp/one.osl");
+        QTest::newRow("no argument") << QStringList() << QStringLiteral("just_focus");
+    }
+    void secondStartHandsOverAndEnds()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, received);
+
+        // This process plays the running program, on the program's own key.
+        RunGuard primary;
+        if (!primary.claimPrimary())
+            QSKIP("the program itself is running on this computer");
+
+        QCOMPARE(runProgram(arguments), 0);
+        QCOMPARE(primary.takeIncomingPath(), received);
+        QCOMPARE(primary.takeIncomingPath(), QString());
+    }
+};
+
+OKIRO_TEST_MAIN_WITH(MyMacApplication, TestAppShell)
+
+#include "tst_app_shell.moc"

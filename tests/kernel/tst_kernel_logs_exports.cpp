@@ -1,0 +1,289 @@
+// The kernel's log entry points: the copy export, the conversions started on
+// the thread pool (their reports reach the GUI thread queued), the phone
+// export's refusals, the import into the data folder and the two log lists.
+
+#include "oKiro.h"
+
+#include "../logs/OlogTestFiles.h"
+#include "SensorConfig.h"
+#include "TestEnvironment.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QtEndian>
+
+#include <zlib.h>
+
+using namespace ologtest;
+
+namespace {
+
+constexpr int kExportWaitMs = 10000;
+const QString kNoRights = QStringLiteral("Похоже нет прав для создания файлов");
+
+QString finished(const QString &path)
+{
+    return QStringLiteral("Успешно экспортирован лог\n") + path;
+}
+
+// Everything the kernel tells the user, in order, and whether it all came
+// on the GUI thread.
+struct Messages
+{
+    QStringList events;
+    bool offThread = false;
+
+    explicit Messages(oKiro &kernel)
+    {
+        QObject::connect(&kernel, &oKiro::hideBusy, &kernel, [this] { note(QStringLiteral("hide")); });
+        QObject::connect(&kernel, &oKiro::progressMoving, &kernel,
+                         [this](uint p) { note(QStringLiteral("progress %1").arg(p)); });
+        QObject::connect(&kernel, &oKiro::showInfoMessage, &kernel,
+                         [this](const QString &t) { note(QStringLiteral("info ") + t); });
+    }
+    void note(const QString &e)
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offThread = true;
+        events << e;
+    }
+    bool waitFor(const QString &event)
+    {
+        return QTest::qWaitFor([&] { return events.contains(event); }, kExportWaitMs);
+    }
+    // Lets every started job end and its queued reports arrive.
+    void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone(kExportWaitMs);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+QByteArray sensorLog()
+{
+    Header h;
+    h.logRate = 10;
+    h.recordCount = 3;
+    return currentLog(h, {{16, samples({1000, 2000, 3000})}, {1, samples({-250, 10, 20})}});
+}
+
+QByteArray gunzip(const QByteArray &packed)
+{
+    z_stream s{};
+    if (inflateInit2(&s, 31) != Z_OK)
+        return {};
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    s.avail_in = uInt(packed.size());
+    QByteArray out;
+    char buffer[4096];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        s.next_out = reinterpret_cast<Bytef *>(buffer);
+        s.avail_out = sizeof buffer;
+        rc = inflate(&s, Z_NO_FLUSH);
+        out.append(buffer, int(sizeof buffer - s.avail_out));
+    }
+    inflateEnd(&s);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+QByteArray charField(const QByteArray &bytes, int at, int size)
+{
+    const QByteArray field = bytes.mid(at, size);
+    const int nul = field.indexOf('\0');
+    return nul < 0 ? field : field.left(nul);
+}
+
+} // namespace
+
+class TestKernelLogsExports : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        qputenv("OKIRO_DEVICE_PORT", "1");
+    }
+
+    void copyExportTakesAFileUrl()
+    {
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(QStringLiteral("run.olog")), pack(sensorLog()));
+        const QString out = path(QStringLiteral("copied.olog"));
+        kernel.exportLog_x64(in, QStringLiteral("file://") + out, 2);
+        QCOMPARE(readFile(out), readFile(in));
+        QCOMPARE(messages.events, QStringList{QStringLiteral("info ") + finished(out)});
+    }
+
+    void conversionsRunOnThePool_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<QString>("writtenName");
+        QTest::newRow("csv") << 0 << "run.csv" << "run.csv";
+        QTest::newRow("csv gzip") << 1 << "run.csv" << "run.csv.gzip";
+        QTest::newRow("ld") << 3 << "run.ld" << "run.ld";
+    }
+    void conversionsRunOnThePool()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, outputName);
+        QFETCH(QString, writtenName);
+        QSettings().setValue(QStringLiteral("serialNum"), 777);
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(QStringLiteral("run.olog")), pack(sensorLog()));
+        QFile::remove(path(writtenName));
+        kernel.exportLog_x64(in, path(outputName), format);
+
+        QVERIFY(messages.waitFor(QStringLiteral("info ") + finished(path(writtenName))));
+        QVERIFY2(!messages.offThread, "a report reached the user interface from a worker");
+        QCOMPARE(messages.events.mid(messages.events.size() - 3),
+                 (QStringList{QStringLiteral("hide"), QStringLiteral("progress 100"),
+                              QStringLiteral("info ") + finished(path(writtenName))}));
+
+        const QByteArray written = readFile(path(writtenName));
+        TheSensorConfig *rpm = kernel.getSensor(16);
+        TheSensorConfig *oil = kernel.getSensor(1);
+        QVERIFY(rpm && oil);
+        if (format == 3) {
+            QCOMPARE(charField(written, 222, 64), QByteArray("oKiro 777"));
+            QCOMPARE(qFromLittleEndian<quint32>(written.constData() + 86), 2u);
+            QCOMPARE(charField(written, 13384 + 32, 32), rpm->ldChannelName().toUtf8().left(31));
+            QCOMPARE(qFromLittleEndian<quint16>(written.constData() + 13384 + 16), quint16(rpm->ldChannelCode()));
+            QCOMPARE(charField(written, 13384 + 124 + 72, 12), oil->ldUnits().toUtf8());
+        } else {
+            const QByteArray csv = format == 1 ? gunzip(written) : written;
+            QVERIFY(!QFile::exists(path(outputName)) || format == 0);
+            const QList<QByteArray> lines = csv.split('\n');
+            QCOMPARE(lines.size(), 5); // header, three rows, the empty rest after the last "\n"
+            QCOMPARE(lines.at(0), QByteArray("Time,") + rpm->shortSensorNameEn().toUtf8() + ','
+                                       + oil->shortSensorNameEn().toUtf8());
+            QVERIFY(lines.at(1).startsWith("0,1000,"));
+        }
+    }
+
+    void failedConversionIsNotAnnounced_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("csv") << 0;
+        QTest::newRow("ld") << 3;
+    }
+    void failedConversionIsNotAnnounced()
+    {
+        QFETCH(int, format);
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(QStringLiteral("run.olog")), pack(sensorLog()));
+        const QString out = path(QStringLiteral("missing/folder/out.x"));
+        kernel.exportLog_x64(in, out, format);
+        QVERIFY(messages.waitFor(QStringLiteral("info ") + kNoRights));
+        messages.settle();
+        for (const QString &e : messages.events)
+            QVERIFY2(!e.startsWith(QStringLiteral("info Успешно")), qPrintable(e));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void unknownFormatDoesNothing_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("negative") << -1;
+        QTest::newRow("past the list") << 4;
+    }
+    void unknownFormatDoesNothing()
+    {
+        QFETCH(int, format);
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(QStringLiteral("run.olog")), pack(sensorLog()));
+        QTemporaryDir target;
+        kernel.exportLog_x64(in, target.filePath(QStringLiteral("out")), format);
+        kernel.exportLog_mobile(in, format);
+        messages.settle();
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+        // The phone export's own check of the folder comes first on the desktop.
+        QCOMPARE(messages.events.size(), 1);
+    }
+
+    void mobileExportRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a log") << "run.txt"
+                                   << QStringLiteral("Упс, чтото пошло не так. Не допустимое имя файла run.txt");
+        QTest::newRow("desktop has no export folder")
+            << "run.olog"
+            << QStringLiteral("Упс, кажется у приложения недостаточно привелегий. Разрешите доступ к памяти в "
+                              "настройках ОС, для того чтобы успешно сохранить");
+    }
+    void mobileExportRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(name), pack(sensorLog()));
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        kernel.exportLog_mobile(in, 0);
+        messages.settle();
+        QCOMPARE(messages.events, QStringList{QStringLiteral("info ") + message});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        kernel.exportLog_iCloud(in, 0);
+        messages.settle();
+        QCOMPARE(messages.events.size(), 1);
+    }
+
+    void directConversionReturnsItsResult()
+    {
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(QStringLiteral("run.olog")), pack(sensorLog()));
+        QCOMPARE(kernel.convertOlogToLD(in, path(QStringLiteral("direct.ld"))), 1);
+        QVERIFY(messages.events.contains(QStringLiteral("info ") + finished(path(QStringLiteral("direct.ld")))));
+        QCOMPARE(kernel.convertOlogToCSV(path(QStringLiteral("none.olog")), path(QStringLiteral("none.csv")), false), 0);
+        QCOMPARE(kernel.convertOlogToLD(path(QStringLiteral("none.olog")), path(QStringLiteral("none.ld"))), 0);
+        QVERIFY(messages.events.contains(QStringLiteral("info Ошибка #OL101")));
+        kernel.finishLogExport(QStringLiteral("/x/y.csv"));
+        QCOMPARE(messages.events.last(), QStringLiteral("info ") + finished(QStringLiteral("/x/y.csv")));
+    }
+
+    void importAndLocalList()
+    {
+        oKiro kernel;
+        QSignalSpy listChanged(&kernel, &oKiro::localLogsFileListUpdateSignal);
+        QCOMPARE(kernel.localLogsFilesList(), QVariantList());
+        const QString picked = writeFile(path(QStringLiteral("Track.OLOG")), "first");
+        QCOMPARE(kernel.importOlog(QStringLiteral("file://") + picked), QString());
+        QCOMPARE(listChanged.count(), 1);
+        const QString stored = QDir(kernel.dataFolder()).absoluteFilePath(QStringLiteral("Track.OLOG"));
+        QCOMPARE(readFile(stored), QByteArray("first"));
+
+        writeFile(picked, "second");
+        QCOMPARE(kernel.importOlog(picked), QStringLiteral("Track.OLOG\n"));
+        QCOMPARE(listChanged.count(), 1);
+        QCOMPARE(readFile(stored), QByteArray("first"));
+
+        const QVariantList list = kernel.localLogsFilesList();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().toMap().value(QStringLiteral("apath")).toString(), stored);
+        QCOMPARE(list.first().toMap().value(QStringLiteral("size")).toLongLong(), 5);
+    }
+
+    void deviceListBeforeAnyMessage()
+    {
+        oKiro kernel;
+        QCOMPARE(kernel.logsFilesList(), QVariantList());
+    }
+};
+
+OKIRO_TEST_MAIN(TestKernelLogsExports)
+#include "tst_kernel_logs_exports.moc"

@@ -1,0 +1,256 @@
+// The kernel's lap search, reference lap and start line: which start line a
+// search takes, what the best lap becomes, and what taking a start line into
+// the dash settings changes (and what it leaves alone).
+
+#include "oKiro.h"
+
+#include "../logs/GpsTestTrack.h"
+#include "../logs/OlogTestFiles.h"
+#include "BinaryFields.h"
+#include "CommonSettings.h"
+#include "CompressedContainer.h"
+#include "FakeDevice.h"
+#include "OkiroSettings.h"
+#include "RefLapAndStartLine.h"
+#include "SendQueue.h"
+#include "TestEnvironment.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kStartLat = 5880 + 688;
+constexpr int kStartLon = 5880 + 692;
+constexpr int kStartCourse = 5880 + 696;
+const QString kApplied = QStringLiteral("Настройки стартовой линии применены");
+
+// Stores a dash image whose start point is (lat, lon, course), for the
+// kernel constructed next.
+void storeDashStartPoint(float lat, float lon, float course)
+{
+    QByteArray image = FakeDevice::blankDashImage();
+    bin::put<float>(image.data(), kStartLat, lat);
+    bin::put<float>(image.data(), kStartLon, lon);
+    bin::put<float>(image.data(), kStartCourse, course);
+    QSettings().setValue(QStringLiteral("allSettingsData"), image);
+    QSettings().sync();
+}
+
+// A log of the older layout (no start line of its own) holding three laps
+// of the test circuit.
+QByteArray olderCircuitLog()
+{
+    const gpstest::Circuit c;
+    const QList<gpstest::Fix> fixes = c.drive({{400, 0.3}, {420, 0.3}, {380, 0.3}, {400, 0.3}}, 40, 20);
+    QByteArray block;
+    for (const gpstest::Fix &f : fixes)
+        block += gpstest::encode(f);
+    return ologtest::olderLog(10, quint32(fixes.size()), {{16, QByteArray(fixes.size() * 2, '\0')}, {202, block}});
+}
+
+GpsAccelerationMeasureSettings *gpsSettings(oKiro &kernel)
+{
+    return kernel.currentOkiroSettings()->commonSettings()->gpsAccelerationMeasureSettings();
+}
+
+float imageFloat(const oKiro &kernel, int at)
+{
+    return bin::get<float>(kernel.dashImage(), at);
+}
+
+} // namespace
+
+class TestKernelLogsLaps : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        qputenv("OKIRO_DEVICE_PORT", "1");
+    }
+
+    void unreadableLog()
+    {
+        oKiro kernel;
+        QSignalSpy hide(&kernel, &oKiro::hideBusy);
+        QSignalSpy info(&kernel, &oKiro::showInfoMessage);
+        const QVariantMap result = kernel.findLapsInLog(m_dir.filePath(QStringLiteral("missing.olog")));
+        QCOMPARE(result, (QVariantMap{{QStringLiteral("fileError"), QStringLiteral("Не могу открыть файл, ошибка!")}}));
+        QCOMPARE(hide.count(), 1);
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.first().first().toString(), QStringLiteral("Похоже файл не найден"));
+    }
+
+    void searchWithTheDashStartLineThenTakeTheBestLap()
+    {
+        const gpstest::Circuit c;
+        storeDashStartPoint(float(c.startLat()), float(c.startLon()), float(c.startCourse()));
+        oKiro kernel;
+        const QString log = ologtest::writeFile(m_dir.filePath(QStringLiteral("laps.olog")),
+                                                ologtest::pack(olderCircuitLog()));
+        QSignalSpy progress(&kernel, &oKiro::progressMoving);
+        const QVariantMap result = kernel.findLapsInLog(log);
+        QVERIFY2(!result.contains(QStringLiteral("lapsError")),
+                 qPrintable(result.value(QStringLiteral("lapsError")).toString()));
+        QCOMPARE(result.value(QStringLiteral("version")).toInt(), 0);
+        QCOMPARE(result.value(QStringLiteral("fileName")).toString(), QStringLiteral("laps.olog"));
+        QCOMPARE(result.value(QStringLiteral("startPointLat")), QVariant(0));
+        QCOMPARE(result.value(QStringLiteral("lapsCount")).toLongLong(), 2);
+        QCOMPARE(progress.last().first().toUInt(), 100u);
+
+        QSignalSpy refLap(&kernel, &oKiro::refLapDataRecieved);
+        QSignalSpy info(&kernel, &oKiro::showInfoMessage);
+        kernel.setRefLapLogFileData();
+        QCOMPARE(refLap.count(), 1);
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.first().first().toString(), QStringLiteral("Настройки лучшего круга загружены"));
+        // Offline: stored, but nothing goes to the dash.
+        QVERIFY(kernel.sendQueue()->entries().isEmpty());
+
+        const QByteArray stored = QSettings().value(QStringLiteral("refLapData")).toByteArray();
+        const auto record = reflap::parse(stored);
+        QVERIFY(record.has_value());
+        QVERIFY(record->header.pointCount > 0);
+        const QVariantMap info2 = kernel.getRefLapInfo();
+        QCOMPARE(info2.value(QStringLiteral("isLapExist")).toBool(), true);
+        QCOMPARE(info2.value(QStringLiteral("lapTimeString")).toString(),
+                 result.value(QStringLiteral("bestLapString")).toString());
+        QCOMPARE(info2.value(QStringLiteral("isStartPointValid")).toBool(), true);
+        QCOMPARE(kernel.property("refLapData").toMap(), info2);
+    }
+
+    void searchWithoutAnyStartLine()
+    {
+        oKiro kernel;
+        const QString log = ologtest::writeFile(m_dir.filePath(QStringLiteral("laps.olog")),
+                                                ologtest::pack(olderCircuitLog()));
+        const QVariantMap result = kernel.findLapsInLog(log);
+        QCOMPARE(result.value(QStringLiteral("lapsError")).toString(),
+                 QStringLiteral("Некорректные координаты\nстартовой линии!"));
+        QVERIFY(!result.contains(QStringLiteral("startPointLat")));
+    }
+
+    void referenceLapSummary_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("nothing stored") << 0 << false;
+        QTest::newRow("header only") << 48 << false;
+        QTest::newRow("one byte more") << 49 << true;
+    }
+    void referenceLapSummary()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, exists);
+        reflap::Header h;
+        h.lapTimeMsecs = 83456;
+        QByteArray record = reflap::headerBytes(h);
+        record.resize(size, '\0');
+        if (size > 0)
+            QSettings().setValue(QStringLiteral("refLapData"), record);
+        oKiro kernel;
+        const QVariantMap info = kernel.getRefLapInfo();
+        QCOMPARE(info.value(QStringLiteral("isLapExist")).toBool(), exists);
+        if (exists)
+            QCOMPARE(info.value(QStringLiteral("lapTimeString")).toString(), QStringLiteral("1:23.456"));
+        else
+            QCOMPARE(info.size(), 1);
+    }
+
+    void startLineFromTheReferenceLap()
+    {
+        reflap::Header h;
+        h.lapTimeMsecs = 61000;
+        h.startLat = 55.123456789;
+        h.startLon = 37.987654321;
+        h.startCourse = 271.25;
+        QSettings().setValue(QStringLiteral("refLapData"), reflap::build(reflap::headerBytes(h), {1}, {2}, {3}, {4}, {5}));
+        QSettings().setValue(QStringLiteral("startPointName"), QStringLiteral("old name"));
+        oKiro kernel;
+        QVERIFY(!kernel.getRefLapInfo().value(QStringLiteral("isStartPointValid")).toBool());
+        QSignalSpy changed(gpsSettings(kernel), &GpsAccelerationMeasureSettings::dataChanged);
+        QSignalSpy info(&kernel, &oKiro::showInfoMessage);
+
+        kernel.applyStartLineFromRefLap();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(gpsSettings(kernel)->startPointLat(), float(h.startLat));
+        QCOMPARE(gpsSettings(kernel)->startPointCourse(), float(h.startCourse));
+        QCOMPARE(gpsSettings(kernel)->startPointName(), QString());
+        // Applied: written into the image and stored.
+        QCOMPARE(imageFloat(kernel, kStartLon), float(h.startLon));
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.first().first().toString(), kApplied);
+        QVERIFY(kernel.getRefLapInfo().value(QStringLiteral("isStartPointValid")).toBool());
+    }
+
+    void startLineFromTheReferenceLapWithoutLap()
+    {
+        oKiro kernel;
+        QSignalSpy info(&kernel, &oKiro::showInfoMessage);
+        kernel.applyStartLineFromRefLap();
+        QCOMPARE(info.count(), 0);
+        QVERIFY(!QSettings().contains(QStringLiteral("startPointName")));
+        QVERIFY(!kernel.currentOkiroSettings()->hasChanges());
+    }
+
+    void startLineFromALog_data()
+    {
+        QTest::addColumn<bool>("isApply");
+        QTest::newRow("for export only") << false;
+        QTest::newRow("applied") << true;
+    }
+    void startLineFromALog()
+    {
+        QFETCH(bool, isApply);
+        oKiro kernel;
+        QSignalSpy info(&kernel, &oKiro::showInfoMessage);
+        QSignalSpy changed(gpsSettings(kernel), &GpsAccelerationMeasureSettings::dataChanged);
+        kernel.setStartLineLogFileData(QStringLiteral("Трасса"), 55.5f, 37.25f, 90.5f, isApply);
+        if (!isApply) {
+            QCOMPARE(info.count(), 0);
+            QCOMPARE(changed.count(), 0);
+            QVERIFY(!QSettings().contains(QStringLiteral("startPointName")));
+            QCOMPARE(imageFloat(kernel, kStartLat), 0.0f);
+            QVERIFY(!kernel.currentOkiroSettings()->hasChanges());
+            return;
+        }
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.first().first().toString(), kApplied);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QSettings().value(QStringLiteral("startPointName")).toString(), QStringLiteral("Трасса"));
+        QCOMPARE(imageFloat(kernel, kStartLat), 55.5f);
+        QCOMPARE(imageFloat(kernel, kStartLon), 37.25f);
+        QCOMPARE(imageFloat(kernel, kStartCourse), 90.5f);
+        const QByteArray stored = QSettings().value(QStringLiteral("allSettingsData")).toByteArray();
+        QCOMPARE(bin::get<float>(stored.constData(), kStartLat), 55.5f);
+    }
+
+    void distance_data()
+    {
+        QTest::addColumn<double>("lat1");
+        QTest::addColumn<double>("lon1");
+        QTest::addColumn<double>("lat2");
+        QTest::addColumn<double>("lon2");
+        QTest::addColumn<double>("metres");
+        QTest::newRow("same point") << 55.75 << 37.61 << 55.75 << 37.61 << 0.0;
+        QTest::newRow("one degree on the equator") << 0.0 << 0.0 << 0.0 << 1.0 << 111319.491;
+        QTest::newRow("one degree along a meridian") << 0.0 << 0.0 << 1.0 << 0.0 << 110574.389;
+    }
+    void distance()
+    {
+        QFETCH(double, lat1);
+        QFETCH(double, lon1);
+        QFETCH(double, lat2);
+        QFETCH(double, lon2);
+        QFETCH(double, metres);
+        oKiro kernel;
+        QVERIFY(qAbs(kernel.getGpsDistance(lat1, lon1, lat2, lon2) - metres) < 0.01);
+    }
+};
+
+OKIRO_TEST_MAIN(TestKernelLogsLaps)
+#include "tst_kernel_logs_laps.moc"
