@@ -317,6 +317,10 @@ private Q_SLOTS:
         QCOMPARE(int(first.type), int(oKiroEnums::KeepOnline));
         QCOMPARE(int(first.sender), int(oKiroEnums::Device_oKiroClient));
         QCOMPARE(first.parameter, 0u); // the status: offline
+        // The very first bytes on the wire: 68 01 00 06, 78 zeros, CR LF, crc.
+        const QByteArray expected = QByteArray::fromHex("68010006") + QByteArray(78, '\0')
+                                    + QByteArray::fromHex("0d0a2f17b631");
+        QCOMPARE(device.rawReceived().left(88).toHex(), expected.toHex());
     }
 
     void reconnectPopUpsAreLimited()

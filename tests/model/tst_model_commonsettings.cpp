@@ -72,6 +72,7 @@ private Q_SLOTS:
         QByteArray record(commonRecord::Size, '\0');
         settings.saveToStruct(record.data());
         QCOMPARE(record.left(commonRecord::CrcOffset), QByteArray(commonRecord::CrcOffset, '\0'));
+        QCOMPARE(record.mid(commonRecord::CrcOffset).toHex(' '), QByteArray("a4 c2 6d 54"));
     }
 
     void loadThenSaveInPlaceKeepsEveryByte()
