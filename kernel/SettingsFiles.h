@@ -52,6 +52,10 @@ inline const QString WriteFailed = QStringLiteral(
     "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
 inline const QString Saved = QStringLiteral("Файл сохранен успешно");
 inline const QString IncomingUnknown = QStringLiteral("Неизвестный файл!");
+inline const QString PdmReceivedDamaged = QStringLiteral(
+    "Полученные настройки ZOR12 повреждены и не приняты, оставлены прежние настройки");
+inline const QString PdmStoredDamaged = QStringLiteral(
+    "Сохраненные настройки ZOR12 повреждены, загружены настройки по умолчанию");
 } // namespace messages
 
 // The path a file dialog handed over: a "file://" anywhere drops the first

@@ -4,6 +4,8 @@
 
 #include "oKiro.h"
 
+#include "SettingsFiles.h"
+
 #include "BinaryFields.h"
 #include "CommonSettings.h"
 #include "CompressedContainer.h"
@@ -414,7 +416,15 @@ void oKiro::onPdmSettingsImage(const QByteArray &payload)
         Q_EMIT showInfoMessage(kSettingsSizeText);
         return;
     }
-    std::memcpy(m_pdmImage.data(), payload.constData(), kPdmImageSize);
+    const QByteArray image = payload.left(kPdmImageSize);
+    if (!settingsFiles::isValidPdmImage(image)) {
+        // A damaged image is neither stored nor loaded, and the link does not
+        // count as synced: the settings held before stay in force.
+        Q_EMIT hideBusy();
+        Q_EMIT showInfoMessage(settingsFiles::messages::PdmReceivedDamaged);
+        return;
+    }
+    std::memcpy(m_pdmImage.data(), image.constData(), kPdmImageSize);
     // The image itself is stored: the loader at the next start takes only an
     // image of exactly this size.
     m_store.setValue(kPdmImageKey, pdmImageBytes());

@@ -10,6 +10,7 @@
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
+#include "SettingsFiles.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -19,10 +20,6 @@ namespace {
 
 const QString kDashImageKey = QStringLiteral("allSettingsData");
 const QString kPdmImageKey = QStringLiteral("pdmCommonSettings");
-const QString kPdmReceivedDamaged = QStringLiteral(
-    "Полученные настройки ZOR12 повреждены и не приняты, оставлены прежние настройки");
-const QString kPdmStoredDamaged = QStringLiteral(
-    "Сохраненные настройки ZOR12 повреждены, загружены настройки по умолчанию");
 
 // Offsets inside the dash's common settings record.
 constexpr int kCommonOffset = 5880;
@@ -74,7 +71,7 @@ void oKiro::loadPdmSettingsFromStore(bool alreadyLoaded)
         else
             buildPdmDefaultsInMemory();
         storeSettingsValue(kPdmImageKey, pdmImageBytes());
-        QTimer::singleShot(0, this, [this] { Q_EMIT showInfoMessage(kPdmReceivedDamaged); });
+        QTimer::singleShot(0, this, [this] { Q_EMIT showInfoMessage(settingsFiles::messages::PdmReceivedDamaged); });
     } else if (stored.isEmpty()) {
         // Nothing stored (first start): the defaults become the stored image.
         loadDefaultPdmSettings(false);
@@ -85,7 +82,7 @@ void oKiro::loadPdmSettingsFromStore(bool alreadyLoaded)
         // page listens yet.
         buildPdmDefaultsInMemory();
         m_lastGoodPdmImage = pdmImageBytes();
-        QTimer::singleShot(0, this, [this] { Q_EMIT showInfoMessage(kPdmStoredDamaged); });
+        QTimer::singleShot(0, this, [this] { Q_EMIT showInfoMessage(settingsFiles::messages::PdmStoredDamaged); });
     }
 
     m_pdmSettings->loadFromStruct(m_pdmImage.data());
