@@ -63,6 +63,48 @@ struct LinkedKernel
     int receivedCount(uint8_t action, uint8_t type) const { return int(device.receivedOf(action, type).size()); }
 };
 
+// Cut points into a dash frame (88-byte header, 1372-byte lead-in, payload)
+// for a device that writes each frame in pieces. The pause between pieces
+// stays well below the parser's 50 ms header stall, so a piece boundary is
+// never mistaken for a broken-off header.
+constexpr int kPieceGapMs = 8;
+constexpr int kHeaderEnd = FakeDevice::HeaderBytes;
+constexpr int kLeadInEnd = FakeDevice::HeaderBytes + FakeDevice::LeadInBytes;
+
+struct SplitCase
+{
+    const char *name;
+    QList<int> offsets;
+};
+
+inline QList<SplitCase> dashSplitCases()
+{
+    return {
+        {"header, after its start byte", {1}},
+        {"header, after the action byte", {2}},
+        {"header, inside the password area", {40}},
+        {"header, before its last byte", {87}},
+        {"at the header end", {kHeaderEnd}},
+        {"lead-in, one byte in", {kHeaderEnd + 1}},
+        {"lead-in, halfway", {kHeaderEnd + 700}},
+        {"at the lead-in end", {kLeadInEnd}},
+        {"payload, one byte in", {kLeadInEnd + 1}},
+        {"payload, 500 bytes in", {kLeadInEnd + 500}},
+        {"in several places at once", {1, 2, 40, 87, kHeaderEnd, kHeaderEnd + 1, kHeaderEnd + 700, kLeadInEnd,
+                                  kLeadInEnd + 1, kLeadInEnd + 500}},
+    };
+}
+
+// From now on the device writes every frame in pieces cut at `offsets`.
+inline void splitFrames(FakeDevice &device, const QList<int> &offsets)
+{
+    if (offsets.isEmpty())
+        return;
+    device.setSplitOffsets(offsets);
+    device.setPieceGapMs(kPieceGapMs);
+    device.setFault(FakeDevice::Fault::SplitWrites);
+}
+
 inline QStringList texts(const QSignalSpy &spy)
 {
     QStringList list;
