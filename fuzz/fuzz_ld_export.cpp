@@ -2,26 +2,20 @@
 // channels from whatever the GPS records hold, and must always lay out a
 // file whose descriptors chain inside it and whose blocks end at its end.
 //
-// The first input byte selects the entry: even reads the rest as a whole
-// ".olog" file (compressed container), odd as log data already unpacked.
+// The first input byte selects the entry (see fuzzing::readLogInput).
+#include "FuzzCommon.h"
 #include "LdExport.h"
 #include "OlogReader.h"
 
 #include <QtEndian>
 
 #include <cstdint>
-#include <cstdlib>
+
+using fuzzing::check;
 
 namespace {
 
-constexpr qsizetype MaxFuzzLogSize = 1024 * 1024;
 constexpr quint64 MaxRecords = 20000; // bounds the lap timer passes per input
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 quint32 u32(const QByteArray &b, qint64 at)
 {
@@ -33,19 +27,9 @@ quint32 u32(const QByteArray &b, qint64 at)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QByteArray logData;
     OlogData log;
-    bool ok = false;
-    if (data[0] % 2 == 0) {
-        ok = olog::readOlogContainer(input, logData, log, nullptr, MaxFuzzLogSize);
-    } else {
-        logData = QByteArray(input.constData(), input.size());
-        ok = olog::parseOlogData(logData, log);
-    }
-    if (!ok || log.recordCount > MaxRecords)
+    if (!fuzzing::readLogInput(data, size, logData, log) || log.recordCount > MaxRecords)
         return 0;
 
     LdExportSettings settings;

@@ -2,46 +2,28 @@
 // hold, the reader must refuse them or describe blocks that lie inside the
 // data, and the CSV export must be able to walk every record it accepts.
 //
-// The first input byte selects the entry: even reads the rest as a whole
-// ".olog" file (compressed container), odd as log data already unpacked,
-// which lets the fuzzer reach the directory checks without building zlib
-// streams.
+// The first input byte selects the entry (see fuzzing::readLogInput).
 #include "CsvExport.h"
+#include "FuzzCommon.h"
 #include "OlogReader.h"
 
 #include <QBuffer>
 
 #include <cstdint>
-#include <cstdlib>
+
+using fuzzing::check;
 
 namespace {
 
-constexpr qsizetype MaxFuzzLogSize = 1024 * 1024;
 constexpr quint64 MaxExportedBytes = 4 * 1024 * 1024; // bounds the CSV work per input
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QByteArray logData;
     OlogData log;
-    bool ok = false;
-    if (data[0] % 2 == 0) {
-        ok = olog::readOlogContainer(input, logData, log, nullptr, MaxFuzzLogSize);
-    } else {
-        logData = QByteArray(input.constData(), input.size()); // a deep copy the result may point into
-        ok = olog::parseOlogData(logData, log);
-    }
-    if (!ok)
+    if (!fuzzing::readLogInput(data, size, logData, log))
         return 0;
 
     const qint64 length = log.logData.size();

@@ -6,6 +6,7 @@
 #include "oKiro.h"
 
 #include "HttpPeer.h"
+#include "KernelTestTools.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +24,7 @@ namespace kupdate {
 using okiro::test::HttpPeer;
 using okiro::test::HttpRequest;
 using okiro::test::HttpResponse;
+using ktest::texts;
 
 constexpr int kWaitMs = 5000;
 
@@ -109,6 +111,20 @@ inline int requestsWithPath(const HttpPeer &peer, const QByteArray &path)
     for (const HttpRequest &r : requests)
         n += r.path == path ? 1 : 0;
     return n;
+}
+
+// A clean data folder and settings store, and a fresh peer on loopback
+// (null if it cannot listen). With `answerFirmwareList` the peer answers the
+// firmware-list request that follows the kernel's program-version check.
+inline std::unique_ptr<HttpPeer> freshStateAndPeer(bool answerFirmwareList)
+{
+    resetState();
+    auto peer = std::make_unique<HttpPeer>();
+    if (!peer->listen())
+        return nullptr;
+    if (answerFirmwareList)
+        peer->setResponse("/app.php", HttpResponse::ok("firmwareFileList"));
+    return peer;
 }
 
 // Points the update service and the program-download site at the peer, then

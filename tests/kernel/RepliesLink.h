@@ -5,15 +5,26 @@
 
 #include "oKiro.h"
 
+#include "BinaryFields.h"
+#include "CompressedContainer.h"
 #include "FakeDevice.h"
+#include "KernelTestTools.h"
 #include "OkiroEnums.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
 namespace replies_test {
+
+using ktest::kCommon;
+using ktest::texts;
+
+// Header action bytes.
+constexpr uint8_t kCommand = 1;
+constexpr uint8_t kData = 0;
 
 constexpr int kLinkWaitMs = 10000;
 constexpr int kReplyWaitMs = 5000;
@@ -105,11 +116,55 @@ inline void splitFrames(FakeDevice &device, const QList<int> &offsets)
     device.setFault(FakeDevice::Fault::SplitWrites);
 }
 
-inline QStringList texts(const QSignalSpy &spy)
+// A dash image the store loader has nothing to repair in, with a pattern in
+// the sensor and custom analog blocks and, when given, a label to find in
+// the models.
+inline QByteArray healthyDashImage(const QString &label = QString())
 {
-    QStringList list;
-    for (const auto &call : spy)
-        list << call.at(0).toString();
+    QByteArray image = FakeDevice::blankDashImage();
+    char *common = image.data() + kCommon;
+    common[4] = 5;   // modes of skin 0
+    common[268] = 1; // record version
+    bin::put<uint16_t>(common, 494, 1470);
+    if (!label.isEmpty())
+        bin::copyToCharField(common + 372, 32, label);
+    for (int i = 2040; i < 3960; ++i)
+        image[i] = char((i * 31) & 0x7F);
+    return image;
+}
+
+// A module image with a pattern behind its first 200 bytes and a valid
+// check word.
+inline QByteArray patternedPdmImage()
+{
+    QByteArray image = FakeDevice::blankPdmImage();
+    for (int i = 200; i < image.size(); i += 3)
+        image[i] = char(i & 0x7F);
+    ktest::setPdmCheckWord(image);
+    return image;
+}
+
+inline QByteArray commandFrame(uint8_t command, uint8_t sender, uint32_t parameter, uint8_t extra = 0)
+{
+    return FakeDevice::buildHeader(kCommand, command, sender, parameter, 0, 0, extra);
+}
+
+// A compressed container that barely compresses (random bytes from a fixed
+// seed): several log packets long.
+inline QByteArray packedNoise(int size, quint32 seed)
+{
+    QByteArray plain(size, '\0');
+    QRandomGenerator random(seed);
+    for (char &c : plain)
+        c = char(random.bounded(256));
+    return container::pack(plain);
+}
+
+inline QList<uint32_t> parametersOf(const QList<FakeDevice::Received> &messages)
+{
+    QList<uint32_t> list;
+    for (const auto &m : messages)
+        list << m.parameter;
     return list;
 }
 

@@ -23,8 +23,6 @@ using namespace replies_test;
 
 namespace {
 
-constexpr uint8_t kCommand = 1;
-
 void setModesCount(oKiro &kernel, int skin, int count)
 {
     ThePreferenceTransport *common = kernel.currentOkiroSettings()->commonSettings();
@@ -59,8 +57,7 @@ class TestKernelRepliesDisplay : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        ktest::cleanStoreClosedPort();
     }
 
     // ---- screen modes and skin edits ----

@@ -18,40 +18,8 @@ using namespace replies_test;
 
 namespace {
 
-constexpr uint8_t kCommand = 1;
-constexpr uint8_t kData = 0;
-constexpr int kCommon = 5880;
-
 const QString kSettingsSizeText = QStringLiteral(
     "ОШИБКА, размер настроек не соответствует версии, обновите прошивку и клиентское приложение!");
-
-// A dash image the store loader has nothing to repair in, with a pattern in
-// the sensor and custom analog blocks.
-QByteArray healthyDashImage()
-{
-    QByteArray image = FakeDevice::blankDashImage();
-    char *common = image.data() + kCommon;
-    common[4] = 5;    // modes of skin 0
-    common[268] = 1;  // record version
-    bin::put<uint16_t>(common, 494, 1470);
-    for (int i = 2040; i < 3960; ++i)
-        image[i] = char((i * 31) & 0x7F);
-    return image;
-}
-
-QByteArray patternedPdmImage()
-{
-    QByteArray image = FakeDevice::blankPdmImage();
-    for (int i = 200; i < image.size(); i += 3)
-        image[i] = char(i & 0x7F);
-    bin::put<uint32_t>(image.data(), 0, deviceCrc32(image.constData() + 4, uint32_t(image.size() - 4)));
-    return image;
-}
-
-QByteArray commandFrame(uint8_t command, uint8_t sender, uint32_t parameter, uint8_t extra = 0)
-{
-    return FakeDevice::buildHeader(kCommand, command, sender, parameter, 0, 0, extra);
-}
 
 } // namespace
 
@@ -62,8 +30,7 @@ class TestKernelRepliesLink : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        ktest::cleanStoreClosedPort();
     }
 
     // ---- identification and the sync check ----

@@ -16,26 +16,11 @@ using namespace replies_test;
 
 namespace {
 
-constexpr uint8_t kCommand = 1;
-constexpr uint8_t kData = 0;
 constexpr int kPacketSize = 1024;
 
-// A compressed container that barely compresses: several packets long.
 QByteArray logFile()
 {
-    QByteArray plain(6000, '\0');
-    QRandomGenerator random(7);
-    for (char &c : plain)
-        c = char(random.bounded(256));
-    return container::pack(plain);
-}
-
-QList<uint32_t> parametersOf(const QList<FakeDevice::Received> &messages)
-{
-    QList<uint32_t> list;
-    for (const auto &m : messages)
-        list << m.parameter;
-    return list;
+    return packedNoise(6000, 7);
 }
 
 } // namespace
@@ -47,8 +32,7 @@ class TestKernelRepliesLogDownload : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        ktest::cleanStoreClosedPort();
     }
 
     void downloadWithADamagedPacket_data()

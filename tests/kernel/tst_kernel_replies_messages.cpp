@@ -22,23 +22,6 @@ using namespace replies_test;
 
 namespace {
 
-constexpr uint8_t kCommand = 1;
-constexpr uint8_t kData = 0;
-
-QByteArray patternedPdmImage()
-{
-    QByteArray image = FakeDevice::blankPdmImage();
-    for (int i = 200; i < image.size(); i += 3)
-        image[i] = char(i & 0x7F);
-    bin::put<uint32_t>(image.data(), 0, deviceCrc32(image.constData() + 4, uint32_t(image.size() - 4)));
-    return image;
-}
-
-QByteArray commandFrame(uint8_t command, uint8_t sender, uint32_t parameter, uint8_t extra = 0)
-{
-    return FakeDevice::buildHeader(kCommand, command, sender, parameter, 0, 0, extra);
-}
-
 } // namespace
 
 class TestKernelRepliesMessages : public QObject
@@ -48,8 +31,7 @@ class TestKernelRepliesMessages : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        ktest::cleanStoreClosedPort();
     }
 
     // ---- resend requests ----

@@ -26,42 +26,17 @@ using namespace replies_test;
 
 namespace {
 
-constexpr uint8_t kCommand = 1;
-constexpr int kCommon = 5880;
 constexpr int kLogPacketSize = 1024;
 const QString kLabel = QStringLiteral("cut in pieces");
 
-// A dash image the store loader has nothing to repair in, with a pattern in
-// the sensor and custom analog blocks and a label to find in the models.
 QByteArray dashImage()
 {
-    QByteArray image = FakeDevice::blankDashImage();
-    char *common = image.data() + kCommon;
-    common[4] = 5;   // modes of skin 0
-    common[268] = 1; // record version
-    bin::put<uint16_t>(common, 494, 1470);
-    bin::copyToCharField(common + 372, 32, kLabel);
-    for (int i = 2040; i < 3960; ++i)
-        image[i] = char((i * 31) & 0x7F);
-    return image;
+    return healthyDashImage(kLabel);
 }
 
-// A compressed container that barely compresses: several packets long.
 QByteArray logFile()
 {
-    QByteArray plain(5000, '\0');
-    QRandomGenerator random(11);
-    for (char &c : plain)
-        c = char(random.bounded(256));
-    return container::pack(plain);
-}
-
-QList<uint32_t> parametersOf(const QList<FakeDevice::Received> &messages)
-{
-    QList<uint32_t> list;
-    for (const auto &m : messages)
-        list << m.parameter;
-    return list;
+    return packedNoise(5000, 11);
 }
 
 // Position of the first command of `type` the device received; -1 if none.
@@ -83,8 +58,7 @@ class TestKernelRepliesSplit : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        ktest::cleanStoreClosedPort();
     }
 
     void dashChainInPieces_data()

@@ -7,6 +7,7 @@
 #include "BinaryFields.h"
 #include "DeviceCrc.h"
 #include "FakeDevice.h"
+#include "KernelTestTools.h"
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
@@ -16,37 +17,20 @@
 #include <QFile>
 #include <QSettings>
 
+using namespace ktest;
+
 namespace {
 
-constexpr int kCommon = 5880;
 constexpr int kWaitMs = 3000;
-const QString kDashKey = QStringLiteral("allSettingsData");
-const QString kPdmKey = QStringLiteral("pdmCommonSettings");
 const QString kStoreFailed = QStringLiteral("Ошибка сохранения настроек, пожалуйста проверьте привелегии приложения");
 const QString kOutdated = QStringLiteral(
     "Версия прошивки oKiro устарела, новые настройки не будут применены.\n\nВам нужно выполнить обновление.");
-
-QList<SendQueueEntry> dataEntries(const oKiro &kernel)
-{
-    QList<SendQueueEntry> data;
-    for (const SendQueueEntry &entry : kernel.sendQueue()->entries())
-        if (!entry.isKeepOnline())
-            data << entry;
-    return data;
-}
-
-QByteArray storedValue(const QString &key)
-{
-    QSettings store;
-    store.sync();
-    return store.value(key).toByteArray();
-}
 
 QByteArray validPdmImage(uint8_t marker)
 {
     QByteArray image = FakeDevice::blankPdmImage();
     image[84] = char(marker); // first byte of the device name
-    bin::put<uint32_t>(image.data(), 0, deviceCrc32(image.constData() + 4, uint32_t(image.size() - 4)));
+    setPdmCheckWord(image);
     return image;
 }
 
@@ -59,9 +43,7 @@ class TestKernelSettingsApply : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().sync();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        cleanStoreClosedPort();
     }
 
     void dashApplyWithoutChangesDoesNothing()

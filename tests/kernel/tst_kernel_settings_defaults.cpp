@@ -7,6 +7,7 @@
 #include "BinaryFields.h"
 #include "DefaultImages.h"
 #include "DeviceCrc.h"
+#include "KernelTestTools.h"
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
@@ -15,14 +16,11 @@
 #include <QDateTime>
 #include <QSettings>
 
+using namespace ktest;
+
 namespace {
 
-constexpr int kCommon = 5880;
-constexpr int kExtra = 16588;
 constexpr int kGearSourceByte = 3209;
-
-const QString kDashKey = QStringLiteral("allSettingsData");
-const QString kPdmKey = QStringLiteral("pdmCommonSettings");
 
 uint32_t readValue(const QByteArray &image, int offset, int width)
 {
@@ -43,11 +41,6 @@ QByteArray defaultDashBytes(int utcOffset)
     return image;
 }
 
-bool pdmCheckWordValid(const QByteArray &image)
-{
-    return bin::get<uint32_t>(image.constData(), 0) == deviceCrc32(image.constData() + 4, uint32_t(image.size() - 4));
-}
-
 // An image holding only the two sensor blocks of a dash with protocol 4.
 QByteArray standardSensorBlocks()
 {
@@ -61,15 +54,6 @@ QByteArray standardSensorBlocks()
     return image;
 }
 
-QList<SendQueueEntry> dataEntries(const oKiro &kernel)
-{
-    QList<SendQueueEntry> data;
-    for (const SendQueueEntry &entry : kernel.sendQueue()->entries())
-        if (!entry.isKeepOnline())
-            data << entry;
-    return data;
-}
-
 } // namespace
 
 class TestKernelSettingsDefaults : public QObject
@@ -79,9 +63,7 @@ class TestKernelSettingsDefaults : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().sync();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        cleanStoreClosedPort();
     }
 
     // ---- the images as bytes ----
@@ -331,7 +313,7 @@ private Q_SLOTS:
 
         QByteArray pdm(defaults::PdmImageSize, '\0');
         defaults::writePdmImage(pdm.data(), 0);
-        bin::put<uint32_t>(pdm.data(), 0, deviceCrc32(pdm.constData() + 4, uint32_t(pdm.size() - 4)));
+        setPdmCheckWord(pdm);
         QCOMPARE(kernel.pdmImageBytes(), pdm);
         QCOMPARE(QSettings().value(kPdmKey).toByteArray(), pdm);
     }

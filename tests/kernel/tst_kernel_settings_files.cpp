@@ -8,6 +8,7 @@
 #include "DefaultImages.h"
 #include "DeviceCrc.h"
 #include "FakeDevice.h"
+#include "KernelTestTools.h"
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
@@ -24,12 +25,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+using namespace ktest;
+
 namespace {
 
-constexpr int kCommon = 5880;
-constexpr int kExtra = 16588;
-const QString kDashKey = QStringLiteral("allSettingsData");
-const QString kPdmKey = QStringLiteral("pdmCommonSettings");
 const QString kRefLapKey = QStringLiteral("refLapData");
 
 const QString kNotFound = QStringLiteral(
@@ -38,35 +37,11 @@ const QString kBadFile = QStringLiteral("Упс, с файлом что-то н�
 const QString kUnknown = QStringLiteral("Неизвестный файл!!");
 const QString kSaved = QStringLiteral("Файл сохранен успешно");
 
-QByteArray storedValue(const QString &key)
-{
-    QSettings store;
-    store.sync();
-    return store.value(key).toByteArray();
-}
-
-QList<SendQueueEntry> dataEntries(const oKiro &kernel)
-{
-    QList<SendQueueEntry> data;
-    for (const SendQueueEntry &entry : kernel.sendQueue()->entries())
-        if (!entry.isKeepOnline())
-            data << entry;
-    return data;
-}
-
-QStringList messagesOf(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &call : spy)
-        texts << call.at(0).toString();
-    return texts;
-}
-
 QByteArray moduleImage(const QString &name)
 {
     QByteArray image = FakeDevice::blankPdmImage();
     bin::copyToCharField(image.data() + 84, 32, name);
-    bin::put<uint32_t>(image.data(), 0, deviceCrc32(image.constData() + 4, uint32_t(image.size() - 4)));
+    setPdmCheckWord(image);
     return image;
 }
 
@@ -121,9 +96,7 @@ class TestKernelSettingsFiles : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().sync();
-        qputenv("OKIRO_DEVICE_PORT", "1");
+        cleanStoreClosedPort();
         RunGuard::setGlobal(nullptr);
     }
 
@@ -186,7 +159,7 @@ private Q_SLOTS:
         oKiro kernel;
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(path, 0, oKiroEnums::Settings_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{kNotFound});
+        QCOMPARE(texts(messages), QStringList{kNotFound});
     }
 
     void unreadableFileIsReported()
@@ -196,7 +169,7 @@ private Q_SLOTS:
         oKiro kernel;
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(folder, 0, oKiroEnums::Settings_FileType);
-        QCOMPARE(messagesOf(messages),
+        QCOMPARE(texts(messages),
                  QStringList{QStringLiteral("Ошибка чтения файла, пожалуйста проверьте привелегии приложения")});
     }
 
@@ -210,7 +183,7 @@ private Q_SLOTS:
         QString given = QStringLiteral("file://") + path;
         given.replace(QLatin1Char('"'), QStringLiteral("%22"));
         kernel.loadDataFromFile(given, 0, oKiroEnums::StartLine_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Настройки стартовой линии загружены")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки стартовой линии загружены")});
     }
 
     void logIsHandedOn()
@@ -239,7 +212,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         QSignalSpy downloaded(&kernel, &oKiro::newConfigDownloadedFromOkiro);
         kernel.loadDataFromFile(path, 4, oKiroEnums::Settings_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Настройки ZOR12 загружены")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки ZOR12 загружены")});
         QCOMPARE(kernel.pdmImageBytes(), image);
         QCOMPARE(storedValue(kPdmKey), image);
         QCOMPARE(kernel.currentPdmSettings()->other()->deviceName(), QStringLiteral("Модуль"));
@@ -267,7 +240,7 @@ private Q_SLOTS:
         QSignalSpy downloaded(&kernel, &oKiro::newConfigDownloadedFromOkiro);
         kernel.loadDataFromFile(path, 0, oKiroEnums::Settings_FileType);
 
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Настройки oKiro 7 загружены")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки oKiro 7 загружены")});
         QCOMPARE(downloaded.count(), 1);
         const QByteArray stored = storedValue(kDashKey);
         QCOMPARE(stored.size(), 28876);
@@ -369,7 +342,7 @@ private Q_SLOTS:
 
         kernel.loadDataFromFile(path, device, type);
 
-        QCOMPARE(messagesOf(messages), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(texts(messages), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(changed.count(), 0);
         QCOMPARE(kernel.dashImageBytes(), dashBefore);
         QCOMPARE(kernel.pdmImageBytes(), pdmBefore);
@@ -402,7 +375,7 @@ private Q_SLOTS:
         oKiro kernel;
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(path, callerDevice, oKiroEnums::Unknown_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{message});
+        QCOMPARE(texts(messages), QStringList{message});
     }
 
     // ---- start line ----
@@ -429,7 +402,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(path, 0, oKiroEnums::StartLine_FileType);
 
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Настройки стартовой линии загружены")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки стартовой линии загружены")});
         QCOMPARE(QSettings().value(QStringLiteral("startPointName")).toString(), QStringLiteral("Пит-лейн"));
         QCOMPARE(gps->startPointLat(), 55.5f);
         QCOMPARE(gpsChanged.count(), 1);
@@ -465,7 +438,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         QSignalSpy received(&kernel, &oKiro::refLapDataRecieved);
         kernel.loadDataFromFile(path, 0, oKiroEnums::RefLap_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Настройки лучшего круга загружены")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки лучшего круга загружены")});
         QCOMPARE(received.count(), 1);
         QVERIFY(QSettings().contains(kRefLapKey));
         QCOMPARE(storedValue(kRefLapKey), lap);
@@ -504,7 +477,7 @@ private Q_SLOTS:
         kernel.setOkiroStatus(online ? oKiroEnums::oKiroOnline : oKiroEnums::oKiroOffline);
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(path, 0, oKiroEnums::UserLogoSvg_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{message});
+        QCOMPARE(texts(messages), QStringList{message});
         const bool queued = online && containerSize <= 32592;
         QCOMPARE(dataEntries(kernel).size(), queued ? 1 : 0);
         if (queued)
@@ -525,7 +498,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(writeFile(QStringLiteral("big.svg"), noise(40000)), 0,
                                 oKiroEnums::UserLogoSvg_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Файл слишком большого размера!")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Файл слишком большого размера!")});
         // The earlier picture is gone: a later send carries nothing.
         kernel.sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::UserLogoData, 0);
         QVERIFY(link.waitUntil([&] { return link.receivedCount(oKiroEnums::FlashData, oKiroEnums::UserLogoData) == 2; }));
@@ -552,7 +525,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         const QString path = m_dir.filePath(QStringLiteral("out.okiro7"));
         kernel.exportFile(QStringLiteral("file://") + path, 0, oKiroEnums::Settings_FileType);
-        QCOMPARE(messagesOf(messages), QStringList{kSaved});
+        QCOMPARE(texts(messages), QStringList{kSaved});
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(container::unpack(file.readAll(), 28876).value_or(QByteArray()), kernel.dashImageBytes());
@@ -630,7 +603,7 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("kind%1.bin").arg(type));
         QFile::remove(path);
         kernel.exportFile(path, device, type);
-        QCOMPARE(messagesOf(messages), QStringList{message});
+        QCOMPARE(texts(messages), QStringList{message});
         QFile file(path);
         QCOMPARE(file.exists(), message == kSaved);
         if (file.open(QIODevice::ReadOnly))
@@ -650,7 +623,7 @@ private Q_SLOTS:
         oKiro kernel;
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.exportFile(m_dir.filePath(QStringLiteral("no/such/folder/x.okiro7")), 0, oKiroEnums::Settings_FileType);
-        QCOMPARE(messagesOf(messages),
+        QCOMPARE(texts(messages),
                  QStringList{QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")});
 
         // A target that cannot be replaced keeps what it held.
@@ -684,7 +657,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(path, 4, oKiroEnums::Settings_FileType);
         QVERIFY(QDir().rmdir(storeFile));
-        QCOMPARE(messagesOf(messages),
+        QCOMPARE(texts(messages),
                  QStringList{QStringLiteral("Ошибка сохранения настроек, пожалуйста проверьте привелегии приложения")});
     }
 
@@ -751,7 +724,7 @@ private Q_SLOTS:
         guard.setIncomingFilePath(m_dir.filePath(QStringLiteral("gone.okiro7")));
         kernel.desktop_incomingFileRoutine();
         QCOMPARE(order, QStringList{QStringLiteral("focus")});
-        QCOMPARE(messagesOf(messages), QStringList{QStringLiteral("Неизвестный файл!")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Неизвестный файл!")});
 
         order.clear();
         kernel.desktop_incomingFileRoutine(); // taken: nothing left

@@ -29,21 +29,15 @@ class TestKernelUpdateDownload : public QObject
 {
     Q_OBJECT
 private:
-    HttpPeer *m_peer = nullptr;
+    std::unique_ptr<HttpPeer> m_peer;
 
 private Q_SLOTS:
     void init()
     {
-        resetState();
-        m_peer = new HttpPeer;
-        QVERIFY(m_peer->listen());
-        m_peer->setResponse("/app.php", HttpResponse::ok("firmwareFileList"));
+        m_peer = freshStateAndPeer(true);
+        QVERIFY(m_peer);
     }
-    void cleanup()
-    {
-        delete m_peer;
-        m_peer = nullptr;
-    }
+    void cleanup() { m_peer.reset(); }
 
     // The file is asked for in its channel's folder, its name
     // percent-encoded; a failed request ends the download without a file.

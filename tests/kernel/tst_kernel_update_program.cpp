@@ -15,35 +15,21 @@ const QString kMd5 = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString kNoticeStart = QStringLiteral("Доступны обновления прошивки для:\n");
 const QString kNoticeEnd = QStringLiteral("\n рекомендуется выполнить обновление устройст");
 
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList list;
-    for (const QList<QVariant> &args : spy)
-        list << args.at(0).toString();
-    return list;
-}
-
 } // namespace
 
 class TestKernelUpdateProgram : public QObject
 {
     Q_OBJECT
 private:
-    HttpPeer *m_peer = nullptr;
+    std::unique_ptr<HttpPeer> m_peer;
 
 private Q_SLOTS:
     void init()
     {
-        resetState();
-        m_peer = new HttpPeer;
-        QVERIFY(m_peer->listen());
-        m_peer->setResponse("/app.php", HttpResponse::ok("firmwareFileList"));
+        m_peer = freshStateAndPeer(true);
+        QVERIFY(m_peer);
     }
-    void cleanup()
-    {
-        delete m_peer;
-        m_peer = nullptr;
-    }
+    void cleanup() { m_peer.reset(); }
 
     // A newer program is announced; the same or an older one leads to one
     // firmware-list request; anything that is not a four-character version

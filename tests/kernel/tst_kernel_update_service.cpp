@@ -34,20 +34,15 @@ class TestKernelUpdateService : public QObject
 {
     Q_OBJECT
 private:
-    HttpPeer *m_peer = nullptr;
+    std::unique_ptr<HttpPeer> m_peer;
 
 private Q_SLOTS:
     void init()
     {
-        resetState();
-        m_peer = new HttpPeer;
-        QVERIFY(m_peer->listen());
+        m_peer = freshStateAndPeer(false);
+        QVERIFY(m_peer);
     }
-    void cleanup()
-    {
-        delete m_peer;
-        m_peer = nullptr;
-    }
+    void cleanup() { m_peer.reset(); }
 
     // "pong" brings the service online once; another text changes nothing;
     // a ping left unanswered for 900 ms takes it offline.

@@ -1,4 +1,5 @@
 #include "CsvExport.h"
+#include "LogExportRecorder.h"
 #include "OlogTestFiles.h"
 #include "TestEnvironment.h"
 
@@ -12,29 +13,6 @@ using namespace ologtest;
 Q_DECLARE_METATYPE(ologtest::Gps)
 
 namespace {
-
-// What the export told the user, in order: "hide", "progress N", "info TEXT".
-struct Recorder
-{
-    QStringList events;
-    LogExportReport report()
-    {
-        LogExportReport r;
-        r.hideBusy = [this] { events << QStringLiteral("hide"); };
-        r.progressMoving = [this](uint p) { events << QStringLiteral("progress %1").arg(p); };
-        r.showInfoMessage = [this](const QString &text) { events << QStringLiteral("info ") + text; };
-        return r;
-    }
-    QStringList withoutProgress() const
-    {
-        QStringList out;
-        for (const QString &e : events) {
-            if (!e.startsWith(QStringLiteral("progress")))
-                out << e;
-        }
-        return out;
-    }
-};
 
 CsvExportSettings standardSettings()
 {

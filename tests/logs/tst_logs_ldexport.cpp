@@ -1,6 +1,7 @@
 #include "GpsLapTimer.h"
 #include "GpsTestTrack.h"
 #include "LdExport.h"
+#include "LogExportRecorder.h"
 #include "OlogTestFiles.h"
 #include "TestEnvironment.h"
 
@@ -14,20 +15,6 @@ using namespace ologtest;
 Q_DECLARE_METATYPE(ologtest::Gps)
 
 namespace {
-
-// What the export told the user, in order: "hide", "progress N", "info TEXT".
-struct Recorder
-{
-    QStringList events;
-    LogExportReport report()
-    {
-        LogExportReport r;
-        r.hideBusy = [this] { events << QStringLiteral("hide"); };
-        r.progressMoving = [this](uint p) { events << QStringLiteral("progress %1").arg(p); };
-        r.showInfoMessage = [this](const QString &text) { events << QStringLiteral("info ") + text; };
-        return r;
-    }
-};
 
 // A reader of the written file of its own, from the format's byte tables.
 struct LdDescriptor

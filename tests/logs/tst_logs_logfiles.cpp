@@ -1,3 +1,4 @@
+#include "LogExportRecorder.h"
 #include "LogFiles.h"
 #include "LogLists.h"
 #include "OlogTestFiles.h"
@@ -19,19 +20,6 @@ QByteArray listRecord(quint8 percent, quint32 start, quint32 end)
     putLe(b, end, 4);
     return b;
 }
-
-struct Recorder
-{
-    QStringList events;
-    LogExportReport report()
-    {
-        LogExportReport r;
-        r.hideBusy = [this] { events << QStringLiteral("hide"); };
-        r.progressMoving = [this](uint p) { events << QStringLiteral("progress %1").arg(p); };
-        r.showInfoMessage = [this](const QString &text) { events << QStringLiteral("info ") + text; };
-        return r;
-    }
-};
 
 void touch(const QString &path, const QByteArray &bytes, const QDateTime &modified)
 {

@@ -43,6 +43,16 @@ class TestNetDownloader : public QObject
 private:
     QString target(const QString &name) const { return okiro::test::sandboxPath() + QLatin1Char('/') + name; }
 
+    // Points the downloader at `remote` on the peer and `local` in the
+    // sandbox, and starts it.
+    bool startDownload(Downloader &downloader, const HttpPeer &peer, const QString &remote,
+                       const QString &local = QStringLiteral("app.dmg")) const
+    {
+        downloader.setUrl(peer.baseUrl() + remote);
+        downloader.setFilePath(target(local));
+        return downloader.download();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -66,9 +76,7 @@ private Q_SLOTS:
         QSignalSpy done(&downloader, &Downloader::done);
         QSignalSpy errors(&downloader, &Downloader::dl_error);
         QSignalSpy progress(&downloader, &Downloader::dl_progress);
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("app.dmg"));
-        downloader.setFilePath(target(QStringLiteral("app.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("app.dmg")));
         QVERIFY(downloader.isBusy());
 
         QVERIFY(done.wait(kWaitMs));
@@ -96,9 +104,7 @@ private Q_SLOTS:
 
         Downloader downloader;
         QSignalSpy done(&downloader, &Downloader::done);
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("app.dmg"));
-        downloader.setFilePath(target(QStringLiteral("app.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("app.dmg")));
         QVERIFY(!downloader.download());
         QVERIFY(done.wait(kWaitMs));
         QCOMPARE(fileContent(target(QStringLiteral("app.dmg"))), body);
@@ -134,9 +140,7 @@ private Q_SLOTS:
         QSignalSpy errors(&downloader, &Downloader::dl_error);
         QSignalSpy progress(&downloader, &Downloader::dl_progress);
         QSignalSpy done(&downloader, &Downloader::done);
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("app.dmg"));
-        downloader.setFilePath(target(QStringLiteral("app.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("app.dmg")));
 
         QVERIFY(errors.wait(kWaitMs));
         QCOMPARE(errors.count(), 1);
@@ -170,15 +174,11 @@ private Q_SLOTS:
         downloader.setInactivityInterval(kInactivityMs);
         QSignalSpy errors(&downloader, &Downloader::dl_error);
         QSignalSpy done(&downloader, &Downloader::done);
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("late.dmg"));
-        downloader.setFilePath(target(QStringLiteral("app.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("late.dmg")));
         QVERIFY(errors.wait(kWaitMs));
         QCOMPARE(errors.at(0).at(0).value<Downloader::DL_Errors>(), Downloader::TimeOut);
 
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("fresh.dmg"));
-        downloader.setFilePath(target(QStringLiteral("second.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("fresh.dmg"), QStringLiteral("second.dmg")));
         QVERIFY(done.wait(kWaitMs));
         QTest::qWait(kInactivityMs);
 
@@ -204,9 +204,7 @@ private Q_SLOTS:
         QSignalSpy done(&downloader, &Downloader::done);
         QSignalSpy errors(&downloader, &Downloader::dl_error);
         QSignalSpy progress(&downloader, &Downloader::dl_progress);
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("app.dmg"));
-        downloader.setFilePath(target(QStringLiteral("app.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("app.dmg")));
         QVERIFY(done.wait(kWaitMs));
         QCOMPARE(errors.count(), 0);
         QCOMPARE(fileContent(target(QStringLiteral("app.dmg"))), body);
@@ -237,9 +235,7 @@ private Q_SLOTS:
         QVERIFY(peer.listen());
         peer.setResponse("/app.dmg", HttpResponse::stall());
         Downloader downloader;
-        downloader.setUrl(peer.baseUrl() + QStringLiteral("app.dmg"));
-        downloader.setFilePath(target(QStringLiteral("app.dmg")));
-        QVERIFY(downloader.download());
+        QVERIFY(startDownload(downloader, peer, QStringLiteral("app.dmg")));
         QSignalSpy progress(&downloader, &Downloader::dl_progress);
         downloader.downloadProgress(received, total);
         QCOMPARE(progressValues(progress), expected);
