@@ -35,6 +35,33 @@ constexpr int ModuleAnalogInputCount = 16;
 constexpr int DashAnalogRecordSize = 20;
 constexpr int ModuleAnalogRecordSize = 48;
 constexpr int ModuleAnalogNameSize = 32;
+
+// What the analog inputs of both devices hold alike: the 16 bytes from
+// dataByteIndex on, laid out the same in both records:
+//   0 dataByteIndex  1 two bytes of bit fields  3 three reserved bytes
+//   6 dataMask u16  8 dataValueOnTimeout  10 dataValueOffset
+//   12 dataValueMultiplier  14 dataValueDivider (i16 each)
+struct AnalogValueFields
+{
+    uint8_t dataByteIndex = 0;
+    uint8_t frameId = 0;
+    bool isInputEnabled = false;
+    bool isSetupByMask = false;
+    bool isSetValueOnTimeout = false;
+    bool isSwapBytes = false;
+    bool isSignedValue = false;
+    bool isSize16Bit = false;
+    uint8_t canInMessageIndex = 0;
+    uint16_t dataMask = 0;
+    int16_t dataValueOnTimeout = 0;
+    int16_t dataValueOffset = 0;
+    int16_t dataValueMultiplier = 0;
+    int16_t dataValueDivider = 0;
+
+    void read(const char *at);
+    // Keeps the three reserved bytes as the image held them.
+    void write(char *at) const;
+};
 } // namespace customcan
 
 // One CAN analog input of the dash. OkiroUserCanAnalogInputRecord, 20 bytes:
@@ -70,20 +97,20 @@ public:
     uint8_t inChannel() const { return m_inChannel; }
     uint8_t destinationSensId() const { return m_destinationSensId; }
     uint8_t analogTableId() const { return m_analogTableId; }
-    uint8_t dataByteIndex() const { return m_dataByteIndex; }
-    uint8_t frameId() const { return m_frameId; }
-    bool isInputEnabled() const { return m_isInputEnabled; }
-    bool isSetupByMask() const { return m_isSetupByMask; }
-    bool isSetValueOnTimeout() const { return m_isSetValueOnTimeout; }
-    bool isSwapBytes() const { return m_isSwapBytes; }
-    bool isSignedValue() const { return m_isSignedValue; }
-    bool isSize16Bit() const { return m_isSize16Bit; }
-    uint8_t canInMessageIndex() const { return m_canInMessageIndex; }
-    uint16_t dataMask() const { return m_dataMask; }
-    int16_t dataValueOnTimeout() const { return m_dataValueOnTimeout; }
-    int16_t dataValueOffset() const { return m_dataValueOffset; }
-    int16_t dataValueMultiplier() const { return m_dataValueMultiplier; }
-    int16_t dataValueDivider() const { return m_dataValueDivider; }
+    uint8_t dataByteIndex() const { return m_fields.dataByteIndex; }
+    uint8_t frameId() const { return m_fields.frameId; }
+    bool isInputEnabled() const { return m_fields.isInputEnabled; }
+    bool isSetupByMask() const { return m_fields.isSetupByMask; }
+    bool isSetValueOnTimeout() const { return m_fields.isSetValueOnTimeout; }
+    bool isSwapBytes() const { return m_fields.isSwapBytes; }
+    bool isSignedValue() const { return m_fields.isSignedValue; }
+    bool isSize16Bit() const { return m_fields.isSize16Bit; }
+    uint8_t canInMessageIndex() const { return m_fields.canInMessageIndex; }
+    uint16_t dataMask() const { return m_fields.dataMask; }
+    int16_t dataValueOnTimeout() const { return m_fields.dataValueOnTimeout; }
+    int16_t dataValueOffset() const { return m_fields.dataValueOffset; }
+    int16_t dataValueMultiplier() const { return m_fields.dataValueMultiplier; }
+    int16_t dataValueDivider() const { return m_fields.dataValueDivider; }
 
     void setInChannelType(uint8_t value);
     void setInChannel(uint8_t value);
@@ -121,20 +148,7 @@ private:
     uint8_t m_inChannel = 0;
     uint8_t m_destinationSensId = 0;
     uint8_t m_analogTableId = 0;
-    uint8_t m_dataByteIndex = 0;
-    uint8_t m_frameId = 0;
-    bool m_isInputEnabled = false;
-    bool m_isSetupByMask = false;
-    bool m_isSetValueOnTimeout = false;
-    bool m_isSwapBytes = false;
-    bool m_isSignedValue = false;
-    bool m_isSize16Bit = false;
-    uint8_t m_canInMessageIndex = 0;
-    uint16_t m_dataMask = 0;
-    int16_t m_dataValueOnTimeout = 0;
-    int16_t m_dataValueOffset = 0;
-    int16_t m_dataValueMultiplier = 0;
-    int16_t m_dataValueDivider = 0;
+    customcan::AnalogValueFields m_fields;
 };
 
 // One named CAN analog input of the module. PdmUserCanAnalogInputRecord,
@@ -164,20 +178,20 @@ public:
     explicit PdmUserCanAnalogInput(QObject *parent = nullptr);
 
     QString inputName() const { return m_inputName; }
-    uint8_t dataByteIndex() const { return m_dataByteIndex; }
-    uint8_t frameId() const { return m_frameId; }
-    bool isInputEnabled() const { return m_isInputEnabled; }
-    bool isSetupByMask() const { return m_isSetupByMask; }
-    bool isSetValueOnTimeout() const { return m_isSetValueOnTimeout; }
-    bool isSwapBytes() const { return m_isSwapBytes; }
-    bool isSignedValue() const { return m_isSignedValue; }
-    bool isSize16Bit() const { return m_isSize16Bit; }
-    uint8_t canInMessageIndex() const { return m_canInMessageIndex; }
-    uint16_t dataMask() const { return m_dataMask; }
-    int16_t dataValueOnTimeout() const { return m_dataValueOnTimeout; }
-    int16_t dataValueOffset() const { return m_dataValueOffset; }
-    int16_t dataValueMultiplier() const { return m_dataValueMultiplier; }
-    int16_t dataValueDivider() const { return m_dataValueDivider; }
+    uint8_t dataByteIndex() const { return m_fields.dataByteIndex; }
+    uint8_t frameId() const { return m_fields.frameId; }
+    bool isInputEnabled() const { return m_fields.isInputEnabled; }
+    bool isSetupByMask() const { return m_fields.isSetupByMask; }
+    bool isSetValueOnTimeout() const { return m_fields.isSetValueOnTimeout; }
+    bool isSwapBytes() const { return m_fields.isSwapBytes; }
+    bool isSignedValue() const { return m_fields.isSignedValue; }
+    bool isSize16Bit() const { return m_fields.isSize16Bit; }
+    uint8_t canInMessageIndex() const { return m_fields.canInMessageIndex; }
+    uint16_t dataMask() const { return m_fields.dataMask; }
+    int16_t dataValueOnTimeout() const { return m_fields.dataValueOnTimeout; }
+    int16_t dataValueOffset() const { return m_fields.dataValueOffset; }
+    int16_t dataValueMultiplier() const { return m_fields.dataValueMultiplier; }
+    int16_t dataValueDivider() const { return m_fields.dataValueDivider; }
 
     void setInputName(const QString &value);
     void setDataByteIndex(uint8_t value);
@@ -209,20 +223,7 @@ public Q_SLOTS:
 
 private:
     QString m_inputName;
-    uint8_t m_dataByteIndex = 0;
-    uint8_t m_frameId = 0;
-    bool m_isInputEnabled = false;
-    bool m_isSetupByMask = false;
-    bool m_isSetValueOnTimeout = false;
-    bool m_isSwapBytes = false;
-    bool m_isSignedValue = false;
-    bool m_isSize16Bit = false;
-    uint8_t m_canInMessageIndex = 0;
-    uint16_t m_dataMask = 0;
-    int16_t m_dataValueOnTimeout = 0;
-    int16_t m_dataValueOffset = 0;
-    int16_t m_dataValueMultiplier = 0;
-    int16_t m_dataValueDivider = 0;
+    customcan::AnalogValueFields m_fields;
 };
 
 // The dash's custom-CAN block (device type 0) with 64 analog inputs.

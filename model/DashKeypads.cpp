@@ -2,6 +2,7 @@
 
 #include "BinaryFields.h"
 #include "ModelSupport.h"
+#include "RecordHelpers.h"
 
 namespace {
 
@@ -21,20 +22,10 @@ constexpr int RedFunctionOffset = 528;
 constexpr int GreenFunctionOffset = 544;
 constexpr int BlueFunctionOffset = 560;
 
-QList<uint8_t> bytesAt(const char *record, int offset)
-{
-    QList<uint8_t> list;
-    list.reserve(OkiroKeypad::ButtonCount);
-    for (int i = 0; i < OkiroKeypad::ButtonCount; ++i)
-        list.append(uint8_t(record[offset + i]));
-    return list;
-}
-
-void putBytesOf(char *record, int offset, const QList<uint8_t> &list)
-{
-    for (int i = 0; i < OkiroKeypad::ButtonCount; ++i)
-        record[offset + i] = char(i < list.size() ? list.at(i) : 0);
-}
+using model::bytesAt;
+using model::namesAt;
+using model::putBytesOf;
+using model::putNames;
 
 template<typename List>
 List fixedLength(List list)
@@ -79,16 +70,14 @@ void OkiroKeypad::loadFromStruct(const char *record)
     m_keypadConfigBits = bin::get<uint8_t>(record, ConfigBitsOffset);
     m_keypadType = bin::get<uint8_t>(record, TypeOffset);
     m_keypadSerial = bin::get<uint16_t>(record, SerialOffset);
-    m_buttonsNames.clear();
-    for (int k = 0; k < ButtonCount; ++k)
-        m_buttonsNames.append(bin::readCharField(record + NamesOffset + k * ButtonNameSize, ButtonNameSize));
+    m_buttonsNames = namesAt(record, NamesOffset, ButtonCount, ButtonNameSize);
     m_canId = bin::get<uint16_t>(record, CanIdOffset);
     m_redFunctionsActiveBits = bin::get<uint16_t>(record, RedActiveOffset);
     m_greenFunctionsActiveBits = bin::get<uint16_t>(record, GreenActiveOffset);
     m_blueFunctionsActiveBits = bin::get<uint16_t>(record, BlueActiveOffset);
-    m_ledRedFunction = bytesAt(record, RedFunctionOffset);
-    m_ledGreenFunction = bytesAt(record, GreenFunctionOffset);
-    m_ledBlueFunction = bytesAt(record, BlueFunctionOffset);
+    m_ledRedFunction = bytesAt(record, RedFunctionOffset, ButtonCount);
+    m_ledGreenFunction = bytesAt(record, GreenFunctionOffset, ButtonCount);
+    m_ledBlueFunction = bytesAt(record, BlueFunctionOffset, ButtonCount);
 
     // A record that names no keypad gets the identity of the default block,
     // so that the pages always show a usable keypad.
@@ -114,14 +103,12 @@ void OkiroKeypad::saveToStruct(char *record) const
     bin::put<uint8_t>(record, ConfigBitsOffset, m_keypadConfigBits);
     bin::put<uint8_t>(record, TypeOffset, m_keypadType);
     bin::put<uint16_t>(record, SerialOffset, m_keypadSerial);
-    for (int k = 0; k < ButtonCount; ++k)
-        bin::copyToCharField(record + NamesOffset + k * ButtonNameSize, ButtonNameSize,
-                             k < m_buttonsNames.size() ? m_buttonsNames.at(k) : QString());
+    putNames(record, NamesOffset, ButtonCount, ButtonNameSize, m_buttonsNames);
     bin::put<uint16_t>(record, CanIdOffset, m_canId);
     bin::put<uint16_t>(record, RedActiveOffset, m_redFunctionsActiveBits);
     bin::put<uint16_t>(record, GreenActiveOffset, m_greenFunctionsActiveBits);
     bin::put<uint16_t>(record, BlueActiveOffset, m_blueFunctionsActiveBits);
-    putBytesOf(record, RedFunctionOffset, m_ledRedFunction);
-    putBytesOf(record, GreenFunctionOffset, m_ledGreenFunction);
-    putBytesOf(record, BlueFunctionOffset, m_ledBlueFunction);
+    putBytesOf(record, RedFunctionOffset, ButtonCount, m_ledRedFunction);
+    putBytesOf(record, GreenFunctionOffset, ButtonCount, m_ledGreenFunction);
+    putBytesOf(record, BlueFunctionOffset, ButtonCount, m_ledBlueFunction);
 }

@@ -24,6 +24,14 @@ void writeLampRecord(char *record, uint8_t type, uint8_t channel, bool inverse, 
     record[3] = 0;
 }
 
+void readLampRecord(const char *record, uint8_t &type, uint8_t &channel, bool &inverse, bool &pullUp)
+{
+    type = uint8_t(record[0]);
+    channel = uint8_t(record[1]);
+    inverse = uint8_t(record[2]) & InverseBit;
+    pullUp = uint8_t(record[2]) & PullUpBit;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,10 +46,7 @@ void OkiroLamp::setIsPullUp(bool value) { if (model::assign(m_isPullUp, value)) 
 
 void OkiroLamp::loadFromStruct(const char *record)
 {
-    m_inChannelType = uint8_t(record[0]);
-    m_inChannel = uint8_t(record[1]);
-    m_isInverse = uint8_t(record[2]) & InverseBit;
-    m_isPullUp = uint8_t(record[2]) & PullUpBit;
+    readLampRecord(record, m_inChannelType, m_inChannel, m_isInverse, m_isPullUp);
     Q_EMIT dataChanged();
 }
 
@@ -59,10 +64,7 @@ void OkiroAction::setIsPullUp(bool value) { if (model::assign(m_isPullUp, value)
 
 void OkiroAction::loadFromStruct(const char *record)
 {
-    m_inChannelType = uint8_t(record[0]);
-    m_inChannel = uint8_t(record[1]);
-    m_isInverse = uint8_t(record[2]) & InverseBit;
-    m_isPullUp = uint8_t(record[2]) & PullUpBit;
+    readLampRecord(record, m_inChannelType, m_inChannel, m_isInverse, m_isPullUp);
     Q_EMIT dataChanged();
 }
 

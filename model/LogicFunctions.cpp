@@ -1,6 +1,7 @@
 #include "LogicFunctions.h"
 
 #include "BinaryFields.h"
+#include "RecordHelpers.h"
 
 #include <utility>
 
@@ -48,30 +49,10 @@ bool storeList(QList<Field> &field, const QList<Field> &value)
     return true;
 }
 
-QList<uint8_t> bytesAt(const char *record, int offset, int count)
-{
-    QList<uint8_t> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list.append(uint8_t(record[offset + i]));
-    return list;
-}
-
-void putBytesOf(char *record, int offset, int count, const QList<uint8_t> &list)
-{
-    for (int i = 0; i < count; ++i)
-        record[offset + i] = char(i < list.size() ? list.at(i) : 0);
-}
-
-bool bitOf(uint16_t word, int bit)
-{
-    return (word >> bit) & 1u;
-}
-
-uint16_t withBit(uint16_t word, int bit, bool value)
-{
-    return value ? uint16_t(word | (1u << bit)) : uint16_t(word & ~(1u << bit));
-}
+using model::bitOf;
+using model::bytesAt;
+using model::putBytesOf;
+using model::withBit;
 
 uint16_t swapBits(uint16_t word, int a, int b)
 {

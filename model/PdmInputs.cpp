@@ -2,6 +2,7 @@
 
 #include "BinaryFields.h"
 #include "ModelSupport.h"
+#include "RecordHelpers.h"
 
 namespace {
 
@@ -24,35 +25,10 @@ constexpr int RedFunctionsOffset = 1320;
 constexpr int GreenFunctionsOffset = 1336;
 constexpr int BlueFunctionsOffset = 1352;
 
-QList<uint8_t> bytesAt(const char *record, int offset, int count)
-{
-    QList<uint8_t> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list.append(uint8_t(record[offset + i]));
-    return list;
-}
-
-void putBytesOf(char *record, int offset, int count, const QList<uint8_t> &list)
-{
-    for (int i = 0; i < count; ++i)
-        record[offset + i] = char(i < list.size() ? list.at(i) : 0);
-}
-
-QStringList namesAt(const char *record, int offset, int count, int size)
-{
-    QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i)
-        names.append(bin::readCharField(record + offset + i * size, size));
-    return names;
-}
-
-void putNames(char *record, int offset, int count, int size, const QStringList &names)
-{
-    for (int i = 0; i < count; ++i)
-        bin::copyToCharField(record + offset + i * size, size, i < names.size() ? names.at(i) : QString());
-}
+using model::bytesAt;
+using model::namesAt;
+using model::putBytesOf;
+using model::putNames;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "BinaryFields.h"
 #include "ModelSupport.h"
+#include "RecordHelpers.h"
 
 #include <cstring>
 #include <utility>
@@ -35,30 +36,10 @@ constexpr uint8_t DefaultRetryCount = 3;
 constexpr uint16_t DefaultRetryDelay = 2000;
 constexpr uint8_t DefaultMinDuty = 60;
 
-QList<uint8_t> bytesAt(const char *record, int offset, int count)
-{
-    QList<uint8_t> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list.append(uint8_t(record[offset + i]));
-    return list;
-}
-
-void putBytesOf(char *record, int offset, int count, const QList<uint8_t> &list)
-{
-    for (int i = 0; i < count; ++i)
-        record[offset + i] = char(i < list.size() ? list.at(i) : 0);
-}
-
-bool bitOf(uint16_t word, uint bit)
-{
-    return (word >> bit) & 1u;
-}
-
-uint16_t withBit(uint16_t word, uint bit, bool value)
-{
-    return value ? uint16_t(word | (1u << bit)) : uint16_t(word & ~(1u << bit));
-}
+using model::bitOf;
+using model::bytesAt;
+using model::putBytesOf;
+using model::withBit;
 
 } // namespace
 
