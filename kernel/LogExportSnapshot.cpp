@@ -5,6 +5,10 @@
 #include "PdmBoards.h"
 #include "SensorConfig.h"
 
+#include <QDateTime>
+
+#include <cstdlib>
+
 namespace {
 
 // Offsets in the common settings record of the dash image.
@@ -13,9 +17,30 @@ constexpr int StartLatField = 688;
 constexpr int StartLonField = 692;
 constexpr int StartCourseField = 696;
 
+// The time zones in use lie between UTC-12 and UTC+14.
+constexpr int32_t WestmostOffset = -12 * 3600;
+constexpr int32_t EastmostOffset = 14 * 3600;
+constexpr int32_t FieldSpan = 1 << 16;
+
 const char *dashCommonRecord(const char *dashImage)
 {
     return dashImage + okiroImage::CommonSettingsOffset;
+}
+
+int32_t utcOffsetFromField(uint16_t field, int32_t localOffset)
+{
+    // 16 bits hold both signs only up to +-9.1 h: beyond that a field means
+    // one zone east of UTC and one west of it (UTC+10 and UTC-8:12 share a
+    // field). Of the readings inside the zones in use, the one nearest the
+    // computer's own offset is taken, which is exact whenever the image was
+    // written here, as every load rewrites the field with the present offset.
+    const int32_t east = field;
+    const int32_t west = east - FieldSpan;
+    if (east > EastmostOffset)
+        return west;
+    if (west < WestmostOffset)
+        return east;
+    return std::abs(west - localOffset) < std::abs(east - localOffset) ? west : east;
 }
 
 } // namespace
@@ -83,8 +108,9 @@ StartPoint dashStartPoint(const char *dashImage)
 
 int32_t dashUtcOffset(const char *dashImage)
 {
-    // Kept as the kernel hands it to its own lap timer on every load.
-    return int16_t(bin::get<uint16_t>(dashCommonRecord(dashImage), UtcOffsetField));
+    // Read as the kernel hands it to its own lap timer on every load.
+    return utcOffsetFromField(bin::get<uint16_t>(dashCommonRecord(dashImage), UtcOffsetField),
+                              QDateTime::currentDateTime().offsetFromUtc());
 }
 
 } // namespace logSnapshot

@@ -28,7 +28,8 @@ LdExportSettings ldSettings(const SensorLookup &sensor, uint32_t serialNumber, c
 // The start point of the dash settings image's common record.
 StartPoint dashStartPoint(const char *dashImage);
 
-// The dash clock's offset from UTC in the image's common record, seconds.
+// The dash clock's offset from UTC in the image's common record, seconds,
+// read near the computer's present offset.
 int32_t dashUtcOffset(const char *dashImage);
 
 } // namespace logSnapshot

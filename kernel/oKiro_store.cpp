@@ -7,6 +7,7 @@
 #include "BinaryFields.h"
 #include "DeviceCrc.h"
 #include "GpsLapTimer.h"
+#include "LogExportSnapshot.h"
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
@@ -130,7 +131,7 @@ void oKiro::loadDashSettingsFromStore(bool alreadyLoaded)
             bin::put<uint16_t>(common, kUtcOffset, utcOffset);
             repaired = true;
         }
-        m_gps->setUtcOffset(int16_t(bin::get<uint16_t>(common, kUtcOffset)));
+        m_gps->setUtcOffset(logSnapshot::dashUtcOffset(m_dashImage.data()));
         const uint16_t stoichiometry = bin::get<uint16_t>(common, kStoichiometry);
         if (stoichiometry == 0 || stoichiometry > kMaxStoichiometry) {
             bin::put<uint16_t>(common, kStoichiometry, kDefaultStoichiometry);

@@ -10,19 +10,25 @@
 #include "CommonSettings.h"
 #include "CompressedContainer.h"
 #include "FakeDevice.h"
+#include "LogExportSnapshot.h"
 #include "OkiroSettings.h"
 #include "RefLapAndStartLine.h"
 #include "SendQueue.h"
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 namespace {
 
 constexpr int kStartLat = 5880 + 688;
 constexpr int kStartLon = 5880 + 692;
 constexpr int kStartCourse = 5880 + 696;
+constexpr int kUtcOffsetField = 5880 + 276;
+constexpr int64_t kMsPerDay = 86400000;
 const QString kApplied = QStringLiteral("Настройки стартовой линии применены");
 
 // Stores a dash image whose start point is (lat, lon, course), for the
@@ -38,16 +44,47 @@ void storeDashStartPoint(float lat, float lon, float course)
 }
 
 // A log of the older layout (no start line of its own) holding three laps
-// of the test circuit.
-QByteArray olderCircuitLog()
+// of the test circuit, its first fix at `startMs` into 15 June (UTC); a log
+// that runs past midnight goes on into 16 June. The first lap ends on fix
+// 460, 46 s after the first fix.
+QByteArray olderCircuitLog(int64_t startMs = 12 * 3600000LL)
 {
-    const gpstest::Circuit c;
-    const QList<gpstest::Fix> fixes = c.drive({{400, 0.3}, {420, 0.3}, {380, 0.3}, {400, 0.3}}, 40, 20);
+    gpstest::Circuit c;
+    c.startMs = startMs;
+    QList<gpstest::Fix> fixes = c.drive({{400, 0.3}, {420, 0.3}, {380, 0.3}, {400, 0.3}}, 40, 20);
     QByteArray block;
-    for (const gpstest::Fix &f : fixes)
+    for (gpstest::Fix &f : fixes) {
+        if (f.msOfDay >= kMsPerDay) {
+            f.msOfDay -= kMsPerDay;
+            ++f.day;
+        }
         block += gpstest::encode(f);
+    }
     return ologtest::olderLog(10, quint32(fixes.size()), {{16, QByteArray(fixes.size() * 2, '\0')}, {202, block}});
 }
+
+// The process runs in another time zone (a POSIX TZ text) while the object
+// lives; the zone before it comes back afterwards.
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const QByteArray &zone)
+        : m_saved(qgetenv("TZ"))
+    {
+        use(zone);
+    }
+    ~ZoneScope() { use(m_saved); }
+    ZoneScope(const ZoneScope &) = delete;
+    ZoneScope &operator=(const ZoneScope &) = delete;
+
+private:
+    static void use(const QByteArray &zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    QByteArray m_saved;
+};
 
 GpsAccelerationMeasureSettings *gpsSettings(oKiro &kernel)
 {
@@ -121,6 +158,58 @@ private Q_SLOTS:
                  result.value(QStringLiteral("bestLapString")).toString());
         QCOMPARE(info2.value(QStringLiteral("isStartPointValid")).toBool(), true);
         QCOMPARE(kernel.property("refLapData").toMap(), info2);
+    }
+
+    void finishMomentInTheComputersZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<qint64>("startMs");
+        QTest::addColumn<QString>("finishTime");
+        QTest::addColumn<QString>("finishDate");
+        constexpr qint64 noon = 12 * 3600000LL;
+        constexpr qint64 beforeMidnight = kMsPerDay - 30000; // 23:59:30
+        QTest::newRow("UTC") << QByteArray("UTC0") << 0 << noon << QStringLiteral("12:00:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC-5") << QByteArray("<-05>5") << -5 * 3600 << noon << QStringLiteral("07:00:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC-10") << QByteArray("<-10>10") << -10 * 3600 << noon << QStringLiteral("02:00:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC-12") << QByteArray("<-12>12") << -12 * 3600 << noon << QStringLiteral("00:00:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC+3") << QByteArray("<+03>-3") << 3 * 3600 << noon << QStringLiteral("15:00:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC+5:45") << QByteArray("<+0545>-5:45") << 20700 << noon << QStringLiteral("17:45:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC+10") << QByteArray("<+10>-10") << 10 * 3600 << noon << QStringLiteral("22:00:46") << QStringLiteral("15 Jun 26");
+        QTest::newRow("UTC+12") << QByteArray("<+12>-12") << 12 * 3600 << noon << QStringLiteral("00:00:46") << QStringLiteral("16 Jun 26");
+        QTest::newRow("UTC+13") << QByteArray("<+13>-13") << 13 * 3600 << noon << QStringLiteral("01:00:46") << QStringLiteral("16 Jun 26");
+        QTest::newRow("UTC+14") << QByteArray("<+14>-14") << 14 * 3600 << noon << QStringLiteral("02:00:46") << QStringLiteral("16 Jun 26");
+        QTest::newRow("across midnight, UTC+10")
+            << QByteArray("<+10>-10") << 10 * 3600 << beforeMidnight << QStringLiteral("10:00:16") << QStringLiteral("16 Jun 26");
+        QTest::newRow("across midnight, UTC-10")
+            << QByteArray("<-10>10") << -10 * 3600 << beforeMidnight << QStringLiteral("14:00:16") << QStringLiteral("15 Jun 26");
+    }
+    void finishMomentInTheComputersZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, offset);
+        QFETCH(qint64, startMs);
+        QFETCH(QString, finishTime);
+        QFETCH(QString, finishDate);
+        const ZoneScope inZone(zone);
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), offset);
+
+        const gpstest::Circuit c;
+        storeDashStartPoint(float(c.startLat()), float(c.startLon()), float(c.startCourse()));
+        oKiro kernel;
+        // The field keeps its 16 bits as the dash reads them.
+        QCOMPARE(bin::get<uint16_t>(kernel.dashImage(), kUtcOffsetField), uint16_t(offset));
+
+        const QString log = ologtest::writeFile(m_dir.filePath(QStringLiteral("zone.olog")),
+                                                ologtest::pack(olderCircuitLog(startMs)));
+        const QVariantMap result = kernel.findLapsInLog(log);
+        const QVariantList laps = result.value(QStringLiteral("lapsList")).toList();
+        QVERIFY2(!laps.isEmpty(), qPrintable(result.value(QStringLiteral("lapsError")).toString()));
+        const QVariantMap first = laps.first().toMap();
+        QCOMPARE(first.value(QStringLiteral("finishTime")).toString(), finishTime);
+        QCOMPARE(first.value(QStringLiteral("finishDate")).toString(), finishDate);
+        // The LD export takes the same offset as the kernel's own lap timer.
+        QCOMPARE(logSnapshot::dashUtcOffset(kernel.dashImage()), offset);
     }
 
     void searchWithoutAnyStartLine()
