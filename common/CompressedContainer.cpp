@@ -8,7 +8,10 @@ namespace container {
 QByteArray pack(const QByteArray &plain)
 {
     // qCompress writes exactly this layout: big-endian length, zlib stream.
-    return qCompress(plain, 9);
+    // At its default level: the files and payloads are made that way
+    // elsewhere too, so an exported file is the same byte for byte, and the
+    // dash's logo limit is measured on that stream.
+    return qCompress(plain);
 }
 
 qint64 declaredLength(const QByteArray &packed)

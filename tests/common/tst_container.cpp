@@ -1,6 +1,8 @@
 #include "CompressedContainer.h"
 #include "TestEnvironment.h"
 
+#include <QRandomGenerator>
+
 using container::UnpackError;
 
 class TestContainer : public QObject
@@ -20,6 +22,30 @@ private Q_SLOTS:
         QVERIFY(unpacked);
         QCOMPARE(*unpacked, plain);
         QCOMPARE(error, UnpackError::None);
+    }
+
+    void packsAsQtDoesAtItsDefaultLevel_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QByteArray image(28876, '\0');
+        for (int i = 0; i < image.size(); i += 7)
+            image[i] = char(i / 7);
+        QByteArray noise(5000, '\0');
+        QRandomGenerator random(3);
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("one byte") << QByteArray("x");
+        QTest::newRow("a settings image") << image;
+        QTest::newRow("a drawing") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\">").repeated(300);
+        QTest::newRow("noise") << noise;
+    }
+    void packsAsQtDoesAtItsDefaultLevel()
+    {
+        // Files and payloads are compared byte for byte with the ones other
+        // programs and the dash write, which use that level.
+        QFETCH(QByteArray, plain);
+        QCOMPARE(container::pack(plain), qCompress(plain));
     }
 
     void emptyPayload()

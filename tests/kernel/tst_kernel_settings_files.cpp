@@ -75,6 +75,58 @@ QByteArray noise(int size)
     return bytes;
 }
 
+// Noise whose container, packed independently of the program, is exactly
+// `containerSize` bytes; empty when no size near it gives that.
+QByteArray noiseOfPackedSize(int containerSize)
+{
+    for (int size = containerSize - 200; size < containerSize; ++size) {
+        const QByteArray candidate = noise(size);
+        if (qCompress(candidate).size() == containerSize)
+            return candidate;
+    }
+    return {};
+}
+
+// A plain drawing of `size` bytes that packs to about a quarter of it:
+// triangles at points from a fixed seed, closed by the end tag.
+QByteArray drawing(int size)
+{
+    const QByteArray head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">\n";
+    const QByteArray tail = "</svg>\n";
+    QRandomGenerator generator(11);
+    const auto point = [&generator](char command) {
+        const int x = generator.bounded(1000);
+        const int y = generator.bounded(1000);
+        return command + QByteArray::number(x) + ' ' + QByteArray::number(y);
+    };
+    QByteArray body = head;
+    while (body.size() < size) {
+        body += "<path d=\"";
+        body += point('M');
+        body += point('L');
+        body += point('L');
+        body += "Z\"/>\n";
+    }
+    return body.left(size - tail.size()) + tail;
+}
+
+// The largest drawing whose container (packed independently, at Qt's
+// default level) stays within `limit` bytes, or, with `past`, the smallest
+// one beyond it.
+QByteArray drawingAtTheLimit(int limit, bool past)
+{
+    int within = limit;     // packs well below the limit
+    int beyond = limit * 8; // packs above it
+    while (beyond - within > 1) {
+        const int middle = (within + beyond) / 2;
+        if (qCompress(drawing(middle)).size() <= limit)
+            within = middle;
+        else
+            beyond = middle;
+    }
+    return drawing(past ? beyond : within);
+}
+
 } // namespace
 
 class TestKernelSettingsFiles : public QObject
@@ -451,25 +503,26 @@ private Q_SLOTS:
 
     void logoSizeLimit_data()
     {
-        QTest::addColumn<int>("containerSize");
+        QTest::addColumn<QByteArray>("svg");
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("message");
-        QTest::newRow("32592 bytes, online") << 32592 << true << QStringLiteral("Файл передается, проверьте на экране oKiro.");
-        QTest::newRow("32592 bytes, offline") << 32592 << false << QStringLiteral("Нет подключения к устройству!");
-        QTest::newRow("32593 bytes") << 32593 << true << QStringLiteral("Файл слишком большого размера!");
+        const QString sending = QStringLiteral("Файл передается, проверьте на экране oKiro.");
+        const QString tooLarge = QStringLiteral("Файл слишком большого размера!");
+        // Incompressible pictures of an exact container size.
+        QTest::newRow("32592 bytes, online") << noiseOfPackedSize(32592) << true << sending;
+        QTest::newRow("32592 bytes, offline") << noiseOfPackedSize(32592) << false
+                                              << QStringLiteral("Нет подключения к устройству!");
+        QTest::newRow("32593 bytes") << noiseOfPackedSize(32593) << true << tooLarge;
+        // Drawings that pack: the limit holds for the container at Qt's
+        // default level, whatever another level would make of them.
+        QTest::newRow("drawing within the limit") << drawingAtTheLimit(32592, false) << true << sending;
+        QTest::newRow("drawing past the limit") << drawingAtTheLimit(32592, true) << true << tooLarge;
     }
     void logoSizeLimit()
     {
-        QFETCH(int, containerSize);
+        QFETCH(QByteArray, svg);
         QFETCH(bool, online);
         QFETCH(QString, message);
-        // Find the incompressible picture whose container has the size wanted.
-        QByteArray svg;
-        for (int size = containerSize - 200; size < containerSize && svg.isEmpty(); ++size) {
-            const QByteArray candidate = noise(size);
-            if (container::pack(candidate).size() == containerSize)
-                svg = candidate;
-        }
         QVERIFY(!svg.isEmpty());
         const QString path = writeFile(QStringLiteral("logo.svg"), svg);
         oKiro kernel;
@@ -478,7 +531,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(path, 0, oKiroEnums::UserLogoSvg_FileType);
         QCOMPARE(texts(messages), QStringList{message});
-        const bool queued = online && containerSize <= 32592;
+        const bool queued = online && qCompress(svg).size() <= 32592;
         QCOMPARE(dataEntries(kernel).size(), queued ? 1 : 0);
         if (queued)
             QCOMPARE(int(dataEntries(kernel).first().dataOrCommand), int(oKiroEnums::UserLogoData));
@@ -492,8 +545,9 @@ private Q_SLOTS:
         const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
         kernel.loadDataFromFile(writeFile(QStringLiteral("small.svg"), svg), 0, oKiroEnums::UserLogoSvg_FileType);
         QVERIFY(link.waitUntil([&] { return link.receivedCount(oKiroEnums::FlashData, oKiroEnums::UserLogoData) == 1; }));
+        // The container exactly as Qt packs it at its default level.
         QCOMPARE(link.device.receivedOf(oKiroEnums::FlashData, oKiroEnums::UserLogoData).first().payload,
-                 container::pack(svg));
+                 qCompress(svg));
 
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         kernel.loadDataFromFile(writeFile(QStringLiteral("big.svg"), noise(40000)), 0,
