@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     ReceiveParser parser;
     QObject::connect(&parser, &ReceiveParser::messageReceived, [](const PacketHeader &h, const QByteArray &payload) {
-        if (payload.size() != qsizetype(h.length) || h.length > proto::MaxPayloadLength || deviceCrc32(payload) != h.crc)
+        if (payload.size() != qsizetype(h.length) || h.length > PacketCodec::maxPayloadLength(h.type) || deviceCrc32(payload) != h.crc)
             std::abort();
     });
     for (qsizetype pos = 0; pos < stream.size(); pos += readSize) {

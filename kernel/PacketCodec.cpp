@@ -3,6 +3,8 @@
 #include "BinaryFields.h"
 #include "CompressedContainer.h"
 #include "DeviceCrc.h"
+#include "RefLapAndStartLine.h"
+#include "SettingsFiles.h"
 
 #include <zlib.h>
 
@@ -54,7 +56,7 @@ PacketHeader PacketCodec::decodeHeader(const QByteArray &bytes, HeaderFault *fau
         result = HeaderFault::BadFraming;
     else if (bin::get<uint32_t>(p, OffHeaderCrc) != deviceCrc32(p, HeaderCrcCoverage))
         result = HeaderFault::BadHeaderCrc;
-    else if (header.isData() && header.length > MaxPayloadLength)
+    else if (header.isData() && header.length > maxPayloadLength(header.type))
         result = HeaderFault::LengthTooLarge;
     if (fault)
         *fault = result;
@@ -75,6 +77,37 @@ bool PacketCodec::isWriteAllowed(uint8_t action, uint8_t type, int linkStatus, i
     if (action != ActionCommand || type == cmd::KeepOnline)
         return true;
     return linkStatus == StatusOnline || deviceId == DevicePdmBootLoader;
+}
+
+uint32_t PacketCodec::maxPayloadLength(uint8_t type)
+{
+    switch (type) {
+    case data::AllData:
+        return packedBound(DashImageSize);
+    case data::CommonSettingsData:
+        return packedBound(DashCommonSize);
+    case data::AllSensorData:
+        return packedBound(DashSensorsSize);
+    case data::AllCustomSensorData:
+        return packedBound(DashCustomSensorsSize);
+    case data::SkinsPosData:
+        return packedBound(DashSkinsSize);
+    case data::CustomAnalogSensorsData:
+        return packedBound(DashCustomAnalogSize);
+    case data::PdmCommonSettings:
+    case data::PdmDefaultCommonSettings:
+        return packedBound(PdmImageSize);
+    case data::DashExtraSettingsData:
+        return packedBound(DashExtraSize);
+    case data::RefLapData:
+        return packedBound(uint32_t(reflap::MaxRecordSize));
+    case data::UserLogoData:
+        return uint32_t(settingsFiles::MaxLogoContainerSize);
+    case data::LogFileData:
+        return MaxLogPacketLength;
+    default:
+        return MaxOtherPayloadLength;
+    }
 }
 
 int PacketCodec::dashImageSizeFor(double firmwareValue)

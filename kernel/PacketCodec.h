@@ -34,7 +34,7 @@ enum class HeaderFault {
     None,
     BadFraming,    // byte 82/83 are not CR LF
     BadHeaderCrc,  // word 84 is not the checksum of bytes 0..83
-    LengthTooLarge // a data header announces more than proto::MaxPayloadLength
+    LengthTooLarge // a data header announces more than its type's PacketCodec::maxPayloadLength
 };
 Q_DECLARE_METATYPE(HeaderFault)
 
@@ -109,6 +109,12 @@ public:
 
     // The size of the dash image that firmware of this version value holds.
     static int dashImageSizeFor(double firmwareValue);
+
+    // The longest payload a received data header of `type` may announce:
+    // the settings images and sections as they are or packed, a reference
+    // lap of the largest record the lap timer takes, a logo within the
+    // dash's limit, a generous log packet, and 64 KiB for anything else.
+    static uint32_t maxPayloadLength(uint8_t type);
 };
 
 // gzip stream of `input` (deflate level 9, 32 KiB window); empty for an empty

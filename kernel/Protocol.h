@@ -75,12 +75,24 @@ constexpr int PdmRealtimeSize = 400;
 constexpr int DashAdcRawSize = 32;
 constexpr int LogListRecordSize = 9;
 
-// The largest payload length the receive side accepts from a header. The
-// largest payload any device sends is the 40960-byte module image; log
-// packets and compressed records are smaller. Headroom to the next power of
-// two keeps a device with a slightly larger block working while a corrupt or
-// hostile length field can never make the program reserve gigabytes.
-constexpr uint32_t MaxPayloadLength = 65536;
+// Payload lengths the receive side accepts from a header, by data type
+// (PacketCodec::maxPayloadLength): checked before anything is reserved, so
+// a corrupt or hostile length field can never make the program reserve
+// gigabytes, while every message a device may really send passes.
+//
+// A settings image or section in any of its forms: plain, or packed as a
+// gzip stream or a compressed container, neither of which exceeds zlib's
+// worst case for incompressible bytes plus the gzip wrapper's 12 extra
+// bytes of header and trailer.
+constexpr uint32_t packedBound(uint32_t plain)
+{
+    return plain + (plain >> 12) + (plain >> 14) + (plain >> 25) + 13 + 12;
+}
+// One packet of a log file: far more than the dash ever puts in one.
+constexpr uint32_t MaxLogPacketLength = 1u << 20;
+// Every other type (live data, board information, log lists, raw values):
+// small blocks, with headroom for a device whose block grew a little.
+constexpr uint32_t MaxOtherPayloadLength = 65536;
 
 // Header parameter of every gzip data message and of types without payload.
 constexpr uint32_t GzipParameter = 255;

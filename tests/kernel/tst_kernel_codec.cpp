@@ -5,6 +5,11 @@
 #include "TestEnvironment.h"
 
 #include "DeviceCrc.h"
+#include "RefLapAndStartLine.h"
+
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +56,7 @@ private Q_SLOTS:
     {
         PacketHeader header;
         header.action = 0;
-        header.type = 0x15;
+        header.type = 0x16;
         header.sender = 4;
         header.parameter = 0x11223344;
         header.crc = 0xA1B2C3D4;
@@ -60,7 +65,7 @@ private Q_SLOTS:
         header.extra = 0x7E;
         const QByteArray bytes = PacketCodec::encodeHeader(header);
         // The fake device lays the same header out with its own code.
-        QCOMPARE(bytes, FakeDevice::buildHeader(0, 0x15, 4, 0x11223344, 0xA1B2C3D4, 0x00008203, 0x7E,
+        QCOMPARE(bytes, FakeDevice::buildHeader(0, 0x16, 4, 0x11223344, 0xA1B2C3D4, 0x00008203, 0x7E,
                                                 QByteArray(64, '\x5A')));
         QCOMPARE(bytes.mid(4, 4).toHex(), QByteArray("44332211"));
         QCOMPARE(bytes.mid(12, 4).toHex(), QByteArray("03820000"));
@@ -69,7 +74,7 @@ private Q_SLOTS:
         HeaderFault fault = HeaderFault::BadFraming;
         const PacketHeader back = PacketCodec::decodeHeader(bytes, &fault);
         QCOMPARE(fault, HeaderFault::None);
-        QCOMPARE(back.type, uint8_t(0x15));
+        QCOMPARE(back.type, uint8_t(0x16));
         QCOMPARE(back.sender, uint8_t(4));
         QCOMPARE(back.parameter, 0x11223344u);
         QCOMPARE(back.crc, 0xA1B2C3D4u);
@@ -97,10 +102,6 @@ private Q_SLOTS:
         QTest::newRow("header crc wrong") << badCrc << HeaderFault::BadHeaderCrc;
         QTest::newRow("field changed after sealing") << flippedField << HeaderFault::BadHeaderCrc;
         QTest::newRow("too short") << good.left(87) << HeaderFault::BadFraming;
-        QTest::newRow("length at the limit")
-            << FakeDevice::buildHeader(0, 13, 4, 0, 0, proto::MaxPayloadLength) << HeaderFault::None;
-        QTest::newRow("length one past the limit")
-            << FakeDevice::buildHeader(0, 13, 4, 0, 0, proto::MaxPayloadLength + 1) << HeaderFault::LengthTooLarge;
         QTest::newRow("huge length") << FakeDevice::buildHeader(0, 13, 4, 0, 0, 0xFFFFFFFF)
                                      << HeaderFault::LengthTooLarge;
         // A command's length field carries no payload and is not looked at.
@@ -114,6 +115,47 @@ private Q_SLOTS:
         HeaderFault got = HeaderFault::None;
         PacketCodec::decodeHeader(bytes, &got);
         QCOMPARE(got, fault);
+    }
+
+    void lengthBoundPerType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<quint32>("bound");
+        // zlib's own worst case for `plain` incompressible bytes: as a gzip
+        // stream made the way the program makes one, or as a container.
+        const auto packedWorst = [](uLong plain) {
+            z_stream stream{};
+            deflateInit2(&stream, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+            const uLong gzip = deflateBound(&stream, plain);
+            deflateEnd(&stream);
+            return quint32(std::max<uLong>(gzip, compressBound(plain) + 4));
+        };
+        QTest::newRow("dash image") << 0 << packedWorst(28876);
+        QTest::newRow("common settings") << 1 << packedWorst(980);
+        QTest::newRow("sensors") << 2 << packedWorst(1920);
+        QTest::newRow("custom sensors") << 3 << packedWorst(1920);
+        QTest::newRow("skin positions") << 4 << packedWorst(2040);
+        QTest::newRow("custom analog sensors") << 5 << packedWorst(9728);
+        QTest::newRow("module image") << 13 << packedWorst(40960);
+        QTest::newRow("module defaults") << 20 << packedWorst(40960);
+        QTest::newRow("extra settings") << 21 << packedWorst(12288);
+        QTest::newRow("reference lap") << 22 << packedWorst(uLong(reflap::MaxRecordSize));
+        QTest::newRow("logo") << 23 << quint32(32592);
+        QTest::newRow("log packet") << 7 << quint32(1u << 20);
+        QTest::newRow("board information") << 16 << quint32(65536);
+        QTest::newRow("live data") << 14 << quint32(65536);
+    }
+    void lengthBoundPerType()
+    {
+        QFETCH(int, type);
+        QFETCH(quint32, bound);
+        QCOMPARE(PacketCodec::maxPayloadLength(uint8_t(type)), bound);
+        HeaderFault atBound = HeaderFault::LengthTooLarge;
+        PacketCodec::decodeHeader(FakeDevice::buildHeader(0, uint8_t(type), 0, 0, 0, bound), &atBound);
+        QCOMPARE(atBound, HeaderFault::None);
+        HeaderFault pastBound = HeaderFault::None;
+        PacketCodec::decodeHeader(FakeDevice::buildHeader(0, uint8_t(type), 0, 0, 0, bound + 1), &pastBound);
+        QCOMPARE(pastBound, HeaderFault::LengthTooLarge);
     }
 
     void outgoingDataPayloads_data()

@@ -226,8 +226,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<quint32>("length");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("at the limit") << quint32(proto::MaxPayloadLength) << true;
-        QTest::newRow("one past") << quint32(proto::MaxPayloadLength + 1) << false;
+        QTest::newRow("at the limit") << PacketCodec::maxPayloadLength(13) << true;
+        QTest::newRow("one past") << PacketCodec::maxPayloadLength(13) + 1 << false;
         QTest::newRow("4 GiB") << quint32(0xFFFFFFFF) << false;
     }
     void lengthFieldIsBounded()

@@ -11,6 +11,7 @@
 #include "DeviceCrc.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
+#include "RefLapAndStartLine.h"
 #include "SendQueue.h"
 #include "TestEnvironment.h"
 
@@ -21,6 +22,31 @@
 using namespace replies_test;
 
 namespace {
+
+// A reference-lap record of `points` points with the noise real positions
+// and speeds carry, so that it packs no better than a lap from the road.
+QByteArray noisyLapRecord(int points)
+{
+    QRandomGenerator random(5);
+    reflap::Header header;
+    header.lapTimeMsecs = uint32_t(points) * 40;
+    header.pointCount = uint32_t(points);
+    QList<int32_t> times;
+    QList<int16_t> speeds;
+    QList<double> distances, lats, lons;
+    double distance = 0, lat = 55.7, lon = 37.6;
+    for (int i = 0; i < points; ++i) {
+        distance += 1 + random.generateDouble();
+        lat += (random.generateDouble() - 0.5) * 1e-4;
+        lon += (random.generateDouble() - 0.5) * 1e-4;
+        times << int32_t(i * 40);
+        speeds << int16_t(random.bounded(3000));
+        distances << distance;
+        lats << lat;
+        lons << lon;
+    }
+    return reflap::build(reflap::headerBytes(header), times, speeds, distances, lats, lons);
+}
 
 } // namespace
 
@@ -233,6 +259,24 @@ private Q_SLOTS:
         QCOMPARE(QSettings().contains(QStringLiteral("refLapData")), !stored.isEmpty());
         QCOMPARE(QSettings().value(QStringLiteral("refLapData")).toByteArray(), stored);
         QCOMPARE(texts(infos), text.isEmpty() ? QStringList() : QStringList{text});
+    }
+
+    void longReferenceLapFromTheDash()
+    {
+        // 4000 points, a lap of 2 min 40 s at 25 Hz: 120 KB plain, and well
+        // over 64 KiB packed.
+        const QByteArray record = noisyLapRecord(4000);
+        QCOMPARE(record.size(), 120048);
+        QVERIFY(qCompress(record).size() > 65536);
+        LinkedKernel link(FakeDevice::Role::Dash);
+        link.device.setRefLap(record);
+        QVERIFY(link.startAndSettle(true));
+        QSignalSpy done(link.kernel.get(), &oKiro::refLapDataRecieved);
+        link.kernel->sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::GetRefLap, 0);
+        QVERIFY(done.wait(kLinkWaitMs));
+        QCOMPARE(ktest::storedValue(QStringLiteral("refLapData")), record);
+        QCOMPARE(link.kernel->getRefLapInfo().value(QStringLiteral("lapTimeString")).toString(),
+                 QStringLiteral("2:40.000"));
     }
 
     void rawAdcData()

@@ -32,6 +32,7 @@ enum : uint8_t {
     CmdFlashPacketTimeout = 40,
     CmdFlashPacketBadCrc = 41,
     CmdFlashingAbort = 42,
+    CmdGetRefLap = 68,
 };
 
 // The module boot loader's packet layout.
@@ -45,6 +46,7 @@ enum : uint8_t {
     DataOkiroSerialNum = 8,
     DataPdmCommonSettings = 13,
     DataPdmDefaultCommonSettings = 20,
+    DataRefLap = 22,
 };
 
 constexpr int LegacyDashImageBytes = 16588;
@@ -57,6 +59,22 @@ void putLe32(QByteArray &bytes, int offset, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The compressed container: the plain length as 4 big-endian bytes, then a
+// zlib stream at zlib's default level.
+QByteArray packContainer(const QByteArray &plain)
+{
+    uLongf packedSize = compressBound(uLong(plain.size()));
+    QByteArray packed(4 + qsizetype(packedSize), '\0');
+    for (int i = 0; i < 4; ++i)
+        packed[i] = char((uint32_t(plain.size()) >> (8 * (3 - i))) & 0xFF);
+    if (compress2(reinterpret_cast<Bytef *>(packed.data() + 4), &packedSize,
+                  reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()), Z_DEFAULT_COMPRESSION)
+        != Z_OK)
+        return {};
+    packed.truncate(4 + qsizetype(packedSize));
+    return packed;
 }
 
 uint32_t getLe32(const QByteArray &bytes, int offset)
@@ -543,6 +561,11 @@ void FakeDevice::answer(const Received &m)
     case CmdLogPacketCrcBad:
         if (dash)
             sendLogPacketFrom(m.parameter);
+        break;
+    case CmdGetRefLap:
+        // One zero byte when the dash holds no lap.
+        if (dash)
+            sendData(DataRefLap, 0, m_refLap.isEmpty() ? QByteArray(1, '\0') : packContainer(m_refLap));
         break;
     default:
         break;

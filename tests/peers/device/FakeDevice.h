@@ -109,6 +109,9 @@ public:
     void setLogList(const QByteArray &list) { m_logList = list; }
     // The log file sent for GetLogFile, in packets of `packetSize` bytes.
     void setLogFile(const QByteArray &file, int packetSize = 1024);
+    // The reference-lap record the dash answers GetRefLap with, sent in the
+    // compressed container; empty: the dash holds none.
+    void setRefLap(const QByteArray &record) { m_refLap = record; }
 
     // A dash image of zeros with the extra-settings marker in place.
     static QByteArray blankDashImage();
@@ -197,6 +200,7 @@ private:
     QByteArray m_logList;
     QByteArray m_logFile;
     int m_logPacketSize = 1024;
+    QByteArray m_refLap;
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
