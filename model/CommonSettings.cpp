@@ -151,9 +151,9 @@ void ThePreferenceTransport::setCurrSkin(uint8_t value)
         emit dataChanged();
 }
 
-void ThePreferenceTransport::setCan1BaudId(int8_t value)
+void ThePreferenceTransport::setCan1BaudId(int value)
 {
-    if (model::assign(m_can1BaudId, value))
+    if (model::assign(m_can1BaudId, int8_t(value)))
         emit dataChanged();
 }
 

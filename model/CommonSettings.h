@@ -40,7 +40,7 @@ class ThePreferenceTransport : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(uint8_t currSkin READ currSkin WRITE setCurrSkin NOTIFY dataChanged)
-    Q_PROPERTY(int8_t can1BaudId READ can1BaudId WRITE setCan1BaudId NOTIFY dataChanged)
+    Q_PROPERTY(int can1BaudId READ can1BaudId WRITE setCan1BaudId NOTIFY dataChanged)
     Q_PROPERTY(uint8_t currEcuProtocol READ currEcuProtocol WRITE setCurrEcuProtocol NOTIFY dataChanged)
     Q_PROPERTY(uint8_t isRu READ isRu WRITE setIsRu NOTIFY dataChanged)
     Q_PROPERTY(QVariantList skinsSettings READ skinsSettings WRITE setSkinsSettings NOTIFY dataChanged)
@@ -97,8 +97,10 @@ public:
 
     uint8_t currSkin() const { return m_currSkin; }
     void setCurrSkin(uint8_t value);
-    int8_t can1BaudId() const { return m_can1BaudId; }
-    void setCan1BaudId(int8_t value);
+    // A signed byte in the record; QML reads an 8-bit signed type as an
+    // opaque object, so the property is an int.
+    int can1BaudId() const { return m_can1BaudId; }
+    void setCan1BaudId(int value);
     uint8_t currEcuProtocol() const { return m_currEcuProtocol; }
     void setCurrEcuProtocol(uint8_t value);
     uint8_t isRu() const { return m_isRu; }

@@ -133,7 +133,7 @@ private Q_SLOTS:
 
         ThePreferenceTransport settings;
         settings.loadFromStruct(r);
-        QCOMPARE(settings.can1BaudId(), int8_t(-1));
+        QCOMPARE(settings.can1BaudId(), -1);
         QCOMPARE(settings.skinsSettings().at(3).toList().at(2).toInt(), 7);
         QCOMPARE(settings.offsetFromUtc_seconds(), uint16_t(0xF1F0));
         QCOMPARE(settings.gearRatios().at(23).toInt(), 4100);
