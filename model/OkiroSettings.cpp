@@ -268,6 +268,8 @@ void OkiroSettings::setIsRu(uint8_t newIsRu)
     if (m_commonSettings->isRu() == newIsRu)
         return;
     m_commonSettings->setIsRu(newIsRu);
+    // Pages bound to the container show texts in the dash's language too.
+    Q_EMIT dataChanged();
     raiseFlag(m_commonSettingsHasChanges, &OkiroSettings::commonSettingsUpdated);
     // The names of the slots follow the language; custom sensors show
     // their own names.

@@ -293,13 +293,20 @@ private Q_SLOTS:
         const uint8_t current = settings.commonSettings()->isRu();
         QSignalSpy slot(settings.sensors().at(31), &TheSensorConfig::dataChanged);
         QSignalSpy custom(settings.customSensors().at(0), &TheSensorConfig::dataChanged);
+        // Pages bound to either object redraw in the new language.
+        QSignalSpy container(&settings, &OkiroSettings::dataChanged);
+        QSignalSpy common(settings.commonSettings(), &ThePreferenceTransport::dataChanged);
         settings.setIsRu(current);
         QCOMPARE(slot.count(), 0);
+        QCOMPARE(container.count(), 0);
+        QCOMPARE(common.count(), 0);
         QVERIFY(!settings.hasChanges());
 
         settings.setIsRu(current ? 0 : 1);
         QCOMPARE(slot.count(), 1);
         QCOMPARE(custom.count(), 0);
+        QCOMPARE(container.count(), 1);
+        QCOMPARE(common.count(), 1);
         QVERIFY(settings.commonSettingsHasChanges());
         QVERIFY(settings.hasChanges());
     }
