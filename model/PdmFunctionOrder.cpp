@@ -51,9 +51,11 @@ bool maskHas(uint16_t mask, int k)
 }
 
 // True when one of the first n entries of `children` is `id`; false when
-// the list holds fewer than n entries.
+// the list holds fewer than n entries. A count above the 16 child slots
+// (a damaged or foreign image) covers the 16 that exist.
 bool firstChildrenHold(const QList<uint8_t> &children, int n, int id)
 {
+    n = std::min(n, ObjectWithChildFunctions::ChildSlots);
     if (children.size() < n)
         return false;
     return std::find(children.cbegin(), children.cbegin() + n, uint8_t(id)) != children.cbegin() + n;
@@ -236,10 +238,8 @@ void PdmSettings::collectInternalFunctionUsers(int id, FunctionUsage &usage) con
 
     for (int j = 0; j < m_outputs.size(); ++j) {
         const PdmOutputSettings *output = m_outputs.at(j);
-        const int n = output->functionsCount();
-        if (output->functionsOrder().size() < n)
-            continue;
-        if (firstChildrenHold(output->functionsOrder(), n, id))
+        // The PWM steps count even when the condition list cannot be read.
+        if (firstChildrenHold(output->functionsOrder(), output->functionsCount(), id))
             usage.usedByOutputs.append(uint32_t(j));
         if (output->configBits() & OutputPwmBit) {
             const QList<uint8_t> steps = output->pwmFunctionsOrder();

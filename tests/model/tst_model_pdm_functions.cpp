@@ -429,6 +429,46 @@ private Q_SLOTS:
         QCOMPARE(image.mid(FunctionsAt + 200 * FunctionSize), before.mid(FunctionsAt + 200 * FunctionSize));
     }
 
+    void damagedChildCountKeepsItsFunctions_data()
+    {
+        // A damaged or foreign image may say more than 16 children; the 16
+        // that exist still name their functions.
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<int>("count");
+        QTest::newRow("output condition, 20") << "output" << 20;
+        QTest::newRow("output condition, 255") << "output" << 255;
+        QTest::newRow("output PWM step, 20") << "pwm" << 20;
+        QTest::newRow("output PWM step, 17") << "pwm" << 17;
+        QTest::newRow("global function child, 20") << "global" << 20;
+    }
+    void damagedChildCountKeepsItsFunctions()
+    {
+        QFETCH(QString, holder);
+        QFETCH(int, count);
+        PdmSettings settings;
+        makeInternal(settings, 50, 1, 4);
+        PdmOutputSettings *output = settings.outputs().at(3);
+        if (holder == QLatin1String("output")) {
+            switchOutput(settings, 3, QStringLiteral("out"), {7, 50});
+            output->setFunctionsCount(uint8_t(count));
+        } else if (holder == QLatin1String("pwm")) {
+            switchOutput(settings, 3, QStringLiteral("fan"), {});
+            output->setFunctionsCount(uint8_t(count));
+            output->setConfigBits(1u << 2); // PWM mode
+            output->setPwmFunctionsOrder({0, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            output->setPwmFunctionsActiveBits(1u << 2);
+        } else {
+            makeGlobal(settings, 20, QStringLiteral("G"), 0, {7, 50});
+            fn(settings, 20)->setFunctionsCount(uint(count));
+        }
+        QVERIFY(settings.analyzeFunctionUsage(50).isUsed());
+
+        QByteArray image(ImageSize, '\0');
+        settings.saveFunctionsToStruct(image.data());
+        QCOMPARE(fn(settings, 50)->configBits(), InternalBit);
+        QCOMPARE(get32(image.mid(FunctionsAt + FunctionSize * 50, FunctionSize), 40), InternalBit);
+    }
+
     void saveNumbersCountersWithinTheTable()
     {
         PdmSettings settings;
