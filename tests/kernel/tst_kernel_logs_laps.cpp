@@ -17,10 +17,12 @@
 #include "TestEnvironment.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -110,16 +112,36 @@ private Q_SLOTS:
         qputenv("OKIRO_DEVICE_PORT", "1");
     }
 
-    void unreadableLog()
+    void readerFailureGivesOnlyFileError_data()
     {
+        // File contents (none: no file at all) and what the reader says.
+        QTest::addColumn<std::optional<QByteArray>>("contents");
+        QTest::addColumn<QString>("message");
+        const QString corrupt = QStringLiteral("Похоже файл поврежден");
+        QTest::newRow("no file") << std::optional<QByteArray>() << QStringLiteral("Похоже файл не найден");
+        QTest::newRow("empty file") << std::optional<QByteArray>(QByteArray()) << corrupt;
+        QTest::newRow("not a container") << std::optional<QByteArray>("not a log at all") << corrupt;
+        QTest::newRow("a log cut short") << std::optional<QByteArray>(ologtest::pack(olderCircuitLog().left(40)))
+                                         << QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1204");
+    }
+    void readerFailureGivesOnlyFileError()
+    {
+        QFETCH(std::optional<QByteArray>, contents);
+        QFETCH(QString, message);
+        const QString path = m_dir.filePath(QStringLiteral("broken.olog"));
+        QFile::remove(path);
+        if (contents)
+            ologtest::writeFile(path, *contents);
         oKiro kernel;
         QSignalSpy hide(&kernel, &oKiro::hideBusy);
         QSignalSpy info(&kernel, &oKiro::showInfoMessage);
-        const QVariantMap result = kernel.findLapsInLog(m_dir.filePath(QStringLiteral("missing.olog")));
+        QSignalSpy progress(&kernel, &oKiro::progressMoving);
+        const QVariantMap result = kernel.findLapsInLog(path);
         QCOMPARE(result, (QVariantMap{{QStringLiteral("fileError"), QStringLiteral("Не могу открыть файл, ошибка!")}}));
         QCOMPARE(hide.count(), 1);
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.first().first().toString(), QStringLiteral("Похоже файл не найден"));
+        QCOMPARE(info.first().first().toString(), message);
+        QCOMPARE(progress.count(), 0);
     }
 
     void searchWithTheDashStartLineThenTakeTheBestLap()

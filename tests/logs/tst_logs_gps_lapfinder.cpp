@@ -108,12 +108,6 @@ class TestLapFinder : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void readerFailureGivesOnlyFileError()
-    {
-        QCOMPARE(LapFinder::fileErrorResult(),
-                 (QVariantMap{{QStringLiteral("fileError"), QStringLiteral("Не могу открыть файл, ошибка!")}}));
-    }
-
     void logWithoutGps()
     {
         const Circuit c;
