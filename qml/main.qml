@@ -62,6 +62,12 @@ Window {
         AppStyle.appWindowWidth = width
     }
 
+    // The application font; styled texts take its family by this id.
+    FontLoader {
+        id: cFontLoaderMediumItalic
+        source: "qrc:/OKIRO/fonts/PF_DinDisplay_Pro_Medium_Italic.ttf"
+    }
+
     OkiroKernel {
         id: oKiroKernel
         objectName: "oKiroKernel"

@@ -1,11 +1,16 @@
 // Runs every tst_*.qml of this folder with the program's own QML types,
-// singletons and resources, in the isolated test environment.
+// singletons and resources, in the isolated test environment, with the
+// shared harness of QmlHarness.h (README.md of this folder).
 
+#include "QmlHarness.h"
 #include "QmlRegistration.h"
 #include "TestEnvironment.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QtQuickTest>
+
+#include <memory>
 
 class QmlShellSetup : public QObject
 {
@@ -20,7 +25,18 @@ public:
     }
 
 public Q_SLOTS:
-    void applicationAvailable() { okiro::test::prepareApplication(); }
+    void applicationAvailable()
+    {
+        okiro::test::prepareApplication();
+        const QString grabFolder = qEnvironmentVariable("OKIRO_QML_GRAB_DIR", QStringLiteral(OKIRO_QML_GRAB_DIR));
+        m_harness = std::make_unique<okiro::test::QmlHarness>(grabFolder);
+    }
+
+    // Once per test file, before the file is loaded.
+    void qmlEngineAvailable(QQmlEngine *engine) { m_harness->prepare(engine); }
+
+private:
+    std::unique_ptr<okiro::test::QmlHarness> m_harness;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(okiro_qml, QmlShellSetup)

@@ -23,6 +23,12 @@ TestCase {
         Logic {}
     }
 
+    // The kernel below writes into the preference store; the harness gives
+    // every file an empty one.
+    function initTestCase() {
+        compare(harness.storedKeys(), [])
+    }
+
     function test_kernelElement() {
         var kernel = createTemporaryObject(kernelComponent, shellTest)
         verify(kernel !== null)

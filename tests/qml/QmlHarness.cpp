@@ -1,0 +1,185 @@
+#include "QmlHarness.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+
+namespace okiro::test {
+
+namespace {
+
+QString operationName(QNetworkAccessManager::Operation operation)
+{
+    switch (operation) {
+    case QNetworkAccessManager::HeadOperation: return QStringLiteral("HEAD");
+    case QNetworkAccessManager::GetOperation: return QStringLiteral("GET");
+    case QNetworkAccessManager::PutOperation: return QStringLiteral("PUT");
+    case QNetworkAccessManager::PostOperation: return QStringLiteral("POST");
+    case QNetworkAccessManager::DeleteOperation: return QStringLiteral("DELETE");
+    default: return QStringLiteral("CUSTOM");
+    }
+}
+
+bool staysOnThisMachine(const QUrl &url)
+{
+    if (url.isLocalFile() || url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data"))
+        return true;
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+class RecordingNetworkAccessManager : public QNetworkAccessManager
+{
+public:
+    RecordingNetworkAccessManager(HarnessRecord *record, QObject *parent)
+        : QNetworkAccessManager(parent), m_record(record)
+    {
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override
+    {
+        m_record->recordRequest(operationName(operation), request.url());
+        if (staysOnThisMachine(request.url()))
+            return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+        // A scheme no handler knows: the reply fails at once and nothing
+        // leaves the machine.
+        QNetworkRequest refused(request);
+        refused.setUrl(QUrl(QStringLiteral("refused-by-test-harness:") + request.url().toString()));
+        return QNetworkAccessManager::createRequest(operation, refused, outgoingData);
+    }
+
+private:
+    HarnessRecord *m_record;
+};
+
+} // namespace
+
+HarnessRecord::HarnessRecord(const QString &grabFolder, QObject *parent)
+    : QObject(parent), m_grabFolder(grabFolder)
+{
+}
+
+QVariantList HarnessRecord::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+QStringList HarnessRecord::loadedUrls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_loads;
+}
+
+void HarnessRecord::clear()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.clear();
+        m_loads.clear();
+        m_redirects.clear();
+    }
+    emit requestsChanged();
+    emit loadedUrlsChanged();
+}
+
+int HarnessRecord::requestCount(const QString &part) const
+{
+    QMutexLocker lock(&m_mutex);
+    int count = 0;
+    for (const QVariant &request : m_requests) {
+        if (request.toMap().value(QStringLiteral("url")).toString().contains(part))
+            ++count;
+    }
+    return count;
+}
+
+int HarnessRecord::loadCount(const QString &part) const
+{
+    QMutexLocker lock(&m_mutex);
+    int count = 0;
+    for (const QString &url : m_loads) {
+        if (url.contains(part))
+            ++count;
+    }
+    return count;
+}
+
+void HarnessRecord::redirect(const QUrl &from, const QUrl &to)
+{
+    QMutexLocker lock(&m_mutex);
+    m_redirects.insert(from, to);
+}
+
+QString HarnessRecord::grabPath(const QString &name) const
+{
+    QDir().mkpath(m_grabFolder);
+    return QDir(m_grabFolder).filePath(name + QStringLiteral(".png"));
+}
+
+QStringList HarnessRecord::storedKeys() const
+{
+    return QSettings().allKeys();
+}
+
+void HarnessRecord::recordRequest(const QString &operation, const QUrl &url)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(QVariantMap{{QStringLiteral("operation"), operation},
+                                      {QStringLiteral("url"), url.toString()}});
+    }
+    // The network managers of the picture loader live on its own thread.
+    QMetaObject::invokeMethod(this, &HarnessRecord::requestsChanged, Qt::QueuedConnection);
+}
+
+QUrl HarnessRecord::recordLoad(const QUrl &url)
+{
+    QUrl target = url;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_loads.append(url.toString());
+        target = m_redirects.value(url, url);
+    }
+    QMetaObject::invokeMethod(this, &HarnessRecord::loadedUrlsChanged, Qt::QueuedConnection);
+    return target;
+}
+
+QNetworkAccessManager *RecordingNetworkFactory::create(QObject *parent)
+{
+    return new RecordingNetworkAccessManager(m_record, parent);
+}
+
+QUrl RecordingUrlInterceptor::intercept(const QUrl &url, DataType type)
+{
+    if (type == QmlFile || type == JavaScriptFile)
+        return m_record->recordLoad(url);
+    return url;
+}
+
+QmlHarness::QmlHarness(const QString &grabFolder)
+    : m_record(grabFolder), m_networkFactory(&m_record), m_interceptor(&m_record)
+{
+}
+
+void QmlHarness::prepare(QQmlEngine *engine)
+{
+    // Each test file starts with no stored preferences and an empty record.
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+    m_record.clear();
+
+    engine->setNetworkAccessManagerFactory(&m_networkFactory);
+    engine->addUrlInterceptor(&m_interceptor);
+    engine->rootContext()->setContextProperty(QStringLiteral("harness"), &m_record);
+}
+
+} // namespace okiro::test

@@ -1,0 +1,108 @@
+#pragma once
+
+// The shared harness of the QML tests. Every tst_*.qml file runs in an
+// engine of its own; before each file is loaded the runner empties the
+// preference store and the record below, and hands the engine a network
+// access manager and a URL interceptor that write into the record. QML
+// reaches the record as the context property `harness`.
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+class QQmlEngine;
+
+namespace okiro::test {
+
+class HarnessRecord : public QObject
+{
+    Q_OBJECT
+    // Every request the engine's network access made, in order, as
+    // { operation: "GET", url: "http://..." } (images, rich-text pictures,
+    // XMLHttpRequest, remote documents).
+    Q_PROPERTY(QVariantList requests READ requests NOTIFY requestsChanged)
+    // Every QML document and script the engine asked for, in order, with its
+    // URL as asked (before any redirection).
+    Q_PROPERTY(QStringList loadedUrls READ loadedUrls NOTIFY loadedUrlsChanged)
+    // The folder that grabImage() pictures are saved in (under the build
+    // folder, never the sources).
+    Q_PROPERTY(QString grabFolder READ grabFolder CONSTANT)
+
+public:
+    explicit HarnessRecord(const QString &grabFolder, QObject *parent = nullptr);
+
+    QVariantList requests() const;
+    QStringList loadedUrls() const;
+    QString grabFolder() const { return m_grabFolder; }
+
+    // Forgets every request, load and redirection.
+    Q_INVOKABLE void clear();
+    // How many requests, or loads, had a URL containing `part`.
+    Q_INVOKABLE int requestCount(const QString &part) const;
+    Q_INVOKABLE int loadCount(const QString &part) const;
+    // From now on, a document or script asked for by the URL `from` is read
+    // from `to`. Takes effect only for URLs the engine has not loaded yet.
+    Q_INVOKABLE void redirect(const QUrl &from, const QUrl &to);
+    // The path of the picture `name`.png in the grab folder, which is
+    // created when missing.
+    Q_INVOKABLE QString grabPath(const QString &name) const;
+    // The keys of the preference store, which each file starts without.
+    Q_INVOKABLE QStringList storedKeys() const;
+
+    // Called from the engine's threads.
+    void recordRequest(const QString &operation, const QUrl &url);
+    QUrl recordLoad(const QUrl &url);
+
+signals:
+    void requestsChanged();
+    void loadedUrlsChanged();
+
+private:
+    const QString m_grabFolder;
+    mutable QMutex m_mutex;
+    QVariantList m_requests;
+    QStringList m_loads;
+    QHash<QUrl, QUrl> m_redirects;
+};
+
+// Gives each engine's network access managers a recording one, which also
+// refuses every host that is not this machine.
+class RecordingNetworkFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    explicit RecordingNetworkFactory(HarnessRecord *record) : m_record(record) {}
+    QNetworkAccessManager *create(QObject *parent) override;
+
+private:
+    HarnessRecord *m_record;
+};
+
+class RecordingUrlInterceptor : public QQmlAbstractUrlInterceptor
+{
+public:
+    explicit RecordingUrlInterceptor(HarnessRecord *record) : m_record(record) {}
+    QUrl intercept(const QUrl &url, DataType type) override;
+
+private:
+    HarnessRecord *m_record;
+};
+
+// One for the whole run; prepare() readies a fresh engine.
+class QmlHarness
+{
+public:
+    explicit QmlHarness(const QString &grabFolder);
+    void prepare(QQmlEngine *engine);
+
+private:
+    HarnessRecord m_record;
+    RecordingNetworkFactory m_networkFactory;
+    RecordingUrlInterceptor m_interceptor;
+};
+
+} // namespace okiro::test
