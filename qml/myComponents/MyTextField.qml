@@ -1,0 +1,38 @@
+import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
+import OKIRO 1.0
+
+// The single-line text field. It writes in the platform's font (not the
+// application font), gives up the focus when its input is accepted, and on
+// phones and tablets may select its whole text on every focus gain.
+TextField {
+    id: textField
+
+    property string backColor: "white"
+    property string borderColor: AppStyle.borderColor
+    property bool autoSelectAll: false
+
+    height: AppStyle.textInputHeight
+    width: 200 * AppStyle.pixelScale
+    font.pixelSize: Math.floor(height / 2)
+    selectByMouse: true
+    color: "#1a1a1a"
+    opacity: enabled ? 1 : 0.7
+
+    background: Rectangle {
+        anchors.fill: parent
+        color: textField.backColor
+        radius: height * 0.03
+        border.width: 1 * AppStyle.pixelScale
+        border.color: textField.borderColor
+    }
+
+    // Closes the on-screen keyboard with the focus; the page's onAccepted
+    // runs after this.
+    onAccepted: focus = false
+
+    onActiveFocusChanged: {
+        if (activeFocus && autoSelectAll && isMobile)
+            selectAll()
+    }
+}
