@@ -1,0 +1,66 @@
+import QtQuick 2.15
+import OKIRO 1.0
+
+// A decimal number with floatDec decimals between floatFrom and floatTo,
+// taken keystroke by keystroke while the field is enabled. A comma typed as
+// the decimal separator is read as a point.
+MyTextField {
+    id: control
+
+    property real floatValue: 0.001
+    property real floatFrom: 0.001
+    property real floatTo: 10000
+    property int floatDec: 3
+
+    signal validFloatEntered()
+
+    // "0" for no decimals, "0.0" for one, "0.00" for more.
+    function zeroText(decimals) {
+        return decimals <= 0 ? "0" : decimals === 1 ? "0.0" : "0.00"
+    }
+
+    // toFixed rounds the stored binary value, an exact half away from zero.
+    function displayText(value, decimals) {
+        if (value === 0 || isNaN(value))
+            return zeroText(decimals)
+        return value.toFixed(Math.max(0, Math.min(decimals, 100)))
+    }
+
+    // Set on completion. Before it the validator may not have its bounds yet,
+    // so the initial text is not taken as a value.
+    property bool completed: false
+    Component.onCompleted: completed = true
+
+    enabled: false
+    text: zeroText(floatDec)
+    maximumLength: 12
+    validator: DoubleValidator { bottom: control.floatFrom; top: control.floatTo; decimals: control.floatDec }
+    inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhFormattedNumbersOnly
+
+    color: acceptableInput ? "black" : "red"
+    backColor: text.length > 0 ? "white" : "#ff7f7f"
+    borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
+
+    onFloatValueChanged: {
+        if (!activeFocus)
+            text = displayText(floatValue, floatDec)
+    }
+    onFloatDecChanged: {
+        if (!activeFocus)
+            text = displayText(floatValue, floatDec)
+    }
+
+    onTextChanged: {
+        if (!enabled || !completed)
+            return
+        if (acceptableInput) {
+            floatValue = parseFloat(text.replace(",", "."))
+            validFloatEntered()
+        } else {
+            // Judged again through the change this makes.
+            var withPoint = text.replace(",", ".")
+            if (withPoint !== text)
+                text = withPoint
+        }
+    }
+}

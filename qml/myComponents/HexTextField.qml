@@ -1,0 +1,71 @@
+import QtQuick 2.15
+import OKIRO 1.0
+
+// A whole number written "0x" and hexadecimal digits, not above intTo, taken
+// keystroke by keystroke while the field is enabled. The "0x" prefix is put
+// back whenever it goes missing, even while the field is disabled.
+MyTextField {
+    id: control
+
+    property int intValue: 0
+    // Only the border colour looks at the lower bound.
+    property int intFrom: 0
+    property int intTo: 250
+    // The last value typed or set from outside is not above intTo.
+    property bool isValid: false
+    // Set by a page when the value cannot be used (an identifier used twice).
+    property bool isBad: false
+    property var hexValidator: RegularExpressionValidator { regularExpression: /^0x[0-9A-Fa-f]+/ }
+
+    readonly property bool prefixRule: Qt.platform.os !== "android"
+
+    // Reads a number as strtol does in base 16: leading blanks, a sign, an
+    // optional 0x, then digits up to the first other character; null when
+    // there is no digit.
+    function parseHex(value) {
+        var match = /^\s*([+-]?)(?:0[xX])?([0-9A-Fa-f]+)/.exec(value)
+        if (!match)
+            return null
+        var number = parseInt(match[2], 16)
+        return match[1] === "-" ? -number : number
+    }
+
+    enabled: false
+    text: ""
+
+    color: acceptableInput ? "black" : "red"
+    backColor: text.length > 0 ? "white" : "#ff7f7f"
+    borderColor: activeFocus || isBad
+                 ? (acceptableInput && isValid && intFrom <= intValue && intValue <= intTo && !isBad
+                    ? "lightGreen" : "red")
+                 : AppStyle.borderColor
+
+    Component.onCompleted: {
+        if (prefixRule)
+            validator = hexValidator
+        if (intValue === 0)
+            text = "0x0"
+    }
+
+    onIntValueChanged: {
+        if (activeFocus)
+            return
+        text = "0x" + intValue.toString(16).toUpperCase()
+        isValid = intValue <= intTo
+    }
+
+    onTextChanged: {
+        if (enabled && acceptableInput) {
+            var number = parseHex(text)
+            if (number !== null && number <= intTo) {
+                isValid = true
+                intValue = number
+            } else {
+                isValid = false
+            }
+        }
+        // Judged again through the change this makes.
+        if (prefixRule && text.indexOf("0x") < 0)
+            text = "0x" + text.toUpperCase()
+    }
+}

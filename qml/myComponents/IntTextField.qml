@@ -1,0 +1,46 @@
+import QtQuick 2.15
+import OKIRO 1.0
+
+// A whole number between intFrom and intTo, taken keystroke by keystroke
+// while the field is enabled. Pages load a value while it is disabled, so that
+// loading is not taken for an edit.
+MyTextField {
+    id: control
+
+    property int intValue: 0
+    property int intFrom: 0
+    property int intTo: 250
+    // Set by a page when the value cannot be used (an identifier used twice).
+    property bool isBad: false
+
+    signal validIntEntered()
+
+    // Set on completion. Before it the validator may not have its bounds yet,
+    // so the initial text is not taken as a value.
+    property bool completed: false
+    Component.onCompleted: completed = true
+
+    enabled: false
+    text: "0"
+    validator: IntValidator { bottom: control.intFrom; top: control.intTo }
+    inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhDigitsOnly
+
+    color: acceptableInput ? "black" : "red"
+    backColor: text.length > 0 ? "white" : "#ff7f7f"
+    borderColor: activeFocus || isBad
+                 ? (acceptableInput && intFrom <= intValue && intValue <= intTo && !isBad ? "lightGreen" : "red")
+                 : AppStyle.borderColor
+
+    // While the user types, a value from outside leaves the text alone.
+    onIntValueChanged: {
+        if (!activeFocus)
+            text = String(intValue)
+    }
+
+    onTextChanged: {
+        if (enabled && completed && acceptableInput) {
+            intValue = parseInt(text, 10)
+            validIntEntered()
+        }
+    }
+}

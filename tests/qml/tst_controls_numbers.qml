@@ -1,0 +1,296 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The integer, decimal and hexadecimal fields: loading while disabled,
+// taking values keystroke by keystroke, colours by validity, and the text
+// forms of values set from outside.
+HarnessWindow {
+    id: oKiro
+
+    Component {
+        id: intComponent
+        IntTextField {
+            property int entered: 0
+            onValidIntEntered: ++entered
+        }
+    }
+    Component {
+        id: floatComponent
+        FloatTextField {
+            property int entered: 0
+            onValidFloatEntered: ++entered
+        }
+    }
+    Component {
+        id: hexComponent
+        HexTextField {
+            property var values: []
+            onIntValueChanged: values.push(intValue)
+        }
+    }
+    Component { id: focusThief; MyTextField {} }
+
+    TestCase {
+        name: "NumberFields"
+        when: windowShown
+
+        // Types `text` into `field` as a user would, from the end of its text.
+        function type(field, text) {
+            field.forceActiveFocus()
+            field.cursorPosition = field.text.length
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function replaceText(field, text) {
+            field.forceActiveFocus()
+            field.selectAll()
+            if (text === "")
+                keyClick(Qt.Key_Backspace)
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        // A page loads the value while the field is disabled: the text follows,
+        // nothing is taken back and no signal reaches the page.
+        function test_loadingWhileDisabledEmitsNothing_data() {
+            return [
+                { tag: "integer", component: intComponent, property: "intValue", value: 120, text: "120" },
+                { tag: "decimal", component: floatComponent, property: "floatValue", value: 14.7, text: "14.700" }
+            ]
+        }
+        function test_loadingWhileDisabledEmitsNothing(data) {
+            var field = createTemporaryObject(data.component, oKiro)
+            verify(!field.enabled)
+            compare(field.opacity, 0.7)
+            field[data.property] = data.value
+            compare(field.text, data.text)
+            compare(field.entered, 0)
+            field.enabled = true
+            compare(field.entered, 0)
+            compare(field[data.property], data.value)
+        }
+
+        function test_hexLoadedWhileDisabled() {
+            var field = createTemporaryObject(hexComponent, oKiro, { intTo: 0x7FF })
+            compare(field.text, "0x0")
+            verify(!field.isValid)
+            field.intValue = 0x1A
+            compare(field.text, "0x1A")
+            verify(field.isValid)
+            field.enabled = true
+            compare(field.values, [0x1A])
+        }
+
+        function test_commaIsTheDecimalPoint() {
+            var field = createTemporaryObject(floatComponent, oKiro, { floatFrom: 0, floatTo: 50, floatDec: 2,
+                                                                        enabled: true })
+            replaceText(field, "1,5")
+            compare(field.text, "1.5")
+            compare(field.floatValue, 1.5)
+            verify(field.entered > 0)
+        }
+
+        function test_emptiedHexShowsPrefix() {
+            var field = createTemporaryObject(hexComponent, oKiro, { intTo: 255, enabled: true, intValue: 0x1F })
+            replaceText(field, "")
+            compare(field.text, "0x")
+            compare(field.intValue, 0x1F)
+            compare(field.backColor, "white")
+        }
+
+        function test_hexPrefixRuleWhileDisabled() {
+            var field = createTemporaryObject(hexComponent, oKiro, { intTo: 255 })
+            field.text = "0"
+            compare(field.text, "0x0")
+            field.text = "1f"
+            compare(field.text, "0x1F")
+            compare(field.values, [])
+        }
+
+        function test_integerTyping_data() {
+            return [
+                { tag: "upper bound", from: 0, to: 250, typed: "250", text: "250", value: 250, red: false },
+                { tag: "past the bound", from: 0, to: 250, typed: "251", text: "251", value: 25, red: true },
+                { tag: "minus refused", from: 0, to: 250, typed: "-5", text: "5", value: 5, red: false },
+                { tag: "lone minus", from: -32768, to: 32767, typed: "-", text: "-", value: 0, red: true },
+                { tag: "negative", from: -32768, to: 32767, typed: "-5", text: "-5", value: -5, red: false },
+                { tag: "leading zeros", from: 0, to: 250, typed: "007", text: "007", value: 7, red: false },
+                { tag: "letters refused", from: 0, to: 250, typed: "1a2", text: "12", value: 12, red: false }
+            ]
+        }
+        function test_integerTyping(data) {
+            var field = createTemporaryObject(intComponent, oKiro, { intFrom: data.from, intTo: data.to,
+                                                                      enabled: true })
+            replaceText(field, data.typed)
+            compare(field.text, data.text)
+            compare(field.intValue, data.value)
+            compare(field.color, Qt.color(data.red ? "red" : "black"))
+            compare(field.borderColor, data.red ? "red" : "lightGreen")
+            // Leaving the field does not reformat it.
+            createTemporaryObject(focusThief, oKiro).forceActiveFocus()
+            compare(field.text, data.text)
+            compare(field.borderColor, AppStyle.borderColor)
+        }
+
+        function test_emptyFieldColours_data() {
+            return [
+                { tag: "integer", component: intComponent, property: "intValue", value: 42 },
+                { tag: "decimal", component: floatComponent, property: "floatValue", value: 2.5 }
+            ]
+        }
+        function test_emptyFieldColours(data) {
+            var field = createTemporaryObject(data.component, oKiro, { enabled: true })
+            field[data.property] = data.value
+            replaceText(field, "")
+            compare(field.backColor, "#ff7f7f")
+            compare(field.borderColor, "red")
+            compare(field[data.property], data.value)
+            // Enter with a text that is not acceptable keeps the focus.
+            keyClick(Qt.Key_Return)
+            verify(field.activeFocus)
+        }
+
+        // A value set from outside while the field is enabled and unfocused is
+        // taken straight back from the text it makes.
+        function test_outsideValueComesBack() {
+            var decimal = createTemporaryObject(floatComponent, oKiro, { floatFrom: 0, floatTo: 50, floatDec: 2,
+                                                                          enabled: true })
+            decimal.floatValue = 1.23456
+            compare(decimal.text, "1.23")
+            compare(decimal.floatValue, 1.23)
+            compare(decimal.entered, 1)
+
+            var integer = createTemporaryObject(intComponent, oKiro, { enabled: true })
+            integer.intValue = 17
+            compare(integer.entered, 1)
+
+            // Out of the bounds: shown in red, not taken back.
+            integer.intValue = 400
+            compare(integer.text, "400")
+            compare(integer.color, Qt.color("red"))
+            compare(integer.entered, 1)
+        }
+
+        function test_outsideValueLeavesTextWhileTyping() {
+            var field = createTemporaryObject(intComponent, oKiro, { enabled: true })
+            replaceText(field, "12")
+            field.intValue = 99
+            compare(field.text, "12")
+        }
+
+        function test_decimalText_data() {
+            return [
+                { tag: "three decimals", value: 1.5, decimals: 3, text: "1.500" },
+                { tag: "seven decimals", value: 55.75, decimals: 7, text: "55.7500000" },
+                { tag: "zero, seven decimals", value: 0, decimals: 7, text: "0.00" },
+                { tag: "zero, one decimal", value: 0, decimals: 1, text: "0.0" },
+                { tag: "zero, no decimals", value: 0, decimals: 0, text: "0" },
+                { tag: "stored just below the half", value: 1.005, decimals: 2, text: "1.00" },
+                { tag: "half away from zero", value: -2.25, decimals: 1, text: "-2.3" }
+            ]
+        }
+        function test_decimalText(data) {
+            var field = createTemporaryObject(floatComponent, oKiro, { floatFrom: -100, floatTo: 100 })
+            field.floatDec = data.decimals
+            field.floatValue = data.value
+            compare(field.text, data.text)
+        }
+
+        function test_decimalsChangeRewritesText() {
+            var field = createTemporaryObject(floatComponent, oKiro)
+            field.floatValue = 2.25
+            compare(field.text, "2.250")
+            field.floatDec = 1
+            compare(field.text, "2.3")
+        }
+
+        function test_decimalNeverGivenAValue() {
+            var field = createTemporaryObject(floatComponent, oKiro, { enabled: true })
+            compare(field.text, "0.00")
+            compare(field.floatValue, 0.001)
+            compare(field.color, Qt.color("red"))
+            compare(field.maximumLength, 12)
+        }
+
+        function test_decimalTypingKeepsForm() {
+            var field = createTemporaryObject(floatComponent, oKiro, { enabled: true })
+            replaceText(field, "1.5")
+            createTemporaryObject(focusThief, oKiro).forceActiveFocus()
+            compare(field.text, "1.5")
+            compare(field.floatValue, 1.5)
+        }
+
+        function test_hexFromOutside_data() {
+            return [
+                { tag: "in range", to: 255, value: 26, text: "0x1A", valid: true },
+                { tag: "above the bound", to: 255, value: 300, text: "0x12C", valid: false }
+            ]
+        }
+        function test_hexFromOutside(data) {
+            var field = createTemporaryObject(hexComponent, oKiro, { intTo: data.to })
+            field.intValue = data.value
+            compare(field.text, data.text)
+            compare(field.isValid, data.valid)
+        }
+
+        function test_hexTyping() {
+            var field = createTemporaryObject(hexComponent, oKiro, { intTo: 0x7FF, enabled: true })
+            replaceText(field, "")
+            type(field, "1a")
+            compare(field.text, "0x1a")
+            compare(field.intValue, 26)
+            verify(field.isValid)
+            compare(field.borderColor, "lightGreen")
+
+            // The text must begin with 0x: a 1 typed over the selection is refused.
+            replaceText(field, "1A")
+            compare(field.text, "0x1a")
+
+            // Taken keystroke by keystroke: 0x8, 0x80, but not 0x800 (above the bound).
+            replaceText(field, "")
+            type(field, "800")
+            compare(field.text, "0x800")
+            compare(field.intValue, 0x80)
+            verify(!field.isValid)
+            compare(field.borderColor, "red")
+        }
+
+        function test_hexBelowLowerBoundIsTakenButRed() {
+            var field = createTemporaryObject(hexComponent, oKiro, { intFrom: 1, intTo: 255, enabled: true,
+                                                                      intValue: 5 })
+            replaceText(field, "0x0")
+            compare(field.intValue, 0)
+            compare(field.borderColor, "red")
+        }
+
+        function test_hexValidityAtCompletion_data() {
+            return [
+                { tag: "created disabled", enabled: false, valid: false },
+                { tag: "created enabled", enabled: true, valid: true }
+            ]
+        }
+        function test_hexValidityAtCompletion(data) {
+            var field = createTemporaryObject(hexComponent, oKiro, { intTo: 255, enabled: data.enabled })
+            compare(field.text, "0x0")
+            compare(field.isValid, data.valid)
+            field.enabled = true
+            field.forceActiveFocus()
+            compare(field.borderColor, data.valid ? "lightGreen" : "red")
+        }
+
+        function test_markedBadIsRedWithoutFocus_data() {
+            return [
+                { tag: "integer", component: intComponent },
+                { tag: "hexadecimal", component: hexComponent }
+            ]
+        }
+        function test_markedBadIsRedWithoutFocus(data) {
+            var field = createTemporaryObject(data.component, oKiro, { enabled: true })
+            compare(field.borderColor, AppStyle.borderColor)
+            field.isBad = true
+            compare(field.borderColor, "red")
+        }
+    }
+}
