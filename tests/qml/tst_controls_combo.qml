@@ -1,0 +1,344 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The combo box: rows that cannot be chosen, the index cached at a press,
+// where the list opens on a window of known size, the dimming layer, and
+// the older combo box.
+HarnessWindow {
+    id: oKiro
+
+    ListModel {
+        id: inputModel
+        ListElement { text: "Вход 1"; disabled: false }
+        ListElement { text: "Вход 2 (занят)"; disabled: true }
+        ListElement { text: "Вход 3"; disabled: false }
+    }
+    ListModel { id: rowsModel }
+    ListModel { id: emptyModel }
+
+    // A page's box: it logs what its handlers see.
+    Component {
+        id: pageBox
+        MyComboBox {
+            property var log: []
+            model: inputModel
+            onCurrentIndexChanged: log.push("index " + currentIndex)
+            onActivated: function (index) {
+                log.push("activated " + index + " at " + currentIndex + " cache " + currentIndexCache)
+            }
+        }
+    }
+    Component { id: olderBox; MyComboBox2 { model: inputModel } }
+
+    TestCase {
+        name: "ComboBox"
+        when: windowShown
+
+        function init() {
+            oKiro.setUp(1280, 800, false)
+        }
+
+        // Properties are assigned after creation: an initial property does not
+        // replace a binding the control declares on it (its width, height),
+        // and a model set later resets the current index.
+        function createBox(component, properties) {
+            var box = createTemporaryObject(component, oKiro)
+            for (var name in properties)
+                box[name] = properties[name]
+            return box
+        }
+
+        function fillRows(count) {
+            rowsModel.clear()
+            for (var i = 0; i < count; ++i)
+                rowsModel.append({ text: "row " + i })
+        }
+
+        function openList(box) {
+            box.popup.open()
+            tryCompare(box.popup, "opened", true)
+        }
+
+        function closeList(box) {
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+        }
+
+        function test_startsDisabled() {
+            var box = createTemporaryObject(pageBox, oKiro)
+            verify(!box.enabled)
+            compare(box.opacity, 0.5)
+            compare(box.width, 300 * AppStyle.pixelScale)
+            compare(box.height, AppStyle.comboHeight)
+            // A page sets the stored index while the box is disabled.
+            box.currentIndex = 2
+            compare(box.currentText, "Вход 3")
+        }
+
+        function test_pressCachesTheIndex() {
+            var box = createBox(pageBox, { enabled: true, currentIndex: 2 })
+            compare(box.currentIndexCache, 0)
+            mousePress(box)
+            compare(box.currentIndexCache, 2)
+            mouseRelease(box)
+            closeList(box)
+        }
+
+        // Stepping with the keys activates rows without a press: a disabled
+        // row is undone to the index cached at the last press. The page sees
+        // the disabled index first and the cached one after, and its own
+        // onActivated runs after the box's reaction.
+        function test_keyboardActivationOfDisabledRow() {
+            var box = createBox(pageBox, { enabled: true, focusHighlight: true })
+            box.log = []
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(box.currentIndex, 0)
+            compare(box.log, ["index 1", "index 0", "activated 1 at 0 cache 0"])
+            verify(box.focusHighlight)
+
+            box.log = []
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(box.log, ["index 1", "index 0", "activated 1 at 0 cache 0",
+                              "index 1", "index 0", "activated 1 at 0 cache 0"])
+        }
+
+        function test_chosenRowClearsHighlight() {
+            var box = createBox(pageBox, { enabled: true, focusHighlight: true,
+                                                              currentIndex: 1 })
+            box.log = []
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(box.currentIndex, 2)
+            verify(!box.focusHighlight)
+            compare(box.log, ["index 2", "activated 2 at 2 cache 0"])
+        }
+
+        function test_clickOnDisabledRowChangesNothing() {
+            var box = createBox(pageBox, { enabled: true })
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            var list = box.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(1) !== null })
+            box.log = []
+            mouseClick(list.itemAtIndex(1))
+            verify(box.popup.visible)
+            compare(box.currentIndex, 0)
+            compare(box.log, [])
+
+            mouseClick(list.itemAtIndex(2))
+            tryCompare(box.popup, "visible", false)
+            compare(box.currentIndex, 2)
+            compare(box.log, ["index 2", "activated 2 at 2 cache 0"])
+        }
+
+        function test_disabledOnlyForBooleanTrue_data() {
+            return [
+                { tag: "true", row: { text: "a", disabled: true }, disabled: true },
+                { tag: "false", row: { text: "a", disabled: false }, disabled: false },
+                { tag: "one", row: { text: "a", disabled: 1 }, disabled: false },
+                { tag: "text true", row: { text: "a", disabled: "true" }, disabled: false },
+                { tag: "absent", row: { text: "a" }, disabled: false }
+            ]
+        }
+        function test_disabledOnlyForBooleanTrue(data) {
+            // Any object with count and get(i) serves as a model.
+            var box = createBox(pageBox, { model: { count: 1, get: function () { return data.row } } })
+            compare(box.isIndexDisabled(0), data.disabled)
+            compare(box.getModelText(0), "a")
+        }
+
+        function test_modelHelpersTakeAnyModel_data() {
+            return [
+                { tag: "list model", model: inputModel, index: 2, text: "Вход 3", item: true },
+                { tag: "index past the end", model: inputModel, index: 3, text: "", item: false },
+                { tag: "negative index", model: inputModel, index: -1, text: "", item: false },
+                { tag: "array", model: ["a", "b"], index: 0, text: "", item: false },
+                { tag: "number", model: 3, index: 0, text: "", item: false },
+                { tag: "none", model: null, index: 0, text: "", item: false }
+            ]
+        }
+        function test_modelHelpersTakeAnyModel(data) {
+            var box = createBox(pageBox, { model: data.model })
+            compare(box.getModelItem(data.index) !== null, data.item)
+            compare(box.getModelText(data.index), data.text)
+            verify(!box.isIndexDisabled(data.index))
+        }
+
+        function test_listWidth_data() {
+            return [
+                { tag: "narrow box", width: 120, expected: 150 },
+                { tag: "wide box", width: 400, expected: 440 },
+                { tag: "long label", width: 120, long: "Аналоговый вход 2 (занят: Датчик давления масла)" }
+            ]
+        }
+        function test_listWidth(data) {
+            fillRows(2)
+            if (data.long)
+                rowsModel.append({ text: data.long })
+            var box = createBox(pageBox, { model: rowsModel,
+                                                              width: data.width * AppStyle.pixelScale })
+            openList(box)
+            if (data.long) {
+                var metrics = Qt.createQmlObject("import QtQuick 2.15\nTextMetrics {}", box)
+                metrics.font.family = box.listFontFamily
+                metrics.font.pixelSize = Math.floor(box.listFontPixelSize)
+                metrics.font.bold = true
+                metrics.text = data.long
+                fuzzyCompare(box.popup.width, metrics.advanceWidth + 30 * AppStyle.pixelScale, 0.001)
+            } else {
+                fuzzyCompare(box.popup.width, data.expected * AppStyle.pixelScale, 0.001)
+            }
+            closeList(box)
+        }
+
+        // Window 1280 x 800 (scale 1): rows 40, margin 5, box 300 x 45.
+        function test_listPlacement_data() {
+            return [
+                { tag: "below", rows: 4, x: 100, y: 100, listX: -15, listY: 50, height: 163 },
+                { tag: "above", rows: 4, x: 100, y: 700, listX: -15, listY: -165, height: 163 },
+                { tag: "tie goes below", rows: 4, x: 100, y: 377.5, listX: -15, listY: 50, height: 163 },
+                { tag: "cut to whole rows", rows: 16, x: 100, y: 100, listX: -15, listY: 50, height: 603 },
+                { tag: "right of the box", rows: 25, x: 100, y: 300, listX: 305, listY: -280, height: 763 },
+                { tag: "left of the box", rows: 25, x: 930, y: 300, listX: "left", listY: -280, height: 763 },
+                { tag: "over the box", rows: 25, x: 340, y: 300, width: 600, listX: -30, listY: -280, height: 763 }
+            ]
+        }
+        function test_listPlacement(data) {
+            fillRows(data.rows)
+            var box = createBox(pageBox, { model: rowsModel, enabled: true, x: data.x,
+                                                              y: data.y, width: data.width || 300 })
+            openList(box)
+            var popup = box.popup
+            var expectedX = data.listX === "left" ? -popup.width - 5 : data.listX
+            tryVerify(function () { return popup.y === data.listY }, 2000, "list y " + popup.y)
+            compare(popup.x, expectedX)
+            compare(popup.height, data.height)
+            closeList(box)
+        }
+
+        // With no rows the list has nothing to place: the pass gives up after
+        // a few turns and the list stays where it stood.
+        function test_emptyModelStopsPlacing() {
+            var box = createBox(pageBox, { model: emptyModel, enabled: true })
+            openList(box)
+            tryVerify(function () { return box.placementTurns >= box.placementTurnLimit }, 2000)
+            wait(100)
+            compare(box.placementTurns, box.placementTurnLimit)
+            compare(box.popup.y, box.height - 1)
+            closeList(box)
+        }
+
+        function test_rowsOnlyWhileOpen() {
+            var box = createBox(pageBox, { enabled: true })
+            var list = box.popup.contentItem
+            compare(list.count, 0)
+            openList(box)
+            compare(list.count, 3)
+            closeList(box)
+            compare(list.count, 0)
+        }
+
+        function test_dimmingLayer() {
+            var box = createBox(pageBox, { enabled: true, x: 100, y: 100 })
+            compare(box.backdropInstance, null)
+            openList(box)
+            var layer = box.backdropInstance
+            verify(layer !== null)
+            compare(layer.parent, box.Window.contentItem)
+            compare(layer.width, oKiro.width)
+            compare(layer.height, oKiro.height)
+            compare(layer.color, Qt.color("black"))
+            compare(layer.opacity, 0.7)
+            // A click anywhere on it closes the list.
+            mouseClick(layer, 1000, 700)
+            tryCompare(box.popup, "visible", false)
+            compare(box.backdropInstance, null)
+            compare(box.currentIndex, 0)
+        }
+
+        function test_rowLooks() {
+            var box = createBox(pageBox, { enabled: true, currentIndex: 2 })
+            openList(box)
+            var list = box.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(2) !== null })
+            var disabledRow = list.itemAtIndex(1)
+            var currentRow = list.itemAtIndex(2)
+            compare(disabledRow.opacity, 0.6)
+            verify(!disabledRow.enabled)
+            compare(disabledRow.background.color, Qt.color("#222222"))
+            compare(disabledRow.contentItem.color, Qt.color("#999999"))
+            compare(currentRow.background.color, Qt.color("#FF512F"))
+            compare(currentRow.background.opacity, 0.8)
+            verify(currentRow.contentItem.font.bold)
+            compare(currentRow.height, 40 * AppStyle.pixelScale)
+            compare(currentRow.contentItem.font.pixelSize, Math.floor(18 * AppStyle.pixelScale))
+            closeList(box)
+        }
+
+        function test_phoneRows() {
+            oKiro.setUp(2340, 1080, true)
+            var box = createBox(pageBox, { enabled: true })
+            compare(box.listRowHeight, box.height)
+            compare(box.listFontPixelSize, box.height / 2.4)
+            openList(box)
+            var list = box.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(0) !== null })
+            compare(list.itemAtIndex(0).height, box.height)
+            closeList(box)
+        }
+
+        // Model texts are names: the box and its rows show them as written.
+        function test_textsArePlain() {
+            rowsModel.clear()
+            rowsModel.append({ text: "<b>x</b>" })
+            var box = createBox(pageBox, { model: rowsModel, enabled: true })
+            var shown = findChild(box, "comboText")
+            compare(shown.textFormat, Text.PlainText)
+            compare(shown.text, "<b>x</b>")
+            compare(shown.font.capitalization, Font.AllUppercase)
+            box.uppercase = false
+            compare(shown.font.capitalization, Font.MixedCase)
+            openList(box)
+            var list = box.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(0) !== null })
+            compare(list.itemAtIndex(0).contentItem.textFormat, Text.PlainText)
+            closeList(box)
+        }
+
+        function test_boxLooks() {
+            var box = createBox(pageBox, { enabled: true })
+            var face = findChild(box, "comboBackground")
+            var arrow = findChild(box, "comboArrow")
+            compare(face.color, Qt.color("#2385b2"))
+            fuzzyCompare(face.radius, 0.07 * box.height, 1e-9)
+            compare(face.border.width, 2 * AppStyle.pixelScale)
+            verify(String(arrow.source).indexOf("arrow_down_black.svg") > 0)
+            compare(arrow.sourceSize.width, Math.floor(box.height / 3))
+            box.comboColor = "#333"
+            verify(String(arrow.source).indexOf("arrow_down.svg") > 0)
+            box.focusHighlight = true
+            compare(face.border.width, 6 * AppStyle.pixelScale)
+            compare(face.border.color, Qt.color("#FF512F"))
+            openList(box)
+            compare(face.color, Qt.color("#FF512F"))
+            closeList(box)
+        }
+
+        function test_olderBoxTakesEveryRow() {
+            var box = createBox(olderBox, { enabled: true, focusHighlight: true })
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(box.currentIndex, 1)
+            verify(!box.focusHighlight)
+        }
+
+        function test_olderBoxTextSize() {
+            var box = createBox(olderBox, { height: 50 })
+            compare(findChild(box, "comboText").font.pixelSize, 22)
+            fuzzyCompare(findChild(box, "comboBackground").radius, 2.5, 1e-9)
+        }
+    }
+}
