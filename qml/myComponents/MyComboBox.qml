@@ -291,6 +291,9 @@ ComboBox {
                 if (!control.backdropInstance && control.Window.contentItem)
                     control.backdropInstance = backdropComponent.createObject(control.Window.contentItem)
             } else if (control.backdropInstance) {
+                // Gone at once: the object itself goes only when the event
+                // loop next deletes objects, and would take clicks till then.
+                control.backdropInstance.visible = false
                 control.backdropInstance.destroy()
                 control.backdropInstance = null
             }

@@ -257,6 +257,14 @@ HarnessWindow {
             tryCompare(box.popup, "visible", false)
             compare(box.backdropInstance, null)
             compare(box.currentIndex, 0)
+
+            // Gone at once: the next click reaches the page beneath.
+            var button = createTemporaryQmlObject("import OKIRO 1.0\nBasicButton { x: 900; y: 600; text: \"ok\"; "
+                                                  + "property int clicks: 0; onClicked: ++clicks }", oKiro)
+            openList(box)
+            box.popup.close()
+            mouseClick(button)
+            compare(button.clicks, 1)
         }
 
         function test_rowLooks() {
