@@ -297,13 +297,16 @@ HarnessWindow {
             var page = createTemporaryQmlObject("import QtQuick 2.15\n" + data.imports
                                                 + "Item {\n property var style: AppStyle\n"
                                                 + " property alias field: field\n property alias label: label\n"
+                                                + " property alias slider: slider\n"
                                                 + " MyTextField { id: field }\n BasicLabel { id: label }\n"
+                                                + " MySlider { id: slider }\n"
                                                 + " BasicButton { text: \"ok\" }\n}\n", oKiro)
             verify(page !== null)
             verify(page.style === AppStyle)
             compare(page.field.height, AppStyle.textInputHeight)
             compare(page.field.height, 35)
             compare(page.label.font.pixelSize, AppStyle.basicFontSize)
+            compare(page.slider.width, 200 * oKiro.scaleX)
         }
     }
 }
