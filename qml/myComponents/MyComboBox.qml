@@ -247,7 +247,7 @@ ComboBox {
 
         contentItem: ListView {
             id: popupList
-            objectName: "comboList"
+            objectName: "popupList"
             clip: true
             implicitHeight: contentHeight
             // Rows exist only while the list is open.

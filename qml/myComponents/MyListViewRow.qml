@@ -25,6 +25,7 @@ Rectangle {
 
     ColorAnimation {
         id: colorHighlightAnim
+        objectName: "colorHighlightAnim"
         target: listRow
         property: "color"
         to: "#d1ecff"
@@ -35,6 +36,7 @@ Rectangle {
 
     ColorAnimation {
         id: colorNormalAnim
+        objectName: "colorNormalAnim"
         target: listRow
         property: "color"
         to: "#F4F5F7"
@@ -44,6 +46,7 @@ Rectangle {
 
     NumberAnimation {
         id: removeRowAnimation
+        objectName: "removeRowAnimation"
         duration: 300
         easing.type: Easing.InOutQuad
         onFinished: listRow.finishRemoval()

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import OKIRO 1.0
 
 // Stand-in of the program's main window for the QML tests (README.md of this
@@ -20,6 +21,14 @@ Rectangle {
     readonly property real scaleX: AppStyle.pixelScale
     // The application font: controls read cFontLoaderMediumItalic.name.
     property alias cFontLoaderMediumItalic: fontLoaderMediumItalic
+
+    // True once the view that shows the file has taken this item's size; the
+    // view follows a new size when it next renders. Wait for it before a
+    // test depends on the window's own size (a combo box places its list in
+    // it) or clicks where only the new size has room:
+    // tryCompare(oKiro, "sizeApplied", true).
+    readonly property bool sizeApplied: Window.window !== null && Window.width === width
+                                        && Window.height === height
 
     onWidthChanged: AppStyle.appWindowWidth = width
     Component.onCompleted: AppStyle.appWindowWidth = width

@@ -35,8 +35,11 @@ HarnessWindow {
         name: "ComboBox"
         when: windowShown
 
+        // The list is placed in the window's size, which the view takes when
+        // it next renders.
         function init() {
             oKiro.setUp(1280, 800, false)
+            tryCompare(oKiro, "sizeApplied", true)
         }
 
         // Properties are assigned after creation: an initial property does not
@@ -195,27 +198,36 @@ HarnessWindow {
         }
 
         // Window 1280 x 800 (scale 1): rows 40, margin 5, box 300 x 45.
+        // At 900 x 600 (scale 0.703125): rows 28.125, margin 3.515625, box
+        // 210.9375 x 31; there the 20 kept free is not scaled.
         function test_listPlacement_data() {
             return [
                 { tag: "below", rows: 4, x: 100, y: 100, listX: -15, listY: 50, height: 163 },
                 { tag: "above", rows: 4, x: 100, y: 700, listX: -15, listY: -165, height: 163 },
                 { tag: "tie goes below", rows: 4, x: 100, y: 377.5, listX: -15, listY: 50, height: 163 },
                 { tag: "cut to whole rows", rows: 16, x: 100, y: 100, listX: -15, listY: 50, height: 603 },
+                { tag: "cut at 900 wide", window: [900, 600], rows: 16, x: 100, y: 100,
+                  listX: -0.05 * 210.9375, listY: 31 + 3.515625, height: 15 * 28.125 + 3 * 0.703125 },
                 { tag: "right of the box", rows: 25, x: 100, y: 300, listX: 305, listY: -280, height: 763 },
                 { tag: "left of the box", rows: 25, x: 930, y: 300, listX: "left", listY: -280, height: 763 },
                 { tag: "over the box", rows: 25, x: 340, y: 300, width: 600, listX: -30, listY: -280, height: 763 }
             ]
         }
         function test_listPlacement(data) {
+            if (data.window) {
+                oKiro.setUp(data.window[0], data.window[1], false)
+                tryCompare(oKiro, "sizeApplied", true)
+            }
             fillRows(data.rows)
-            var box = createBox(pageBox, { model: rowsModel, enabled: true, x: data.x,
-                                                              y: data.y, width: data.width || 300 })
+            var box = createBox(pageBox, { model: rowsModel, enabled: true, x: data.x, y: data.y })
+            if (data.width)
+                box.width = data.width
             openList(box)
             var popup = box.popup
             var expectedX = data.listX === "left" ? -popup.width - 5 : data.listX
-            tryVerify(function () { return popup.y === data.listY }, 2000, "list y " + popup.y)
-            compare(popup.x, expectedX)
-            compare(popup.height, data.height)
+            tryVerify(function () { return Math.abs(popup.y - data.listY) < 1e-9 }, 2000, "list y " + popup.y)
+            fuzzyCompare(popup.x, expectedX, 1e-9)
+            fuzzyCompare(popup.height, data.height, 1e-9)
             closeList(box)
         }
 
@@ -288,6 +300,7 @@ HarnessWindow {
 
         function test_phoneRows() {
             oKiro.setUp(2340, 1080, true)
+            tryCompare(oKiro, "sizeApplied", true)
             var box = createBox(pageBox, { enabled: true })
             compare(box.listRowHeight, box.height)
             compare(box.listFontPixelSize, box.height / 2.4)
@@ -332,6 +345,17 @@ HarnessWindow {
             compare(face.border.color, Qt.color("#FF512F"))
             openList(box)
             compare(face.color, Qt.color("#FF512F"))
+            closeList(box)
+        }
+
+        function test_olderBoxFillOnlyWhilePressed() {
+            var box = createBox(olderBox, { enabled: true })
+            var face = findChild(box, "comboBackground")
+            mousePress(box)
+            compare(face.color, Qt.color("#FF512F"))
+            mouseRelease(box)
+            tryCompare(box.popup, "visible", true)
+            compare(face.color, Qt.color("#2385b2"))
             closeList(box)
         }
 

@@ -185,8 +185,7 @@ HarnessWindow {
         }
         function test_grab(data) {
             oKiro.setUp(data.width, data.height, data.mobile)
-            // The view takes the new size when it next renders.
-            waitForRendering(oKiro)
+            tryCompare(oKiro, "sizeApplied", true)
             var name = "gallery-" + data.width + "x" + data.height
 
             firstPage.visible = true

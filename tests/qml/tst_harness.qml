@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import QtQuick.Window 2.15
 import OKIRO 1.0
 
 // The shared harness itself: the stand-in window's names reach everything
@@ -65,7 +66,8 @@ HarnessWindow {
             compare(AppStyle.appWindowWidth, 2340)
             compare(oKiro.scaleX, 2340 / 1280)
             compare(oKiro.isMobile, true)
-            waitForRendering(oKiro)
+            tryCompare(oKiro, "sizeApplied", true)
+            compare(oKiro.Window.width, 2340)
             var image = grabImage(oKiro)
             compare(image.width, 2340)
             compare(image.height, 1080)
