@@ -6,6 +6,7 @@
 #include "CustomCanBlocks.h"
 #include "ExtraSettings.h"
 #include "HttpRawPost.h"
+#include "IncomingFileSource.h"
 #include "Logic.h"
 #include "LogicFunctions.h"
 #include "OkiroEnums.h"
@@ -14,6 +15,7 @@
 #include "PdmOutputs.h"
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
+#include "RunGuard.h"
 #include "SensorConfig.h"
 #include "oKiro.h"
 
@@ -164,6 +166,16 @@ void registerQmlTypes()
     qmlRegisterType<Logic>(kModule, 1, 0, "Logic");
 
     registerComponentDocuments();
+}
+
+void connectIncomingFiles(RunGuard *guard)
+{
+    RunGuard::setGlobal(guard);
+    if (!guard) {
+        incomingFiles::setSource({});
+        return;
+    }
+    incomingFiles::setSource({[guard] { return guard->takeIncomingPath(); }, guard->isPrimary()});
 }
 
 QStringList registeredComponentDocuments()

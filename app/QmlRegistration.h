@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class RunGuard;
+
 // What the program does before its QML engine exists, in functions that the
 // program's main and the QML tests share, so that a test sees the same types
 // and the same environment as the user.
@@ -27,6 +29,10 @@ void applyApplicationIdentity();
 // OKIRO 1.0 named after the file). Safe to call more than once; only the
 // first call registers.
 void registerQmlTypes();
+
+// Makes `guard` the one the application object hands file-open events to
+// and the kernel's source of incoming files; null disconnects both.
+void connectIncomingFiles(RunGuard *guard);
 
 // The component documents registered by registerQmlTypes(), as
 // "Name=qrc:/OKIRO/qml/...", for diagnostics and tests.

@@ -22,7 +22,6 @@ RunGuard g_runGuard;
 int main(int argc, char *argv[])
 {
     okiro::prepareQuickEnvironment();
-    RunGuard::setGlobal(&g_runGuard);
 
     auto *app = new MyMacApplication(argc, argv);
 
@@ -37,6 +36,10 @@ int main(int argc, char *argv[])
         delete app;
         return 0;
     }
+
+    // File-open events and the paths of later starts reach the kernel
+    // through the guard.
+    okiro::connectIncomingFiles(&g_runGuard);
 
     auto *splashPicture = new QPixmap(QStringLiteral(":/images/splash_desktop.png"));
     auto *splash = new QSplashScreen(*splashPicture);
@@ -63,6 +66,6 @@ int main(int argc, char *argv[])
     delete splash;
     delete splashPicture;
     delete app;
-    RunGuard::setGlobal(nullptr);
+    okiro::connectIncomingFiles(nullptr);
     return result;
 }

@@ -10,11 +10,11 @@
 #include "PdmBoards.h"
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
-#include "RunGuard.h"
 #include "SensorConfig.h"
 #include "UnitsAndProtocols.h"
 
 #include "Endpoints.h"
+#include "IncomingFileSource.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -62,8 +62,7 @@ oKiro::oKiro(QObject *parent)
     initLogTransfer();
     initFlashing();
 
-    const RunGuard *guard = RunGuard::global();
-    if (!guard || guard->isPrimary())
+    if (incomingFiles::source().isPrimary)
         wifi_init();
 
     m_incomingFileTimer = new QTimer(this);

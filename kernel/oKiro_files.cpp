@@ -3,18 +3,18 @@
 //
 //   file ─▶ SettingsFiles (size caps, unpack, checks) ─▶ image / store / model
 //   image / store ─▶ SettingsFiles (pack, atomic write) ─▶ file
-//   RunGuard ─poll─▶ parseIncomingFile ─▶ incomingFileSignal ─▶ page ─▶ loadDataFromFile
+//   incoming-file source ─poll─▶ parseIncomingFile ─▶ incomingFileSignal ─▶ page ─▶ loadDataFromFile
 
 #include "oKiro.h"
 
 #include "BinaryFields.h"
 #include "CompressedContainer.h"
 #include "GpsLapTimer.h"
+#include "IncomingFileSource.h"
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
 #include "RefLapAndStartLine.h"
-#include "RunGuard.h"
 #include "SettingsFiles.h"
 
 #include <QFile>
@@ -304,13 +304,13 @@ void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
 
 void oKiro::desktop_incomingFileRoutine()
 {
-    RunGuard *guard = RunGuard::global();
-    if (!guard)
+    const incomingFiles::Source &source = incomingFiles::source();
+    if (!source.takePath)
         return;
-    const QString path = guard->takeIncomingPath();
+    const QString path = source.takePath();
     if (path.isEmpty())
         return;
-    if (path != RunGuard::kJustFocus)
+    if (path != incomingFiles::JustFocus)
         parseIncomingFile(path);
     Q_EMIT incomingEvent_focusWindow_signal();
 }

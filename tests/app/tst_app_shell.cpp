@@ -3,6 +3,7 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
 #include "TestEnvironment.h"
+#include "oKiro.h"
 
 #include <QFileOpenEvent>
 #include <QLocale>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUuid>
 
 // The application shell: the application object's file-open forwarding, the
@@ -43,7 +46,7 @@ class TestAppShell : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        RunGuard::setGlobal(nullptr);
+        okiro::connectIncomingFiles(nullptr);
         qputenv("OKIRO_DEVICE_PORT", "1");
     }
 
@@ -103,6 +106,36 @@ private Q_SLOTS:
 
         QCOMPARE(guard.takeIncomingPath(), taken);
         QCOMPARE(guard.takeIncomingPath(), QString());
+    }
+
+    // What the guard collects reaches the kernel's poll: a file is announced,
+    // the focus-only marker of a later start without a path only raises the
+    // window.
+    void guardFeedsTheKernel()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.okiro7"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        RunGuard guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        QCOMPARE(guard.claimPrimary(), true);
+        okiro::connectIncomingFiles(&guard);
+        oKiro kernel;
+        QSignalSpy files(&kernel, &oKiro::incomingFileSignal);
+        QSignalSpy focus(&kernel, &oKiro::incomingEvent_focusWindow_signal);
+
+        guard.setIncomingFilePath(path);
+        kernel.desktop_incomingFileRoutine();
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(files.first().at(0).toMap().value(QStringLiteral("url")).toString(), path);
+        QCOMPARE(focus.count(), 1);
+
+        guard.setIncomingFilePath(RunGuard::kJustFocus);
+        kernel.desktop_incomingFileRoutine();
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(focus.count(), 2);
     }
 
     void identityAndNumbersAreSystemIndependent()

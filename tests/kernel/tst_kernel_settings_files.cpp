@@ -14,7 +14,7 @@
 #include "PdmSettings.h"
 #include "RefLapAndStartLine.h"
 #include "RepliesLink.h"
-#include "RunGuard.h"
+#include "IncomingFileSource.h"
 #include "SettingsFiles.h"
 #include "TestEnvironment.h"
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void init()
     {
         cleanStoreClosedPort();
-        RunGuard::setGlobal(nullptr);
+        incomingFiles::setSource({});
     }
 
     // ---- paths ----
@@ -755,8 +755,8 @@ private Q_SLOTS:
     {
         const QString path = writeFile(QStringLiteral("a.okiro7"), "x");
         oKiro kernel;
-        RunGuard guard(QStringLiteral("ksettings-test-%1").arg(QCoreApplication::applicationPid()));
-        RunGuard::setGlobal(&guard);
+        QStringList pending;
+        incomingFiles::setSource({[&pending] { return pending.isEmpty() ? QString() : pending.takeFirst(); }, true});
         QStringList order;
         connect(&kernel, &oKiro::incomingFileSignal, this, [&order] { order << QStringLiteral("file"); });
         connect(&kernel, &oKiro::incomingEvent_focusWindow_signal, this, [&order] { order << QStringLiteral("focus"); });
@@ -765,17 +765,17 @@ private Q_SLOTS:
         kernel.desktop_incomingFileRoutine(); // nothing pending
         QVERIFY(order.isEmpty());
 
-        guard.setIncomingFilePath(path);
+        pending << path;
         kernel.desktop_incomingFileRoutine();
         QCOMPARE(order, (QStringList{QStringLiteral("file"), QStringLiteral("focus")}));
 
         order.clear();
-        guard.setIncomingFilePath(RunGuard::kJustFocus);
+        pending << QStringLiteral("just_focus");
         kernel.desktop_incomingFileRoutine();
         QCOMPARE(order, QStringList{QStringLiteral("focus")});
 
         order.clear();
-        guard.setIncomingFilePath(m_dir.filePath(QStringLiteral("gone.okiro7")));
+        pending << m_dir.filePath(QStringLiteral("gone.okiro7"));
         kernel.desktop_incomingFileRoutine();
         QCOMPARE(order, QStringList{QStringLiteral("focus")});
         QCOMPARE(texts(messages), QStringList{QStringLiteral("Неизвестный файл!")});
@@ -783,10 +783,25 @@ private Q_SLOTS:
         order.clear();
         kernel.desktop_incomingFileRoutine(); // taken: nothing left
         QVERIFY(order.isEmpty());
-        RunGuard::setGlobal(nullptr);
+        incomingFiles::setSource({});
     }
 
-    void pollWithoutAGuardDoesNothing()
+    void onlyTheRunningInstanceOpensTheLink_data()
+    {
+        QTest::addColumn<bool>("primary");
+        QTest::newRow("running instance") << true;
+        QTest::newRow("later start") << false;
+    }
+    void onlyTheRunningInstanceOpensTheLink()
+    {
+        QFETCH(bool, primary);
+        incomingFiles::setSource({[] { return QString(); }, primary});
+        oKiro kernel;
+        incomingFiles::setSource({});
+        QCOMPARE(kernel.linkSocket() != nullptr, primary);
+    }
+
+    void pollWithoutASourceDoesNothing()
     {
         oKiro kernel;
         QSignalSpy focus(&kernel, &oKiro::incomingEvent_focusWindow_signal);
