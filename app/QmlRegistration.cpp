@@ -23,8 +23,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMetaType>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml>
 
@@ -33,6 +35,8 @@ namespace okiro {
 namespace {
 
 constexpr char kModule[] = "OKIRO";
+// The notice of a silent running instance stays this long unless closed.
+constexpr int kSilentInstanceNoticeMs = 10000;
 constexpr char kNetModule[] = "NetHelpers";
 constexpr char kReadOnly[] = "Read-only type";
 
@@ -176,6 +180,14 @@ void connectIncomingFiles(RunGuard *guard)
         return;
     }
     incomingFiles::setSource({[guard] { return guard->takeIncomingPath(); }, guard->isPrimary()});
+}
+
+void reportSilentRunningInstance()
+{
+    qCritical("%s", qPrintable(kSilentInstanceText));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("oKiro"), kSilentInstanceText, QMessageBox::Ok);
+    QTimer::singleShot(kSilentInstanceNoticeMs, &box, &QMessageBox::accept);
+    box.exec();
 }
 
 QStringList registeredComponentDocuments()

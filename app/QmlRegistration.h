@@ -10,6 +10,10 @@ class RunGuard;
 // and the same environment as the user.
 namespace okiro {
 
+// What a later start says when the running instance does not answer.
+inline const QString kSilentInstanceText = QStringLiteral(
+    "Программа уже запущена, но не отвечает.\nЗакройте ее и попробуйте еще раз.");
+
 // The main window document.
 inline const QString kMainWindowUrl = QStringLiteral("qrc:/OKIRO/qml/main.qml");
 
@@ -33,6 +37,11 @@ void registerQmlTypes();
 // Makes `guard` the one the application object hands file-open events to
 // and the kernel's source of incoming files; null disconnects both.
 void connectIncomingFiles(RunGuard *guard);
+
+// Tells the user, on the error output and in a message box that closes by
+// itself after a while, that a running instance did not take over what this
+// start was given.
+void reportSilentRunningInstance();
 
 // The component documents registered by registerQmlTypes(), as
 // "Name=qrc:/OKIRO/qml/...", for diagnostics and tests.

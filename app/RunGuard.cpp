@@ -1,6 +1,10 @@
 #include "RunGuard.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <cstring>
 
 namespace {
@@ -18,10 +22,56 @@ private:
     QSystemSemaphore &m_semaphore;
 };
 
-} // namespace
+// The segment's own lock for one scope.
+class SegmentLock
+{
+public:
+    explicit SegmentLock(QSharedMemory &segment) : m_segment(segment) { m_segment.lock(); }
+    ~SegmentLock() { m_segment.unlock(); }
+    SegmentLock(const SegmentLock &) = delete;
+    SegmentLock &operator=(const SegmentLock &) = delete;
 
-namespace {
+    char *bytes() { return static_cast<char *>(m_segment.data()); }
+
+private:
+    QSharedMemory &m_segment;
+};
+
+quint16 recordLength(const char *bytes)
+{
+    quint16 length = 0;
+    std::memcpy(&length, bytes, sizeof length);
+    return length;
+}
+
+quint64 instanceId(const char *bytes)
+{
+    quint64 id = 0;
+    std::memcpy(&id, bytes + RunGuard::kInstanceIdOffset, sizeof id);
+    return id;
+}
+
+// The segment record that hands `path` over: a path that is empty, too long,
+// or too long in UTF-8 becomes "just_focus", so every later start at least
+// brings the running instance to the front.
+QByteArray handOverRecord(const QString &path)
+{
+    QByteArray utf8 = path.toUtf8();
+    if (path.isEmpty() || path.size() > RunGuard::kMaxPathChars || utf8.size() > RunGuard::kMaxRecordBytes)
+        utf8 = RunGuard::kJustFocus.toUtf8();
+    const auto length = quint16(utf8.size());
+    QByteArray record(int(sizeof length), '\0');
+    std::memcpy(record.data(), &length, sizeof length);
+    return record + utf8;
+}
+
+void clearRecord(char *bytes)
+{
+    std::memset(bytes, 0, RunGuard::kInstanceIdOffset);
+}
+
 RunGuard *g_guard = nullptr;
+
 } // namespace
 
 RunGuard *RunGuard::global()
@@ -63,57 +113,65 @@ RunGuard::~RunGuard()
         m_shared.detach();
 }
 
-bool RunGuard::claimPrimary()
+RunGuard::Claim RunGuard::claimPrimary(int timeoutMs)
 {
-    if (!m_shared.isAttached()) {
-        m_semaphore.acquire();
-        if (m_shared.attach()) {
-            m_shared.detach();
-            m_semaphore.release();
-            sendPendingPath();
-            return false;
+    const QByteArray record = handOverRecord(m_incomingPath);
+    const QDeadlineTimer deadline(timeoutMs);
+    Delivery delivery;
+    for (;;) {
+        const bool last = deadline.hasExpired();
+        switch (lookAtSegment(record, &delivery, last)) {
+        case Look::Primary:
+            return Claim::Primary;
+        case Look::Taken:
+            return Claim::HandedOver;
+        case Look::Waiting:
+            break;
         }
-        m_semaphore.release();
+        if (last)
+            return Claim::NoAnswer;
+        QThread::msleep(kHandOverPollMs);
     }
-
-    m_semaphore.acquire();
-    if (m_shared.create(kSegmentSize)) {
-        m_shared.lock();
-        std::memset(m_shared.data(), 0, kSegmentSize);
-        m_shared.unlock();
-        m_semaphore.release();
-        m_primary = true;
-        return true;
-    }
-    m_semaphore.release();
-
-    sendPendingPath();
-    SemaphoreHold hold(m_semaphore);
-    if (m_shared.isAttached())
-        m_shared.detach();
-    return false;
 }
 
-void RunGuard::sendPendingPath()
+RunGuard::Look RunGuard::lookAtSegment(const QByteArray &record, Delivery *delivery, bool last)
 {
     SemaphoreHold hold(m_semaphore);
-    QSharedMemory target(m_segmentKey);
-    if (!target.attach())
-        return; // nobody runs any more: nothing to hand over
-    target.lock();
-    QString path = m_incomingPath;
-    if (path.isEmpty() || path.size() > kMaxPathChars)
-        path = kJustFocus;
-    const QByteArray utf8 = path.toUtf8();
-    auto *bytes = static_cast<char *>(target.data());
-    std::memset(bytes, 0, kSegmentSize);
-    if (!utf8.isEmpty() && utf8.size() <= kMaxRecordBytes) {
-        const quint16 length = quint16(utf8.size());
-        std::memcpy(bytes, &length, sizeof length);
-        std::memcpy(bytes + 2, utf8.constData(), size_t(utf8.size()));
+    if (m_shared.create(kSegmentSize)) {
+        // There was no segment: no instance runs any more, or none ever did.
+        // A path of this start stays with it and is its own first take.
+        SegmentLock segment(m_shared);
+        std::memset(segment.bytes(), 0, kSegmentSize);
+        const quint64 id = QRandomGenerator::system()->generate64();
+        std::memcpy(segment.bytes() + kInstanceIdOffset, &id, sizeof id);
+        m_primary = true;
+        return Look::Primary;
     }
-    target.unlock();
-    target.detach();
+    if (!m_shared.attach())
+        return Look::Waiting; // it went in between: the next look creates it
+
+    Look look = Look::Waiting;
+    {
+        SegmentLock segment(m_shared);
+        char *bytes = segment.bytes();
+        const quint64 id = instanceId(bytes);
+        if (delivery->written && id == delivery->instanceId) {
+            if (std::memcmp(bytes, record.constData(), size_t(record.size())) != 0)
+                look = Look::Taken; // records of other starts wait for an empty area
+            else if (last)
+                clearRecord(bytes); // reported as not handed over: not to be opened later
+        } else if (!last && recordLength(bytes) == 0) {
+            // The first record of this start, or one again for a running
+            // instance that replaced the one written to.
+            clearRecord(bytes);
+            std::memcpy(bytes, record.constData(), size_t(record.size()));
+            *delivery = {true, id};
+        }
+    }
+    // Letting go removes the segment when only a vanished running instance
+    // held it besides this start.
+    m_shared.detach();
+    return look;
 }
 
 QString RunGuard::takeIncomingPath()
@@ -129,14 +187,13 @@ QString RunGuard::takeIncomingPath()
     QString result;
     SemaphoreHold hold(m_semaphore);
     if (m_shared.isAttached()) {
-        m_shared.lock();
-        auto *bytes = static_cast<char *>(m_shared.data());
-        quint16 length = 0;
-        std::memcpy(&length, bytes, sizeof length);
+        SegmentLock segment(m_shared);
+        char *bytes = segment.bytes();
+        const quint16 length = recordLength(bytes);
         if (length >= 1 && length <= kMaxRecordBytes)
             result = QString::fromUtf8(bytes + 2, length);
-        std::memset(bytes, 0, kSegmentSize);
-        m_shared.unlock();
+        // Clearing the record tells the start that wrote it that it was taken.
+        clearRecord(bytes);
     }
     return result;
 }

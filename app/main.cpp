@@ -17,6 +17,9 @@ namespace {
 // the next start.
 RunGuard g_runGuard;
 
+// A later start whose running instance did not answer.
+constexpr int kExitNoAnswer = 1;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -30,11 +33,20 @@ int main(int argc, char *argv[])
     if (argc > 1)
         g_runGuard.setIncomingFilePath(argv[1]);
 
-    if (!g_runGuard.claimPrimary()) {
-        // Another instance runs and has been handed the path (or the wish to
-        // come to the front).
+    switch (g_runGuard.claimPrimary()) {
+    case RunGuard::Claim::Primary:
+        break;
+    case RunGuard::Claim::HandedOver:
+        // The running instance took the path (or the wish to come to the
+        // front) over.
         delete app;
         return 0;
+    case RunGuard::Claim::NoAnswer:
+        // An instance holds the guard but takes nothing: the user must learn
+        // that the file was not opened.
+        okiro::reportSilentRunningInstance();
+        delete app;
+        return kExitNoAnswer;
     }
 
     // File-open events and the paths of later starts reach the kernel

@@ -22,25 +22,48 @@ class TestAppShell : public QObject
 {
     Q_OBJECT
 
-    static constexpr int kProgramExitMs = 20000;
+    // A later start that waits out a silent running instance and shows its
+    // notice ends within this time.
+    static constexpr int kProgramExitMs = 40000;
     static constexpr int kLinkUpMs = 15000;
+    static constexpr int kPollMs = 20;
 
-    // Runs the program with the given arguments and returns its exit code,
-    // -1 when it did not end in time.
-    static int runProgram(const QStringList &arguments)
+    struct ProgramRun
     {
+        int exitCode = -1; // -1 when it did not end in time
+        QStringList taken; // what this process, as the running instance, took meanwhile
+        QString errorOutput;
+    };
+
+    // Runs the program as a later start while this process holds `primary`:
+    // when `answer` is set, this process takes what arrives, as the running
+    // program does.
+    static ProgramRun runProgram(const QStringList &arguments, RunGuard &primary, bool answer = true)
+    {
+        ProgramRun run;
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(OKIRO_PROGRAM_PATH), arguments);
-        if (!program.waitForFinished(kProgramExitMs)) {
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                if (answer) {
+                    const QString path = primary.takeIncomingPath();
+                    if (!path.isEmpty())
+                        run.taken << path;
+                }
+                return program.state() == QProcess::NotRunning;
+            },
+            kProgramExitMs);
+        if (!ended) {
             program.kill();
             program.waitForFinished();
-            return -1;
+        } else if (program.exitStatus() == QProcess::NormalExit) {
+            run.exitCode = program.exitCode();
         }
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        run.errorOutput = QString::fromUtf8(program.readAllStandardError());
+        return run;
     }
 
 private Q_SLOTS:
@@ -96,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, taken);
 
         RunGuard guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        QVERIFY(guard.claimPrimary());
+        QCOMPARE(guard.claimPrimary(), RunGuard::Claim::Primary);
         RunGuard::setGlobal(&guard);
         if (!pending.isEmpty())
             guard.setIncomingFilePath(pending);
@@ -120,7 +143,7 @@ private Q_SLOTS:
         file.close();
 
         RunGuard guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        QCOMPARE(guard.claimPrimary(), true);
+        QCOMPARE(guard.claimPrimary(), RunGuard::Claim::Primary);
         okiro::connectIncomingFiles(&guard);
         oKiro kernel;
         QSignalSpy files(&kernel, &oKiro::incomingFileSignal);
@@ -190,11 +213,26 @@ private Q_SLOTS:
 
         // This process plays the running program, on the program's own key.
         RunGuard primary;
-        if (!primary.claimPrimary())
+        if (primary.claimPrimary() != RunGuard::Claim::Primary)
             QSKIP("the program itself is running on this computer");
 
-        QCOMPARE(runProgram(arguments), 0);
-        QCOMPARE(primary.takeIncomingPath(), received);
+        const ProgramRun run = runProgram(arguments, primary);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.taken, QStringList{received});
+        QCOMPARE(primary.takeIncomingPath(), QString());
+    }
+
+    // A running instance that takes nothing: the later start says so and
+    // ends with an error, and what it was given is not left behind.
+    void secondStartReportsSilentInstance()
+    {
+        RunGuard primary;
+        if (primary.claimPrimary() != RunGuard::Claim::Primary)
+            QSKIP("the program itself is running on this computer");
+
+        const ProgramRun run = runProgram({QStringLiteral("/tmp/a.okiro7")}, primary, false);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(okiro::kSilentInstanceText), qPrintable(run.errorOutput));
         QCOMPARE(primary.takeIncomingPath(), QString());
     }
 };

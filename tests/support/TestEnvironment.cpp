@@ -37,6 +37,7 @@ void prepareEnvironment()
     QDir(home).mkpath(QStringLiteral("config"));
     QDir(home).mkpath(QStringLiteral("cache"));
     QDir(home).mkpath(QStringLiteral("runtime"));
+    QDir(home).mkpath(QStringLiteral("tmp"));
     // The runtime folder must be private to the user, or Qt warns on every use.
     QFile::setPermissions(home + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -45,6 +46,10 @@ void prepareEnvironment()
     setEnv("XDG_CONFIG_HOME", home + QStringLiteral("/config"));
     setEnv("XDG_CACHE_HOME", home + QStringLiteral("/cache"));
     setEnv("XDG_RUNTIME_DIR", home + QStringLiteral("/runtime"));
+    // Temporary files, and the key files of shared memory and system
+    // semaphores, stay in the sandbox too: the single-instance guard of a
+    // test, or of the program it starts, meets no guard of another test run.
+    setEnv("TMPDIR", home + QStringLiteral("/tmp"));
     setEnv("TZ", QStringLiteral("UTC"));
 
     // Nothing a test starts may reach past this machine: port 1 on loopback

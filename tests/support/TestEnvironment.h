@@ -7,9 +7,9 @@
 namespace okiro::test {
 
 // Called before the application object exists: a fresh temporary home for
-// the data folder and settings store, TZ=UTC, and every device or service
-// address overridden to a closed loopback port. Tests that run a peer set
-// the port they need after this.
+// the data folder, the settings store and temporary files, TZ=UTC, and
+// every device or service address overridden to a closed loopback port.
+// Tests that run a peer set the port they need after this.
 void prepareEnvironment();
 
 // Called once the application object exists: names that select the settings
