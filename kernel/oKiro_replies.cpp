@@ -397,13 +397,15 @@ void oKiro::onDashSettingsImage(const QByteArray &payload)
             sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
     }
 
-    m_store.setValue(kDashImageKey, dashImageBytes());
-    m_store.sync();
+    // A store that refused the image has told the user; the download is
+    // then not announced as kept.
+    const bool stored = storeSettingsValue(kDashImageKey, dashImageBytes());
     loadDashSettingsFromStore(true);
 
     m_isLinkSynced = true;
     Q_EMIT hideBusy();
-    Q_EMIT popUpSignal(kDashDownloadedText);
+    if (stored)
+        Q_EMIT popUpSignal(kDashDownloadedText);
     Q_EMIT configChangedSignal();
     Q_EMIT newConfigDownloadedFromOkiro();
     Q_EMIT syncCompletedSignal();
@@ -427,13 +429,13 @@ void oKiro::onPdmSettingsImage(const QByteArray &payload)
     std::memcpy(m_pdmImage.data(), image.constData(), kPdmImageSize);
     // The image itself is stored: the loader at the next start takes only an
     // image of exactly this size.
-    m_store.setValue(kPdmImageKey, pdmImageBytes());
-    m_store.sync();
+    const bool stored = storeSettingsValue(kPdmImageKey, pdmImageBytes());
     loadPdmSettingsFromStore(true);
 
     m_isLinkSynced = true;
     Q_EMIT hideBusy();
-    Q_EMIT popUpSignal(kPdmDownloadedText);
+    if (stored)
+        Q_EMIT popUpSignal(kPdmDownloadedText);
     Q_EMIT configChangedSignal();
     Q_EMIT newConfigDownloadedFromOkiro();
     Q_EMIT syncCompletedSignal();

@@ -11,6 +11,8 @@
 #include "SendQueue.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTcpSocket>
 
@@ -18,6 +20,8 @@ using namespace replies_test;
 
 namespace {
 
+const QString kStoreFailedText =
+    QStringLiteral("Ошибка сохранения настроек, пожалуйста проверьте привелегии приложения");
 const QString kSettingsSizeText = QStringLiteral(
     "ОШИБКА, размер настроек не соответствует версии, обновите прошивку и клиентское приложение!");
 
@@ -181,12 +185,16 @@ private Q_SLOTS:
     void settingsDownload_data()
     {
         QTest::addColumn<FakeDevice::Role>("role");
-        QTest::newRow("dash") << FakeDevice::Role::Dash;
-        QTest::newRow("module") << FakeDevice::Role::Pdm;
+        QTest::addColumn<bool>("storeWritable");
+        QTest::newRow("dash") << FakeDevice::Role::Dash << true;
+        QTest::newRow("module") << FakeDevice::Role::Pdm << true;
+        QTest::newRow("dash, store cannot be written") << FakeDevice::Role::Dash << false;
+        QTest::newRow("module, store cannot be written") << FakeDevice::Role::Pdm << false;
     }
     void settingsDownload()
     {
         QFETCH(FakeDevice::Role, role);
+        QFETCH(bool, storeWritable);
         const bool dash = role == FakeDevice::Role::Dash;
         const QByteArray image = dash ? healthyDashImage() : patternedPdmImage();
         LinkedKernel link(role);
@@ -199,16 +207,31 @@ private Q_SLOTS:
         connect(&kernel, &oKiro::newConfigDownloadedFromOkiro, this, [&] { order << QStringLiteral("new"); });
         connect(&kernel, &oKiro::syncCompletedSignal, this, [&] { order << QStringLiteral("synced"); });
         QSignalSpy popUps(&kernel, &oKiro::popUpSignal);
+        QSignalSpy infos(&kernel, &oKiro::showInfoMessage);
         QSignalSpy downloaded(&kernel, &oKiro::newConfigDownloadedFromOkiro);
+        const QString storeFile = QSettings().fileName();
+        if (!storeWritable) {
+            QFile::remove(storeFile);
+            QVERIFY(QDir().mkpath(storeFile)); // a folder where the file should be
+        }
         kernel.sendToOkiroQueue(kCommand, oKiroEnums::GetSettings, 0);
-        QVERIFY(downloaded.wait(kLinkWaitMs));
+        const bool arrived = downloaded.wait(kLinkWaitMs);
+        if (!storeWritable)
+            QVERIFY(QDir().rmdir(storeFile));
+        QVERIFY(arrived);
 
+        // What the device holds is shown either way; it is announced as
+        // loaded only when the store kept it.
         QCOMPARE(dash ? kernel.dashImageBytes() : kernel.pdmImageBytes(), image);
-        const QString key = dash ? QStringLiteral("allSettingsData") : QStringLiteral("pdmCommonSettings");
-        QCOMPARE(QSettings().value(key).toByteArray(), image);
+        const QString loadedText = dash ? QStringLiteral("все настройки загружены из okiro")
+                                        : QStringLiteral("все настройки загружены из PDM");
+        QCOMPARE(texts(popUps).contains(loadedText), storeWritable);
+        QCOMPARE(texts(infos).contains(kStoreFailedText), !storeWritable);
+        if (storeWritable) {
+            const QString key = dash ? QStringLiteral("allSettingsData") : QStringLiteral("pdmCommonSettings");
+            QCOMPARE(QSettings().value(key).toByteArray(), image);
+        }
         QVERIFY(kernel.isLinkSynced());
-        QVERIFY(texts(popUps).contains(dash ? QStringLiteral("все настройки загружены из okiro")
-                                            : QStringLiteral("все настройки загружены из PDM")));
         const qsizetype at = order.indexOf(QStringLiteral("new"));
         QVERIFY(at > 0 && at + 1 < order.size());
         QCOMPARE(order.at(at - 1), QStringLiteral("config"));
