@@ -6,7 +6,6 @@
 #include "RefLapAndStartLine.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -101,18 +100,6 @@ std::optional<StartLine> parseStartLine(const QByteArray &record)
     line.lon = bin::get<float>(bytes, startline::LonOffset);
     line.course = bin::get<float>(bytes, startline::CourseOffset);
     return line;
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &contents)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 IncomingKind classifyIncoming(const QString &path)

@@ -96,11 +96,6 @@ struct StartLine
 // A 76-byte start-line record whose check word matches, or nullopt.
 std::optional<StartLine> parseStartLine(const QByteArray &record);
 
-// Writes `contents` so that the file is either the old one or the complete
-// new one, never a part: the bytes go to a temporary file that replaces the
-// target only after everything was written. False when any step failed.
-bool writeFileAtomically(const QString &path, const QByteArray &contents);
-
 // What a handed-over file is, by its suffix (case-sensitive).
 struct IncomingKind
 {

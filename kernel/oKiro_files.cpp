@@ -15,6 +15,7 @@
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
 #include "RefLapAndStartLine.h"
+#include "SafeFiles.h"
 #include "SettingsFiles.h"
 
 #include <QFile>
@@ -295,7 +296,7 @@ void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
     }
 
     // The new file replaces an old one only once it is complete.
-    if (!settingsFiles::writeFileAtomically(settingsFiles::exportPath(filePath), contents)) {
+    if (!safeFiles::writeWhole(settingsFiles::exportPath(filePath), contents)) {
         Q_EMIT showInfoMessage(msg::WriteFailed);
         return;
     }

@@ -3,6 +3,7 @@
 #include "BinaryFields.h"
 #include "GpsLapTimer.h"
 #include "OkiroEnums.h"
+#include "SafeFiles.h"
 #include "Tools.h"
 
 #include <QFile>
@@ -692,8 +693,7 @@ int convertOlogToLd(const QString &inputPath, const QString &outputPath, const L
         const QByteArray block = builder.samples(i);
         written = out.write(block) == block.size();
     }
-    if (!written || !out.commit()) {
-        out.cancelWriting();
+    if (!written || !safeFiles::commit(out)) {
         report.emitHideBusy();
         report.emitInfo(olog::textNoRightsToCreate());
         return 0;

@@ -1,7 +1,8 @@
 #include "Downloader.h"
 
+#include "SafeFiles.h"
+
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -121,14 +122,7 @@ bool Downloader::writeFile(const QByteArray &body) const
 {
     // Written aside and renamed over the target only when complete: a failed
     // write leaves neither a truncated installer nor the old one half-replaced.
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(body) != body.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return safeFiles::writeWhole(m_filePath, body);
 }
 
 void Downloader::endDownload()

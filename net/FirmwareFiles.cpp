@@ -1,10 +1,11 @@
 #include "FirmwareFiles.h"
 
+#include "SafeFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace firmware {
 
@@ -162,16 +163,7 @@ FirmwareFolder::SaveResult FirmwareFolder::save(const QString &name, const QByte
     if (path.isEmpty())
         return SaveResult::BadName;
     ensureExists();
-    bool ok = false;
-    {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            ok = file.write(body) == body.size() && file.commit();
-            if (!ok)
-                file.cancelWriting();
-        }
-    }
-    ok = ok && QFileInfo(path).size() == body.size();
+    const bool ok = safeFiles::writeWhole(path, body) && QFileInfo(path).size() == body.size();
     if (!ok) {
         remove(name); // an older copy of that name must not pass for the new one
         return SaveResult::WriteFailed;

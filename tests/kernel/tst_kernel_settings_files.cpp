@@ -8,6 +8,7 @@
 #include "DefaultImages.h"
 #include "DeviceCrc.h"
 #include "FakeDevice.h"
+#include "FileSizeLimit.h"
 #include "KernelTestTools.h"
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
@@ -699,6 +700,44 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(container::unpack(file.readAll(), 28876).value_or(QByteArray()), kernel.dashImageBytes());
+    }
+
+    void exportToAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("type");
+        QTest::newRow("dash settings") << 0 << 1;
+        QTest::newRow("module settings") << 4 << 1;
+        QTest::newRow("start line") << 0 << 3;
+        QTest::newRow("reference lap") << 0 << 5;
+    }
+    void exportToAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, device);
+        QFETCH(int, type);
+        const QByteArray old("old contents");
+        QDir folder(m_dir.filePath(QStringLiteral("full-%1-%2").arg(device).arg(type)));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString path = folder.filePath(QStringLiteral("settings.bin"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        oKiro kernel;
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        {
+            // Smaller than any export: even a few bytes cannot be written.
+            OKIRO_FULL_DISK(fullDisk, 2);
+            kernel.exportFile(path, device, type);
+        }
+        QVERIFY(texts(messages).contains(
+            QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")));
+        QVERIFY(!texts(messages).contains(kSaved));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.bin")});
     }
 
     void importNotAnnouncedWhenTheStoreFails()

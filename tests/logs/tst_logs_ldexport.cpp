@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "GpsLapTimer.h"
 #include "GpsTestTrack.h"
 #include "LdExport.h"
@@ -384,6 +385,27 @@ private Q_SLOTS:
         QCOMPARE(ld::convertOlogToLd(in, out, testSettings(), recorder.report(), m_time), 0);
         QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide"),
                                                QStringLiteral("info Похоже нет прав для создания файлов")}));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // A file small enough to sit whole in the write buffer fails only when
+    // that is flushed; it is still no finished export.
+    void fullDiskIsReported()
+    {
+        Header h;
+        h.recordCount = 2;
+        const QString in = writeFile(path(QStringLiteral("small.olog")),
+                                     pack(currentLog(h, {{1, samples({1, 2})}, {16, samples({3, 4})}})));
+        const QString out = path(QStringLiteral("full.ld"));
+        Recorder recorder;
+        int result = -1;
+        {
+            OKIRO_FULL_DISK(fullDisk, 4096);
+            result = ld::convertOlogToLd(in, out, testSettings(), recorder.report(), m_time);
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(recorder.withoutProgress(), (QStringList{QStringLiteral("hide"),
+                                                          QStringLiteral("info Похоже нет прав для создания файлов")}));
         QVERIFY(!QFile::exists(out));
     }
 

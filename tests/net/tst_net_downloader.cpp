@@ -1,4 +1,5 @@
 #include "Downloader.h"
+#include "FileSizeLimit.h"
 #include "HttpPeer.h"
 #include "TestEnvironment.h"
 
@@ -264,6 +265,34 @@ private Q_SLOTS:
         QCOMPARE(errors.at(0).at(0).value<Downloader::DL_Errors>(), Downloader::FileWriteError);
         QCOMPARE(done.count(), 0);
         QVERIFY(!downloader.isBusy());
+    }
+
+    // A file small enough to sit whole in the write buffer fails only when
+    // that is flushed: still an error, and the old file stays.
+    void fullDiskReportsError1AndKeepsTheOldFile()
+    {
+        HttpPeer peer;
+        QVERIFY(peer.listen());
+        const QByteArray body = patternBody(2000);
+        peer.setResponse("/app.dmg", HttpResponse::ok(body));
+        const QByteArray old("the installer downloaded before");
+        {
+            QFile f(target(QStringLiteral("app.dmg")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+
+        Downloader downloader;
+        QSignalSpy errors(&downloader, &Downloader::dl_error);
+        QSignalSpy done(&downloader, &Downloader::done);
+        {
+            OKIRO_FULL_DISK(fullDisk, 1000);
+            QVERIFY(startDownload(downloader, peer, QStringLiteral("app.dmg")));
+            QVERIFY(errors.wait(kWaitMs));
+        }
+        QCOMPARE(errors.at(0).at(0).value<Downloader::DL_Errors>(), Downloader::FileWriteError);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(fileContent(target(QStringLiteral("app.dmg"))), old);
     }
 
     void networkFailureReportsError2_data()

@@ -1,0 +1,37 @@
+#pragma once
+
+// Writing files so that a failure never costs the user the file that was
+// there before, and reading only what can be read to its end.
+//
+// A write goes to a temporary file beside the target, which takes the
+// target's name only once every byte has reached the disk. QSaveFile does
+// the renaming, but its commit() alone is not enough: up to 16 KiB sit in
+// its write buffer, a failure to write them (a full disk, a file size limit)
+// shows only when they are flushed, and commit() renames the short file over
+// the old one all the same. So the buffer is flushed and checked first.
+
+#include <QByteArray>
+#include <QString>
+
+class QSaveFile;
+
+namespace safeFiles {
+
+// Finishes a write through `file`: flushes what is buffered, and renames the
+// file over the target only when nothing failed; otherwise the write is
+// cancelled and the target stays as it was. False when anything failed.
+bool commit(QSaveFile &file);
+
+// Replaces the file at `path` with `contents`, or leaves it as it was.
+bool writeWhole(const QString &path, const QByteArray &contents);
+
+// Replaces the file at `target` with a copy of the regular file at `source`,
+// or leaves it as it was.
+bool copyWhole(const QString &source, const QString &target);
+
+// Whether `path` names a regular file (directly or through a link). Anything
+// else, a FIFO, a device or a socket, could block its reader forever or never
+// end, so it is refused before it is opened.
+bool isRegularFile(const QString &path);
+
+} // namespace safeFiles
