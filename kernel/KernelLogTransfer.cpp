@@ -2,9 +2,9 @@
 
 #include "CompressedContainer.h"
 #include "OlogFormat.h"
+#include "SafeFiles.h"
 
 #include <QDir>
-#include <QFile>
 
 KernelLogTransfer::KernelLogTransfer(QObject *parent)
     : QObject(parent)
@@ -71,12 +71,5 @@ QString KernelLogTransfer::storagePath(const QString &dataFolder, const QString 
 
 KernelLogTransfer::StoreResult KernelLogTransfer::store(const QString &path, const QByteArray &bytes)
 {
-    if (QFile::exists(path))
-        QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return StoreResult::CannotOpen;
-    file.write(bytes);
-    file.close();
-    return StoreResult::Stored;
+    return safeFiles::writeWhole(path, bytes) ? StoreResult::Stored : StoreResult::Failed;
 }

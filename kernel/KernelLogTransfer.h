@@ -73,8 +73,9 @@ public:
     // become "_", so no name can reach another folder.
     static QString storagePath(const QString &dataFolder, const QString &name);
 
-    enum class StoreResult { Stored, CannotOpen };
-    // Replaces a file of that name with `bytes`.
+    enum class StoreResult { Stored, Failed };
+    // Replaces a file of that name with `bytes` once they are all written;
+    // on any failure the file of that name stays as it was.
     static StoreResult store(const QString &path, const QByteArray &bytes);
 
 private:

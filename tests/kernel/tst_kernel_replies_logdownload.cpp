@@ -5,6 +5,7 @@
 #include "RepliesLink.h"
 
 #include "CompressedContainer.h"
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -223,6 +224,43 @@ private Q_SLOTS:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), file);
+    }
+
+    // A log that does not fit on the disk: the user is told, and an older log
+    // of that name stays whole.
+    void fullDiskKeepsTheOldLog()
+    {
+        const QByteArray file = logFile();
+        LinkedKernel link(FakeDevice::Role::Dash);
+        link.device.setLogFile(file, kPacketSize);
+        QVERIFY(link.startAndSettle(true));
+        oKiro &kernel = *link.kernel;
+        const QDir folder(kernel.dataFolder());
+        const QString path = folder.filePath(QStringLiteral("full.olog"));
+        const QByteArray old = packedNoise(500, 3);
+        {
+            QFile oldFile(path);
+            QVERIFY(oldFile.open(QIODevice::WriteOnly));
+            oldFile.write(old);
+        }
+        const QStringList filesBefore = folder.entryList(QDir::Files | QDir::Hidden);
+
+        QSignalSpy infos(&kernel, &oKiro::showInfoMessage);
+        QSignalSpy stored(&kernel, &oKiro::localLogsFileListUpdateSignal);
+        {
+            OKIRO_FULL_DISK(fullDisk, file.size() / 2);
+            kernel.setLogNameToSave(QStringLiteral("full"));
+            kernel.sendToOkiroQueue(kCommand, oKiroEnums::GetLogFile, 0);
+            QVERIFY(infos.wait(kLinkWaitMs));
+        }
+        QCOMPARE(texts(infos),
+                 QStringList{QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения")});
+        QCOMPARE(stored.count(), 0);
+        QCOMPARE(kernel.logNameToSave(), QString());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
 
     void unreadableFileIsNotKept()
