@@ -2,12 +2,14 @@
 
 #include "BinaryFields.h"
 #include "GzipFile.h"
+#include "SafeFiles.h"
 #include "Tools.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QTime>
 
 #include <charconv>
@@ -355,9 +357,6 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
         return 0;
     }
 
-    if (QFileInfo::exists(outputPath))
-        QFile::remove(outputPath);
-
     QByteArray logData;
     OlogData log;
     QString error;
@@ -369,21 +368,18 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
     }
 
     {
-        QFile out(outputPath);
-        // Truncate: should an old file have survived the removal above, its
-        // contents must not stay in front of the new export.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // An existing file of that name is replaced only by a complete export.
+        QSaveFile out(outputPath);
+        if (!out.open(QIODevice::WriteOnly)) {
             report.emitHideBusy();
             report.emitInfo(textNoRightsToCreate());
             return 0;
         }
         CsvLogWriter writer(log, settings);
-        bool written = writer.write(out, [&report](uint p) { report.emitProgress(p); });
-        written = written && out.flush() && out.error() == QFileDevice::NoError;
-        out.close();
-        if (!written) {
-            // A short file must not pass for a finished export.
-            out.remove();
+        const bool written = writer.write(out, [&report](uint p) { report.emitProgress(p); });
+        if (!written)
+            out.cancelWriting();
+        if (!written || !safeFiles::commit(out)) {
             report.emitHideBusy();
             report.emitInfo(textNoRightsToCreate());
             return 0;

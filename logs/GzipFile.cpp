@@ -1,6 +1,9 @@
 #include "GzipFile.h"
 
+#include "SafeFiles.h"
+
 #include <QFile>
+#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -12,7 +15,7 @@ constexpr int ChunkSize = 32768;
 constexpr int GzipWindowBits = 31; // 15-bit window, gzip wrapper
 constexpr int MemoryLevel = 8;
 
-bool writeAll(QFile &out, const char *bytes, qint64 size)
+bool writeAll(QIODevice &out, const char *bytes, qint64 size)
 {
     return out.write(bytes, size) == size;
 }
@@ -24,14 +27,14 @@ bool gzipFile(const QString &sourcePath, const QString &targetPath)
     QFile in(sourcePath);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // An existing target is replaced only by a complete file.
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
 
     z_stream stream{};
     if (deflateInit2(&stream, 9, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-        out.close();
-        out.remove();
+        out.cancelWriting();
         return false;
     }
 
@@ -61,12 +64,11 @@ bool gzipFile(const QString &sourcePath, const QString &targetPath)
     }
     deflateEnd(&stream);
 
-    if (ok)
-        ok = out.flush() && out.error() == QFileDevice::NoError;
-    out.close();
-    if (!ok)
-        out.remove();
-    return ok;
+    if (!ok) {
+        out.cancelWriting();
+        return false;
+    }
+    return safeFiles::commit(out);
 }
 
 } // namespace olog

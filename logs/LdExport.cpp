@@ -654,9 +654,6 @@ int convertOlogToLd(const QString &inputPath, const QString &outputPath, const L
         report.emitInfo(olog::textNoRightsToCreate());
         return 0;
     }
-    if (QFileInfo::exists(outputPath))
-        QFile::remove(outputPath);
-
     QByteArray logData;
     OlogData log;
     QString error;
@@ -679,7 +676,8 @@ int convertOlogToLd(const QString &inputPath, const QString &outputPath, const L
         return 0;
     }
 
-    // The file appears under its name only once it is whole.
+    // The file appears under its name, replacing an existing one, only once
+    // it is whole.
     QSaveFile out(outputPath);
     if (!out.open(QIODevice::WriteOnly)) {
         report.emitHideBusy();

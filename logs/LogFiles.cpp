@@ -1,5 +1,7 @@
 #include "LogFiles.h"
 
+#include "SafeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +71,10 @@ bool copyLogFile(const QString &inputPath, const QString &outputPath, const LogE
         report.emitInfo(textNoRightsToCreate());
         return false;
     }
-    if (QFileInfo::exists(outputPath))
-        QFile::remove(outputPath);
     // The copy goes through a temporary file beside the target and takes
-    // the name only once complete, so a failure leaves nothing behind.
-    if (!QFile::copy(inputPath, outputPath)) {
+    // the name, replacing an existing file, only once complete: a failure
+    // leaves the target as it was.
+    if (!safeFiles::copyWhole(inputPath, outputPath)) {
         report.emitHideBusy();
         report.emitInfo(textNoRightsToCreate());
         return false;

@@ -5,9 +5,11 @@
 #include "oKiro.h"
 
 #include "../logs/OlogTestFiles.h"
+#include "FileSizeLimit.h"
 #include "SensorConfig.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -191,6 +193,46 @@ private Q_SLOTS:
         for (const QString &e : messages.events)
             QVERIFY2(!e.startsWith(QStringLiteral("info Успешно")), qPrintable(e));
         QVERIFY(!QFile::exists(out));
+    }
+
+    void exportToAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<QStringList>("oldFiles"); // there before, and whole after
+        QTest::newRow("csv") << 0 << "run.csv" << QStringList{"run.csv"};
+        QTest::newRow("csv gzip") << 1 << "run.csv" << QStringList{"run.csv", "run.csv.gzip"};
+        QTest::newRow("copy") << 2 << "run.olog" << QStringList{"run.olog"};
+        QTest::newRow("ld") << 3 << "run.ld" << QStringList{"run.ld"};
+    }
+    void exportToAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, outputName);
+        QFETCH(QStringList, oldFiles);
+        const QString in = writeFile(path(QStringLiteral("full-disk-in.olog")), pack(sensorLog()));
+        QDir folder(path(QStringLiteral("full-disk-%1").arg(format)));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (const QString &name : oldFiles)
+            writeFile(folder.filePath(name), name.toUtf8());
+        oKiro kernel;
+        Messages messages(kernel);
+        {
+            // Smaller than any export: even a few bytes cannot be written.
+            OKIRO_FULL_DISK(fullDisk, 16);
+            kernel.exportLog_x64(in, folder.filePath(outputName), format);
+            QVERIFY(messages.waitFor(QStringLiteral("info ") + kNoRights));
+            messages.settle();
+        }
+        for (const QString &e : messages.events)
+            QVERIFY2(!e.startsWith(QStringLiteral("info Успешно")), qPrintable(e));
+        for (const QString &name : oldFiles)
+            QCOMPARE(readFile(folder.filePath(name)), name.toUtf8());
+        QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+        QStringList expected = oldFiles;
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     void unknownFormatDoesNothing_data()

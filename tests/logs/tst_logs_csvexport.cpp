@@ -374,7 +374,7 @@ private Q_SLOTS:
                  0);
         QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info Похоже файл не найден"),
                                                QStringLiteral("hide")}));
-        QVERIFY(!QFile::exists(out));
+        QCOMPARE(readFile(out), QByteArray("stale")); // replaced only by a finished export
 
         const QString broken = writeFile(path(QStringLiteral("broken.olog")), pack(QByteArray("\x01\x00\x00", 3)));
         Recorder second;

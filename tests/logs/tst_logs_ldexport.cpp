@@ -357,7 +357,7 @@ private Q_SLOTS:
         Recorder recorder;
         QCOMPARE(ld::convertOlogToLd(in, out, testSettings(), recorder.report(), m_time), 0);
         QCOMPARE(recorder.events, expected);
-        QVERIFY(!QFile::exists(out));
+        QCOMPARE(readFile(out), QByteArray("an older export")); // replaced only by a finished export
     }
 
     void oversizedContainerRefusedBeforeInflating()
