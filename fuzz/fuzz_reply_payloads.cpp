@@ -46,17 +46,19 @@ void logPackets(const QByteArray &input)
         pos += payload.size();
         const qsizetype before = buffer.size();
         const auto step = transfer.onPacket(parameter, payload, buffer, firmware);
-        check(buffer.size() == before + (step.accepted ? payload.size() : 0));
+        check(step.accepted ? buffer.size() >= before && buffer.size() <= before + payload.size()
+                            : buffer.size() == before);
         check(!step.accepted || step.replyOffset == uint32_t(buffer.size()));
         check(step.complete || step.progress <= 100);
+        // Nothing is held past the announced size (or the first packet's size
+        // for older firmware), which never exceeds the cap.
+        check(uint64_t(buffer.size()) <= transfer.totalSize());
+        check(transfer.totalSize() <= KernelLogTransfer::MaxFileSize);
         if (step.complete) {
             buffer.clear();
-            transfer.reset();
+            transfer.begin();
             transfer.setAnnouncedSize(announced);
         }
-        // Held bytes stay below the announced size (or the first packet's
-        // size for older firmware) plus one packet.
-        check(uint64_t(buffer.size()) < uint64_t(transfer.totalSize()) + 256);
     }
 }
 

@@ -6,9 +6,22 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 KernelLogTransfer::KernelLogTransfer(QObject *parent)
     : QObject(parent)
 {
+}
+
+bool KernelLogTransfer::setAnnouncedSize(uint32_t size)
+{
+    if (size > MaxFileSize) {
+        m_totalSize = 0;
+        m_refused = true;
+        return false;
+    }
+    m_totalSize = size;
+    return true;
 }
 
 KernelLogTransfer::PacketStep KernelLogTransfer::onPacket(uint32_t parameter, const QByteArray &payload,
@@ -18,6 +31,8 @@ KernelLogTransfer::PacketStep KernelLogTransfer::onPacket(uint32_t parameter, co
     const auto held = uint32_t(buffer.size());
     const auto size = uint32_t(payload.size());
     step.replyOffset = held;
+    if (m_refused)
+        return step;
     if (firmwareNumber > AbsoluteOffsetFirmware) {
         if (size > parameter)
             return step;
@@ -29,13 +44,18 @@ KernelLogTransfer::PacketStep KernelLogTransfer::onPacket(uint32_t parameter, co
         if (m_totalSize == 0)
             return step;
     } else {
-        if (m_totalSize == 0)
-            m_totalSize = parameter;
+        if (m_totalSize == 0 && !setAnnouncedSize(parameter)) {
+            step.refused = true;
+            return step;
+        }
         if (m_totalSize == 0)
             return step;
     }
+    if (held >= m_totalSize)
+        return step;
 
-    buffer.append(payload);
+    // Bytes past the announced size are no part of the file.
+    buffer.append(payload.constData(), qsizetype(std::min(size, m_totalSize - held)));
     step.accepted = true;
     step.reply = Reply::Verify;
     step.replyOffset = uint32_t(buffer.size());

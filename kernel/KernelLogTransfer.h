@@ -13,9 +13,13 @@
 //                                   Complete: checked by unpacking, stored as .olog
 //   Requested/Receiving ──silent period──▶ CrcBad(offset) again, at most
 //   MaxRetries times; the next one (or one while offline) gives up.
+//   Requested ──size above MaxFileSize──▶ Refused: packets ignored until the
+//   next request.
 //
 // The received bytes and the retry count live with the kernel (the link
 // reads them too); this class keeps the announced size and decides.
+
+#include "OlogFormat.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -35,6 +39,9 @@ public:
     static constexpr int PacketWaitMs = 5000;
     static constexpr int WatchdogAfterFileMs = 6000;
     static constexpr const char *FileSuffix = ".olog";
+    // The largest log taken: the log reader's own cap. A dash that announces
+    // more is refused before anything is buffered.
+    static constexpr uint32_t MaxFileSize = uint32_t(olog::MaxOlogDataSize);
 
     enum class Reply { None, Verify, CrcBad };
 
@@ -45,6 +52,7 @@ public:
         uint32_t replyOffset = 0; // bytes held after this step
         bool complete = false;  // the announced size is reached
         unsigned progress = 0;  // percent while incomplete, at least 1
+        bool refused = false;   // the packet announced a size above MaxFileSize
     };
 
     enum class WatchdogStep { AskAgain, GiveUp };
@@ -52,12 +60,21 @@ public:
     explicit KernelLogTransfer(QObject *parent = nullptr);
 
     uint32_t totalSize() const { return m_totalSize; }
-    // The dash's answer to GetLogFile carries the file size.
-    void setAnnouncedSize(uint32_t size) { m_totalSize = size; }
+    // A file is asked for: a refusal of the one before ends.
+    void begin()
+    {
+        m_totalSize = 0;
+        m_refused = false;
+    }
+    // The dash's answer to GetLogFile carries the file size. False when no
+    // log may be that large: the transfer is refused, and its packets are
+    // ignored until the next file is asked for.
+    bool setAnnouncedSize(uint32_t size);
     void reset() { m_totalSize = 0; }
 
     // One valid LogFileData packet with header parameter `parameter`.
-    // A packet that is taken is appended to `buffer`.
+    // A packet that is taken is appended to `buffer`, never past the
+    // announced size.
     PacketStep onPacket(uint32_t parameter, const QByteArray &payload, QByteArray &buffer,
                         uint32_t firmwareNumber);
 
@@ -80,4 +97,5 @@ public:
 
 private:
     uint32_t m_totalSize = 0;
+    bool m_refused = false;
 };

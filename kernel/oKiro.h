@@ -450,6 +450,8 @@ private:
     void onLiveData(const QByteArray &payload);
     void onRefLapData(const QByteArray &payload);
     void onLogPacket(const PacketHeader &header, const QByteArray &payload);
+    void onLogSizeAnnounced(uint32_t size);
+    void refuseOversizedLog();
     void wifi_resetLogTransfer();
     // time (monotonic ms) of the last brightness command sent; negative before the first
     qint64 m_lastBrightnessSendMs = -1;

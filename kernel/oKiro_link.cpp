@@ -10,6 +10,7 @@
 #include "oKiro.h"
 
 #include "Endpoints.h"
+#include "KernelLogTransfer.h"
 #include "OkiroEnums.h"
 #include "PdmRealtimeData.h"
 #include "Protocol.h"
@@ -194,6 +195,7 @@ void oKiro::sendToOkiro(uint action, uint dataOrCommand, uint i_parameter)
         } else if (type == oKiroEnums::GetLogFile) {
             Q_EMIT progressMoving(1);
             m_logBuffer.clear();
+            m_logTransfer->begin();
             m_logDataTimer->start(kLogFileFirstWaitMs);
         }
     }

@@ -14,6 +14,7 @@ const QString kStoreFailedText =
     QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения");
 const QString kBrokenLogText = QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз");
 const QString kGaveUpText = QStringLiteral("Упс, что-то пошло не так");
+const QString kTooLargeText = QStringLiteral("Лог слишком большой для загрузки (больше 512 МБ), загрузка отменена");
 constexpr uint kProgressDone = 100;
 } // namespace
 
@@ -26,6 +27,10 @@ void oKiro::onLogPacket(const PacketHeader &header, const QByteArray &payload)
 {
     const KernelLogTransfer::PacketStep step =
         m_logTransfer->onPacket(header.parameter, payload, m_logBuffer, m_okiroFirmwareNumber);
+    if (step.refused) {
+        refuseOversizedLog();
+        return;
+    }
     if (step.reply == KernelLogTransfer::Reply::CrcBad)
         sendToOkiro(oKiroEnums::CommandMessage, oKiroEnums::LogPacketCrcBAD, step.replyOffset);
     if (!step.accepted)
@@ -54,6 +59,18 @@ void oKiro::onLogPacket(const PacketHeader &header, const QByteArray &payload)
     else
         Q_EMIT showInfoMessage(kStoreFailedText);
     wifi_resetLogTransfer();
+}
+
+void oKiro::onLogSizeAnnounced(uint32_t size)
+{
+    if (!m_logTransfer->setAnnouncedSize(size))
+        refuseOversizedLog();
+}
+
+void oKiro::refuseOversizedLog()
+{
+    wifi_resetLogTransfer();
+    Q_EMIT showInfoMessage(kTooLargeText);
 }
 
 void oKiro::logDataTimeout()

@@ -126,7 +126,7 @@ void oKiro::handleCommandMessage(const PacketHeader &header)
             Q_EMIT showInfoMessage(kSpeedCalibrationText);
         break;
     case oKiroEnums::GetLogFile:
-        m_logTransfer->setAnnouncedSize(header.parameter);
+        onLogSizeAnnounced(header.parameter);
         break;
     case oKiroEnums::GetTrip:
         Q_EMIT hideBusy();

@@ -18,10 +18,18 @@ using namespace replies_test;
 namespace {
 
 constexpr int kPacketSize = 1024;
+constexpr uint32_t kMiB = 1024 * 1024;
+const QString kTooLargeText = QStringLiteral("Лог слишком большой для загрузки (больше 512 МБ), загрузка отменена");
 
 QByteArray logFile()
 {
     return packedNoise(6000, 7);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -261,6 +269,75 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), old);
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+
+    // A size no log can have ends the transfer before anything is buffered,
+    // with one message however many packets follow.
+    void oversizedLogIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("firmware");
+        QTest::addColumn<uint32_t>("announced"); // by the answer to GetLogFile; 0: by the first packet
+        QTest::addColumn<uint32_t>("packetEnd"); // the packets' parameter; 0: their end offset
+        QTest::newRow("one byte past 512 MiB") << QByteArray("0120") << 512 * kMiB + 1 << 0u;
+        QTest::newRow("4 GiB") << QByteArray("0120") << 0xFFFFFFFFu << 0u;
+        QTest::newRow("older firmware, 4 GiB in the first packet") << QByteArray("0110") << 0u << 0xFFFFFFFFu;
+    }
+    void oversizedLogIsRefused()
+    {
+        QFETCH(QByteArray, firmware);
+        QFETCH(uint32_t, announced);
+        QFETCH(uint32_t, packetEnd);
+        LinkedKernel link(FakeDevice::Role::Dash);
+        link.device.setFirmwareText(firmware);
+        link.device.setResponder([&](const FakeDevice::Received &m) {
+            if (!m.isCommand() || m.type != oKiroEnums::GetLogFile)
+                return false;
+            if (announced != 0)
+                link.device.sendCommand(oKiroEnums::GetLogFile, announced);
+            for (uint32_t i = 1; i <= 3; ++i)
+                link.device.sendData(oKiroEnums::LogFileData, packetEnd != 0 ? packetEnd : i * kPacketSize,
+                                     QByteArray(kPacketSize, char(i)));
+            return true;
+        });
+        QVERIFY(link.startAndSettle(true));
+        oKiro &kernel = *link.kernel;
+        QSignalSpy infos(&kernel, &oKiro::showInfoMessage);
+        QSignalSpy progress(&kernel, &oKiro::progressMoving);
+        kernel.setLogNameToSave(QStringLiteral("huge"));
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::GetLogFile, 0);
+        QVERIFY(infos.wait(kLinkWaitMs));
+        QTest::qWait(kQuietMs); // the other packets arrive meanwhile
+        QCOMPARE(texts(infos), QStringList{kTooLargeText});
+        QCOMPARE(link.receivedCount(kCommand, oKiroEnums::LogPacketVerify), 0);
+        QCOMPARE(kernel.logNameToSave(), QString());
+        QCOMPARE(progress.last().at(0).toUInt(), 100u);
+        QVERIFY(!QFile::exists(QDir(kernel.dataFolder()).filePath(QStringLiteral("huge.olog"))));
+    }
+
+    // Bytes past the announced size are not part of the file.
+    void nothingIsBufferedPastTheAnnouncedSize()
+    {
+        const QByteArray file = logFile();
+        LinkedKernel link(FakeDevice::Role::Dash);
+        link.device.setFirmwareText("0120");
+        link.device.setResponder([&](const FakeDevice::Received &m) {
+            if (!m.isCommand() || m.type != oKiroEnums::GetLogFile)
+                return false;
+            link.device.sendCommand(oKiroEnums::GetLogFile, uint32_t(file.size()));
+            const QByteArray overlong = file + QByteArray(500, '\x7E');
+            link.device.sendData(oKiroEnums::LogFileData, uint32_t(overlong.size()), overlong);
+            return true;
+        });
+        QVERIFY(link.startAndSettle(true));
+        oKiro &kernel = *link.kernel;
+        QSignalSpy stored(&kernel, &oKiro::localLogsFileListUpdateSignal);
+        kernel.setLogNameToSave(QStringLiteral("cut"));
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::GetLogFile, 0);
+        QVERIFY(stored.wait(kLinkWaitMs));
+        QCOMPARE(readAll(QDir(kernel.dataFolder()).filePath(QStringLiteral("cut.olog"))), file);
+        QVERIFY(link.waitUntil([&] { return link.receivedCount(kCommand, oKiroEnums::LogPacketVerify) == 1; }));
+        QCOMPARE(parametersOf(link.device.receivedOf(kCommand, oKiroEnums::LogPacketVerify)),
+                 QList<uint32_t>{uint32_t(file.size())});
     }
 
     void unreadableFileIsNotKept()

@@ -143,6 +143,10 @@ private Q_SLOTS:
                                        << 0u;
         QTest::newRow("older, announced size kept") << 114u << 2000u << 1000 << 77u << 1000 << true
                                                     << int(Reply::Verify) << 2000u << true << 0u;
+        QTest::newRow("bytes past the announced size are cut") << 120u << 5000u << 4000 << 5500u << 1500 << true
+                                                               << int(Reply::Verify) << 5000u << true << 0u;
+        QTest::newRow("older, bytes past the first packet's size are cut")
+            << 110u << 0u << 0 << 600u << 1000 << true << int(Reply::Verify) << 600u << true << 0u;
     }
     void logPacket()
     {
@@ -167,7 +171,39 @@ private Q_SLOTS:
             QCOMPARE(step.replyOffset, offset);
         QCOMPARE(step.complete, complete);
         QCOMPARE(step.progress, progress);
-        QCOMPARE(buffer, accepted ? QByteArray(held, 'h') + payload : QByteArray(held, 'h'));
+        const qsizetype taken = accepted ? qsizetype(step.replyOffset) - held : 0;
+        QCOMPARE(buffer, QByteArray(held, 'h') + payload.left(taken));
+    }
+
+    void oversizedAnnouncementIsRefused_data()
+    {
+        QTest::addColumn<quint32>("firmware");
+        QTest::newRow("announced in the answer") << 120u;
+        QTest::newRow("older, announced by the first packet") << 110u;
+    }
+    void oversizedAnnouncementIsRefused()
+    {
+        QFETCH(quint32, firmware);
+        constexpr uint32_t cap = 512u * 1024 * 1024;
+        KernelLogTransfer transfer;
+        QVERIFY(transfer.setAnnouncedSize(cap));
+        transfer.begin();
+        QByteArray buffer;
+        if (firmware > KernelLogTransfer::AbsoluteOffsetFirmware)
+            QVERIFY(!transfer.setAnnouncedSize(cap + 1));
+        else
+            QVERIFY(transfer.onPacket(cap + 1, QByteArray(10, 'p'), buffer, firmware).refused);
+
+        // Nothing of this file is taken or answered any more, until the next
+        // file is asked for.
+        const auto step = transfer.onPacket(10, QByteArray(10, 'p'), buffer, firmware);
+        QVERIFY(!step.accepted);
+        QCOMPARE(step.reply, Reply::None);
+        QVERIFY(buffer.isEmpty());
+        transfer.begin();
+        if (firmware > KernelLogTransfer::AbsoluteOffsetFirmware)
+            QVERIFY(transfer.setAnnouncedSize(100));
+        QVERIFY(transfer.onPacket(10, QByteArray(10, 'p'), buffer, firmware).accepted);
     }
 
     void watchdogRetries()
