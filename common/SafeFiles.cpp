@@ -64,4 +64,10 @@ bool isRegularFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 } // namespace safeFiles

@@ -29,9 +29,11 @@ bool writeWhole(const QString &path, const QByteArray &contents);
 // or leaves it as it was.
 bool copyWhole(const QString &source, const QString &target);
 
-// Whether `path` names a regular file (directly or through a link). Anything
-// else, a FIFO, a device or a socket, could block its reader forever or never
-// end, so it is refused before it is opened.
+// Whether `path` names a regular file (directly or through a link).
 bool isRegularFile(const QString &path);
+// Whether `path` names something that is neither a regular file nor a
+// folder: a FIFO, a device or a socket. Opening one could block its reader
+// forever, or reading it never end, so it is refused before it is opened.
+bool isSpecialFile(const QString &path);
 
 } // namespace safeFiles

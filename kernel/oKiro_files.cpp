@@ -89,6 +89,10 @@ void oKiro::loadDataFromFile(QString filePath, int deviceId_settings, int fileTy
         Q_EMIT showInfoMessage(msg::NotFound);
         return;
     }
+    if (safeFiles::isSpecialFile(path)) {
+        Q_EMIT showInfoMessage(msg::BadFile);
+        return;
+    }
     if (fileType == oKiroEnums::Olog_FileType && deviceId_settings == kDeviceDash) {
         Q_EMIT incomingOlog_signal(path);
         return;
@@ -319,6 +323,10 @@ void oKiro::desktop_incomingFileRoutine()
 void oKiro::parseIncomingFile(QString url)
 {
     const QFileInfo info(url);
+    if (safeFiles::isSpecialFile(url)) {
+        Q_EMIT showInfoMessage(msg::BadFile);
+        return;
+    }
     if (!info.isFile()) {
         Q_EMIT showInfoMessage(msg::IncomingUnknown);
         return;

@@ -16,6 +16,8 @@
 #include "OkiroSettings.h"
 #include "OlogReader.h"
 #include "RefLapAndStartLine.h"
+#include "SafeFiles.h"
+#include "SettingsFiles.h"
 
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -79,6 +81,10 @@ void oKiro::initLogTools()
 
 QString oKiro::importOlog(QString inputPath)
 {
+    if (safeFiles::isSpecialFile(olog::withoutFileScheme(inputPath))) {
+        Q_EMIT showInfoMessage(settingsFiles::messages::BadFile);
+        return {};
+    }
     const QString result = olog::importLogFile(inputPath, m_logsDir.absolutePath());
     if (result.isEmpty())
         Q_EMIT localLogsFileListUpdateSignal();

@@ -57,7 +57,8 @@ QString importLogFile(const QString &inputPath, const QString &logsFolder, bool 
     const QString target = QDir(logsFolder).absolutePath() + QLatin1Char('/') + name;
     if (QFileInfo::exists(target))
         return name + QLatin1Char('\n');
-    const bool ok = QFile::copy(source, target);
+    // A FIFO or device is not copied: its reading might never end.
+    const bool ok = safeFiles::isRegularFile(source) && QFile::copy(source, target);
     if (copied)
         *copied = ok;
     return {};

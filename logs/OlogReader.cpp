@@ -2,6 +2,7 @@
 
 #include "BinaryFields.h"
 #include "CompressedContainer.h"
+#include "SafeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,9 @@ bool readOlogFile(const QString &path, QByteArray &logData, OlogData &data, QStr
                   qsizetype maxDataSize)
 {
     logData.clear();
+    // A FIFO or device is not opened: its reader might wait forever.
+    if (safeFiles::isSpecialFile(path))
+        return refuse(errorText, textFileCorrupt());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(errorText, textFileNotFound());

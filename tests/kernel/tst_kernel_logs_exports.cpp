@@ -5,11 +5,13 @@
 #include "oKiro.h"
 
 #include "../logs/OlogTestFiles.h"
+#include "FifoWatch.h"
 #include "FileSizeLimit.h"
 #include "SensorConfig.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -233,6 +235,43 @@ private Q_SLOTS:
         left.sort();
         expected.sort();
         QCOMPARE(left, expected);
+    }
+
+    // A FIFO given as the log is never opened: its reader would wait for a
+    // writer that may never come.
+    void specialFileIsNotRead_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"import", "copy", "csv", "ld", "laps"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void specialFileIsNotRead()
+    {
+        QFETCH(QString, action);
+        const QString in = path(QStringLiteral("fifo-%1.olog").arg(action));
+        okiro::test::FifoWatch fifo(in);
+        if (!fifo.isCreated())
+            QSKIP("no FIFOs on this system");
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString out = path(QStringLiteral("from-fifo.") + action);
+        if (action == QLatin1String("import")) {
+            QCOMPARE(kernel.importOlog(in), QString());
+            QVERIFY(!QFile::exists(QDir(kernel.dataFolder()).filePath(QFileInfo(in).fileName())));
+            QCOMPARE(messages.events, QStringList{QStringLiteral("info Упс, с файлом что-то не то")});
+        } else if (action == QLatin1String("copy")) {
+            kernel.exportOlog(in, out);
+        } else if (action == QLatin1String("csv")) {
+            kernel.convertOlogToCSV(in, out, false);
+        } else if (action == QLatin1String("ld")) {
+            kernel.convertOlogToLD(in, out);
+        } else {
+            kernel.findLapsInLog(in);
+        }
+        QVERIFY(!fifo.wasOpened());
+        QVERIFY(!QFile::exists(out));
+        for (const QString &e : messages.events)
+            QVERIFY2(!e.startsWith(QStringLiteral("info Успешно")), qPrintable(e));
     }
 
     void unknownFormatDoesNothing_data()

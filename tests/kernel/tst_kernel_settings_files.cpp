@@ -8,6 +8,7 @@
 #include "DefaultImages.h"
 #include "DeviceCrc.h"
 #include "FakeDevice.h"
+#include "FifoWatch.h"
 #include "FileSizeLimit.h"
 #include "KernelTestTools.h"
 #include "OkiroEnums.h"
@@ -224,6 +225,37 @@ private Q_SLOTS:
         kernel.loadDataFromFile(folder, 0, oKiroEnums::Settings_FileType);
         QCOMPARE(texts(messages),
                  QStringList{QStringLiteral("Ошибка чтения файла, пожалуйста проверьте привелегии приложения")});
+    }
+
+    // A FIFO (or a device, a socket) is never opened: its reader would wait
+    // for a writer that may never come, with the window frozen.
+    void specialFilesAreNotOpened_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("type");
+        QTest::newRow("dash settings") << 0 << int(oKiroEnums::Settings_FileType);
+        QTest::newRow("module settings") << 4 << int(oKiroEnums::Settings_FileType);
+        QTest::newRow("start line") << 0 << int(oKiroEnums::StartLine_FileType);
+        QTest::newRow("reference lap") << 0 << int(oKiroEnums::RefLap_FileType);
+        QTest::newRow("logo") << 0 << int(oKiroEnums::UserLogoSvg_FileType);
+        QTest::newRow("kind unknown") << 0 << int(oKiroEnums::Unknown_FileType);
+        QTest::newRow("log handed on") << 0 << int(oKiroEnums::Olog_FileType);
+    }
+    void specialFilesAreNotOpened()
+    {
+        QFETCH(int, device);
+        QFETCH(int, type);
+        const QString path = m_dir.filePath(QStringLiteral("fifo-%1-%2").arg(device).arg(type));
+        okiro::test::FifoWatch fifo(path);
+        if (!fifo.isCreated())
+            QSKIP("no FIFOs on this system");
+        oKiro kernel;
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        QSignalSpy logs(&kernel, &oKiro::incomingOlog_signal);
+        kernel.loadDataFromFile(path, device, type);
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(texts(messages), QStringList{kBadFile});
+        QCOMPARE(logs.count(), 0);
     }
 
     void quotedNameIsImported()
@@ -788,6 +820,21 @@ private Q_SLOTS:
         QCOMPARE(info.value(QStringLiteral("url")).toString(), path);
         QCOMPARE(info.value(QStringLiteral("fileName")).toString(), name);
         QCOMPARE(info.size(), 5);
+    }
+
+    void specialFileHandedOverIsRefused()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("handed.okiro7"));
+        okiro::test::FifoWatch fifo(path);
+        if (!fifo.isCreated())
+            QSKIP("no FIFOs on this system");
+        oKiro kernel;
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        QSignalSpy files(&kernel, &oKiro::incomingFileSignal);
+        kernel.parseIncomingFile(path);
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(texts(messages), QStringList{kBadFile});
+        QCOMPARE(files.count(), 0);
     }
 
     void incomingPoll()
