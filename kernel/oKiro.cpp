@@ -16,6 +16,7 @@
 #include "Endpoints.h"
 #include "IncomingFileSource.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStandardPaths>
@@ -26,11 +27,36 @@ constexpr int kLogDataTimeoutMs = 5000;
 constexpr int kIncomingFilePollMs = 1000;
 constexpr int kFirmwareDownloadTimeoutMs = 8000;
 constexpr int kFirstPingMs = 500;
+
+// The store holds the Wi-Fi passwords of both devices: it and its folder are
+// kept readable by their owner only. The file is created private before the
+// first write, and every later write keeps the permissions it finds. (Only
+// where the store is a file in a folder of its own; the system preferences
+// and registries elsewhere are private to the user already, and their
+// folders are shared with other programs.)
+void keepStorePrivate(const QString &storeFile)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString folder = QFileInfo(storeFile).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(storeFile);
+    if (!file.exists()) {
+        if (file.open(QIODevice::WriteOnly, ownerOnly))
+            file.close();
+    }
+    QFile::setPermissions(storeFile, ownerOnly);
+#else
+    Q_UNUSED(storeFile);
+#endif
+}
 } // namespace
 
 oKiro::oKiro(QObject *parent)
     : QObject(parent)
 {
+    keepStorePrivate(m_store.fileName());
     m_gps = new GPS();
     m_analogGroupsNames = catalogues::analogGroupsNames();
     m_inputSourceNames = catalogues::inputSourceNames();

@@ -10,6 +10,8 @@
 #include "PdmBoards.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QSettings>
 #include <QTcpSocket>
@@ -251,6 +253,43 @@ private Q_SLOTS:
         oKiro kernel;
         QCOMPARE(kernel.ssidWifi(), QStringLiteral("dash-ap"));
         QCOMPARE(kernel.passWifi(), QStringLiteral("secret"));
+    }
+
+    // The store holds both Wi-Fi passwords: only its owner may read it, or
+    // list its folder.
+    void storeIsPrivate_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("created by the kernel") << false;
+        QTest::newRow("left open by an earlier run") << true;
+    }
+    void storeIsPrivate()
+    {
+        QFETCH(bool, existing);
+        constexpr QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther;
+        constexpr QFileDevice::Permissions anyone = open | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        const QString file = QSettings().fileName();
+        const QString folder = QFileInfo(file).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, open));
+        if (existing) {
+            QSettings().setValue(QStringLiteral("passWifi"), QStringLiteral("secret"));
+            QVERIFY(QFile::setPermissions(file, open & ~QFileDevice::ExeOwner & ~QFileDevice::ExeGroup
+                                                    & ~QFileDevice::ExeOther));
+        } else {
+            QFile::remove(file);
+        }
+
+        oKiro kernel;
+        kernel.currentOkiroSettings()->setCommonSettingsHasChanges(true);
+        kernel.applyNewOkiroSettings();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).permissions() & anyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFileInfo(folder).permissions() & anyone,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void skinAndLoggingFromTheImage_data()
