@@ -30,8 +30,96 @@ Rectangle {
     readonly property bool sizeApplied: Window.window !== null && Window.width === width
                                         && Window.height === height
 
+    // The program's one kernel, as the real window holds it. The test
+    // environment points every address at loopback, so it idles offline
+    // unless a test starts a fake device.
+    readonly property alias oKiroKernel: harnessKernel
+    OkiroKernel { id: harnessKernel; objectName: "oKiroKernel" }
+
+    // What the dash-screen preview reaches on the window by name.
+    // The window's scale of the skin area (main screen loader width / 1280);
+    // tests set it to the width of the skin area they build, divided by 1280.
+    property real skinScale: 1
+    // Access-point name of the connected device; empty until it is known.
+    property string wifi_device_name: ""
+    // The main menu's mode button, of which the preview sets the title.
+    readonly property QtObject mainMenuLeft: QtObject {
+        readonly property QtObject listButton: QtObject {
+            property string title: "Режим "
+        }
+    }
+    // The layer over the skin area while the current mode is disabled, with
+    // its own settings cog, which the skin header places. The stand-in shows
+    // it at once, without the fade.
+    property alias disabledModeMask: modeMask
+
+    // The dialogs the preview opens, recorded instead of opened: each call
+    // appends { name, args } (args an array) to `openerCalls`.
+    property var openerCalls: []
+    function recordOpener(name, args) {
+        var calls = Array.from(openerCalls)
+        calls.push({ name: name, args: Array.from(args) })
+        openerCalls = calls
+    }
+    function sensorMenuShow(parent_id, availableStdSensors, availableCustomSensors, isCircuitSensorsAvailable) {
+        recordOpener("sensorMenuShow", arguments)
+    }
+    function warningDialogShow(currIndex) { recordOpener("warningDialogShow", arguments) }
+    function showRpmWarningDialog() { recordOpener("showRpmWarningDialog", arguments) }
+    function gearSettingsDialogShow() { recordOpener("gearSettingsDialogShow", arguments) }
+    function modeMenuShow() { recordOpener("modeMenuShow", arguments) }
+    function showTripConfigDialog() { recordOpener("showTripConfigDialog", arguments) }
+
+    // The end of the warnings, as the real window has it: 1500 ms after the
+    // first of the closing dialogs (a call while the timer runs does not
+    // restart it) every cell lowers its warning flag.
+    signal disableAllWarnings()
+    function warningDialogClosed() {
+        if (!timerDisableAllWarnings.running)
+            timerDisableAllWarnings.start()
+    }
+    Timer {
+        id: timerDisableAllWarnings
+        interval: 1500
+        onTriggered: harnessWindow.disableAllWarnings()
+    }
+
+    Item {
+        id: modeMask
+        objectName: "disabledModeMask"
+        anchors.fill: parent
+        z: 100
+        property bool isThisModeActive: true
+        property alias settings_button: maskSettingsButton
+        opacity: isThisModeActive ? 0 : 1
+        visible: opacity !== 0
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#333"
+            opacity: 0.8
+        }
+        MouseArea { anchors.fill: parent }
+        Image {
+            id: maskSettingsButton
+            objectName: "maskSettingsButton"
+            source: "qrc:/OKIRO/images/icons/settings_yellow.svg"
+            sourceSize.width: 59 * harnessWindow.scaleX
+            opacity: maskCogArea.pressed ? 0.5 : 1
+            MouseArea {
+                id: maskCogArea
+                anchors.fill: parent
+                onClicked: harnessWindow.modeMenuShow()
+            }
+        }
+    }
+
     onWidthChanged: AppStyle.appWindowWidth = width
-    Component.onCompleted: AppStyle.appWindowWidth = width
+    Component.onCompleted: {
+        AppStyle.appWindowWidth = width
+        DevSettings.dash = harnessKernel.currentOkiroSettings
+        DevSettings.pdm = harnessKernel.currentPdmSettings
+    }
 
     FontLoader {
         id: fontLoaderMediumItalic

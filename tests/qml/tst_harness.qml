@@ -26,8 +26,10 @@ HarnessWindow {
 
         // Every file runs in its own engine with an emptied store; the other
         // files write into it (the shell test's kernel, this file below).
+        // Only the settings images that the window's own kernel stores when
+        // it starts are there.
         function initTestCase() {
-            compare(harness.storedKeys(), [])
+            compare(harness.storedKeys().sort(), ["allSettingsData", "pdmCommonSettings"])
         }
 
         function cleanup() {
