@@ -1,0 +1,196 @@
+import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
+import OKIRO 1.0
+
+// The dash-screen preview: one view of the dash's current screen mode,
+// replaced by a new one at every mode change the kernel reports (also for
+// the mode already shown, so that it fills itself again), with the buttons
+// that add or remove cells of the mode and the status labels along the
+// bottom edge. The views and every part of them reach `currMode`,
+// `thisSkinNum` and the window's names by name through this item.
+//
+// The buttons and labels follow the window's scale; the views scale
+// themselves to this item's width.
+StackView {
+    id: dashRimuSkinStack
+    objectName: "dashRimuSkinStack"
+
+    anchors.fill: parent
+
+    // Mode of the view shown: 0 main, 1 round, 2 table, 3 peaks,
+    // 4 acceleration; any other index the dash reports is kept as it is.
+    property int currMode: 0
+    property int currModeCellsCountIndex: currMode + OkiroEnums.Mode_0_CellsCount
+    // Skin whose cell positions the views read.
+    property int thisSkinNum: 0
+
+    readonly property var modeViews: [dashRimuMain, dashRimuRound, dashRimuTable, dashRimuPeaks, dashRimuRazgon]
+    readonly property var gridCounts: [6, 8, 12, 15]
+
+    Component { id: dashRimuMain; DashRimuMain {} }
+    Component { id: dashRimuRound; DashRimuRound {} }
+    Component { id: dashRimuTable; DashRimuTable {} }
+    Component { id: dashRimuPeaks; DashRimuPeaks {} }
+    Component { id: dashRimuRazgon; DashRimuRazgon {} }
+
+    function isListMode(mode) {
+        return mode === 0 || mode === 1
+    }
+
+    // The cell count of `mode` in the kernel's current skin, or -1 where
+    // there is none to change: only the main, round, table and peaks modes
+    // have a count (the bytes after theirs belong to modes without cells and
+    // to the mode configurations), and a skin number beyond the stored skins
+    // has no entry.
+    function cellsCountOf(skin, mode) {
+        if (mode < 0 || mode > 3 || !DevSettings.dash)
+            return -1
+        var entry = DevSettings.dash.commonSettings.skinsSettings[skin]
+        if (entry === undefined)
+            return -1
+        var count = entry[mode + OkiroEnums.Mode_0_CellsCount]
+        return count === undefined ? -1 : count
+    }
+
+    function currentCellsCount() {
+        return cellsCountOf(oKiroKernel.curSkinNum, currMode)
+    }
+
+    function storeCellsCount(count) {
+        oKiroKernel.saveNewSkinSettings(currModeCellsCountIndex, count)
+    }
+
+    function list_right_clicked() {
+        var count = currentCellsCount()
+        if (count >= 0 && isListMode(currMode))
+            storeCellsCount(count + 1)
+    }
+
+    function list_left_clicked() {
+        var count = currentCellsCount()
+        if (count >= 0 && isListMode(currMode))
+            storeCellsCount(count - 1)
+    }
+
+    // The grid sizes step through 6, 8, 12 and 15; any other count becomes 12.
+    function table_plus_clicked() {
+        var count = currentCellsCount()
+        if (count < 0 || isListMode(currMode))
+            return
+        var at = gridCounts.indexOf(count)
+        storeCellsCount(at < 0 ? 12 : gridCounts[Math.min(at + 1, gridCounts.length - 1)])
+    }
+
+    function table_minus_clicked() {
+        var count = currentCellsCount()
+        if (count < 0 || isListMode(currMode))
+            return
+        var at = gridCounts.indexOf(count)
+        storeCellsCount(at < 0 ? 12 : gridCounts[Math.max(at - 1, 0)])
+    }
+
+    function currSkinModeChanged(modeIndex) {
+        var view = modeIndex >= 0 && modeIndex < modeViews.length ? modeViews[modeIndex] : dashRimuMain
+        replace(view)
+        currMode = modeIndex
+        mainMenuLeft.listButton.title = "Режим " + (modeIndex + 1)
+    }
+
+    // Plus (item 0) at the right edge, minus (item 1) at the left.
+    Repeater {
+        id: cellsCountButtons
+        model: 2
+
+        Item {
+            id: countButton
+            objectName: index === 0 ? "plusButton" : "minusButton"
+
+            readonly property bool isPlus: index === 0
+            property int cellsCount: dashRimuSkinStack.cellsCountOf(oKiroKernel.curSkinNum, dashRimuSkinStack.currMode)
+            readonly property bool listMode: dashRimuSkinStack.isListMode(dashRimuSkinStack.currMode)
+
+            width: 100 * scaleX
+            height: 179 * scaleX
+            x: isPlus ? dashRimuSkinStack.width - width : 0
+            y: dashRimuSkinStack.height - 0.8 * height
+            z: 10
+            visible: cellsCount >= 0
+                     && (isPlus ? cellsCount < (listMode ? 6 : 15) : cellsCount > (listMode ? 2 : 6))
+
+            Rectangle {
+                width: countButton.width
+                height: width
+                radius: width / 2
+                x: countIcon.x + countIcon.width / 2 - width / 2
+                y: countIcon.y + countIcon.height / 2 - height / 2
+                color: "black"
+                border.color: "white"
+                border.width: 5 * scaleX
+                opacity: 0.5
+            }
+            Image {
+                id: countIcon
+                x: 25 * scaleX
+                y: (countButton.height - height) / 3
+                source: countButton.isPlus ? "qrc:/OKIRO/images/icons/plus.svg" : "qrc:/OKIRO/images/icons/minus.svg"
+                sourceSize.width: 50 * scaleX
+                sourceSize.height: (countButton.isPlus ? 50 : 14.72) * scaleX
+            }
+            MouseArea {
+                objectName: countButton.objectName + "Area"
+                anchors.fill: parent
+                onClicked: {
+                    if (countButton.listMode)
+                        countButton.isPlus ? dashRimuSkinStack.list_right_clicked() : dashRimuSkinStack.list_left_clicked()
+                    else
+                        countButton.isPlus ? dashRimuSkinStack.table_plus_clicked() : dashRimuSkinStack.table_minus_clicked()
+                }
+            }
+        }
+    }
+
+    BasicLabel {
+        id: clientVerLabel
+        objectName: "clientVerLabel"
+        z: 999
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: implicitWidth
+        textFormat: Text.PlainText
+        text: "версия клиента: v" + oKiroKernel.oKiroClientVersion
+        color: "white"
+        font.pixelSize: Math.trunc(17 * scaleX)
+    }
+    BasicLabel {
+        id: serialNumLbl
+        objectName: "serialNumLbl"
+        z: 999
+        anchors.right: clientVerLabel.left
+        anchors.rightMargin: 17 * scaleX
+        anchors.bottom: parent.bottom
+        textFormat: Text.PlainText
+        text: "серийный номер oKiro: " + oKiroKernel.oKiroSerialNum
+        visible: text !== "серийный номер oKiro: 0"
+        color: "white"
+        font.pixelSize: Math.trunc(17 * scaleX)
+    }
+    BasicLabel {
+        id: wifiNameLabel
+        objectName: "wifiNameLabel"
+        z: 999
+        anchors.right: serialNumLbl.left
+        anchors.rightMargin: 17 * scaleX
+        anchors.bottom: parent.bottom
+        textFormat: Text.PlainText
+        text: "WIFI SSID: " + wifi_device_name
+        visible: wifi_device_name !== ""
+        color: "white"
+        font.pixelSize: Math.trunc(17 * scaleX)
+    }
+
+    Component.onCompleted: {
+        oKiroKernel.skinModeChanged.connect(currSkinModeChanged)
+        currSkinModeChanged(oKiroKernel.curSkinMode)
+    }
+    Component.onDestruction: oKiroKernel.skinModeChanged.disconnect(currSkinModeChanged)
+}

@@ -1,0 +1,21 @@
+import QtQuick 2.15
+import OKIRO 1.0
+
+// The view of mode 2 (table) of the dash preview. Until the mode's
+// own layout is drawn it shows the bare skin: the black ground and the
+// header.
+Rectangle {
+    id: dashRimuTable
+    objectName: "dashRimuTable"
+
+    readonly property int thisModeNum: 2
+
+    width: parent ? parent.width : 1280
+    height: parent ? parent.height : width / 1.6
+    color: "black"
+
+    DashRimuCommonHeader {
+        id: dashRimuHeader
+        objectName: "dashRimuHeader"
+    }
+}
