@@ -184,6 +184,24 @@ HarnessWindow {
             compare(target.sensorName, "-----")
         }
 
+        // A custom sensor's name comes from the settings image or a file and
+        // shows as it is; a rename shows at once.
+        function test_customNameShowsLiterally() {
+            var custom = oKiroKernel.getSensor(100)
+            var saved = custom.customShortName
+            var target = cell(makeLayout(), "standardCell")
+            target.sensID = 100
+            var name = "<img src=\"http://127.0.0.1:1/name.png\">"
+            custom.customShortName = name
+            var label = findChild(target, "nameLabel")
+            compare(target.sensorName, name)
+            compare(label.text, name)
+            compare(label.textFormat, Text.PlainText)
+            waitForRendering(target)
+            compare(harness.requestCount("name.png"), 0)
+            custom.customShortName = saved
+        }
+
         function test_blinkRunsOut_data() {
             return [
                 { tag: "standard cell", layer: "warningBackground", peak: 1, pos: 2, sensID: 2 },
