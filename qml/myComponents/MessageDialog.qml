@@ -1,0 +1,329 @@
+import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
+import OKIRO 1.0
+
+// The one modal pop-up of the program: a message (OK), a question (OK and
+// Cancel, optionally a close icon outside the top-right corner that leaves
+// it unanswered) or a single input (a line of text, a whole or a decimal
+// number within a range). Created under the main window with all its
+// settings; it opens itself at once, reads what goes into its fields only
+// then, and destroys itself when it is dismissed. Callers connect functions
+// to onAccepted and onCanceled and read the result from the pop-up inside
+// them.
+Popup {
+    id: popup
+    objectName: "popup"
+
+    property string dialogTitle: "Внимание!"
+    property string dialogText: ""
+    property string acceptBtnText: "Ок"
+    property string acceptBtnColor: "#67AA43"
+    property string cancelBtnText: "Отмена"
+    property string cancelBtnColor: "#67AA43"
+    property int acceptBtnDelay: 0
+    property bool isCancelBtnVisible: false
+    property bool isExitBtnVisible: false
+    property bool isTextInput: false
+    property bool isIntInput: false
+    property bool isFloatInput: false
+    property int intValue: 0
+    property int intFrom: 0
+    property int intTo: 10000
+    property real floatValue: 0
+    property real floatFrom: 0
+    property real floatTo: 10000
+    property int floatDec: 2
+    property real minWidth: (isIntInput || isFloatInput ? 500 : 400) * AppStyle.pixelScale
+    property real calcWidth: cancelBtn.width + okBtn.width + 5 * 25 * AppStyle.pixelScale
+
+    // The names carry "on" at their front: callers connect to
+    // dialog.onAccepted and dialog.onCanceled.
+    signal onAccepted()
+    signal onCanceled()
+
+    readonly property bool isInputMode: isTextInput || isIntInput || isFloatInput
+    // True from an opening with a delay until the delay has run out.
+    property bool isWaiting: false
+
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    // A press outside the parent cannot happen: the parent is the whole
+    // window, so presses on the dimmed area leave the pop-up open.
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+    width: isCancelBtnVisible ? Math.max(minWidth, calcWidth) : minWidth
+    height: buttonsRow.height + dialogTitleLbl.height
+            + (isInputMode ? 2 * AppStyle.textInputHeight : dialogTextLbl.height) + 45 * AppStyle.pixelScale
+
+    function canAcceptByEnter() {
+        return popup.visible && okBtn.enabled && (isInputMode || !isCancelBtnVisible)
+    }
+
+    function tryAcceptByEnter(event) {
+        if (!canAcceptByEnter())
+            return
+        event.accepted = true
+        acceptClicked()
+    }
+
+    function acceptClicked() {
+        if (isTextInput)
+            dialogText = textInput.text.trim()
+        intValue = intInput.intValue
+        floatValue = floatInput.floatValue
+        console.log("OK clicked")
+        popup.onAccepted()
+        popup.close()
+    }
+
+    function isEnterKey(event) {
+        return event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
+
+    // A field never acts on Return by itself: the one rule decides, and a
+    // refused key leaves the field and its focus as they were.
+    function takeEnterFromField(event) {
+        if (!isEnterKey(event))
+            return
+        tryAcceptByEnter(event)
+        event.accepted = true
+    }
+
+    // Plain decimal notation of a range bound, without trailing zeros.
+    function boundText(value) {
+        var text = String(value)
+        if (text.indexOf("e") < 0)
+            return text
+        return value.toFixed(20).replace(/\.?0+$/, "")
+    }
+
+    onClosed: popup.destroy()
+
+    Component.onCompleted: {
+        textInput.text = dialogText
+        popup.open()
+        if (acceptBtnDelay > 0) {
+            isWaiting = true
+            acceptBtnTimer.interval = acceptBtnDelay
+            acceptBtnTimer.start()
+        }
+        intInput.intFrom = intFrom
+        intInput.intTo = intTo
+        intInput.intValue = intValue
+        floatInput.floatFrom = floatFrom
+        floatInput.floatTo = floatTo
+        floatInput.floatValue = floatValue
+        floatInput.floatDec = floatDec
+        // The field shows its value with floatDec decimals and takes that
+        // text over as its value, but only once it is complete, which the
+        // fields on the background are not yet: an untouched value comes
+        // back as shown.
+        if (floatInput.acceptableInput)
+            floatInput.floatValue = Number(floatInput.text)
+        var field = isTextInput ? textInput : isIntInput ? intInput : isFloatInput ? floatInput : null
+        if (field) {
+            field.forceActiveFocus()
+            field.selectAll()
+        } else {
+            dialogBackground.forceActiveFocus()
+        }
+    }
+
+    Timer {
+        id: acceptBtnTimer
+        objectName: "acceptBtnTimer"
+        repeat: false
+        onTriggered: popup.isWaiting = false
+    }
+
+    background: Rectangle {
+        id: dialogBackground
+        objectName: "dialogBackground"
+        color: "#222"
+        radius: 30 * AppStyle.pixelScale
+        border.width: 1
+        border.color: "#555"
+
+        Keys.onPressed: function (event) {
+            if (popup.isEnterKey(event))
+                popup.tryAcceptByEnter(event)
+        }
+
+        Item {
+            id: cornerCloseIcon
+            objectName: "cornerCloseIcon"
+            z: 10
+            x: parent.width
+            y: -height
+            width: 60 * AppStyle.pixelScale
+            height: width
+            visible: popup.isExitBtnVisible
+
+            Rectangle {
+                id: cornerClosePlate
+                objectName: "cornerClosePlate"
+                anchors.centerIn: parent
+                width: 0.7 * parent.width
+                height: width
+                color: "#efefef"
+                border.width: 1
+                border.color: "darkGray"
+                radius: 0.05 * width
+
+                Image {
+                    objectName: "cornerCloseImage"
+                    anchors.centerIn: parent
+                    source: "qrc:/OKIRO/images/icons/close.svg"
+                    sourceSize.width: Math.floor(cornerClosePlate.width / 2.5)
+                    sourceSize.height: Math.floor(cornerClosePlate.width / 2.5)
+                }
+            }
+
+            // Leaves without an answer: no signal, no value.
+            MouseArea {
+                anchors.fill: parent
+                onClicked: popup.destroy()
+            }
+        }
+
+        BasicLabel {
+            id: dialogTitleLbl
+            objectName: "dialogTitleLbl"
+            width: 0.9 * parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 30 * AppStyle.pixelScale
+            text: popup.dialogTitle
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: AppStyle.basicTitleSize
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            leftPadding: 30 * AppStyle.pixelScale
+            rightPadding: 30 * AppStyle.pixelScale
+            bottomPadding: 30 * AppStyle.pixelScale
+        }
+
+        BasicLabel {
+            id: dialogTextLbl
+            objectName: "dialogTextLbl"
+            width: parent.width
+            anchors.top: dialogTitleLbl.bottom
+            text: popup.dialogText
+            textFormat: Text.PlainText
+            color: "white"
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            leftPadding: 20 * AppStyle.pixelScale
+            rightPadding: 20 * AppStyle.pixelScale
+            bottomPadding: 20 * AppStyle.pixelScale
+            topPadding: -10 * AppStyle.pixelScale
+            visible: !popup.isTextInput
+        }
+
+        MyTextField {
+            id: textInput
+            objectName: "textInput"
+            width: 0.7 * parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: 20 * AppStyle.pixelScale
+            visible: popup.isTextInput
+            Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
+        }
+
+        Label {
+            objectName: "lowerBoundLbl"
+            height: AppStyle.textInputHeight
+            anchors.top: intInput.top
+            anchors.right: intInput.left
+            anchors.rightMargin: 20 * AppStyle.pixelScale
+            text: "от " + popup.boundText(popup.isIntInput ? popup.intFrom : popup.floatFrom)
+            color: "white"
+            opacity: 0.7
+            font.pixelSize: height / 2
+            verticalAlignment: Text.AlignVCenter
+            visible: popup.isIntInput || popup.isFloatInput
+        }
+
+        Label {
+            objectName: "upperBoundLbl"
+            height: AppStyle.textInputHeight
+            anchors.top: intInput.top
+            anchors.left: intInput.right
+            anchors.leftMargin: 20 * AppStyle.pixelScale
+            text: "до " + popup.boundText(popup.isIntInput ? popup.intTo : popup.floatTo)
+            color: "white"
+            opacity: 0.7
+            font.pixelSize: height / 2
+            verticalAlignment: Text.AlignVCenter
+            visible: popup.isIntInput || popup.isFloatInput
+        }
+
+        IntTextField {
+            id: intInput
+            objectName: "intInput"
+            width: 200 * AppStyle.pixelScale
+            height: AppStyle.textInputHeight
+            font.pixelSize: height / 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: popup.dialogText === "" ? 10 * AppStyle.pixelScale
+                                                       : 40 * AppStyle.pixelScale + dialogTextLbl.contentHeight
+            enabled: true
+            visible: popup.isIntInput
+            Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
+        }
+
+        FloatTextField {
+            id: floatInput
+            objectName: "floatInput"
+            width: 200 * AppStyle.pixelScale
+            height: AppStyle.textInputHeight
+            font.pixelSize: height / 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: intInput.top
+            floatDec: 2
+            enabled: true
+            visible: popup.isFloatInput
+            Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
+        }
+    }
+
+    contentItem: Item {
+        Item {
+            id: buttonsRow
+            objectName: "buttonsRow"
+            width: parent.width
+            height: okBtn.height + 15 * AppStyle.pixelScale
+            anchors.bottom: parent.bottom
+
+            BasicButton {
+                id: okBtn
+                objectName: "okBtn"
+                anchors.right: parent.right
+                anchors.rightMargin: 25 * AppStyle.pixelScale
+                anchors.verticalCenter: parent.verticalCenter
+                text: popup.acceptBtnText
+                color: popup.acceptBtnColor
+                enabled: !popup.isWaiting && (!popup.isTextInput || textInput.text.trim() !== "")
+                onClicked: popup.acceptClicked()
+            }
+
+            BasicButton {
+                id: cancelBtn
+                objectName: "cancelBtn"
+                anchors.left: parent.left
+                anchors.leftMargin: 25 * AppStyle.pixelScale
+                anchors.verticalCenter: parent.verticalCenter
+                text: popup.cancelBtnText
+                color: popup.cancelBtnColor
+                visible: popup.isCancelBtnVisible
+                onClicked: {
+                    popup.onCanceled()
+                    popup.close()
+                }
+            }
+        }
+    }
+}
