@@ -81,6 +81,7 @@ class oKiro : public QObject
     Q_PROPERTY(QString pdmSsidWifi READ pdmSsidWifi WRITE setPdmSsidWifi)
     Q_PROPERTY(QString pdmPassWifi READ pdmPassWifi WRITE setPdmPassWifi)
     Q_PROPERTY(QString oKiroClientVersion READ oKiroClientVersion CONSTANT)
+    Q_PROPERTY(QString privacyPageUrl READ privacyPageUrl CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ logsFilesList NOTIFY logsFileListUpdateSignal)
     Q_PROPERTY(QVariantList localLogsFilesList READ localLogsFilesList NOTIFY localLogsFileListUpdateSignal)
     Q_PROPERTY(QVariantMap pdmDescription READ pdmDescription NOTIFY deviceIdChanged)
@@ -154,6 +155,7 @@ public:
     QString pdmPassWifi() const { return m_pdmPassWifi; }
     void setPdmPassWifi(const QString &value) { m_pdmPassWifi = value; }
     QString oKiroClientVersion() const { return kClientVersion; }
+    QString privacyPageUrl() const;
     QVariantList logsFilesList() const;
     QVariantList localLogsFilesList() const;
     QVariantMap pdmDescription() const;

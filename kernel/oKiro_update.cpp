@@ -47,6 +47,11 @@ FirmwareNotice::Device noticeDevice(QSettings &store, const char *toldKey, const
 
 } // namespace
 
+QString oKiro::privacyPageUrl() const
+{
+    return Endpoints::privacyPageUrl();
+}
+
 void oKiro::initUpdateClient()
 {
     m_updateClient = new KernelUpdateClient(m_network, m_dataFolder, KernelUpdateClient::systemLauncher(), this);

@@ -54,6 +54,11 @@ QString programDownloadSite()
     return QUrl(programUpdateUrl(), QUrl::TolerantMode).host();
 }
 
+QString privacyPageUrl()
+{
+    return QStringLiteral("https://") + programDownloadSite() + QStringLiteral("/privacy/");
+}
+
 HostPort deviceWebAddress(const QString &host, int port)
 {
     if (host.trimmed() == QLatin1String(kDefaultDeviceHost) && port == kDefaultDeviceWebPort)

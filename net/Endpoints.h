@@ -41,6 +41,10 @@ QString programUpdateUrl();
 // program update has to be fetched by hand (the host of programUpdateUrl()).
 QString programDownloadSite();
 
+// The maker's privacy-policy page: "/privacy/" over HTTPS on the program's
+// download site.
+QString privacyPageUrl();
+
 // The web page of the device is addressed by the user interface with the
 // device's well-known address. When that address is asked for, the
 // configured device host and web port are used instead; any other address

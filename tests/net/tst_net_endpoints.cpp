@@ -87,6 +87,23 @@ private Q_SLOTS:
         QCOMPARE(Endpoints::programDownloadSite(), QStringLiteral("okiro.invalid"));
     }
 
+    void privacyPageIsOnTheDownloadSite_data()
+    {
+        QTest::addColumn<QByteArray>("programUrl"); // null: unset
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("placeholder site") << QByteArray() << "https://okiro.invalid/privacy/";
+        QTest::newRow("configured site, over HTTPS without its port")
+            << QByteArray("http://127.0.0.1:7/downloads/getUpdate.php?macos") << "https://127.0.0.1/privacy/";
+    }
+    void privacyPageIsOnTheDownloadSite()
+    {
+        QFETCH(QByteArray, programUrl);
+        QFETCH(QString, expected);
+        EnvGuard guard("OKIRO_PROGRAM_UPDATE_URL");
+        guard.set(programUrl);
+        QCOMPARE(Endpoints::privacyPageUrl(), expected);
+    }
+
     // The user interface asks for the device's well-known web address; it
     // must be taken to the configured one, and nothing else redirected.
     void deviceWebAddressFollowsConfiguration_data()

@@ -33,6 +33,8 @@ TestCase {
         var kernel = createTemporaryObject(kernelComponent, shellTest)
         verify(kernel !== null)
         compare(kernel.oKiroClientVersion, "1.86")
+        // From the configured program site (loopback in the tests).
+        compare(kernel.privacyPageUrl, "https://127.0.0.1/privacy/")
         // Nothing listens on the test's device port.
         compare(kernel.oKiroStatus, 0)
         verify(kernel.currentOkiroSettings !== null)
