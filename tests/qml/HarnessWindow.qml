@@ -36,30 +36,45 @@ Rectangle {
     readonly property alias oKiroKernel: harnessKernel
     OkiroKernel { id: harnessKernel; objectName: "oKiroKernel" }
 
+    // The window's size rules. The window fills the screen on phones, so the
+    // window's own proportions stand for the screen's here.
+    readonly property bool isTablet: width / height < 1.4
+    readonly property bool isNarrowScreen: width / height > 2
+    readonly property bool isIPhoneX: false
+    readonly property real menuWidth: !isMobile ? 75 : width * (isNarrowScreen ? 0.10 : isTablet ? 0.08 : 0.11)
+    readonly property int minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
+
     // What the dash-screen preview reaches on the window by name.
     // The window's scale of the skin area (main screen loader width / 1280);
     // tests set it to the width of the skin area they build, divided by 1280.
     property real skinScale: 1
     // Access-point name of the connected device; empty until it is known.
     property string wifi_device_name: ""
-    // The main menu's mode button, of which the preview sets the title.
-    readonly property QtObject mainMenuLeft: QtObject {
-        readonly property QtObject listButton: QtObject {
-            property string title: "Режим "
-        }
-    }
+    // The main menu, placed as the window places it, with the buttons of the
+    // selected device shown (the preview sets the mode button's title).
+    // Hidden until a test shows it.
+    readonly property alias mainMenuLeft: harnessMenu
+    // The main screen area: the largest 16:10 rectangle right of the menu.
+    // The device switch sets its source; it loads only once a test makes it
+    // active.
+    readonly property alias mainScreenLoader: harnessScreenLoader
     // The layer over the skin area while the current mode is disabled, with
     // its own settings cog, which the skin header places. The stand-in shows
     // it at once, without the fade.
     property alias disabledModeMask: modeMask
 
-    // The dialogs the preview opens, recorded instead of opened: each call
-    // appends { name, args } (args an array) to `openerCalls`.
+    // The window's functions that open dialogs or switch the device,
+    // recorded: each call appends { name, args } (args an array) to
+    // `openerCalls`; callsOf(name) gives the argument lists of one function.
     property var openerCalls: []
     function recordOpener(name, args) {
         var calls = Array.from(openerCalls)
         calls.push({ name: name, args: Array.from(args) })
         openerCalls = calls
+    }
+    function callsOf(name) {
+        return openerCalls.filter(function (call) { return call.name === name })
+                          .map(function (call) { return call.args })
     }
     function sensorMenuShow(parent_id, availableStdSensors, availableCustomSensors, isCircuitSensorsAvailable) {
         recordOpener("sensorMenuShow", arguments)
@@ -69,6 +84,29 @@ Rectangle {
     function gearSettingsDialogShow() { recordOpener("gearSettingsDialogShow", arguments) }
     function modeMenuShow() { recordOpener("modeMenuShow", arguments) }
     function showTripConfigDialog() { recordOpener("showTripConfigDialog", arguments) }
+    // The file picker: recorded only.
+    function showFileDialog(devId, fileType, isImport, fileName) { recordOpener("showFileDialog", arguments) }
+
+    // The device switch: stores the choice, tells the kernel and loads the
+    // device's start screen; nothing when the device is already chosen.
+    // Recorded as well.
+    function changeCurrentDeviceInterface(deviceId) {
+        recordOpener("changeCurrentDeviceInterface", arguments)
+        if (deviceId === AppSettings.lastDeviceIdSelected)
+            return
+        AppSettings.lastDeviceIdSelected = deviceId
+        harnessKernel.setDeviceId(deviceId)
+        harnessScreenLoader.source = startScreenUrl(deviceId)
+    }
+
+    function isDashSelected() {
+        return AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
+    }
+
+    function startScreenUrl(deviceId) {
+        return deviceId === OkiroEnums.Device_oZor12 ? "qrc:/OKIRO/qml/zor12_logo.qml"
+                                                     : "qrc:/OKIRO/qml/DashRimuSkin.qml"
+    }
 
     // The end of the warnings, as the real window has it: 1500 ms after the
     // first of the closing dialogs (a call while the timer runs does not
@@ -82,6 +120,33 @@ Rectangle {
         id: timerDisableAllWarnings
         interval: 1500
         onTriggered: harnessWindow.disableAllWarnings()
+    }
+
+    Loader {
+        id: harnessScreenLoader
+        objectName: "mainScreenLoader"
+        active: false
+        width: harnessWindow.width - harnessWindow.height * 1.6 > harnessWindow.menuWidth - 1
+               ? harnessWindow.height * 1.6 : harnessWindow.width - harnessWindow.menuWidth
+        height: width / 1.6
+        readonly property real freeWidth: harnessWindow.width - harnessWindow.menuWidth - harnessMenu.x
+        x: freeWidth > width ? (freeWidth - width) / 2 + harnessWindow.menuWidth + harnessMenu.x
+                             : harnessWindow.width - width
+        y: (harnessWindow.height - height) / 2
+    }
+
+    MainMenu {
+        id: harnessMenu
+        visible: false
+        x: harnessWindow.isIPhoneX ? 30 : 0
+        width: harnessWindow.menuWidth
+        height: harnessWindow.height
+        listButton.visible: harnessWindow.isDashSelected()
+        logsButton.visible: harnessWindow.isDashSelected()
+        brightnessButton.visible: harnessWindow.isDashSelected()
+        currentState.visible: !listButton.visible
+        importButton.visible: !logsButton.visible
+        exportButton.visible: !brightnessButton.visible
     }
 
     Item {
@@ -119,6 +184,10 @@ Rectangle {
         AppStyle.appWindowWidth = width
         DevSettings.dash = harnessKernel.currentOkiroSettings
         DevSettings.pdm = harnessKernel.currentPdmSettings
+        // As the window's kernel element does when it is complete.
+        harnessKernel.setDeviceId(isDashSelected() ? OkiroEnums.Device_oKiro7 : OkiroEnums.Device_oZor12)
+        harnessKernel.IsMobile = isMobile
+        harnessScreenLoader.source = startScreenUrl(AppSettings.lastDeviceIdSelected)
     }
 
     FontLoader {

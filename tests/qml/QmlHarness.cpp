@@ -1,13 +1,19 @@
 #include "QmlHarness.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QJSValue>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace okiro::test {
 
@@ -127,6 +133,76 @@ QString HarnessRecord::grabPath(const QString &name) const
 QStringList HarnessRecord::storedKeys() const
 {
     return QSettings().allKeys();
+}
+
+QVariant HarnessRecord::storedValue(const QString &key) const
+{
+    return QSettings().value(key);
+}
+
+void HarnessRecord::removeStoredValue(const QString &key)
+{
+    QSettings().remove(key);
+}
+
+void HarnessRecord::reloadStoreFromDisk()
+{
+    QSettings live;
+    live.sync();
+    // A copy under another name is parsed afresh; the live store's file
+    // would come from the process's cache.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("store.conf"));
+    if (!folder.isValid() || !QFile::copy(live.fileName(), copy))
+        return;
+    QSettings disk(copy, QSettings::IniFormat);
+    QHash<QString, QVariant> values;
+    for (const QString &key : disk.allKeys())
+        values.insert(key, disk.value(key));
+    live.clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        live.setValue(it.key(), it.value());
+    live.sync();
+}
+
+QVariant HarnessRecord::evaluateInFreshEngine(const QString &expression) const
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick 2.15\nimport OKIRO 1.0\nQtObject { property var value: ")
+                          .toUtf8()
+                          + expression.toUtf8() + "\n}\n",
+                      QUrl(QStringLiteral("qrc:/harness/freshEngine.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        qWarning("evaluateInFreshEngine: %s", qPrintable(component.errorString()));
+        return {};
+    }
+    QVariant value = object->property("value");
+    // A script value belongs to the engine that goes away with this call.
+    if (value.canConvert<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    return value;
+}
+
+QObject *HarnessRecord::startDevice(const QString &role, QObject *kernel)
+{
+    return m_peers.startDevice(role, kernel);
+}
+
+QObject *HarnessRecord::startHttp()
+{
+    return m_peers.startHttp();
+}
+
+bool HarnessRecord::redial(QObject *kernel)
+{
+    return PeerHost::redial(kernel);
+}
+
+void HarnessRecord::stopPeers()
+{
+    m_peers.stopAll();
 }
 
 void HarnessRecord::recordRequest(const QString &operation, const QUrl &url)

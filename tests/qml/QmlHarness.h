@@ -6,6 +6,8 @@
 // access manager and a URL interceptor that write into the record. QML
 // reaches the record as the context property `harness`.
 
+#include "HarnessPeers.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -51,8 +53,31 @@ public:
     // The path of the picture `name`.png in the grab folder, which is
     // created when missing.
     Q_INVOKABLE QString grabPath(const QString &name) const;
-    // The keys of the preference store, which each file starts without.
+    // The keys of the preference store, which each file starts without, and
+    // the value stored under one of them.
     Q_INVOKABLE QStringList storedKeys() const;
+    Q_INVOKABLE QVariant storedValue(const QString &key) const;
+    Q_INVOKABLE void removeStoredValue(const QString &key);
+    // Writes the store to disk and reads it back the way a fresh start of
+    // the program would: within one run the store hands back what was
+    // written, while the file keeps, for example, the numbers of a list as
+    // text.
+    Q_INVOKABLE void reloadStoreFromDisk();
+    // The value of a QML expression (imports QtQuick and OKIRO) evaluated in
+    // an engine of its own, created for the call: singletons such as
+    // AppSettings are made anew there and read the store afresh. Lists and
+    // objects come back as plain values.
+    Q_INVOKABLE QVariant evaluateInFreshEngine(const QString &expression) const;
+
+    // Loopback peers (HarnessPeers.h). startDevice: role "dash", "pdm" or
+    // "pdmBootLoader"; with the kernel object, it dials the device at once.
+    // Null when the peer cannot start. The next file starts without them.
+    Q_INVOKABLE QObject *startDevice(const QString &role, QObject *kernel = nullptr);
+    Q_INVOKABLE QObject *startHttp();
+    // Drops the kernel's link and makes its next connection attempt now,
+    // to whatever the address overrides name.
+    Q_INVOKABLE bool redial(QObject *kernel);
+    void stopPeers();
 
     // Called from the engine's threads.
     void recordRequest(const QString &operation, const QUrl &url);
@@ -68,6 +93,7 @@ private:
     QVariantList m_requests;
     QStringList m_loads;
     QHash<QUrl, QUrl> m_redirects;
+    PeerHost m_peers;
 };
 
 // Gives each engine's network access managers a recording one, which also

@@ -26,10 +26,32 @@ HarnessWindow {
 
         // Every file runs in its own engine with an emptied store; the other
         // files write into it (the shell test's kernel, this file below).
-        // Only the settings images that the window's own kernel stores when
-        // it starts are there.
+        // What it holds now, this file's window wrote as it started: its
+        // kernel's two settings images and the preferences at their
+        // defaults, but for the menu's count of its own creation.
         function initTestCase() {
-            compare(harness.storedKeys().sort(), ["allSettingsData", "pdmCommonSettings"])
+            var defaults = {
+                deviceSelectorStartupShowCount: 0, lastDeviceIdSelected: 0, lastSettingsFolder: "",
+                lastLogsFolder: "", lastStartPointFolder: "", lastRefLapFolder: "", lastUserLogoFolder: "",
+                lastLogExportFileFormat: 0, app_x: -1, app_y: -1, app_height: -1, variableHeightDemoCnt: 0,
+                lastLogImportFolder: "", lastLogExportFolder: "", okiro_keypad_new_cnt: 0,
+                okiro_actions_new_cnt: 0, android_privacy_cnt: 1
+            }
+            var kernelKeys = ["allSettingsData", "pdmCommonSettings"]
+            var lists = ["canInputMessagesIdFormatIsHex", "canOutputMessagesIdFormatIsHex",
+                         "canInputMessagesIdFormatIsHexDash", "canOutputMessagesIdFormatIsHexDash"]
+            var flags = ["gear_settings_isUseDiff", "gear_settings_isGearsKnown"]
+            harness.storedKeys().forEach(function (key) {
+                if (defaults[key] !== undefined)
+                    verify(harness.storedValue(key) == defaults[key], key + " holds " + harness.storedValue(key))
+                else if (lists.indexOf(key) >= 0)
+                    verify(!harness.storedValue(key) || harness.storedValue(key).length === 0, key)
+                else if (flags.indexOf(key) >= 0)
+                    verify(String(harness.storedValue(key)) === "true", key)
+                else
+                    verify(kernelKeys.indexOf(key) >= 0, key + " was left by another file")
+            })
+            compare(AppSettings.lastLogsFolder, "")
         }
 
         function cleanup() {
@@ -104,6 +126,61 @@ HarnessWindow {
             var last = harness.requests[harness.requests.length - 1]
             compare(last.operation, "GET")
             compare(last.url, "http://127.0.0.1:1/harness.png")
+        }
+
+        // ---- loopback peers ----
+
+        function request(url) {
+            var result = { done: false, status: -1, body: "" }
+            var xhr = new XMLHttpRequest()
+            xhr.onreadystatechange = function () {
+                if (xhr.readyState === XMLHttpRequest.DONE) {
+                    result.status = xhr.status
+                    result.body = xhr.responseText
+                    result.done = true
+                }
+            }
+            xhr.open("GET", url)
+            xhr.send()
+            tryVerify(function () { return result.done }, 5000)
+            return result
+        }
+
+        function test_httpPeerAnswersAsScripted() {
+            var http = harness.startHttp()
+            verify(http !== null)
+            compare(http.baseUrl, "http://127.0.0.1:" + http.port + "/")
+            http.setResponse("/getData.htm", 200, "MyDash:secret")
+            http.setResponse("/gone", 503, "")
+            http.closeWithoutReply("/cut")
+            compare(request(http.baseUrl + "getData.htm?x=1"), { done: true, status: 200, body: "MyDash:secret" })
+            compare(request(http.baseUrl + "gone").status, 503)
+            compare(request(http.baseUrl + "unknown").status, 404)
+            compare(request(http.baseUrl + "cut").status, 0)
+            compare(http.requestCount("getData"), 1)
+            compare(http.requests[0].query, "x=1")
+            compare(http.requests[0].method, "GET")
+            verify(http.pointAt("deviceWeb"))
+            verify(!http.pointAt("elsewhere"))
+            http.stop()
+        }
+
+        function test_fakeDeviceMeetsTheKernel() {
+            var dash = harness.startDevice("dash", oKiroKernel)
+            verify(dash !== null)
+            compare(dash.role, "Dash")
+            tryCompare(oKiroKernel, "oKiroStatus", 1, 10000)
+            compare(oKiroKernel.deviceId, OkiroEnums.Device_oKiro7)
+            verify(dash.hasClient)
+            verify(dash.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline) >= 1)
+            var first = dash.received[0]
+            compare(first.action, OkiroEnums.CommandMessage)
+            compare(first.sender, OkiroEnums.Device_oKiroClient)
+            verify(first.headerOk)
+            verify(!dash.setFault("NoSuchFault"))
+            dash.stop()
+            tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+            compare(harness.startDevice("toaster"), null)
         }
     }
 }
