@@ -1,0 +1,170 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The toast's look and timing. The window's own kernel calls out its link
+// search every second while it has no device; so that those texts do not
+// disturb the timing, this file gives the toast a quiet stand-in kernel,
+// which shadows the window's by its id. The real kernel reaching the toast
+// is shown with the fake module (tst_shell_module_screen.qml).
+HarnessWindow {
+    id: oKiro
+
+    QtObject {
+        id: oKiroKernel
+        signal popUpSignal(string popUpText)
+    }
+
+    Component {
+        id: toastComponent
+        PopUpMessage {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "Toast"
+        when: windowShown
+
+        property var toast: null
+        property var events: []
+
+        function init() {
+            toast = createTemporaryObject(toastComponent, oKiro)
+            events = []
+            var show = findChild(toast, "popUpAnimationOnShow")
+            var hide = findChild(toast, "popUpAnimationOnHide")
+            show.started.connect(function () { testCase.note("show started") })
+            show.stopped.connect(function () { testCase.note("show stopped") })
+            hide.started.connect(function () { testCase.note("hide started") })
+            hide.stopped.connect(function () { testCase.note("hide stopped") })
+        }
+
+        function cleanup() {
+            oKiro.setUp(1280, 800, false)
+        }
+
+        function note(what) {
+            events = events.concat([{ what: what, at: Date.now() }])
+        }
+        // The time of the last event of this kind, or 0.
+        function timeOf(what) {
+            for (var i = events.length - 1; i >= 0; --i) {
+                if (events[i].what === what)
+                    return events[i].at
+            }
+            return 0
+        }
+        function count(what) {
+            return events.filter(function (event) { return event.what === what }).length
+        }
+        function label() {
+            return findChild(toast, "popUpLabel")
+        }
+
+        function test_geometryAtScaleOne() {
+            compare(toast.width, 384)
+            compare(toast.height, 64)
+            compare(toast.anchors.topMargin, -128)
+            compare(toast.anchors.rightMargin, 32)
+            compare(toast.radius, 19.2)
+            compare(toast.opacity, 0.7)
+            compare(label().font.pixelSize, 25)
+            fuzzyCompare(label().width, 281.6, 1e-9)
+            fuzzyCompare(label().x, 102.4, 1e-9)
+            compare(findChild(toast, "popUpIcon").sourceSize.width, 57)
+            tryCompare(findChild(toast, "popUpIcon"), "status", Image.Ready)
+            fuzzyCompare(findChild(toast, "popUpIcon").height, 57 * 23 / 31, 1)
+        }
+
+        function test_slidesInStaysAndLeaves() {
+            toast.popUp("есть связь")
+            compare(label().text, "есть связь")
+            tryVerify(function () { return count("show stopped") === 1 }, 2000)
+            compare(toast.anchors.topMargin, 32)
+            tryVerify(function () { return count("hide stopped") === 1 }, 4000)
+            var stay = timeOf("hide started") - timeOf("show stopped")
+            verify(stay >= 1900 && stay < 2600, "stayed " + stay + " ms")
+            compare(toast.anchors.topMargin, -128)
+        }
+
+        function test_textDuringTheSlideOutBringsItBackForAFullStay() {
+            toast.popUp("поиск устройства")
+            tryVerify(function () { return count("hide started") === 1 }, 4000)
+            wait(200)
+            toast.popUp("есть связь с PDM")
+            compare(label().text, "есть связь с PDM")
+            tryVerify(function () { return count("show stopped") === 2 }, 2000)
+            compare(toast.anchors.topMargin, 32)
+            tryVerify(function () { return count("hide started") === 2 }, 4000)
+            var stay = timeOf("hide started") - timeOf("show stopped")
+            verify(stay >= 1900, "stayed " + stay + " ms")
+        }
+
+        function test_textWhileShownDoesNotExtendTheStay() {
+            toast.popUp("есть связь")
+            tryVerify(function () { return count("show stopped") === 1 }, 2000)
+            var shownAt = timeOf("show stopped")
+            wait(1000)
+            toast.popUp("Подключен и синхронизирован")
+            compare(label().text, "Подключен и синхронизирован")
+            tryVerify(function () { return count("hide started") === 1 }, 4000)
+            var stay = timeOf("hide started") - shownAt
+            verify(stay < 2600, "stayed " + stay + " ms")
+            // The second show animation only ran out where the toast already was.
+            compare(count("show started"), 2)
+        }
+
+        function test_textsDuringTheSlideInReplaceEachOther() {
+            toast.popUp("поиск устройства")
+            toast.popUp("нет связи c\nустройством")
+            toast.popUp("есть связь")
+            compare(label().text, "есть связь")
+            compare(count("show started"), 1)
+            tryVerify(function () { return count("hide started") === 1 }, 4000)
+            var stay = timeOf("hide started") - timeOf("show stopped")
+            verify(stay >= 1900 && stay < 2600, "stayed " + stay + " ms")
+        }
+
+        function test_lines_data() {
+            return [
+                { tag: "a line break", text: "PDM в режиме\nобновления", lines: 2 },
+                { tag: "short", text: "есть связь с PDM", lines: 1 },
+                { tag: "long, wrapped", text: "все настройки загружены из okiro и проверены устройством", lines: 0 },
+                { tag: "empty", text: "", lines: 1 }
+            ]
+        }
+        function test_lines(data) {
+            toast.popUp(data.text)
+            compare(label().text, data.text)
+            if (data.lines > 0)
+                compare(label().lineCount, data.lines)
+            else
+                verify(label().lineCount > 1)
+            fuzzyCompare(label().width, 281.6, 1e-9)
+            compare(label().font.capitalization, Font.AllUppercase)
+            compare(label().textFormat, Text.PlainText)
+            // Centred on the box, growing above and below it.
+            fuzzyCompare(label().y + label().height / 2, toast.height / 2, 0.5)
+        }
+
+        function test_theKernelsTextsReachIt() {
+            oKiroKernel.popUpSignal("отключен")
+            compare(label().text, "отключен")
+            tryVerify(function () { return count("show started") === 1 })
+        }
+
+        function test_followsTheWindowWidth() {
+            oKiro.setUp(2340, 1080, true)
+            fuzzyCompare(toast.width, 702, 1e-9)
+            fuzzyCompare(toast.height, 117, 1e-9)
+            fuzzyCompare(toast.anchors.topMargin, -234, 1e-9)
+        }
+
+        function test_grab() {
+            toast.popUp("PDM в режиме\nобновления")
+            tryVerify(function () { return count("show stopped") === 1 }, 2000)
+            oKiro.saveGrab(testCase, "toast", toast)
+            oKiro.saveGrab(testCase, "toast-window")
+        }
+    }
+}
