@@ -1,0 +1,87 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// Pictures of the window's frame as the user sees it: the main menu of
+// either device, the device strip pulled down and the module's start screen,
+// at the desktop size and at a phone's, to be looked at (README.md of this
+// folder names the grab folder).
+HarnessWindow {
+    id: oKiro
+
+    Component {
+        id: selectorComponent
+        DeviceSelector {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "ShellScreens"
+        when: windowShown
+
+        property var selector: null
+
+        function initTestCase() {
+            AppSettings.deviceSelectorStartupShowCount = 50
+            oKiro.mainMenuLeft.visible = true
+        }
+
+        function cleanup() {
+            if (selector) {
+                selector.destroy()
+                selector = null
+            }
+            oKiro.mainScreenLoader.active = false
+            oKiro.skinScale = 1
+            oKiro.wifi_device_name = ""
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            oKiro.oKiroKernel.setDeviceId(OkiroEnums.Device_oKiro7)
+            oKiro.setUp(1280, 800, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+        }
+
+        function show(width, height, mobile, device, pulledDown) {
+            oKiro.setUp(width, height, mobile)
+            tryVerify(function () { return oKiro.sizeApplied })
+            AppSettings.lastDeviceIdSelected = device
+            oKiro.oKiroKernel.setDeviceId(device)
+            // The start screen of the device, as the window loads it.
+            oKiro.skinScale = oKiro.mainScreenLoader.width / 1280
+            oKiro.mainScreenLoader.source = oKiro.startScreenUrl(device)
+            oKiro.mainScreenLoader.active = true
+            tryCompare(oKiro.mainScreenLoader, "status", Loader.Ready)
+            oKiro.wifi_device_name = device === OkiroEnums.Device_oZor12 ? "ZOR12_0042" : "oKiro_7"
+            selector = selectorComponent.createObject(oKiro)
+            selector.isActive = pulledDown
+            tryCompare(selector, "y", pulledDown ? 0 : -findChild(selector, "backgroundTopDeviceSelector").height,
+                       3000)
+            wait(700)
+        }
+
+        function test_grabs_data() {
+            return [
+                { tag: "menu-dash-desktop", width: 1280, height: 800, mobile: false, device: 0, down: false },
+                { tag: "menu-dash-phone", width: 2340, height: 1080, mobile: true, device: 0, down: false },
+                { tag: "selector-down-desktop", width: 1280, height: 800, mobile: false, device: 4, down: true },
+                { tag: "selector-down-phone", width: 2340, height: 1080, mobile: true, device: 4, down: true },
+                { tag: "module-screen-desktop", width: 1280, height: 800, mobile: false, device: 4, down: false },
+                { tag: "module-screen-phone", width: 2340, height: 1080, mobile: true, device: 4, down: false }
+            ]
+        }
+        function test_grabs(data) {
+            show(data.width, data.height, data.mobile, data.device, data.down)
+            var path = oKiro.saveGrab(testCase, data.tag)
+            verify(path.indexOf(data.tag + ".png") > 0)
+        }
+
+        function test_grabSelectorList() {
+            show(1280, 800, false, OkiroEnums.Device_oZor12, true)
+            var box = findChild(selector, "deviceCombo")
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            wait(300)
+            oKiro.saveGrab(testCase, "selector-list-desktop")
+            box.popup.close()
+        }
+    }
+}
