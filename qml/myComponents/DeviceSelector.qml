@@ -32,6 +32,7 @@ Item {
 
     ListModel {
         id: devicesModel
+        objectName: "devicesModel"
         ListElement { text: "oKiro"; deviceId: OkiroEnums.Device_oKiro7 }
         ListElement { text: "ZOR12"; deviceId: OkiroEnums.Device_oZor12 }
     }

@@ -291,6 +291,12 @@ Popup {
     }
 
     contentItem: Item {
+        // Return and Enter on a focused button follow the same rule.
+        Keys.onPressed: function (event) {
+            if (popup.isEnterKey(event))
+                popup.tryAcceptByEnter(event)
+        }
+
         Item {
             id: buttonsRow
             objectName: "buttonsRow"

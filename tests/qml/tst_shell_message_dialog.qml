@@ -188,6 +188,23 @@ HarnessWindow {
             }
         }
 
+        // The buttons pass the keys on to the same rule.
+        function test_returnWithAButtonFocused_data() {
+            return [
+                { tag: "text, Cancel focused", props: { isTextInput: true, isCancelBtnVisible: true,
+                                                        dialogText: "log" }, button: "cancelBtn", accepts: true },
+                { tag: "question, OK focused", props: { isCancelBtnVisible: true }, button: "okBtn",
+                  accepts: false }
+            ]
+        }
+        function test_returnWithAButtonFocused(data) {
+            var dialog = openDialog(data.props)
+            part(dialog, data.button).forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(acceptedCount, data.accepts ? 1 : 0)
+            compare(canceledCount, 0)
+        }
+
         function test_blankTextKeepsOkDisabled() {
             var dialog = openDialog({ isTextInput: true, isCancelBtnVisible: true })
             var ok = part(dialog, "okBtn")
