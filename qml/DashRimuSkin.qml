@@ -21,8 +21,9 @@ StackView {
     // 4 acceleration; any other index the dash reports is kept as it is.
     property int currMode: 0
     property int currModeCellsCountIndex: currMode + OkiroEnums.Mode_0_CellsCount
-    // Skin whose cell positions the views read.
-    property int thisSkinNum: 0
+    // Skin whose cell positions the views read: the kernel's current skin,
+    // the one whose positions the sensor picker writes.
+    readonly property int thisSkinNum: oKiroKernel.curSkinNum
 
     readonly property var modeViews: [dashRimuMain, dashRimuRound, dashRimuTable, dashRimuPeaks, dashRimuRazgon]
     readonly property var gridCounts: [6, 8, 12, 15]

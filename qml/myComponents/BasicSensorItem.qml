@@ -44,6 +44,10 @@ Item {
     property int placeAnimationDuration: 300
 
     readonly property QtObject shownSensor: oKiroKernel.getSensor(sensID)
+    // The preview draws the dash's modes 0 to 4. While the dash is in a mode
+    // beyond them the main view stands in, and its positions are not the
+    // ones the picker would write: no position can be assigned then.
+    readonly property bool positionAssignable: oKiroKernel.curSkinMode < 5
 
     transformOrigin: Item.Left
 
@@ -65,6 +69,8 @@ Item {
 
     function openSensorDialog() {
         if (isCanChangeSensID) {
+            if (!positionAssignable)
+                return
             sensorMenuShow(skinPos, availableStdSensors, availableCustomSensors, isCircuitSensorsAvailable)
         } else if (sensID === 0) {
             return
