@@ -817,6 +817,28 @@ HarnessWindow {
                 compare(repeater.itemAt(i).text, data.labels[i], "label " + i)
         }
 
+        // --- pictures --------------------------------------------------------------
+
+        function test_grabs_data() {
+            return [
+                { tag: "main, desktop", mode: 0, window: [1280, 800], mobile: false, name: "dash-main-1280x800" },
+                { tag: "round, desktop", mode: 1, window: [1280, 800], mobile: false, name: "dash-round-1280x800" },
+                { tag: "main, phone", mode: 0, window: [844, 390], mobile: true, name: "dash-main-phone" },
+                { tag: "round, phone", mode: 1, window: [844, 390], mobile: true, name: "dash-round-phone" }
+            ]
+        }
+        // The skin area is the largest 16:10 rectangle at the window's right.
+        function test_grabs(data) {
+            oKiro.setUp(data.window[0], data.window[1], data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var width = Math.min(data.window[0], data.window[1] * 1.6)
+            var view = makeView(data.mode, width)
+            area.x = data.window[0] - width
+            // The values count up for two seconds.
+            wait(2300)
+            oKiro.saveGrab(this, data.name)
+        }
+
         // --- what repaints ---------------------------------------------------------
 
         SignalSpy { id: scaleSpy; signalName: "painted" }
