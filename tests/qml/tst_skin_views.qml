@@ -36,6 +36,8 @@ HarnessWindow {
         property var savedIsRu: 0
         // The skin area of the last view made.
         property Item area: null
+        // The fake dash of a test that takes the kernel online.
+        property QtObject dash: null
 
         readonly property real fuzz: 0.05
 
@@ -52,6 +54,11 @@ HarnessWindow {
                     edit.sensor[key] = edit.values[key]
             }
             sensorEdits = []
+            if (dash) {
+                dash.stop()
+                dash = null
+                tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+            }
             restoreSkins()
             DevSettings.dash.setIsRu(savedIsRu)
             oKiroKernel.curSkinNum = 0
@@ -719,6 +726,48 @@ HarnessWindow {
             compare(oKiro.openerCalls.length, 0)
             for (var i = 0; i < view.sensorsList.length; ++i)
                 compare(view.sensorsList[i].warningActive, false)
+        }
+
+        // With the dash online the whole settings image goes to it, and the
+        // queue asks after it whether both hold the same settings.
+        function test_throttleClickSendsTheWholeImage() {
+            var view = makeView(0)
+            dash = harness.startDevice("dash")
+            verify(dash !== null)
+            // The kernel reads back its own settings when it asks for them.
+            verify(dash.takeImageOf(oKiroKernel))
+            verify(harness.redial(oKiroKernel))
+            tryCompare(oKiroKernel, "oKiroStatus", 1, 10000)
+            tryVerify(function () {
+                return dash.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
+            }, 10000, "the sync check of the connection")
+            // Let the exchanges of the connection end.
+            wait(1500)
+            dash.clearReceived()
+
+            mouseClick(cellOf(view, "throttle_mouseArea"))
+            tryVerify(function () { return dash.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData) === 1 }, 10000,
+                      "the settings image")
+            tryVerify(function () {
+                return dash.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
+            }, 10000, "the sync check")
+            var received = dash.received
+            var image = -1
+            var check = -1
+            for (var i = 0; i < received.length; ++i) {
+                var message = received[i]
+                verify(message.headerOk, "header " + i)
+                if (message.action === OkiroEnums.FlashData && message.type === OkiroEnums.AllData) {
+                    image = i
+                    verify(message.payloadOk)
+                    verify(message.length > 0)
+                } else if (check < 0 && message.action === OkiroEnums.CommandMessage
+                           && message.type === OkiroEnums.CheckSettingsSync) {
+                    check = i
+                }
+            }
+            verify(image >= 0 && check > image, "image at " + image + ", sync check at " + check)
+            compare(oKiro.openerCalls.length, 0)
         }
 
         // --- the round layout's own parts --------------------------------------
