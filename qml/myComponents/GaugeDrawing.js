@@ -3,39 +3,35 @@
 // Drawing helpers of the round gauges of the dash-screen preview. Angles are
 // in radians, 0 pointing right, growing clockwise on screen.
 
-// Scale rows of the round gauge cell: up to `limit` whole units the scale
-// numbers stand `step` apart with `microStep` minor intervals between them.
-var roundGaugeRows = [
-    { limit: 3, step: 1, microStep: 20 },
-    { limit: 10, step: 1, microStep: 10 },
-    { limit: 16, step: 2, microStep: 10 },
-    { limit: 30, step: 5, microStep: 10 },
-    { limit: 150, step: 20, microStep: 5 },
-    { limit: 200, step: 50, microStep: 10 },
-    { limit: 400, step: 50, microStep: 5 },
-    { limit: 1200, step: 200, microStep: 5 },
-    { limit: 2000, step: 250, microStep: 5 },
-    { limit: 6000, step: 1000, microStep: 5 },
-    { limit: 10000, step: 2000, microStep: 5 },
-    { limit: 15000, step: 3000, microStep: 5 }
+// The scales of the two round gauges: up to `limit` whole units the scale
+// numbers stand `step` apart, with a number of minor intervals between them
+// that differs between the round gauge cell (of the main and other modes) and
+// the left gauge of the round mode.
+//   limit, step, minor intervals of the cell, minor intervals of the left gauge
+var scaleTable = [
+    [3, 1, 20, 20],
+    [10, 1, 10, 5],
+    [16, 2, 10, 5],
+    [30, 5, 10, 5],
+    [150, 20, 5, 10],
+    [200, 50, 10, 10],
+    [400, 50, 5, 5],
+    [1200, 200, 5, 5],
+    [2000, 250, 5, 5],
+    [6000, 1000, 5, 5],
+    [10000, 2000, 5, 5],
+    [15000, 3000, 5, 5]
 ]
 
-// Scale rows of the left gauge of the round screen mode, which reads its
-// scale differently from the round gauge cell.
-var leftGaugeRows = [
-    { limit: 3, step: 1, microStep: 20 },
-    { limit: 10, step: 1, microStep: 5 },
-    { limit: 16, step: 2, microStep: 5 },
-    { limit: 30, step: 5, microStep: 5 },
-    { limit: 150, step: 20, microStep: 10 },
-    { limit: 200, step: 50, microStep: 10 },
-    { limit: 400, step: 50, microStep: 5 },
-    { limit: 1200, step: 200, microStep: 5 },
-    { limit: 2000, step: 250, microStep: 5 },
-    { limit: 6000, step: 1000, microStep: 5 },
-    { limit: 10000, step: 2000, microStep: 5 },
-    { limit: 15000, step: 3000, microStep: 5 }
-]
+function rowsWithMinorColumn(column) {
+    return scaleTable.map(function (row) {
+        return { limit: row[0], step: row[1], microStep: row[column] }
+    })
+}
+
+// Rows of { limit, step, microStep }.
+var roundGaugeRows = rowsWithMinorColumn(2)
+var leftGaugeRows = rowsWithMinorColumn(3)
 
 // The first row of `rows` that covers `valuesCount`. A larger scale (a
 // 16-bit maximum) takes the last row: a finer one would stroke hundreds of
