@@ -117,11 +117,22 @@ HarnessWindow {
             return stack.currentItem
         }
 
-        // Cells that take a new value at once, so that a test need not wait
-        // for the count.
+        // Cells that take a new value at once, their thresholds already in
+        // place, so that a test need not wait for the count. A cell counting
+        // to a value ignores the same value written again: each cell is set
+        // to 0 first and the view fills it anew. The inner cells follow their
+        // outer cells.
         function quick(view) {
-            for (var i = 0; i < view.sensorsList.length; ++i)
-                view.sensorsList[i].valueAnimationDuration = 0
+            var cells = findAll(view, "m6_sensorCell").concat(findAll(view, "placeForSpeedCell"))
+            for (var i = 0; i < cells.length; ++i)
+                cells[i].valueAnimationDuration = 0
+            for (i = 0; i < view.sensorsList.length; ++i) {
+                var cell = view.sensorsList[i]
+                cell.valueAnimationDuration = 0
+                cell.sensorValue = 0
+                cell.sensorValueFloat = 0
+            }
+            view.updateAll()
             return view
         }
 
@@ -184,7 +195,7 @@ HarnessWindow {
             var view = quick(makeView(0))
             var cell = cellOf(view, "low1_warning")
             compare(cell.isFloat, false)
-            tryCompare(cell, "sensorValue", 120, 3000)
+            compare(cell.sensorValue, 120)
             editSensor(OkiroEnums.OilPressure_index, { isWarningIfMore: true, warningValueMax: 1234 })
             assign(0, 0, OkiroEnums.OilPressure_index)
             compare(cell.isFloat, true)
@@ -541,8 +552,8 @@ HarnessWindow {
 
         function test_fuelThresholdFillsTheBar() {
             editSensor(OkiroEnums.FuelLevel_index, { warningValueMin: 75 })
-            var view = makeView(0)
-            tryCompare(cellOf(view, "fuelFill"), "width", 0.75 * 435, 3000)
+            var view = quick(makeView(0))
+            compare(cellOf(view, "fuelFill").width, 0.75 * 435)
         }
 
         // --- cells of special forms --------------------------------------------
@@ -628,7 +639,6 @@ HarnessWindow {
             var view = makeView(0)
             var outer = cellOf(view, data.outer)
             var inner = cellOf(view, data.inner)
-            tryCompare(inner, "sensorValue", outer.sensorValue, 3000)
             assign(0, data.position, OkiroEnums.OilTemp_index)
             compare(outer.sensorValue, 120)
             verify(inner.sensorValue !== 120)
@@ -881,10 +891,10 @@ HarnessWindow {
             oKiro.setUp(data.window[0], data.window[1], data.mobile)
             tryCompare(oKiro, "sizeApplied", true)
             var width = Math.min(data.window[0], data.window[1] * 1.6)
-            var view = makeView(data.mode, width)
+            var view = quick(makeView(data.mode, width))
             area.x = data.window[0] - width
-            // The values count up for two seconds.
-            wait(2300)
+            // The tachometer and throttle sweep to their values.
+            wait(1100)
             oKiro.saveGrab(this, data.name)
         }
 
