@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -310,10 +311,12 @@ void CsvLogWriter::appendPdm(std::string &line, const char *bytes) const
     }
 }
 
-bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progress)
+bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progress, olog::ParallelGzip *copy)
 {
     if (out.write(m_header.data(), qint64(m_header.size())) != qint64(m_header.size()))
         return false;
+    if (copy)
+        copy->add(m_header.data(), qsizetype(m_header.size()));
     std::string line;
     line.reserve(4096);
     uint lastReported = 1;
@@ -327,6 +330,8 @@ bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progre
         buildRow(record, line);
         if (out.write(line.data(), qint64(line.size())) != qint64(line.size()))
             return false;
+        if (copy)
+            copy->add(line.data(), qsizetype(line.size()));
     }
     return true;
 }
@@ -367,6 +372,14 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
         return 0;
     }
 
+    // The compressed copy is made on other cores while the CSV is written.
+    // It replaces an older one only once it is whole, and the CSV goes only
+    // then, so a failure leaves the user the plain export instead of nothing.
+    QSaveFile packed(gzipPath);
+    std::optional<ParallelGzip> gzip;
+    if (compress && packed.open(QIODevice::WriteOnly))
+        gzip.emplace(packed);
+
     {
         // An existing file of that name is replaced only by a complete export.
         QSaveFile out(outputPath);
@@ -376,7 +389,8 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
             return 0;
         }
         CsvLogWriter writer(log, settings);
-        const bool written = writer.write(out, [&report](uint p) { report.emitProgress(p); });
+        const bool written =
+                writer.write(out, [&report](uint p) { report.emitProgress(p); }, gzip ? &*gzip : nullptr);
         if (!written)
             out.cancelWriting();
         if (!written || !safeFiles::commit(out)) {
@@ -388,15 +402,7 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
 
     QString finishedPath = outputPath;
     if (compress) {
-        QFile csv(outputPath);
-        if (!csv.open(QIODevice::ReadOnly)) {
-            report.emitHideBusy();
-            return 0;
-        }
-        csv.close();
-        // The CSV goes only once its compressed copy is complete, so a
-        // failure leaves the user the plain export instead of nothing.
-        if (!gzipFile(outputPath, gzipPath)) {
+        if (!gzip || !gzip->finish() || !safeFiles::commit(packed)) {
             report.emitHideBusy();
             report.emitInfo(textNoRightsToCreate());
             return 0;

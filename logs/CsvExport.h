@@ -18,6 +18,10 @@
 
 class QIODevice;
 
+namespace olog {
+class ParallelGzip;
+}
+
 // One sensor object as the export sees it.
 struct CsvSensorEntry
 {
@@ -71,8 +75,9 @@ public:
 
     // Writes the header and every row to `out`, reporting progress as the
     // export does (only when the whole percentage changes, first report 2 or
-    // more). False when a write fails.
-    bool write(QIODevice &out, const std::function<void(uint)> &progress);
+    // more), and hands the same text to `copy` when given. False when a
+    // write to `out` fails; the copy reports its own failures.
+    bool write(QIODevice &out, const std::function<void(uint)> &progress, olog::ParallelGzip *copy = nullptr);
 
 private:
     enum class Kind { Sensor, Nothing, Gps, Pdm, Zero, Skipped };

@@ -1,10 +1,12 @@
 #include "CsvExport.h"
+#include "GzipFile.h"
 #include "LogExportRecorder.h"
 #include "OlogTestFiles.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -317,19 +319,41 @@ private Q_SLOTS:
 
     void compressedLargeExport()
     {
-        // Several deflate chunks: the streamed file still inflates to the CSV.
+        // Many blocks compressed on several cores: the file is one gzip
+        // member that inflates to the CSV, with the CSV's CRC-32 and length
+        // in its trailer.
         Header h;
-        h.recordCount = 40000;
-        QByteArray rpm;
-        for (int i = 0; i < 40000; ++i)
+        h.recordCount = 200000;
+        QByteArray rpm, oil;
+        for (int i = 0; i < int(h.recordCount); ++i) {
             rpm += samples({(i * 7919) % 30000});
-        const QString in = writeFile(path(QStringLiteral("big.olog")), pack(currentLog(h, {{16, rpm}})));
+            oil += samples({i % 1000 - 500});
+        }
+        const QString in = writeFile(path(QStringLiteral("big.olog")), pack(currentLog(h, {{16, rpm}, {1, oil}})));
         Recorder recorder;
         QCOMPARE(olog::convertOlogToCsv(in, path(QStringLiteral("plain.csv")), false, standardSettings(), recorder.report()), 1);
         QCOMPARE(olog::convertOlogToCsv(in, path(QStringLiteral("packed.csv")), true, standardSettings(), recorder.report()), 1);
         const QByteArray plain = readFile(path(QStringLiteral("plain.csv")));
-        QVERIFY(plain.size() > 100000);
-        QCOMPARE(gunzip(readFile(path(QStringLiteral("packed.csv.gzip")))), plain);
+        QVERIFY(plain.size() > 8 * olog::ParallelGzip::BlockSize);
+        const QByteArray packed = readFile(path(QStringLiteral("packed.csv.gzip")));
+        QVERIFY(gunzip(packed) == plain);
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(plain.constData()), uInt(plain.size())));
+        QCOMPARE(qFromLittleEndian<quint32>(packed.constData() + packed.size() - 8), crc);
+        QCOMPARE(qFromLittleEndian<quint32>(packed.constData() + packed.size() - 4), quint32(plain.size()));
+        QVERIFY(!QFile::exists(path(QStringLiteral("packed.csv"))));
+    }
+
+    void olderGzipStaysWhenTheExportFails()
+    {
+        const QString in = writeFile(path(QStringLiteral("old.olog")), pack(mixedLog()));
+        const QString out = path(QStringLiteral("blocked.csv"));
+        writeFile(out + QStringLiteral(".gzip"), "older export");
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("blocked.csv"))); // the CSV cannot be written
+        Recorder recorder;
+        QCOMPARE(olog::convertOlogToCsv(in, out, true, mixedSettings(), recorder.report()), 0);
+        QCOMPARE(readFile(out + QStringLiteral(".gzip")), QByteArray("older export"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("blocked.csv.gzip*")}, QDir::Files),
+                 QStringList{QStringLiteral("blocked.csv.gzip")});
     }
 
     void progress()
