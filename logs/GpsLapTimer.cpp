@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -46,6 +47,18 @@ constexpr double GainLossLimit = 9000.0;
 constexpr double NearStartMetres = 20.0;
 constexpr double InterpolationRangeMetres = 300.0;
 
+// The cheap bound. A meridian arc is never shorter than its angle times
+// a(1 - e^2), the meridian's smallest radius of curvature (6335439.327 m),
+// and a path between two points a distance D apart keeps within D / that
+// radius of their latitude, where a parallel's radius is at least a cos(lat).
+// The bound is used only off the poles and for points less than a quarter
+// turn of longitude apart, where the formula always converges; its margin
+// is far above the formula's own error.
+constexpr double MinMeridianRadius = 6335439.0;
+constexpr double BoundMaxLatitude = 89.0;
+constexpr double BoundMaxLongitudeStep = 90.0;
+constexpr double BoundMarginMetres = 0.01;
+
 const QString NoLapTime = QStringLiteral("0:0.00");
 
 template<typename T>
@@ -75,6 +88,11 @@ double planarDistance(double x1, double y1, double x2, double y2)
 // Height of the triangle with base `base` over the far corner, by Heron's
 // formula. Rounding can push the product a hair below zero for a corner on
 // the base line; that is a height of 0, not NaN.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 double heronHeight(double base, double sideA, double sideB)
 {
     const double p = (base + sideA + sideB) / 2;
@@ -93,14 +111,46 @@ double GPS::geodesicDistance(double lat1, double lon1, double lat2, double lon2)
 
 double GPS::vincentyDistance(double lat1, double lon1, double lat2, double lon2, double degToRad)
 {
-    if (std::isnan(lat1) || std::isnan(lon1) || std::isnan(lat2) || std::isnan(lon2))
+    return vincentyDistance(geoPoint(lat1, lon1, degToRad), geoPoint(lat2, lon2, degToRad), degToRad);
+}
+
+GeoPoint GPS::geoPoint(double lat, double lon, double degToRad)
+{
+    GeoPoint p;
+    p.lat = lat;
+    p.lon = lon;
+    const double U = std::atan(OneMinusF * std::tan(lat * degToRad));
+    p.sinU = std::sin(U);
+    p.cosU = std::cos(U);
+    p.cosLat = std::cos(lat * DegToRad);
+    return p;
+}
+
+bool GPS::certainlyFartherThan(const GeoPoint &from, const GeoPoint &to, double limit)
+{
+    const double reach = limit + BoundMarginMetres;
+    const double lonStep = std::fabs(to.lon - from.lon);
+    // Written so that NaN fails every test: then nothing is certain.
+    if (!(std::fabs(from.lat) <= BoundMaxLatitude && std::fabs(to.lat) <= BoundMaxLatitude
+          && lonStep <= BoundMaxLongitudeStep && reach >= 0 && reach < MinMeridianRadius)) {
+        return false;
+    }
+    const double latStep = std::fabs(to.lat - from.lat);
+    if (latStep * DegToRad * MinMeridianRadius > reach)
+        return true;
+    const double band = reach / MinMeridianRadius; // radians of latitude the path may stray
+    const double parallelCos = std::min(from.cosLat, to.cosLat) - band;
+    return lonStep * DegToRad * SemiMajor * parallelCos > reach;
+}
+
+double GPS::vincentyDistance(const GeoPoint &from, const GeoPoint &to, double degToRad)
+{
+    if (std::isnan(from.lat) || std::isnan(from.lon) || std::isnan(to.lat) || std::isnan(to.lon))
         return std::numeric_limits<double>::quiet_NaN();
 
-    const double U1 = std::atan(OneMinusF * std::tan(lat1 * degToRad));
-    const double U2 = std::atan(OneMinusF * std::tan(lat2 * degToRad));
-    const double L = (lon2 - lon1) * degToRad;
-    const double sinU1 = std::sin(U1), cosU1 = std::cos(U1);
-    const double sinU2 = std::sin(U2), cosU2 = std::cos(U2);
+    const double L = (to.lon - from.lon) * degToRad;
+    const double sinU1 = from.sinU, cosU1 = from.cosU;
+    const double sinU2 = to.sinU, cosU2 = to.cosU;
 
     double lambda = L;
     double sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0, cos2SigmaM = 0;
@@ -208,6 +258,8 @@ double GPS::distanceToStartLine(double lat, double lon) const
 GPS::GPS()
     : m_bestLapText(NoLapTime), m_lastLapText(NoLapTime)
 {
+    m_startPoint = geoPoint(0, 0, DegToRad);
+    m_prevPoint = m_startPoint;
     clearTrack();
     resetLap();
 }
@@ -248,7 +300,10 @@ void GPS::clearTrack()
     // so that a run without a finished lap does not hand on an older lap.
     m_refSpeeds.clear();
     m_bestLapRecord.clear();
+    m_bestLapRecordStale = false;
     m_refHeader.fill(0);
+    m_refPoints.clear();
+    m_refPointReady.clear();
 }
 
 void GPS::loadRefLap()
@@ -273,6 +328,7 @@ void GPS::setStartLine(double lat, double lon, double width, double course)
     m_startLat = lat;
     m_startLon = lon;
     m_startCourse = course;
+    m_startPoint = geoPoint(lat, lon, DegToRad);
     const UtmPoint centre = toUtm(lat, lon);
     const double h = width / 2;
     const double across = (180.0 - course) * DegToRad;
@@ -320,8 +376,7 @@ void GPS::appendTrackPoint(double time, float speedKnots)
 
 void GPS::restartTrack(double firstPointTime, float speedKnots)
 {
-    m_prevLat = m_currentLat;
-    m_prevLon = m_currentLon;
+    m_prevPoint = currentPoint();
     m_trackDistances.clear();
     m_trackTimes.clear();
     m_trackLats.clear();
@@ -330,7 +385,35 @@ void GPS::restartTrack(double firstPointTime, float speedKnots)
     appendTrackPoint(firstPointTime, speedKnots);
 }
 
+PreparedGpsRecord GPS::prepare(const OlogGpsRecord &record)
+{
+    PreparedGpsRecord p;
+    p.record = record;
+    p.point = geoPoint(double(record.latitude()), double(record.longitude()), DegToRad);
+    p.speedKnots = record.speedKnots();
+    p.courseDegrees = record.courseDegrees();
+    return p;
+}
+
+void GPS::prepareStep(PreparedGpsRecord &prepared, const GeoPoint &from)
+{
+    prepared.stepFromLat = from.lat;
+    prepared.stepFromLon = from.lon;
+    prepared.stepMetres = vincentyDistance(from, prepared.point, DegToRad);
+    prepared.hasStep = true;
+}
+
 void GPS::processRecord(OlogGpsRecord record)
+{
+    process(record, nullptr);
+}
+
+void GPS::processRecord(PreparedGpsRecord &prepared)
+{
+    process(prepared.record, &prepared);
+}
+
+void GPS::process(const OlogGpsRecord &record, PreparedGpsRecord *prepared)
 {
     if (!m_startLineValid)
         return;
@@ -346,17 +429,30 @@ void GPS::processRecord(OlogGpsRecord record)
         stopLap();
     m_lastSampleTime = t;
 
-    m_currentLat = double(record.latitude());
-    m_currentLon = double(record.longitude());
-    const float speed = record.speedKnots();
-    const float course = record.courseDegrees();
+    float speed = 0;
+    float course = 0;
+    if (prepared) {
+        m_currentPoint = prepared->point;
+        m_currentPointReady = true;
+        m_currentLat = m_currentPoint.lat;
+        m_currentLon = m_currentPoint.lon;
+        speed = prepared->speedKnots;
+        course = prepared->courseDegrees;
+    } else {
+        m_currentLat = double(record.latitude());
+        m_currentLon = double(record.longitude());
+        m_currentPointReady = false;
+        speed = record.speedKnots();
+        course = record.courseDegrees();
+    }
 
     if (m_lapStartTime == 0) {
-        if (!(geodesicDistance(m_currentLat, m_currentLon, m_startLat, m_startLon) <= StartRadiusMetres))
-            return;
+        // The three tests have no side effects: the cheap ones go first.
         if (!(speed >= MovingKnots))
             return;
         if (!(std::fabs(m_startCourse - double(course)) < CourseTolerance))
+            return;
+        if (!nearStartPoint())
             return;
         if (m_prevLineDistance > 0)
             return;
@@ -383,9 +479,8 @@ void GPS::processRecord(OlogGpsRecord record)
         return;
     }
     m_slowSince = 0;
-    const double d0 = geodesicDistance(m_currentLat, m_currentLon, m_startLat, m_startLon);
 
-    if (speed >= LapKnots && t - m_lapStartTime > MinimumLapMsecs && d0 <= StartRadiusMetres) {
+    if (speed >= LapKnots && t - m_lapStartTime > MinimumLapMsecs && nearStartPoint()) {
         const double d = distanceToStartLine(m_currentLat, m_currentLon);
         if (m_prevLineDistance == 0) {
             if (d < 0)
@@ -403,11 +498,10 @@ void GPS::processRecord(OlogGpsRecord record)
     // A fix without a position adds nothing to the track: a NaN would spoil
     // the distance of the whole lap and of the reference made from it.
     if (speed >= LapKnots && !std::isnan(m_currentLat) && !std::isnan(m_currentLon)) {
-        const double step = geodesicDistance(m_prevLat, m_prevLon, m_currentLat, m_currentLon);
+        const double step = stepDistance(prepared);
         if (!std::isnan(step))
             m_lapDistance += step;
-        m_prevLat = m_currentLat;
-        m_prevLon = m_currentLon;
+        m_prevPoint = currentPoint();
         appendTrackPoint(std::trunc(m_lastSampleTime - m_lapStartTime), speed);
     }
     m_prevSampleTime = m_lastSampleTime;
@@ -478,6 +572,52 @@ void GPS::finishLap(double d, const OlogGpsRecord &record, float speedKnots)
     m_prevSampleTime = m_lastSampleTime;
 }
 
+const GeoPoint &GPS::currentPoint()
+{
+    if (!m_currentPointReady) {
+        m_currentPoint = geoPoint(m_currentLat, m_currentLon, DegToRad);
+        m_currentPointReady = true;
+    }
+    return m_currentPoint;
+}
+
+double GPS::distanceFromCurrent(const GeoPoint &to)
+{
+    return vincentyDistance(currentPoint(), to, DegToRad);
+}
+
+bool GPS::nearStartPoint()
+{
+    if (certainlyFartherThan(currentPoint(), m_startPoint, StartRadiusMetres))
+        return false;
+    return distanceFromCurrent(m_startPoint) <= StartRadiusMetres;
+}
+
+double GPS::stepDistance(PreparedGpsRecord *prepared)
+{
+    if (!prepared)
+        return vincentyDistance(m_prevPoint, currentPoint(), DegToRad);
+    // The distance depends on nothing but the two positions.
+    if (!prepared->hasStep || !sameBits(prepared->stepFromLat, m_prevPoint.lat)
+        || !sameBits(prepared->stepFromLon, m_prevPoint.lon)) {
+        prepareStep(*prepared, m_prevPoint);
+    }
+    return prepared->stepMetres;
+}
+
+const GeoPoint &GPS::refPoint(qsizetype i)
+{
+    if (m_refPoints.size() != size_t(m_refLats.size())) {
+        m_refPoints.assign(size_t(m_refLats.size()), GeoPoint());
+        m_refPointReady.assign(size_t(m_refLats.size()), false);
+    }
+    if (!m_refPointReady[size_t(i)]) {
+        m_refPoints[size_t(i)] = geoPoint(m_refLats.at(i), m_refLons.at(i), DegToRad);
+        m_refPointReady[size_t(i)] = true;
+    }
+    return m_refPoints[size_t(i)];
+}
+
 void GPS::storeReference()
 {
     m_refDistances = m_trackDistances;
@@ -485,6 +625,8 @@ void GPS::storeReference()
     m_refLats = m_trackLats;
     m_refLons = m_trackLons;
     m_refSpeeds = m_trackSpeeds;
+    m_refPoints.clear();
+    m_refPointReady.clear();
 
     reflap::Header header;
     header.lapTimeMsecs = m_bestLapMsecs;
@@ -495,10 +637,19 @@ void GPS::storeReference()
     header.pointCount = uint32_t(m_refDistances.size());
     const QByteArray headerBytes = reflap::headerBytes(header);
     std::copy(headerBytes.cbegin(), headerBytes.cend(), m_refHeader.begin());
+    m_bestLapRecordStale = true;
+}
 
-    const QByteArray record = reflap::build(headerBytes, m_refTimes, m_refSpeeds, m_refDistances,
-                                            m_refLats, m_refLons);
-    m_bestLapRecord = qCompress(record); // the container at zlib's default level
+QByteArray GPS::bestLapRecord() const
+{
+    if (m_bestLapRecordStale) {
+        const QByteArray headerBytes(m_refHeader.data(), qsizetype(m_refHeader.size()));
+        const QByteArray record = reflap::build(headerBytes, m_refTimes, m_refSpeeds, m_refDistances,
+                                                m_refLats, m_refLons);
+        m_bestLapRecord = qCompress(record); // the container at zlib's default level
+        m_bestLapRecordStale = false;
+    }
+    return m_bestLapRecord;
 }
 
 // ---- gain / loss and texts -----------------------------------------------
@@ -516,10 +667,36 @@ double GPS::gainLossMsecs()
     if (m_lapDistance < NearStartMetres)
         m_nearestRefIndex = 0;
 
+    // The last two distances worked out exactly, for the interpolation
+    // below: the points around the nearest one are usually among them.
+    struct Exact
+    {
+        qsizetype index = -1;
+        double metres = 0;
+    };
+    Exact recent[2];
+    auto distanceTo = [this, &recent](qsizetype i) {
+        for (const Exact &e : recent) {
+            if (e.index == i)
+                return e.metres;
+        }
+        const double metres = distanceFromCurrent(refPoint(i));
+        recent[0] = recent[1];
+        recent[1] = {i, metres};
+        return metres;
+    };
+
+    const GeoPoint &here = currentPoint();
     double best = 1000000.0;
     bool previousImproved = false;
     for (qsizetype i = m_nearestRefIndex; i < count; ++i) {
-        const double di = geodesicDistance(m_currentLat, m_currentLon, m_refLats.at(i), m_refLons.at(i));
+        // A point certainly farther than the best so far does not improve it.
+        if (certainlyFartherThan(here, refPoint(i), best)) {
+            if (previousImproved)
+                break;
+            continue;
+        }
+        const double di = distanceTo(i);
         if (di <= best) {
             best = di;
             m_nearestRefIndex = uint32_t(i);
@@ -536,10 +713,13 @@ double GPS::gainLossMsecs()
     const qsizetype n = m_nearestRefIndex;
     double refTime = m_refTimes.at(n);
     if (best != 0 && n != 0 && n < count - 1 && best < InterpolationRangeMetres) {
-        const double dPrev = geodesicDistance(m_currentLat, m_currentLon, m_refLats.at(n - 1), m_refLons.at(n - 1));
-        const double dNext = geodesicDistance(m_currentLat, m_currentLon, m_refLats.at(n + 1), m_refLons.at(n + 1));
+        const double dPrev = distanceTo(n - 1);
+        // The next point's distance matters only when it is not certainly
+        // the larger of the two.
+        const bool nextFarther = certainlyFartherThan(here, refPoint(n + 1), dPrev);
+        const double dNext = nextFarther ? 0 : distanceTo(n + 1);
         double candidate = std::numeric_limits<double>::quiet_NaN();
-        if (dNext > dPrev) {
+        if (nextFarther || dNext > dPrev) {
             const double c = m_refDistances.at(n) - m_refDistances.at(n - 1);
             if (c > 0) {
                 const double h = heronHeight(c, best, dPrev);

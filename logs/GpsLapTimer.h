@@ -26,11 +26,41 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct UtmPoint
 {
     double easting = 0;
     double northing = 0;
+};
+
+// A position with what every geodesic distance from it needs of its
+// latitude alone, worked out once: the sine and cosine of its reduced
+// latitude, and the cosine of the latitude itself for the cheap bound.
+struct GeoPoint
+{
+    double lat = 0;
+    double lon = 0;
+    double sinU = 0;
+    double cosU = 0;
+    double cosLat = 0;
+};
+
+// A GPS record with what the lap timer derives from it worked out once, for
+// a caller that drives the timer over the same records several times. It
+// also keeps the distance to it from one earlier point: the lap timer takes
+// that value when its previous track point is that point, bit for bit, and
+// otherwise works the distance out and keeps it for the next pass.
+struct PreparedGpsRecord
+{
+    OlogGpsRecord record;
+    GeoPoint point; // the record's position, NaN when it has none
+    float speedKnots = 0;
+    float courseDegrees = 0;
+    bool hasStep = false;
+    double stepFromLat = 0;
+    double stepFromLon = 0;
+    double stepMetres = 0;
 };
 
 class GPS : public QObject
@@ -47,12 +77,25 @@ public:
     void stopLap();
     void clearTrack();
     void processRecord(OlogGpsRecord record);
+    // The same for a prepared record; identical in every effect.
+    void processRecord(PreparedGpsRecord &prepared);
+    static PreparedGpsRecord prepare(const OlogGpsRecord &record);
+    // Keeps the distance from `from` to the record in it.
+    static void prepareStep(PreparedGpsRecord &prepared, const GeoPoint &from);
 
     // Vincenty's inverse formula on WGS-84, metres. `degToRad` lets the
     // kernel's distance operation use its own (equal) factor.
     static double geodesicDistance(double lat1, double lon1, double lat2, double lon2);
     static double vincentyDistance(double lat1, double lon1, double lat2, double lon2,
                                    double degToRad);
+    // The same from points prepared once; bit for bit the same result.
+    static GeoPoint geoPoint(double lat, double lon, double degToRad);
+    static double vincentyDistance(const GeoPoint &from, const GeoPoint &to, double degToRad);
+    // True only when the geodesic distance is certainly greater than
+    // `limit`, judged from the latitude and longitude differences alone;
+    // false means "compute it". Used before every distance that is only
+    // compared with a limit.
+    static bool certainlyFartherThan(const GeoPoint &from, const GeoPoint &to, double limit);
     static UtmPoint toUtm(double lat, double lon);
     double distanceToStartLine(double lat, double lon) const;
 
@@ -68,7 +111,7 @@ public:
     int lapNumber() const;
     QString gainLossText();
     int16_t takeCrossingOffset();
-    QByteArray bestLapRecord() const { return m_bestLapRecord; }
+    QByteArray bestLapRecord() const;
     void setUtcOffset(int32_t seconds) { m_utcOffsetSecs = seconds; }
 
     bool isStartLineValid() const { return m_startLineValid; }
@@ -88,6 +131,7 @@ public Q_SLOTS:
     void eraseRefLap();
 
 private:
+    void process(const OlogGpsRecord &record, PreparedGpsRecord *prepared);
     double engineTime(const OlogGpsRecord &record, uint8_t *month, uint8_t *day) const;
     double crossingOffsetMsecs(float speedKnots) const;
     void startLap(double d, const OlogGpsRecord &record, float speedKnots);
@@ -95,11 +139,17 @@ private:
     void restartTrack(double firstPointTime, float speedKnots);
     void appendTrackPoint(double time, float speedKnots);
     void storeReference();
+    const GeoPoint &currentPoint();
+    double distanceFromCurrent(const GeoPoint &to);
+    bool nearStartPoint();
+    double stepDistance(PreparedGpsRecord *prepared);
+    const GeoPoint &refPoint(qsizetype i);
 
     bool m_startLineValid = false;
     double m_startLat = 0;
     double m_startLon = 0;
     double m_startCourse = 0;
+    GeoPoint m_startPoint;
     double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
     double m_lineLength = 0;
     double m_a = 0, m_b = 0, m_c = 0;
@@ -118,6 +168,8 @@ private:
     QVariantList m_lapsList;
     double m_currentLat = 0;
     double m_currentLon = 0;
+    GeoPoint m_currentPoint; // of m_currentLat and m_currentLon once m_currentPointReady
+    bool m_currentPointReady = false;
     double m_crossingOffset = 2;
     int16_t m_gainLossCache = 0;
 
@@ -133,12 +185,18 @@ private:
     QList<double> m_refLons;
     QList<int16_t> m_refSpeeds;
     std::array<char, 48> m_refHeader{};
-    QByteArray m_bestLapRecord;
+    // The reference points prepared for distances, filled as the gain/loss
+    // search reaches them (the reference changes only as a whole).
+    std::vector<GeoPoint> m_refPoints;
+    std::vector<bool> m_refPointReady;
+    // The packed record is built from the reference only when asked for:
+    // a run replaces its best lap many times, the caller wants the last.
+    mutable QByteArray m_bestLapRecord;
+    mutable bool m_bestLapRecordStale = false;
 
     uint8_t m_lastMonth = 0;
     uint8_t m_lastDay = 0;
     double m_slowSince = 0;
-    double m_prevLat = 0;
-    double m_prevLon = 0;
+    GeoPoint m_prevPoint; // the previous track point, for summing the lap distance
     uint32_t m_nearestRefIndex = 0;
 };

@@ -9,13 +9,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -166,6 +173,34 @@ struct Segment
     int64_t step = 0;
 };
 
+// How far back a record looks for the position before its own.
+constexpr uint32_t StepLookBack = 16;
+// Records below which sharing work out between threads does not pay.
+constexpr uint32_t RecordsPerThread = 4096;
+
+// Runs work(first, end) over 0..count-1 in slices on several threads, and
+// on the calling thread alone when the count is small or no thread can be
+// had.
+void inParallel(uint32_t count, const std::function<void(uint32_t, uint32_t)> &work)
+{
+    const uint32_t threads = std::clamp<uint32_t>(count / RecordsPerThread, 1,
+                                                  uint32_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> helpers;
+    const uint32_t slice = (count + threads - 1) / threads;
+    uint32_t first = slice; // the calling thread takes the first slice
+    for (uint32_t t = 1; t < threads && first < count; ++t, first += slice) {
+        const uint32_t end = std::min(count, first + slice);
+        try {
+            helpers.emplace_back(work, first, end);
+        } catch (const std::system_error &) {
+            work(first, end);
+        }
+    }
+    work(0, std::min(count, slice));
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 // Appends the records first..end-1 that stay when thinned by `step`.
 void appendThinned(std::vector<uint32_t> &kept, uint32_t first, uint32_t end, int64_t step)
 {
@@ -276,13 +311,21 @@ public:
         return bytes;
     }
 
-    // The data block of channel `i`. Log channels are built here, one at a
-    // time, so that only one of them sits in memory at once.
+    // The data block of channel `i`. Log channels and the GPS channels of
+    // single records are built here, one at a time, so that only one of
+    // them sits in memory at once; those of the lap timer come from its
+    // passes, waited for here.
     QByteArray samples(int i) const
     {
         const Entry &e = m_channels.at(size_t(i));
-        if (e.directoryIndex < 0)
-            return e.meta.samples;
+        if (e.gpsSource) {
+            switch (*e.gpsSource) {
+            case Source::Beacon: return m_timerChannels.get().beacon;
+            case Source::GainLoss: return m_timerChannels.get().gainLoss;
+            case Source::LapDistance: return m_timerChannels.get().lapDistance;
+            default: return recordSamples(*e.gpsSource);
+            }
+        }
         const char *block = m_log.channelData(e.directoryIndex);
         QByteArray out(qsizetype(m_sampleCount) * 2, Qt::Uninitialized);
         char *to = out.data();
@@ -294,10 +337,21 @@ public:
     }
 
 private:
+    enum class Source { Sats, Altitude, Lat, Lon, Heading, Time, Date, Speed, Beacon, GainLoss, LapDistance };
+
     struct Entry
     {
         ld::Channel meta;
-        int directoryIndex = -1; // a log channel copied at write time; -1: samples in meta
+        int directoryIndex = -1;          // the log channel copied at write time
+        std::optional<Source> gpsSource;  // or the GPS channel made from the records
+    };
+
+    // The channels the lap timer's passes give.
+    struct TimerChannels
+    {
+        QByteArray beacon;
+        QByteArray gainLoss;
+        QByteArray lapDistance;
     };
 
     // The channel holds recordCount records inside the data (the reader
@@ -378,6 +432,39 @@ private:
         return OlogGpsRecord::fromBytes(m_log.channelData(m_gpsIndex) + qsizetype(record) * OlogGpsRecord::Size);
     }
 
+    // Every GPS record decoded and prepared for the lap timer once, for its
+    // five passes, with the distance from the position before it that the
+    // timer will most often ask for. Each record stands alone, so the work
+    // is shared out between threads.
+    void prepareRecords()
+    {
+        const uint32_t count = m_log.recordCount;
+        m_prepared.resize(count);
+        inParallel(count, [this](uint32_t first, uint32_t end) {
+            for (uint32_t i = first; i < end; ++i)
+                m_prepared[i] = GPS::prepare(gpsRecord(i));
+        });
+        inParallel(count, [this](uint32_t first, uint32_t end) {
+            for (uint32_t i = first; i < end; ++i) {
+                const GeoPoint &here = m_prepared[i].point;
+                if (std::isnan(here.lat) || std::isnan(here.lon))
+                    continue;
+                // A fix repeated over several records is the same position:
+                // the track point before is the last one that differs.
+                const uint32_t stop = i > StepLookBack ? i - StepLookBack : 0;
+                for (uint32_t j = i; j-- > stop;) {
+                    const GeoPoint &before = m_prepared[j].point;
+                    if (std::isnan(before.lat) || std::isnan(before.lon))
+                        break;
+                    if (before.lat != here.lat || before.lon != here.lon) {
+                        GPS::prepareStep(m_prepared[i], before);
+                        break;
+                    }
+                }
+            }
+        });
+    }
+
     uint32_t recordAt(uint32_t j) const { return m_kept ? (*m_kept)[j] : j; }
 
     void setUpLapTimer(GPS &gps) const
@@ -407,7 +494,7 @@ private:
         gps.resetLap();
         std::vector<Marker> markers;
         for (uint32_t i = 0; i < m_log.recordCount; ++i) {
-            gps.processRecord(gpsRecord(i));
+            gps.processRecord(m_prepared[i]);
             const int16_t offset = gps.takeCrossingOffset();
             if (offset != NoCrossing) {
                 Marker m;
@@ -448,8 +535,6 @@ private:
         m_kept = std::move(kept);
     }
 
-    enum class Source { Sats, Altitude, Lat, Lon, Heading, Time, Date, Speed, Beacon, GainLoss, LapDistance };
-
     struct GpsChannelDef
     {
         Source source;
@@ -479,10 +564,11 @@ private:
         };
 
         // The export's own lap timer: the kernel's serves the GUI thread.
-        GPS gps;
-        setUpLapTimer(gps);
-        compensateLaps(gps);
-        const uint32_t n = m_kept ? uint32_t(m_kept->size()) : m_log.recordCount;
+        prepareRecords();
+        auto gps = std::make_shared<GPS>();
+        setUpLapTimer(*gps);
+        compensateLaps(*gps);
+        startTimerPasses(std::move(gps), m_kept ? uint32_t(m_kept->size()) : m_log.recordCount);
 
         for (const GpsChannelDef &def : gpsChannels) {
             Entry e;
@@ -493,26 +579,64 @@ private:
             e.meta.decimals = def.decimals;
             e.meta.dataType = def.dataType;
             e.meta.sampleSize = def.sampleSize;
-            e.meta.samples = def.source == Source::Beacon ? beaconSamples(gps, n)
-                                                          : gpsSamples(gps, def.source, n);
+            e.gpsSource = def.source;
             m_channels.push_back(e);
         }
     }
 
-    QByteArray gpsSamples(GPS &gps, Source source, uint32_t n) const
+    // The passes that drive the lap timer (the satellite channel's, which
+    // gives nothing of the timer but leaves it as the beacon pass finds it,
+    // the beacon's, the gain/loss and the lap distance) each start from the
+    // timer as the pass before left it, so they run in turn - on a thread of
+    // their own, while the caller lays out and writes the other channels.
+    // They read only the log and the kept records, which no longer change.
+    void startTimerPasses(std::shared_ptr<GPS> gps, uint32_t n)
     {
-        const bool drivesTimer = source == Source::Sats || source == Source::GainLoss
-                || source == Source::LapDistance;
-        const int size = source == Source::GainLoss || source == Source::LapDistance ? 2 : 4;
+        auto passes = [this, gps, n] {
+            driveTimer(*gps, n);
+            TimerChannels channels;
+            channels.beacon = beaconSamples(*gps, n);
+            channels.gainLoss = timerSamples(*gps, Source::GainLoss, n);
+            channels.lapDistance = timerSamples(*gps, Source::LapDistance, n);
+            return channels;
+        };
+        try {
+            m_timerChannels = std::async(std::launch::async, passes).share();
+        } catch (const std::system_error &) {
+            m_timerChannels = std::async(std::launch::deferred, passes).share(); // no thread to be had
+        }
+    }
+
+    void driveTimer(GPS &gps, uint32_t n)
+    {
         gps.stopLap();
         gps.resetLap();
-        QByteArray out(qsizetype(n) * size, '\0');
+        for (uint32_t j = 0; j < n; ++j)
+            gps.processRecord(m_prepared[recordAt(j)]);
+    }
+
+    QByteArray timerSamples(GPS &gps, Source source, uint32_t n)
+    {
+        gps.stopLap();
+        gps.resetLap();
+        QByteArray out(qsizetype(n) * 2, '\0');
+        for (uint32_t j = 0; j < n; ++j) {
+            gps.processRecord(m_prepared[recordAt(j)]);
+            const double value = source == Source::GainLoss ? gps.gainLossMsecs() : gps.lapDistance();
+            bin::put<int16_t>(out.data() + qsizetype(j) * 2, 0, olog::saturateToInt16(value));
+        }
+        return out;
+    }
+
+    // A GPS channel whose samples each come from their record alone.
+    QByteArray recordSamples(Source source) const
+    {
+        const uint32_t n = m_sampleCount;
+        QByteArray out(qsizetype(n) * 4, '\0');
         char *to = out.data();
         for (uint32_t j = 0; j < n; ++j) {
-            const OlogGpsRecord r = gpsRecord(recordAt(j));
-            if (drivesTimer)
-                gps.processRecord(r);
-            char *at = to + qsizetype(j) * size;
+            const OlogGpsRecord &r = m_prepared[recordAt(j)].record;
+            char *at = to + qsizetype(j) * 4;
             switch (source) {
             case Source::Sats: bin::put<int32_t>(at, 0, r.satellites); break;
             case Source::Altitude: bin::put<int32_t>(at, 0, r.altitude); break;
@@ -522,26 +646,22 @@ private:
             case Source::Time: bin::put<int32_t>(at, 0, gpsTimeSample(r)); break;
             case Source::Date: bin::put<int32_t>(at, 0, gpsDateSample(r)); break;
             case Source::Speed: bin::put<int32_t>(at, 0, gpsSpeedSample(r)); break;
+            case Source::Beacon:
             case Source::GainLoss:
-                bin::put<int16_t>(at, 0, olog::saturateToInt16(gps.gainLossMsecs()));
-                break;
-            case Source::LapDistance:
-                bin::put<int16_t>(at, 0, olog::saturateToInt16(gps.lapDistance()));
-                break;
-            case Source::Beacon: break;
+            case Source::LapDistance: break;
             }
         }
         return out;
     }
 
-    QByteArray beaconSamples(GPS &gps, uint32_t n) const
+    QByteArray beaconSamples(GPS &gps, uint32_t n)
     {
         std::vector<int16_t> beacon(n, ld::BeaconIdle);
         std::vector<Marker> markers;
         gps.stopLap();
         gps.resetLap();
         for (uint32_t j = 0; j < n; ++j) {
-            gps.processRecord(gpsRecord(recordAt(j)));
+            gps.processRecord(m_prepared[recordAt(j)]);
             const int16_t offset = gps.takeCrossingOffset();
             if (offset != NoCrossing) {
                 Marker m;
@@ -609,6 +729,10 @@ private:
     int m_dashGainLossIndex = -1;
     ld::KeptRecords m_kept;
     uint32_t m_sampleCount = 0;
+    std::vector<PreparedGpsRecord> m_prepared;
+    // Last, so that it goes first: its end waits for the passes, which read
+    // the members above.
+    std::shared_future<TimerChannels> m_timerChannels;
 };
 
 bool sameExistingFile(const QString &a, const QString &b)

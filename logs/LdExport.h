@@ -68,8 +68,7 @@ constexpr int16_t BeaconSecondValue = -32767;
 constexpr int16_t BeaconInitialTotal = 16384;
 constexpr int MaxLapCorrectionMsecs = 8150;
 
-// One channel of the file: its descriptor fields and its samples, already
-// in the file's byte form (sampleSize bytes each, little-endian).
+// The descriptor fields of one channel of the file.
 struct Channel
 {
     uint16_t code = 0;
@@ -79,7 +78,6 @@ struct Channel
     QString name;
     QString shortName;
     QString unit;
-    QByteArray samples;
 };
 
 // Which records of the log stay after lap compensation: nullopt when no lap
