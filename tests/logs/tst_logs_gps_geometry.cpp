@@ -4,7 +4,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -64,6 +66,88 @@ private Q_SLOTS:
         QVERIFY(std::isnan(GPS::geodesicDistance(qQNaN(), 1.0, 1.0, 1.0)));
         QVERIFY(std::isnan(GPS::geodesicDistance(1.0, 1.0, 1.0, qQNaN())));
         QVERIFY(!(GPS::geodesicDistance(qQNaN(), 1.0, 1.0, 1.0) <= 20.0));
+    }
+
+    void boundNeverOverstates_data()
+    {
+        QTest::addColumn<double>("lat1");
+        QTest::addColumn<double>("lon1");
+        QTest::addColumn<double>("lat2");
+        QTest::addColumn<double>("lon2");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<bool>("decides"); // the bound alone may say "farther"
+        // Just beyond and just within the start radius, north and east.
+        const double north = 20.0 / 111319.0;
+        const double east = 20.0 / (111319.0 * std::cos(55.7 * 3.141592653589793 / 180));
+        QTest::newRow("20 m north, limit 20") << 55.7 << 37.6 << 55.7 + north << 37.6 << 20.0 << false;
+        QTest::newRow("20.2 m north") << 55.7 << 37.6 << 55.7 + north * 1.01 << 37.6 << 20.0 << true;
+        QTest::newRow("20 m east") << 55.7 << 37.6 << 55.7 << 37.6 + east << 20.0 << false;
+        QTest::newRow("21 m east") << 55.7 << 37.6 << 55.7 << 37.6 + east * 1.05 << 20.0 << true;
+        QTest::newRow("a kilometre south-west") << -33.9 << 151.2 << -33.91 << 151.19 << 20.0 << true;
+        QTest::newRow("same point") << 10.0 << 10.0 << 10.0 << 10.0 << 0.0 << false;
+        QTest::newRow("near the pole") << 89.5 << 10.0 << 89.5 << 10.01 << 1.0 << false;
+        // The formula reads a latitude past the pole through its tangent:
+        // 225.0001 lies next to 45.0001 for it, so nothing may be claimed.
+        QTest::newRow("latitude past the pole") << 45.0001 << 10.0 << 225.0001 << 10.0 << 20.0 << false;
+        // Longitudes a whole turn apart are the same meridian to the formula.
+        QTest::newRow("a turn of longitude") << 45.0 << 10.0 << 45.0 << 370.0 << 20.0 << false;
+        QTest::newRow("across the date line") << 10.0 << 179.9999 << 10.0 << -179.9999 << 20.0 << false;
+        QTest::newRow("nearly antipodal") << 0.0 << 0.0 << 0.5 << 179.7 << 20.0 << false;
+        QTest::newRow("no position") << qQNaN() << 10.0 << 10.0 << 10.0 << 20.0 << false;
+        QTest::newRow("limit not a number") << 10.0 << 10.0 << 11.0 << 10.0 << qQNaN() << false;
+    }
+    void boundNeverOverstates()
+    {
+        QFETCH(double, lat1);
+        QFETCH(double, lon1);
+        QFETCH(double, lat2);
+        QFETCH(double, lon2);
+        QFETCH(double, limit);
+        QFETCH(bool, decides);
+        const GeoPoint a = GPS::geoPoint(lat1, lon1, 0.017453292519943295);
+        const GeoPoint b = GPS::geoPoint(lat2, lon2, 0.017453292519943295);
+        const bool farther = GPS::certainlyFartherThan(a, b, limit);
+        QCOMPARE(farther, decides);
+        if (farther)
+            QVERIFY(GPS::geodesicDistance(lat1, lon1, lat2, lon2) > limit);
+        // The prepared points give the formula's result bit for bit.
+        const double fromPoints = GPS::vincentyDistance(a, b, 0.017453292519943295);
+        const double plain = GPS::geodesicDistance(lat1, lon1, lat2, lon2);
+        QVERIFY(std::memcmp(&fromPoints, &plain, sizeof plain) == 0);
+    }
+
+    void boundNeverOverstatesOverManyPairs()
+    {
+        // Pairs a few metres to a few hundred metres apart around the globe,
+        // each tested at limits just around its own distance.
+        quint64 x = 0x2545F4914F6CDD1DULL;
+        auto uniform = [&x] {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            return double(x >> 11) / 9007199254740992.0;
+        };
+        int decided = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const double lat = -88.9 + 177.8 * uniform();
+            const double lon = -180 + 360 * uniform();
+            const double spread = std::pow(10.0, -5 + 3 * uniform()); // degrees
+            const double lat2 = std::clamp(lat + spread * (2 * uniform() - 1), -88.99, 88.99);
+            const double lon2 = lon + spread * (2 * uniform() - 1);
+            const double d = GPS::geodesicDistance(lat, lon, lat2, lon2);
+            const GeoPoint a = GPS::geoPoint(lat, lon, 0.017453292519943295);
+            const GeoPoint b = GPS::geoPoint(lat2, lon2, 0.017453292519943295);
+            for (double limit : {d * 0.5, d * 0.999, d, d * 1.001, 20.0}) {
+                if (GPS::certainlyFartherThan(a, b, limit)) {
+                    ++decided;
+                    QVERIFY2(d > limit, qPrintable(QStringLiteral("%1 %2 %3 %4: %5 m, limit %6")
+                                                       .arg(lat, 0, 'g', 17).arg(lon, 0, 'g', 17)
+                                                       .arg(lat2, 0, 'g', 17).arg(lon2, 0, 'g', 17)
+                                                       .arg(d, 0, 'g', 17).arg(limit, 0, 'g', 17)));
+                }
+            }
+        }
+        QVERIFY(decided > 20000); // it decides most clear cases
     }
 
     void utmOnCentralMeridian_data()

@@ -396,6 +396,52 @@ private Q_SLOTS:
         }
     }
 
+    void preparedRecordsRunTheSame_data()
+    {
+        QTest::addColumn<int>("kept"); // what the prepared records hold as the step before them
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("the distance from the fix before") << 1;
+        QTest::newRow("a wrong distance from another point") << 2;
+    }
+    void preparedRecordsRunTheSame()
+    {
+        QFETCH(int, kept);
+        const Circuit c;
+        const QList<Fix> fixes = c.drive({{400, 0.3}, {420, 0.3}, {380, 0.3}, {400, 0.3}}, 40, 200);
+        QList<PreparedGpsRecord> prepared;
+        for (int i = 0; i < fixes.size(); ++i) {
+            PreparedGpsRecord p = GPS::prepare(record(fixes.at(i)));
+            if (kept == 1 && i > 0)
+                GPS::prepareStep(p, GPS::geoPoint(fixes.at(i - 1).lat, fixes.at(i - 1).lon, 0.017453292519943295));
+            if (kept == 2) {
+                GPS::prepareStep(p, GPS::geoPoint(c.centreLat, c.centreLon, 0.017453292519943295));
+                p.stepMetres = 1e6; // only ever taken for a start point it was not made from
+            }
+            prepared.append(p);
+        }
+
+        GPS plain, fast;
+        setCircuitLine(plain, c);
+        setCircuitLine(fast, c);
+        // Twice over, as the LD export drives its timer: the second run
+        // takes the steps the first one kept.
+        for (int run = 0; run < 2; ++run) {
+            plain.resetLap();
+            fast.resetLap();
+            for (int i = 0; i < fixes.size(); ++i) {
+                plain.processRecord(record(fixes.at(i)));
+                fast.processRecord(prepared[i]);
+                // To the last bit, not within the test library's tolerance.
+                QCOMPARE(QString::number(fast.lapDistance(), 'g', 17), QString::number(plain.lapDistance(), 'g', 17));
+                QCOMPARE(fast.gainLossMsecs(), plain.gainLossMsecs()); // whole milliseconds
+                QCOMPARE(fast.takeCrossingOffset(), plain.takeCrossingOffset());
+            }
+            QCOMPARE(fast.lapsList(), plain.lapsList());
+            QCOMPARE(fast.bestLapRecord(), plain.bestLapRecord());
+        }
+        QCOMPARE(lapTimes(plain).size(), 2);
+    }
+
     void gainLossTextWithoutRunningLap()
     {
         const Circuit c;
