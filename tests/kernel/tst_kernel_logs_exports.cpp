@@ -18,7 +18,6 @@
 #include <QThreadPool>
 #include <QtEndian>
 
-#include <zlib.h>
 
 using namespace ologtest;
 
@@ -72,26 +71,6 @@ QByteArray sensorLog()
     h.logRate = 10;
     h.recordCount = 3;
     return currentLog(h, {{16, samples({1000, 2000, 3000})}, {1, samples({-250, 10, 20})}});
-}
-
-QByteArray gunzip(const QByteArray &packed)
-{
-    z_stream s{};
-    if (inflateInit2(&s, 31) != Z_OK)
-        return {};
-    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    s.avail_in = uInt(packed.size());
-    QByteArray out;
-    char buffer[4096];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        s.next_out = reinterpret_cast<Bytef *>(buffer);
-        s.avail_out = sizeof buffer;
-        rc = inflate(&s, Z_NO_FLUSH);
-        out.append(buffer, int(sizeof buffer - s.avail_out));
-    }
-    inflateEnd(&s);
-    return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 QByteArray charField(const QByteArray &bytes, int at, int size)

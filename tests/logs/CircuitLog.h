@@ -76,12 +76,17 @@ public:
 
     double length() const { return 2 * m_s + 2 * gpstest::Pi * m_r; }
 
+    // Metres from the line within the lap, for `s` metres driven.
+    double intoLap(double s) const
+    {
+        s = std::fmod(s, length());
+        return s < 0 ? s + length() : s;
+    }
+
     // The point `s` metres after the start line.
     TrackPoint at(double s) const
     {
-        s = std::fmod(s, length());
-        if (s < 0)
-            s += length();
+        s = intoLap(s);
         const double half = m_s / 2;
         const double arc = gpstest::Pi * m_r;
         TrackPoint p;
@@ -106,9 +111,7 @@ public:
     // 0 in the half circles, rising to 1 in the middle of a straight.
     double straightness(double s) const
     {
-        s = std::fmod(s, length());
-        if (s < 0)
-            s += length();
+        s = intoLap(s);
         const double half = m_s / 2;
         const double arc = gpstest::Pi * m_r;
         double along = -1; // metres into a straight

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -176,6 +178,31 @@ inline QByteArray pdmRecord(const Pdm &p)
 inline QByteArray pack(const QByteArray &plain)
 {
     return qCompress(plain, 9);
+}
+
+// Inflates a gzip file with zlib (window bits 31, which checks the
+// trailer's CRC-32 and length). "<broken gzip>" unless the first member
+// ends well; `oneMember` tells whether nothing follows it.
+inline QByteArray gunzip(const QByteArray &packed, bool *oneMember = nullptr)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 31) != Z_OK)
+        return {};
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray out;
+    char chunk[65536];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof chunk;
+        rc = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+    }
+    if (oneMember)
+        *oneMember = rc == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    return rc == Z_STREAM_END ? out : QByteArray("<broken gzip>");
 }
 
 inline QString writeFile(const QString &path, const QByteArray &bytes)

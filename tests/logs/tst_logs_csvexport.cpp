@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <zlib.h>
 
 using namespace ologtest;
 
@@ -90,26 +89,6 @@ CsvExportSettings mixedSettings()
     s.pdmOutputNames[0] = QStringLiteral("Fan, left");
     s.pdmOutputNames[28] = QStringLiteral("Щётка");
     return s;
-}
-
-QByteArray gunzip(const QByteArray &packed)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, 31) != Z_OK)
-        return {};
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    QByteArray out;
-    char chunk[4096];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk);
-        stream.avail_out = sizeof chunk;
-        rc = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
-    }
-    inflateEnd(&stream);
-    return rc == Z_STREAM_END ? out : QByteArray("<broken gzip>");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "GzipFile.h"
+#include "OlogTestFiles.h"
 #include "TestEnvironment.h"
 
 #include <QBuffer>
@@ -50,34 +51,6 @@ QByteArray compress(const QByteArray &text, int workers, qsizetype piece)
     if (!gzip.finish())
         return {};
     return out.data();
-}
-
-struct Inflated
-{
-    QByteArray text;
-    bool wholeMember = false; // one member, ended, nothing after it
-};
-
-Inflated gunzip(const QByteArray &packed)
-{
-    Inflated result;
-    z_stream stream{};
-    if (inflateInit2(&stream, 31) != Z_OK)
-        return result;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    char chunk[65536];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk);
-        stream.avail_out = sizeof chunk;
-        rc = inflate(&stream, Z_NO_FLUSH);
-        result.text.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
-    }
-    // zlib has checked the trailer's CRC-32 and length when it ends the stream.
-    result.wholeMember = rc == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return result;
 }
 
 quint32 le32(const QByteArray &bytes, qsizetype at)
@@ -152,10 +125,11 @@ private Q_SLOTS:
         const QByteArray packed = compress(text, workers, piece);
         // One header as zlib writes it at level 9 (deflate, no flags, no time).
         QCOMPARE(packed.left(10).toHex(), QByteArray("1f8b0800000000000203"));
-        const Inflated inflated = gunzip(packed);
-        QVERIFY(inflated.wholeMember);
-        QCOMPARE(inflated.text.size(), text.size());
-        QVERIFY(inflated.text == text);
+        bool oneMember = false;
+        const QByteArray inflated = ologtest::gunzip(packed, &oneMember);
+        QVERIFY(oneMember);
+        QCOMPARE(inflated.size(), text.size());
+        QVERIFY(inflated == text);
         // The trailer: CRC-32 and length of the whole text.
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(text.constData()), uInt(text.size())));
         QCOMPARE(le32(packed, packed.size() - 8), crc);
