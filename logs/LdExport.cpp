@@ -563,12 +563,8 @@ private:
             {Source::LapDistance, 125, "Lap Distance", "Lap Dis", "m", 0, 3, 2},
         };
 
-        // The export's own lap timer: the kernel's serves the GUI thread.
         prepareRecords();
-        auto gps = std::make_shared<GPS>();
-        setUpLapTimer(*gps);
-        compensateLaps(*gps);
-        startTimerPasses(std::move(gps), m_kept ? uint32_t(m_kept->size()) : m_log.recordCount);
+        runLapTimer();
 
         for (const GpsChannelDef &def : gpsChannels) {
             Entry e;
@@ -584,27 +580,45 @@ private:
         }
     }
 
-    // The passes that drive the lap timer (the satellite channel's, which
-    // gives nothing of the timer but leaves it as the beacon pass finds it,
-    // the beacon's, the gain/loss and the lap distance) each start from the
-    // timer as the pass before left it, so they run in turn - on a thread of
-    // their own, while the caller lays out and writes the other channels.
-    // They read only the log and the kept records, which no longer change.
-    void startTimerPasses(std::shared_ptr<GPS> gps, uint32_t n)
+    // The export's own lap timer (the kernel's serves the GUI thread) lives
+    // on a thread of its own for its five passes. The compensation pass
+    // decides which records stay; the caller waits for that, as the layout
+    // of the file depends on it. The passes after it (the satellite
+    // channel's, which gives nothing of the timer but leaves it as the beacon
+    // pass finds it, the beacon's, the gain/loss and the lap distance) each
+    // start from the timer as the pass before left it, so they run in turn,
+    // while the caller lays out and writes the other channels. The kept
+    // records do not change once the caller has them.
+    void runLapTimer()
     {
-        auto passes = [this, gps, n] {
-            driveTimer(*gps, n);
+        auto keptPromise = std::make_shared<std::promise<void>>();
+        std::future<void> keptReady = keptPromise->get_future();
+        auto passes = [this, keptPromise] {
+            GPS gps;
+            try {
+                setUpLapTimer(gps);
+                compensateLaps(gps);
+                keptPromise->set_value();
+            } catch (...) {
+                keptPromise->set_exception(std::current_exception());
+                throw;
+            }
+            const uint32_t n = m_kept ? uint32_t(m_kept->size()) : m_log.recordCount;
+            driveTimer(gps, n);
             TimerChannels channels;
-            channels.beacon = beaconSamples(*gps, n);
-            channels.gainLoss = timerSamples(*gps, Source::GainLoss, n);
-            channels.lapDistance = timerSamples(*gps, Source::LapDistance, n);
+            channels.beacon = beaconSamples(gps, n);
+            channels.gainLoss = timerSamples(gps, Source::GainLoss, n);
+            channels.lapDistance = timerSamples(gps, Source::LapDistance, n);
             return channels;
         };
         try {
             m_timerChannels = std::async(std::launch::async, passes).share();
         } catch (const std::system_error &) {
-            m_timerChannels = std::async(std::launch::deferred, passes).share(); // no thread to be had
+            // No thread to be had: all of it here and now.
+            m_timerChannels = std::async(std::launch::deferred, passes).share();
+            m_timerChannels.wait();
         }
+        keptReady.get();
     }
 
     void driveTimer(GPS &gps, uint32_t n)
