@@ -82,6 +82,9 @@ class oKiro : public QObject
     Q_PROPERTY(QString pdmPassWifi READ pdmPassWifi WRITE setPdmPassWifi)
     Q_PROPERTY(QString oKiroClientVersion READ oKiroClientVersion CONSTANT)
     Q_PROPERTY(QString privacyPageUrl READ privacyPageUrl CONSTANT)
+    // Read anew at every access: the addresses follow their overrides.
+    Q_PROPERTY(QString programDownloadsUrl READ programDownloadsUrl CONSTANT)
+    Q_PROPERTY(QString deviceWebUrl READ deviceWebUrl CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ logsFilesList NOTIFY logsFileListUpdateSignal)
     Q_PROPERTY(QVariantList localLogsFilesList READ localLogsFilesList NOTIFY localLogsFileListUpdateSignal)
     Q_PROPERTY(QVariantMap pdmDescription READ pdmDescription NOTIFY deviceIdChanged)
@@ -156,6 +159,8 @@ public:
     void setPdmPassWifi(const QString &value) { m_pdmPassWifi = value; }
     QString oKiroClientVersion() const { return kClientVersion; }
     QString privacyPageUrl() const;
+    QString programDownloadsUrl() const;
+    QString deviceWebUrl() const;
     QVariantList logsFilesList() const;
     QVariantList localLogsFilesList() const;
     QVariantMap pdmDescription() const;

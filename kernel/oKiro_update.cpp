@@ -52,6 +52,16 @@ QString oKiro::privacyPageUrl() const
     return Endpoints::privacyPageUrl();
 }
 
+QString oKiro::programDownloadsUrl() const
+{
+    return Endpoints::programDownloadsUrl();
+}
+
+QString oKiro::deviceWebUrl() const
+{
+    return Endpoints::deviceWebUrl();
+}
+
 void oKiro::initUpdateClient()
 {
     m_updateClient = new KernelUpdateClient(m_network, m_dataFolder, KernelUpdateClient::systemLauncher(), this);

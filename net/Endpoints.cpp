@@ -59,6 +59,20 @@ QString privacyPageUrl()
     return QStringLiteral("https://") + programDownloadSite() + QStringLiteral("/privacy/");
 }
 
+QString programDownloadsUrl()
+{
+    return QStringLiteral("https://") + programDownloadSite() + QStringLiteral("/downloads/");
+}
+
+QString deviceWebUrl()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(deviceHost());
+    url.setPort(deviceWebPort());
+    return url.toString();
+}
+
 HostPort deviceWebAddress(const QString &host, int port)
 {
     if (host.trimmed() == QLatin1String(kDefaultDeviceHost) && port == kDefaultDeviceWebPort)

@@ -45,6 +45,14 @@ QString programDownloadSite();
 // download site.
 QString privacyPageUrl();
 
+// The folder of the program's installers: "/downloads/" over HTTPS on the
+// program's download site.
+QString programDownloadsUrl();
+
+// The device's own web page as the user interface addresses it: "http://",
+// the configured device host and web port, no path.
+QString deviceWebUrl();
+
 // The web page of the device is addressed by the user interface with the
 // device's well-known address. When that address is asked for, the
 // configured device host and web port are used instead; any other address

@@ -104,6 +104,46 @@ private Q_SLOTS:
         QCOMPARE(Endpoints::privacyPageUrl(), expected);
     }
 
+    void downloadsFolderIsOnTheDownloadSite_data()
+    {
+        QTest::addColumn<QByteArray>("programUrl"); // null: unset
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("placeholder site") << QByteArray() << "https://okiro.invalid/downloads/";
+        QTest::newRow("configured site, over HTTPS without its port")
+            << QByteArray("http://127.0.0.1:7/downloads/getUpdate.php?macos") << "https://127.0.0.1/downloads/";
+    }
+    void downloadsFolderIsOnTheDownloadSite()
+    {
+        QFETCH(QByteArray, programUrl);
+        QFETCH(QString, expected);
+        EnvGuard guard("OKIRO_PROGRAM_UPDATE_URL");
+        guard.set(programUrl);
+        QCOMPARE(Endpoints::programDownloadsUrl(), expected);
+    }
+
+    // The page the user interface reads the access point's name from.
+    void deviceWebUrlFollowsConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("host"); // null: unset
+        QTest::addColumn<QByteArray>("port"); // null: unset
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("defaults") << QByteArray() << QByteArray() << "http://192.168.4.1:80";
+        QTest::newRow("loopback") << QByteArray("127.0.0.1") << QByteArray("18080") << "http://127.0.0.1:18080";
+        QTest::newRow("bad port keeps default") << QByteArray("127.0.0.1") << QByteArray("x") << "http://127.0.0.1:80";
+        QTest::newRow("IPv6 host") << QByteArray("::1") << QByteArray("8080") << "http://[::1]:8080";
+    }
+    void deviceWebUrlFollowsConfiguration()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, port);
+        QFETCH(QString, expected);
+        EnvGuard hostGuard("OKIRO_DEVICE_HOST");
+        EnvGuard portGuard("OKIRO_DEVICE_WEB_PORT");
+        hostGuard.set(host);
+        portGuard.set(port);
+        QCOMPARE(Endpoints::deviceWebUrl(), expected);
+    }
+
     // The user interface asks for the device's well-known web address; it
     // must be taken to the configured one, and nothing else redirected.
     void deviceWebAddressFollowsConfiguration_data()
