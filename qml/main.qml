@@ -1,177 +1,569 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import OKIRO 1.0
+import "utils/WindowFunctions.js" as WindowFunctions
 
-// The main window: it creates the one kernel and hands its settings trees to
-// DevSettings. For now it shows the state of the device link; the pages of
-// the program hang off this window.
+// The main window. It creates the one kernel, hands its settings trees to
+// DevSettings, sizes itself for a desktop or a phone, shows the selected
+// device's start screen in the largest 16:10 area right of the main menu and
+// lays the device selector, the mode mask and the toast over it. Every page
+// and dialog is created under it, so its names below reach them all: the
+// scale, the platform flags, the shared flags, the timers, the dialog
+// openers and the device switch. It also answers the kernel's program-wide
+// signals.
 Window {
     id: oKiro
     objectName: "oKiro"
 
-    // Access-point name of the connected device; empty until it is known.
-    property string wifi_device_name: ""
-    readonly property bool isMobile: Qt.platform.os === "android" || Qt.platform.os === "ios"
+    // Platform. Computed, unless the window is created with other values
+    // (which is how a phone layout can be looked at on a desktop).
+    property bool isMobile: Qt.platform.os === "android" || Qt.platform.os === "ios"
+    property bool isTablet: width / height < 1.4
+    property bool isNarrowScreen: Screen.width / Screen.height > 2
+    property bool isIPhoneX: isNarrowScreen && Qt.platform.os === "ios"
+
+    // On the desktop the width follows the screen only; the user may change
+    // the height between the 16:10 height right of the menu and the screen's.
+    property real menuWidth: !isMobile ? 75
+                                       : Screen.width * (isNarrowScreen ? 0.10 : isTablet ? 0.08 : 0.11)
+    width: isMobile ? Screen.width : (Screen.width - menuWidth > 900 ? 900 : Screen.width * 0.7)
+    height: isMobile ? Screen.height : (width - menuWidth) / 1.6
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
+    maximumHeight: isMobile ? height : Screen.height
+    visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
+
+    // The 16:10 box in which dialogs lay themselves out on phones.
+    property int dialogsWidth: isNarrowScreen ? (height * 1.6 > width ? width : height * 1.6) : width
+    property int dialogsHeight: (width - menuWidth) / 1.6 > height ? height : (width - menuWidth) / 1.6
     readonly property real scaleX: AppStyle.pixelScale
-    readonly property int menuWidth: 75
+    readonly property real skinScale: mainScreenLoader.width / 1280
 
-    // Texts the kernel sent last.
-    property string lastPopUpText: ""
-    property string lastInfoMessage: ""
+    // Access-point name of the connected device, read from its web page after
+    // every change of the link status.
+    property string wifi_device_name: ""
+    // Raised by the window when it opens the sync dialog, lowered by that
+    // dialog when it goes.
+    property bool isSyncDialogOn: false
+    // Raised and lowered by the log dialog itself.
+    property bool isLogDialogOn: false
+    // Raised by the window when it shows a busy indicator, lowered by that
+    // indicator when it goes.
+    property bool isBusyOnScreen: false
+    // The settings stack shows the module's pages.
+    property bool isPdmSettingsOnScreen: false
+    // An incoming file waits for the link before its prompt.
+    property bool isBlockImportDialog: false
+    // The last file description received from the kernel.
+    property var incomingFileInfo
+    property var pdmDescription: oKiroKernel.pdmDescription
+    property alias disabledModeMask: disabledModeMask
 
-    // The link status values (SocketStatus). QML cannot reach enumeration
-    // keys that begin with a lower-case letter, so they are spelled out here.
-    readonly property int statusOffline: 0
-    readonly property int statusOnline: 1
-
-    function linkStatusName(status) {
-        switch (status) {
-        case 0: return "offline"
-        case 1: return "online"
-        case 2: return "boot loader online"
-        case 3: return "live data"
-        case 4: return "flashing"
-        case 5: return "log transfer"
-        }
-        return "status " + status
-    }
-
-    function deviceName(id) {
-        switch (id) {
-        case OkiroEnums.Device_oKiro7: return "oKiro 7"
-        case OkiroEnums.Device_oKiro7Boot: return "oKiro 7 boot loader"
-        case OkiroEnums.Device_oZor12: return "ZOR12"
-        case OkiroEnums.Device_oZorBoot: return "ZOR12 boot loader"
-        }
-        return id === 255 ? "none" : "device " + id
-    }
+    signal disableAllWarnings()
+    signal applicationSuspended()
+    signal applicationHidden()
+    signal applicationActive()
 
     visible: true
-    width: 1280
-    height: 800
-    minimumWidth: 640
-    minimumHeight: 400
-    color: AppStyle.windowColor
-    title: oKiroKernel.oKiroStatus === statusOnline ? "Подключен " + wifi_device_name : "Оффлайн "
+    color: "black"
+    title: oKiroKernel.oKiroStatus === 1 ? "Подключен " + wifi_device_name : "Оффлайн "
 
-    onWidthChanged: AppStyle.appWindowWidth = width
+    readonly property string infoDialogUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
+    readonly property string logsDialogUrl: "qrc:/OKIRO/qml/dialogs/LogsDialog.qml"
+    // The access-point name request gives up after this long.
+    readonly property int wifiNameTimeoutMs: 5000
 
-    Component.onCompleted: {
-        DevSettings.pdm = oKiroKernel.currentPdmSettings
-        DevSettings.dash = oKiroKernel.currentOkiroSettings
+    onWidthChanged: {
+        console.log("window width " + width)
         AppStyle.appWindowWidth = width
     }
+    onHeightChanged: windowUtils.saveWindowLater()
+    onXChanged: windowUtils.saveWindowLater()
+    onYChanged: windowUtils.saveWindowLater()
 
-    // The application font; styled texts take its family by this id.
+    Component.onCompleted: {
+        console.log("platform " + Qt.platform.os + (isMobile ? ", phone layout" : ", desktop layout"))
+        AppStyle.appWindowWidth = width
+        DevSettings.pdm = oKiroKernel.currentPdmSettings
+        DevSettings.dash = oKiroKernel.currentOkiroSettings
+        windowUtils.restoreWindow()
+        if (oKiroKernel.IsDEBUG) {
+            if (Qt.platform.os !== "windows")
+                flags = Qt.WindowStaysOnTopHint
+            debugWarningLabel.visible = true
+        }
+        if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
+            variableHeightDemoAnim.start()
+    }
+    Component.onDestruction: windowUtils.saveWindow()
+
+    // With unapplied edits the window stays and asks first: "Применить"
+    // applies them (and ends the program only offline, so that an upload
+    // can still go out), "Нет, Удалить" ends it without applying.
+    onClosing: function (close) {
+        if (!DevSettings.dash.hasChanges && !DevSettings.pdm.hasChanges)
+            return
+        close.accepted = false
+        createDialog({
+            dialogTitle: "Внимание",
+            dialogText: "У вас есть не сохраненные изменения\nПрименить?",
+            acceptBtnText: "Применить",
+            cancelBtnText: "Нет, Удалить",
+            cancelBtnColor: "#975a5a",
+            isExitBtnVisible: true,
+            isCancelBtnVisible: true
+        }, {
+            accepted: function () {
+                if (DevSettings.dash.hasChanges)
+                    oKiroKernel.applyNewOkiroSettings()
+                if (DevSettings.pdm.hasChanges)
+                    oKiroKernel.applyNewPdmSettings()
+                if (oKiroKernel.oKiroStatus === 0)
+                    Qt.quit()
+            },
+            canceled: function () { Qt.quit() }
+        })
+    }
+
+    // ---- application state ----
+
+    // Acts on a new application state: hidden or suspended drops the link
+    // (ending the log list mode first); inactive only tells the pages that
+    // close then.
+    function handleApplicationState(state) {
+        console.log("application state " + state)
+        switch (state) {
+        case Qt.ApplicationSuspended:
+            endLogListMode()
+            applicationSuspended()
+            oKiroKernel.goWifiOffline()
+            break
+        case Qt.ApplicationHidden:
+            endLogListMode()
+            applicationHidden()
+            oKiroKernel.goWifiOffline()
+            break
+        case Qt.ApplicationInactive:
+            applicationHidden()
+            break
+        case Qt.ApplicationActive:
+            applicationActive()
+            break
+        }
+    }
+
+    function endLogListMode() {
+        if (isLogDialogOn)
+            oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetLogFilesList, 0)
+    }
+
+    // ---- device switch ----
+
+    function changeCurrentDeviceInterface(deviceId) {
+        if (WindowFunctions.switchDevice(AppSettings, oKiroKernel, mainScreenLoader, deviceId))
+            console.log("start screen " + mainScreenLoader.source)
+    }
+
+    // ---- dialog openers ----
+
+    function createDialog(props, handlers) {
+        return WindowFunctions.createDialog(oKiro, props, handlers)
+    }
+    function openDialog(url, props) {
+        WindowFunctions.openDialog(oKiro, url, props)
+    }
+    function infoDialog(infoText) {
+        openDialog(infoDialogUrl, { infoMessageText: infoText, busyTimeout: 30000 })
+    }
+    function modeMenuShow() {
+        openDialog("qrc:/OKIRO/qml/dialogs/SkinModeSettingsDialog.qml")
+    }
+    function sensorMenuShow(parent_id, availableStdSensors, availableCustomSensors, isCircuitSensorsAvailable) {
+        openDialog("qrc:/OKIRO/qml/dialogs/SensorMenu.qml", {
+                       parent_id: parent_id,
+                       availableStdSensors: availableStdSensors,
+                       availableCustomSensors: availableCustomSensors,
+                       isCircuitSensorsAvailable: isCircuitSensorsAvailable
+                   })
+    }
+    function warningDialogShow(currIndex) {
+        openDialog("qrc:/OKIRO/qml/dialogs/WarningDialog.qml", { currIndex: currIndex })
+    }
+    function showRpmWarningDialog() {
+        openDialog("qrc:/OKIRO/qml/dialogs/RpmWarningDialog.qml")
+    }
+    function gearSettingsDialogShow() {
+        openDialog("qrc:/OKIRO/qml/dialogs/GearSettingsDialog.qml")
+    }
+    function showLogsSettingsDialog() {
+        openDialog("qrc:/OKIRO/qml/dialogs/LogsSettingsDialog.qml")
+    }
+    function showTripConfigDialog() {
+        openDialog("qrc:/OKIRO/qml/dialogs/TripConfigDialog.qml")
+    }
+    function oilPressureWarningDialogShow() {
+        openDialog("qrc:/OKIRO/qml/dialogs/OilPressureWarningDialog.qml")
+    }
+    function showLapsLogDialog(logPath, isExternalFile) {
+        openDialog("qrc:/OKIRO/qml/dialogs/LapsLogDialog.qml",
+                   { logFilePath: logPath, isExternalFile: isExternalFile })
+    }
+    // A warning dialog went: every cell stops its warning blink 1500 ms
+    // after the first of a series.
+    function warningDialogClosed() {
+        if (!timerDisableAllWarnings.running)
+            timerDisableAllWarnings.start()
+    }
+
+    // ---- files ----
+
+    // The file picker and the prompt for a file handed to the program are
+    // not built yet.
+    function showFileDialog(devId, fileType, isImport, fileName) {
+        console.log("file dialog not available yet: device " + devId + ", type " + fileType)
+    }
+    function openIncomingFileDialog(fileInfo) {
+        console.log("incoming file not handled yet: " + (fileInfo ? fileInfo.url : ""))
+    }
+
+    // ---- reactions to the kernel ----
+
+    // One busy indicator at a time; it lowers isBusyOnScreen when it goes.
+    function showBusyIndicator(timeoutMs) {
+        if (isBusyOnScreen) {
+            console.log("busy indicator already shown")
+            return
+        }
+        isBusyOnScreen = true
+        openDialog(infoDialogUrl, { infoMessageText: "", busyTimeout: timeoutMs })
+    }
+
+    // The installer of a newer program version: on the program's download
+    // site for the platforms that have one, none elsewhere (the notice then
+    // only informs).
+    function installerUrl(verNum, platform) {
+        var os = platform === undefined ? Qt.platform.os : platform
+        if (os === "windows")
+            return oKiroKernel.programDownloadsUrl + "win/oKiro_v" + verNum + ".exe"
+        if (os === "osx" || os === "macos")
+            return oKiroKernel.programDownloadsUrl + "macos/oKiro_v" + verNum + ".dmg"
+        return ""
+    }
+
+    function showLogWarningMessage() {
+        if (!oKiroKernel.IsLogsSettingsMustBeChanged)
+            return
+        createDialog({
+            dialogTitle: "Внимание",
+            dialogText: "В текущей версии доступные частоты логирования\n изменены на 10, 25 или 50гц\nВам нужно изменить настройки логирования",
+            isCancelBtnVisible: false
+        }, function () { openDialog(logsDialogUrl) })
+    }
+
+    // The request for the access point's name under way; a later status
+    // change replaces it, and an answer to a replaced one is ignored.
+    property var wifiNameRequest: null
+
+    // Reads the access point's name ("name:password") from the device's web
+    // page; anything else (an error, an HTML page) leaves it empty.
+    function readWifiDeviceName() {
+        wifi_device_name = ""
+        if (wifiNameRequest !== null) {
+            var replaced = wifiNameRequest
+            wifiNameRequest = null
+            replaced.abort()
+        }
+        wifiNameTimer.stop()
+        if (oKiroKernel.dev_conn_type !== OkiroEnums.Connection_Wifi)
+            return
+        var request = new XMLHttpRequest()
+        request.onreadystatechange = function () {
+            if (request.readyState !== XMLHttpRequest.DONE || request !== wifiNameRequest)
+                return
+            wifiNameRequest = null
+            wifiNameTimer.stop()
+            var answer = String(request.responseText)
+            var parts = answer.split(":")
+            if (parts.length >= 2 && answer.indexOf("div") < 0)
+                wifi_device_name = parts[0]
+        }
+        wifiNameRequest = request
+        request.open("GET", oKiroKernel.deviceWebUrl + "/getData.htm")
+        request.setRequestHeader("Content-Encoding", "UTF-8")
+        request.send()
+        wifiNameTimer.start()
+    }
+
+    Timer {
+        id: wifiNameTimer
+        objectName: "wifiNameTimer"
+        interval: oKiro.wifiNameTimeoutMs
+        onTriggered: {
+            var late = oKiro.wifiNameRequest
+            oKiro.wifiNameRequest = null
+            if (late !== null)
+                late.abort()
+        }
+    }
+
+    // ---- children ----
+
+    BasicLabel {
+        id: debugWarningLabel
+        objectName: "debugWarningLabel"
+        anchors.fill: parent
+        text: "DEBUG"
+        rotation: 25
+        font.pixelSize: 300 * AppStyle.pixelScale
+        color: "red"
+        opacity: 0.05
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        z: 9999999
+        visible: false
+    }
+
+    WindowLayoutUtils {
+        id: windowUtils
+        win: oKiro
+        settings: AppSettings
+        isMobile: oKiro.isMobile
+    }
+
+    // Shows on the first desktop starts that the height can be changed.
+    SequentialAnimation {
+        id: variableHeightDemoAnim
+        objectName: "variableHeightDemoAnim"
+        loops: 2
+        NumberAnimation {
+            target: oKiro
+            property: "height"
+            from: oKiro.minimumHeight
+            to: oKiro.minimumHeight + 30
+            duration: 300
+        }
+        NumberAnimation {
+            target: oKiro
+            property: "height"
+            from: oKiro.minimumHeight + 30
+            to: oKiro.minimumHeight
+            duration: 300
+        }
+        onStopped: AppSettings.variableHeightDemoCnt = AppSettings.variableHeightDemoCnt + 1
+    }
+
     FontLoader {
         id: cFontLoaderMediumItalic
         source: "qrc:/OKIRO/fonts/PF_DinDisplay_Pro_Medium_Italic.ttf"
+    }
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() { oKiro.handleApplicationState(Qt.application.state) }
     }
 
     OkiroKernel {
         id: oKiroKernel
         objectName: "oKiroKernel"
 
-        onPopUpSignal: (text) => { oKiro.lastPopUpText = text }
-        onShowInfoMessage: (text) => { oKiro.lastInfoMessage = text }
+        onShowInfoMessage: function (infoMessageText) {
+            oKiro.openDialog(oKiro.infoDialogUrl,
+                             { infoMessageText: infoMessageText, busyTimeout: 30000, ignoreHideBusy: true })
+        }
+        onNewClientVersionFound: function (verNum) {
+            oKiro.openDialog(oKiro.infoDialogUrl, {
+                                 infoMessageText: "Доступна новая версия данного приложения!\nv" + verNum,
+                                 busyTimeout: 20000,
+                                 ignoreHideBusy: true,
+                                 url: oKiro.installerUrl(verNum)
+                             })
+        }
+        onShowBusy: oKiro.showBusyIndicator(3000)
+        onShowBusyWithTimeout: function (timeoutValue) { oKiro.showBusyIndicator(timeoutValue) }
+        onShowSyncDiaglog: function (extra) {
+            // An open sync dialog listens to the signal itself.
+            if (oKiro.isSyncDialogOn)
+                return
+            oKiro.isSyncDialogOn = true
+            oKiro.openDialog("qrc:/OKIRO/qml/dialogs/SyncDialog.qml", { extra: extra })
+        }
+        onSyncCompletedSignal: {
+            if (oKiroKernel.oKiroStatus === 1 && oKiro.isBlockImportDialog)
+                oKiro.openIncomingFileDialog(oKiro.incomingFileInfo)
+        }
+        onIncomingFileSignal: function (fileInfo) {
+            oKiro.incomingFileInfo = fileInfo
+            oKiro.openIncomingFileDialog(fileInfo)
+        }
+        onShowPdmSettingsPasswordDialog: function (isSetPassword) {
+            oKiro.openDialog("qrc:/OKIRO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml",
+                             { isSetPassword: isSetPassword })
+        }
+        onOKiroStatusChangedSignal: oKiro.readWifiDeviceName()
+        onIncomingOlog_signal: function (olog_path) { oKiro.showLapsLogDialog(olog_path, true) }
         onIncomingEvent_focusWindow_signal: {
-            oKiro.raise()
-            oKiro.requestActivate()
+            console.log("asked to come to the front")
+            windowUtils.raiseWindow()
+        }
+        onNewConfigDownloadedFromOkiro: oKiro.showLogWarningMessage()
+
+        Component.onCompleted: {
+            var device = AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oZor12
+                         ? OkiroEnums.Device_oZor12 : OkiroEnums.Device_oKiro7
+            mainScreenLoader.source = WindowFunctions.startScreenUrl(device)
+            oKiroKernel.setDeviceId(device)
+            oKiroKernel.IsMobile = oKiro.isMobile
+            oKiro.showLogWarningMessage()
+        }
+    }
+
+    PopUpMessage {
+        id: popUpMessage
+    }
+
+    Timer {
+        id: timerDisableAllWarnings
+        objectName: "timerDisableAllWarnings"
+        interval: 1500
+        onTriggered: oKiro.disableAllWarnings()
+    }
+
+    // Ask the dash for its trip meters and its log list (started by the
+    // trip and log dialogs).
+    RequestTimer {
+        id: timerGetTrips
+        objectName: "timerGetTrips"
+        kernel: oKiroKernel
+        command: OkiroEnums.GetTrip
+    }
+    RequestTimer {
+        id: timerGetLogFilesList
+        objectName: "timerGetLogFilesList"
+        kernel: oKiroKernel
+        command: OkiroEnums.GetLogFilesList
+        parameter: 1
+    }
+
+    LiveDataWatchdog {
+        id: pdmStartRealtimeTimer
+        objectName: "pdmStartRealtimeTimer"
+        kernel: oKiroKernel
+    }
+
+    // The largest 16:10 rectangle right of the menu, centred in the free
+    // width and in the height.
+    Loader {
+        id: mainScreenLoader
+        objectName: "mainScreenLoader"
+        readonly property real freeWidth: oKiro.width - oKiro.menuWidth - mainMenuLeft.x
+        width: oKiro.width - oKiro.height * 1.6 > oKiro.menuWidth - 1 ? oKiro.height * 1.6
+                                                                      : oKiro.width - oKiro.menuWidth
+        height: width / 1.6
+        x: freeWidth > width ? (freeWidth - width) / 2 + oKiro.menuWidth + mainMenuLeft.x : oKiro.width - width
+        y: (oKiro.height - height) / 2
+        source: "qrc:/OKIRO/qml/splashScreen.qml"
+    }
+
+    // Fills the strip left of the menu when the menu stands off the edge.
+    Rectangle {
+        objectName: "menuFiller"
+        color: "#222222"
+        height: oKiro.height
+        width: mainMenuLeft.x
+        visible: width > 0
+    }
+
+    MainMenu {
+        id: mainMenuLeft
+        x: oKiro.isIPhoneX ? 30 : 0
+        width: oKiro.menuWidth
+        height: oKiro.height
+        listButton.visible: AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
+        logsButton.visible: AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
+        brightnessButton.visible: AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
+        currentState.visible: !listButton.visible
+        importButton.visible: !logsButton.visible
+        exportButton.visible: !brightnessButton.visible
+    }
+
+    // Darkens the skin area while the dash's current mode is switched off
+    // (with a cog that opens the mode's settings) or the device selector is
+    // open, and takes the clicks meant for the skin below.
+    Item {
+        id: disabledModeMask
+        objectName: "disabledModeMask"
+        x: mainMenuLeft.x + mainMenuLeft.width
+        y: mainScreenLoader.y
+        width: oKiro.width - mainMenuLeft.width - mainMenuLeft.x
+        height: mainScreenLoader.height
+
+        property bool isThisModeActive: false
+        property Image settings_button: Image {
+            objectName: "maskSettingsButton"
+            parent: disabledModeMask
+            source: "qrc:/OKIRO/images/icons/settings_yellow.svg"
+            sourceSize.width: 59 * oKiro.scaleX
+            visible: AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
+            z: 2
+
+            MouseArea {
+                objectName: "maskSettingsArea"
+                anchors.fill: parent
+                onPressed: parent.opacity = 0.5
+                onReleased: parent.opacity = 1
+                onClicked: oKiro.modeMenuShow()
+            }
+        }
+
+        opacity: isThisModeActive ? 0 : 1
+        visible: opacity !== 0
+        Behavior on opacity {
+            NumberAnimation { duration: 600 }
+        }
+
+        function updateMask() {
+            if (AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7) {
+                if (deviceSelector.isActive) {
+                    isThisModeActive = false
+                } else {
+                    var skins = DevSettings.dash.commonSettings.skinsSettings
+                    var skin = skins[oKiroKernel.curSkinNum]
+                    var enabledModes = skin !== undefined ? skin[OkiroEnums.ModesEnabled] : 0
+                    isThisModeActive = ((enabledModes >> oKiroKernel.curSkinMode) & 1) === 1
+                }
+            } else {
+                isThisModeActive = !deviceSelector.isActive
+            }
+            console.log("mode mask " + (isThisModeActive ? "hidden" : "shown"))
         }
 
         Component.onCompleted: {
-            oKiroKernel.setDeviceId(AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oZor12
-                                    ? OkiroEnums.Device_oZor12 : OkiroEnums.Device_oKiro7)
-            oKiroKernel.IsMobile = oKiro.isMobile
+            oKiroKernel.skinModeChanged.connect(updateMask)
+            oKiroKernel.deviceIdChanged.connect(updateMask)
+            oKiroKernel.configChangedSignal.connect(updateMask)
+            deviceSelector.deviceSelectorChanged.connect(updateMask)
+            updateMask()
+        }
+
+        MouseArea {
+            objectName: "maskArea"
+            anchors.fill: parent
+            onClicked: {
+                if (deviceSelector.isActive)
+                    deviceSelector.isActive = false
+            }
+        }
+        Rectangle {
+            objectName: "maskShade"
+            anchors.fill: parent
+            color: "#333"
+            opacity: 0.8
         }
     }
 
-    Rectangle {
-        id: menuFiller
-        objectName: "menuFiller"
-        width: oKiro.menuWidth * oKiro.scaleX
-        height: parent.height
-        color: AppStyle.menuColor
-    }
-
-    Column {
-        id: statusColumn
-        objectName: "statusColumn"
-        x: menuFiller.width + 60 * oKiro.scaleX
-        y: 60 * oKiro.scaleX
-        spacing: 24 * oKiro.scaleX
-
-        Text {
-            id: programTitle
-            objectName: "programTitle"
-            text: "oKiro " + oKiroKernel.oKiroClientVersion
-            color: AppStyle.textColor
-            font.pixelSize: AppStyle.basicTitleSize * 2
-            font.bold: true
-        }
-
-        Row {
-            id: linkRow
-            objectName: "linkRow"
-            spacing: 16 * oKiro.scaleX
-
-            Rectangle {
-                id: linkLamp
-                objectName: "linkLamp"
-                anchors.verticalCenter: parent.verticalCenter
-                width: AppStyle.basicFontSize
-                height: width
-                radius: width / 2
-                color: oKiroKernel.oKiroStatus === oKiro.statusOffline ? AppStyle.offlineColor
-                                                                           : AppStyle.onlineColor
-            }
-            Text {
-                id: linkStatusText
-                objectName: "linkStatusText"
-                text: oKiro.linkStatusName(oKiroKernel.oKiroStatus)
-                color: AppStyle.textColor
-                font.pixelSize: AppStyle.basicTitleSize * 1.5
-            }
-        }
-
-        Text {
-            id: deviceText
-            objectName: "deviceText"
-            text: "device: " + oKiro.deviceName(oKiroKernel.deviceId)
-            color: AppStyle.dimTextColor
-            font.pixelSize: AppStyle.basicFontSize
-        }
-
-        Text {
-            id: firmwareText
-            objectName: "firmwareText"
-            text: "firmware: " + oKiroKernel.currFirmwareVersion
-            color: AppStyle.dimTextColor
-            font.pixelSize: AppStyle.basicFontSize
-        }
-
-        Text {
-            id: popUpText
-            objectName: "popUpText"
-            width: oKiro.width - statusColumn.x - 60 * oKiro.scaleX
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: oKiro.lastPopUpText
-            visible: text.length > 0
-            color: AppStyle.accentColor
-            font.pixelSize: AppStyle.basicFontSize
-        }
-
-        Text {
-            id: infoMessageText
-            objectName: "infoMessageText"
-            width: oKiro.width - statusColumn.x - 60 * oKiro.scaleX
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: oKiro.lastInfoMessage
-            visible: text.length > 0
-            color: AppStyle.textColor
-            font.pixelSize: AppStyle.basicFontSize
-        }
+    DeviceSelector {
+        id: deviceSelector
+        isAlwaysOnDisplay: !oKiro.isMobile && (oKiro.height - oKiro.minimumHeight) / 2 > deviceSelector.height
     }
 }

@@ -74,7 +74,8 @@ private Q_SLOTS:
     }
 
     // The whole chain a user sees first: registration, main window, kernel,
-    // link and the window's status text, against a dash on loopback.
+    // link, the window's title and the dash's start screen, against a dash on
+    // loopback.
     void mainWindowShowsLinkToDash()
     {
         FakeDevice dash(FakeDevice::Role::Dash);
@@ -88,12 +89,17 @@ private Q_SLOTS:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         QVERIFY(window);
         QCOMPARE(window->objectName(), QStringLiteral("oKiro"));
-        QObject *status = window->findChild<QObject *>(QStringLiteral("linkStatusText"));
-        QVERIFY(status);
+        QCOMPARE(window->title(), QStringLiteral("Оффлайн "));
+        QObject *screen = window->findChild<QObject *>(QStringLiteral("mainScreenLoader"));
+        QVERIFY(screen);
+        QCOMPARE(screen->property("source").toUrl(), QUrl(QStringLiteral("qrc:/OKIRO/qml/DashRimuSkin.qml")));
+        QVERIFY(window->findChild<QObject *>(QStringLiteral("dashRimuSkinStack")));
 
-        QTRY_COMPARE_WITH_TIMEOUT(status->property("text").toString(), QStringLiteral("online"), kLinkUpMs);
-        QCOMPARE(window->title(), QStringLiteral("Подключен "));
+        QTRY_COMPARE_WITH_TIMEOUT(window->title(), QStringLiteral("Подключен "), kLinkUpMs);
         QVERIFY(dash.hasClient());
+        auto *kernel = window->findChild<oKiro *>(QStringLiteral("oKiroKernel"));
+        QVERIFY(kernel);
+        QCOMPARE(kernel->deviceId(), 0);
     }
 
     void fileOpenEventReachesGuard_data()

@@ -215,6 +215,11 @@ void HttpPeerHandle::stall(const QString &path)
     m_peer.setResponse(path.toUtf8(), HttpResponse::stall());
 }
 
+void HttpPeerHandle::setDelayedResponse(const QString &path, const QByteArray &body, int delayMs)
+{
+    m_peer.setResponse(path.toUtf8(), HttpResponse::slow(body, int(qMax<qsizetype>(body.size(), 1)), delayMs, true));
+}
+
 int HttpPeerHandle::requestCount(const QString &part) const
 {
     int count = 0;

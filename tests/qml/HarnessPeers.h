@@ -123,6 +123,11 @@ public:
     Q_INVOKABLE void closeWithoutReply(const QString &path);
     // Reads the request for `path` and never answers.
     Q_INVOKABLE void stall(const QString &path);
+    // Answers `path` with 200 and `body`, the body only `delayMs` after the
+    // status line and headers.
+    Q_INVOKABLE void setDelayedResponse(const QString &path, const QByteArray &body, int delayMs);
+    // Connections a client has open now.
+    Q_INVOKABLE int openConnections() const { return m_peer.openConnections(); }
     // How many requests had a path containing `part`.
     Q_INVOKABLE int requestCount(const QString &part) const;
     Q_INVOKABLE void stop();

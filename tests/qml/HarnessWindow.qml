@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import OKIRO 1.0
+import "qrc:/OKIRO/qml/utils/WindowFunctions.js" as WindowFunctions
 
 // Stand-in of the program's main window for the QML tests (README.md of this
 // folder). A test file makes it its root, with the id `oKiro`, and puts its
@@ -43,6 +44,21 @@ Rectangle {
     readonly property bool isIPhoneX: false
     readonly property real menuWidth: !isMobile ? 75 : width * (isNarrowScreen ? 0.10 : isTablet ? 0.08 : 0.11)
     readonly property int minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
+    // The 16:10 box in which the dialog frame lays out dialogs on phones.
+    readonly property int dialogsWidth: isNarrowScreen ? (height * 1.6 > width ? width : height * 1.6) : width
+    readonly property int dialogsHeight: (width - menuWidth) / 1.6 > height ? height : (width - menuWidth) / 1.6
+
+    // The window's shared flags: who raises and lowers each is the window's
+    // and the pages' business; here they start false and tests may set them.
+    property bool isSyncDialogOn: false
+    property bool isLogDialogOn: false
+    property bool isBusyOnScreen: false
+    property bool isPdmSettingsOnScreen: false
+
+    // The application-state signals; tests emit them.
+    signal applicationSuspended()
+    signal applicationHidden()
+    signal applicationActive()
 
     // What the dash-screen preview reaches on the window by name.
     // The window's scale of the skin area (main screen loader width / 1280);
@@ -84,19 +100,54 @@ Rectangle {
     function gearSettingsDialogShow() { recordOpener("gearSettingsDialogShow", arguments) }
     function modeMenuShow() { recordOpener("modeMenuShow", arguments) }
     function showTripConfigDialog() { recordOpener("showTripConfigDialog", arguments) }
+    function showLogsSettingsDialog() { recordOpener("showLogsSettingsDialog", arguments) }
+    function oilPressureWarningDialogShow() { recordOpener("oilPressureWarningDialogShow", arguments) }
+    function showLapsLogDialog(logPath, isExternalFile) { recordOpener("showLapsLogDialog", arguments) }
     // The file picker: recorded only.
     function showFileDialog(devId, fileType, isImport, fileName) { recordOpener("showFileDialog", arguments) }
 
-    // The device switch: stores the choice, tells the kernel and loads the
+    // The message pop-up and the plain message, opened as the real window
+    // opens them (and recorded).
+    function createDialog(props, handlers) {
+        recordOpener("createDialog", arguments)
+        return WindowFunctions.createDialog(harnessWindow, props, handlers)
+    }
+    function infoDialog(infoText) {
+        recordOpener("infoDialog", arguments)
+        WindowFunctions.openDialog(harnessWindow, "qrc:/OKIRO/qml/dialogs/InfoDialog.qml",
+                                   { infoMessageText: infoText, busyTimeout: 30000 })
+    }
+
+    // The window's timers that pages start by name.
+    readonly property alias timerGetTrips: harnessTimerGetTrips
+    readonly property alias timerGetLogFilesList: harnessTimerGetLogFilesList
+    readonly property alias pdmStartRealtimeTimer: harnessRealtimeWatchdog
+    RequestTimer {
+        id: harnessTimerGetTrips
+        objectName: "timerGetTrips"
+        kernel: harnessKernel
+        command: OkiroEnums.GetTrip
+    }
+    RequestTimer {
+        id: harnessTimerGetLogFilesList
+        objectName: "timerGetLogFilesList"
+        kernel: harnessKernel
+        command: OkiroEnums.GetLogFilesList
+        parameter: 1
+    }
+    LiveDataWatchdog {
+        id: harnessRealtimeWatchdog
+        objectName: "pdmStartRealtimeTimer"
+        kernel: harnessKernel
+    }
+
+    // The device switch, the real window's: stores the choice, tells the
+    // kernel unless its model already belongs to the device, and loads the
     // device's start screen; nothing when the device is already chosen.
     // Recorded as well.
     function changeCurrentDeviceInterface(deviceId) {
         recordOpener("changeCurrentDeviceInterface", arguments)
-        if (deviceId === AppSettings.lastDeviceIdSelected)
-            return
-        AppSettings.lastDeviceIdSelected = deviceId
-        harnessKernel.setDeviceId(deviceId)
-        harnessScreenLoader.source = startScreenUrl(deviceId)
+        WindowFunctions.switchDevice(AppSettings, harnessKernel, harnessScreenLoader, deviceId)
     }
 
     function isDashSelected() {
@@ -104,8 +155,7 @@ Rectangle {
     }
 
     function startScreenUrl(deviceId) {
-        return deviceId === OkiroEnums.Device_oZor12 ? "qrc:/OKIRO/qml/zor12_logo.qml"
-                                                     : "qrc:/OKIRO/qml/DashRimuSkin.qml"
+        return WindowFunctions.startScreenUrl(deviceId)
     }
 
     // The end of the warnings, as the real window has it: 1500 ms after the

@@ -5,7 +5,7 @@ import NetHelpers 1.0
 
 // The program's QML face as a page sees it: the kernel element, the shared
 // enumerations, the read-only model types, the form-post helper, the four
-// singletons and the main window.
+// singletons.
 TestCase {
     id: shellTest
     name: "Shell"
@@ -35,6 +35,10 @@ TestCase {
         compare(kernel.oKiroClientVersion, "1.86")
         // From the configured program site (loopback in the tests).
         compare(kernel.privacyPageUrl, "https://127.0.0.1/privacy/")
+        compare(kernel.programDownloadsUrl, "https://127.0.0.1/downloads/")
+        // The device's web page at the configured address (a closed port
+        // in the tests).
+        compare(kernel.deviceWebUrl, "http://127.0.0.1:1")
         // Nothing listens on the test's device port.
         compare(kernel.oKiroStatus, 0)
         verify(kernel.currentOkiroSettings !== null)
@@ -114,35 +118,6 @@ TestCase {
         compare(AppSettings.app_x, -1)
         compare(AppSettings.gear_settings_isUseDiff, true)
         compare(AppStyle.borderColor, "#b6b6b6")
-    }
-
-    function test_mainWindow() {
-        var component = Qt.createComponent("qrc:/OKIRO/qml/main.qml")
-        compare(component.status, Component.Ready, component.errorString())
-        var window = component.createObject(null)
-        verify(window !== null)
-        try {
-            compare(window.objectName, "oKiro")
-            var kernel = findChild(window, "oKiroKernel")
-            verify(kernel !== null, "the window creates the kernel")
-            verify(DevSettings.dash === kernel.currentOkiroSettings)
-            verify(DevSettings.pdm === kernel.currentPdmSettings)
-            compare(AppStyle.appWindowWidth, window.width)
-            // The window chose the stored device and shows the link.
-            compare(kernel.deviceId, OkiroEnums.Device_oKiro7)
-            compare(window.title, "Оффлайн ")
-            compare(findChild(window, "linkStatusText").text, "offline")
-            compare(findChild(window, "deviceText").text, "device: oKiro 7")
-
-            kernel.popUpSignal("поиск устройства")
-            compare(findChild(window, "popUpText").text, "поиск устройства")
-            kernel.showInfoMessage("<b>не</b> markup")
-            var info = findChild(window, "infoMessageText")
-            compare(info.text, "<b>не</b> markup")
-            compare(info.textFormat, Text.PlainText)
-        } finally {
-            window.destroy()
-        }
     }
 
     function test_componentDocumentsAreTypes() {

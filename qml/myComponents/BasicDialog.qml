@@ -1,0 +1,537 @@
+import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
+import OKIRO 1.0
+
+// The frame of the settings pages and of most dialogs. As a full page it has
+// a dark header bar (back button, icon, title, apply and extra buttons) over
+// a light body; as an overlay a near-black backdrop with a centred body of
+// limited size and a close icon in the corner. Both share the title and text,
+// the cancel and save buttons, the busy and progress display, the Back and
+// Escape keys and the fades.
+//
+// A frame created over the main window is modal and destroys itself when it
+// closes; one created by the settings page stack (where `settingsStackView`
+// resolves) pops the stack instead. Pages parent their content to
+// `backgroundItem` and attach their handlers to the exposed buttons; a handler
+// of the page runs after the frame's own.
+Item {
+    id: basicDialog
+    objectName: "basicDialog"
+
+    property bool showDialogButtons: false
+    property bool fullScreen: false
+    // Settled at completion unless the page set it.
+    property bool isModal: false
+    property int workingWidth: isMobile ? 0.99 * oKiro.dialogsWidth : 0.9 * width
+    property int workingHeight: isMobile ? 0.99 * oKiro.dialogsHeight : 0.9 * height
+    property bool showWithAnimation: false
+    property bool destroyOnCancel: true
+    property bool centerButtons: true
+    // "" none, "refresh" the cloud icon, anything else the URL of the icon.
+    property string extraButton: ""
+    property bool destroyOnOverlayClick: true
+    property bool isLoading: false
+    property string messageText: ""
+    // 0 the spinner, above 0 the progress bar.
+    property int loadingProgressValue: 0
+    property int backgroundItemWidth: 0
+    property int backgroundItemHeight: 0
+    property bool confirmBeforeDestroy: false
+    property bool customBackButtonFunction: false
+    property string headerIcon: ""
+
+    property alias header: header
+    property alias extraButtonRight: extraButtonRight
+    property alias applyButtonRight: applyButtonRight
+    property alias backgroundItem: backgroundItem
+    property alias dialogTitle: dialogTitle
+    property alias dialogText: dialogText
+    property alias cancelButton: cancelButton
+    property alias saveButton: saveButton
+    property alias scaleAnimationOnShow: scaleAnimationOnShow
+    property alias cornerCloseIcon: cornerCloseIcon
+
+    signal progressMove(int progress)
+    // Emitted by calling them on the frame: the page's result is ready, or
+    // the user cancelled. Openers connect to dlg.onAccepted / dlg.onCanceled.
+    signal onAccepted()
+    signal onCanceled()
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    x: 0
+    y: 0
+    opacity: 0
+    focus: true
+    Keys.enabled: true
+    Keys.priority: Keys.BeforeItem
+
+    readonly property bool isClosing: opacityAndDestroy.running || opacityAndStackBack.running
+
+    function destroyBasicDialog() {
+        // A transfer in progress cannot be walked away from.
+        if (isLoading && loadingProgressValue > 0)
+            return
+        if (isClosing)
+            return
+        enabled = false
+        if (isModal) {
+            if (parent)
+                parent.forceActiveFocus()
+            opacityAndDestroy.start()
+        } else {
+            opacityAndStackBack.start()
+        }
+    }
+
+    // The body's size, taken once from the wanted and the working sizes.
+    function updateBackgroundItemSize() {
+        backgroundItem.width = backgroundItemWidth !== 0 && backgroundItemWidth < workingWidth
+                               ? backgroundItemWidth : workingWidth
+        backgroundItem.height = backgroundItemHeight !== 0 && backgroundItemHeight < workingHeight
+                                ? backgroundItemHeight : workingHeight
+    }
+
+    function backAction() {
+        if (confirmBeforeDestroy)
+            basicDialog.confirmFunction()
+        else if (customBackButtonFunction)
+            basicDialog.customBackButtonAction()
+        else
+            destroyBasicDialog()
+    }
+
+    // Save, the keys and the backdrop hide the frame instead of closing it
+    // when the page keeps it.
+    function closeOrHide() {
+        if (destroyOnCancel)
+            destroyBasicDialog()
+        else
+            visible = false
+    }
+
+    onProgressMove: function (progress) {
+        if (progress === 100) {
+            isLoading = false
+            loadingProgressValue = 0
+            return
+        }
+        if (progress !== 0 && progress < 100 && !isLoading)
+            isLoading = true
+        if (progress > loadingProgressValue || progress === 0)
+            loadingProgressValue = progress
+    }
+
+    Keys.onReleased: function (event) {
+        // While busy the key travels on (inside the stack to its own Back).
+        if (isLoading) {
+            event.accepted = false
+            return
+        }
+        if (event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape)
+            return
+        event.accepted = true
+        if (destroyOnCancel)
+            backAction()
+        else
+            visible = false
+    }
+
+    Component.onCompleted: {
+        if (!isModal)
+            isModal = typeof settingsStackView === "undefined"
+        forceActiveFocus()
+        if (fullScreen) {
+            header.visible = true
+        } else {
+            header.visible = false
+            updateBackgroundItemSize()
+        }
+
+        if (centerButtons) {
+            cancelButton.anchors.left = backgroundItem.horizontalCenter
+            cancelButton.anchors.leftMargin = cancelButton.height / 2
+            saveButton.anchors.right = backgroundItem.horizontalCenter
+            saveButton.anchors.rightMargin = saveButton.height / 2
+        } else {
+            cancelButton.anchors.right = backgroundItem.right
+            cancelButton.anchors.rightMargin = cancelButton.height / 2
+            saveButton.anchors.right = cancelButton.left
+            saveButton.anchors.rightMargin = saveButton.height / 2
+        }
+        cancelButton.anchors.bottom = backgroundItem.bottom
+        cancelButton.anchors.bottomMargin = cancelButton.height / 2
+        saveButton.anchors.bottom = backgroundItem.bottom
+        saveButton.anchors.bottomMargin = saveButton.height / 2
+
+        dialogTitle.width = backgroundItem.width
+        dialogTitle.anchors.horizontalCenter = backgroundItem.horizontalCenter
+        dialogTitle.anchors.top = backgroundItem.top
+        dialogTitle.anchors.topMargin = 25 * AppStyle.pixelScale
+
+        dialogText.width = 0.9 * backgroundItem.width
+        dialogText.anchors.horizontalCenter = backgroundItem.horizontalCenter
+        dialogText.anchors.top = dialogTitle.bottom
+        dialogText.anchors.topMargin = 25 * AppStyle.pixelScale
+    }
+
+    NumberAnimation {
+        id: opacityAndShow
+        objectName: "opacityAndShow"
+        target: basicDialog
+        property: "opacity"
+        to: 1
+        duration: 200
+        easing.type: basicDialog.isLoading ? Easing.InQuart : Easing.OutQuad
+        running: true
+    }
+
+    NumberAnimation {
+        id: scaleAnimationOnShow
+        objectName: "scaleAnimationOnShow"
+        target: backgroundItem
+        property: "scale"
+        from: 0
+        to: 1.0
+        duration: 800
+        easing.type: Easing.OutElastic
+        running: basicDialog.showWithAnimation
+    }
+
+    SequentialAnimation {
+        id: opacityAndDestroy
+        objectName: "opacityAndDestroy"
+        NumberAnimation { target: basicDialog; property: "opacity"; to: 0; duration: 200 }
+        ScriptAction { script: basicDialog.destroy() }
+    }
+
+    SequentialAnimation {
+        id: opacityAndStackBack
+        objectName: "opacityAndStackBack"
+        NumberAnimation { target: basicDialog; property: "opacity"; to: 0; duration: 200 }
+        ScriptAction {
+            script: {
+                if (!basicDialog.fullScreen)
+                    return
+                if (settingsStackView.depth > 1) {
+                    settingsStackView.pop()
+                    settingsStackView.forceActiveFocus()
+                } else {
+                    settingsStackView.destroy()
+                }
+            }
+        }
+    }
+
+    // The backdrop; while busy it rises above the header and the body, and
+    // its busy display takes every click.
+    Rectangle {
+        id: overlay
+        objectName: "overlay"
+        anchors.fill: parent
+        color: "#000000"
+        opacity: 0.95
+        z: basicDialog.isLoading ? 2 : 0
+
+        MouseArea {
+            objectName: "overlayArea"
+            anchors.fill: parent
+            onClicked: {
+                if (basicDialog.destroyOnOverlayClick && !basicDialog.isLoading)
+                    basicDialog.closeOrHide()
+            }
+        }
+
+        Item {
+            id: loadingView
+            objectName: "loadingView"
+            anchors.fill: parent
+            z: 0
+            visible: basicDialog.isLoading
+
+            BusyIndicator {
+                id: loadingIndicatorElement
+                objectName: "loadingIndicatorElement"
+                anchors.centerIn: parent
+                visible: basicDialog.isLoading
+                running: basicDialog.loadingProgressValue === 0
+            }
+
+            ProgressBar {
+                id: loadingProgress
+                objectName: "loadingProgress"
+                anchors.centerIn: parent
+                visible: basicDialog.isLoading && basicDialog.loadingProgressValue > 0
+                width: basicDialog.width / 3
+                height: width / 15
+                from: 0
+                to: 100
+                value: basicDialog.loadingProgressValue
+            }
+
+            MouseArea {
+                objectName: "loadingViewArea"
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Rectangle {
+        id: header
+        objectName: "header"
+        property alias backButton: backButton
+        color: "#1A1A1A"
+        opacity: 1
+        width: basicDialog.width
+        height: 70 * AppStyle.pixelScale
+        anchors.top: basicDialog.top
+        anchors.horizontalCenter: basicDialog.horizontalCenter
+        visible: false
+
+        MouseArea {
+            objectName: "headerArea"
+            anchors.fill: parent
+        }
+
+        Button {
+            id: backButton
+            objectName: "backButton"
+            x: 0
+            y: 0
+            width: header.height
+            height: header.height
+            background: Rectangle {
+                border.width: 0
+                color: "#2385b2"
+                opacity: backButton.pressed ? 0.8 : 1
+                Image {
+                    anchors.centerIn: parent
+                    source: "qrc:/OKIRO/images/icons/list_left.svg"
+                    sourceSize.height: 0.6 * backButton.height
+                }
+            }
+            contentItem: Item {}
+            onClicked: basicDialog.backAction()
+        }
+
+        Image {
+            id: headerIconImage
+            objectName: "headerIconImage"
+            source: basicDialog.headerIcon
+            sourceSize.height: 0.55 * header.height
+            anchors.left: backButton.right
+            anchors.leftMargin: 0.25 * header.height
+            anchors.verticalCenter: header.verticalCenter
+        }
+
+        Text {
+            id: headerTitleText
+            objectName: "headerTitleText"
+            x: 2.4 * backButton.width
+            width: header.width - x
+            height: header.height
+            text: dialogTitle.text
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            font.family: cFontLoaderMediumItalic.name
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: Math.floor(header.width / 15 / 3)
+            color: "white"
+        }
+
+        Text {
+            id: activePdmFunctionsLbl
+            objectName: "activePdmFunctionsLbl"
+            text: "использовано операций " + (DevSettings.pdm ? DevSettings.pdm.activePdmFunctions : 0) + " / 200"
+            anchors.right: header.right
+            anchors.rightMargin: 20 * AppStyle.pixelScale
+            anchors.bottom: header.bottom
+            anchors.bottomMargin: 10 * AppStyle.pixelScale
+            horizontalAlignment: Text.AlignRight
+            font.family: cFontLoaderMediumItalic.name
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: 20 * AppStyle.pixelScale
+            color: "white"
+            opacity: 0.7
+            visible: isPdmSettingsOnScreen && !applyButtonRight.visible && !extraButtonRight.visible
+        }
+
+        Button {
+            id: extraButtonRight
+            objectName: "extraButtonRight"
+            width: header.height
+            height: header.height
+            anchors.top: header.top
+            anchors.right: header.right
+            visible: basicDialog.extraButton !== ""
+            background: Rectangle {
+                anchors.fill: parent
+                border.width: 0
+                color: "#2385b2"
+                opacity: extraButtonRight.pressed ? 0.8 : 1
+                Image {
+                    id: extraButtonImage
+                    objectName: "extraButtonImage"
+                    anchors.centerIn: parent
+                    sourceSize.height: 0.7 * extraButtonRight.height
+                }
+            }
+            contentItem: Item {}
+            // Set once: a later change of extraButton keeps the picture.
+            Component.onCompleted: extraButtonImage.source = basicDialog.extraButton === "refresh"
+                                   ? "qrc:/OKIRO/images/icons/settings/cloud_white.svg" : basicDialog.extraButton
+        }
+
+        Button {
+            id: applyButtonRight
+            objectName: "applyButtonRight"
+            height: header.height
+            width: 3 * height
+            anchors.top: header.top
+            anchors.right: header.right
+            anchors.rightMargin: extraButtonRight.visible ? extraButtonRight.width + 2 : 0
+            visible: false
+            background: Rectangle {
+                anchors.fill: parent
+                border.width: 0
+                color: applyButtonRight.enabled ? "#2385b2" : "gray"
+                opacity: applyButtonRight.pressed ? 0.8 : 1
+                BasicLabel {
+                    objectName: "applyButtonLbl"
+                    anchors.centerIn: parent
+                    text: "Применить"
+                    color: "white"
+                }
+            }
+            contentItem: Item {}
+        }
+    }
+
+    Rectangle {
+        id: backgroundItem
+        objectName: "backgroundItem"
+        color: basicDialog.isLoading ? "transparent" : "#F4F5F7"
+        opacity: 1
+        width: basicDialog.width
+        height: basicDialog.height - header.height
+        anchors.top: basicDialog.top
+        anchors.topMargin: header.visible ? header.height : (mainMenuLeft.height - height) / 2
+        anchors.horizontalCenter: basicDialog.horizontalCenter
+
+        // A click on the body never reaches the backdrop.
+        MouseArea {
+            objectName: "backgroundItemArea"
+            anchors.fill: parent
+        }
+
+        Text {
+            id: dialogTitle
+            objectName: "dialogTitle"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            font.family: cFontLoaderMediumItalic.name
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: AppStyle.basicTitleSize
+            visible: !basicDialog.fullScreen
+        }
+
+        Text {
+            id: dialogText
+            objectName: "dialogText"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            font.family: cFontLoaderMediumItalic.name
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: AppStyle.basicFontSize
+        }
+
+        Button {
+            id: cancelButton
+            objectName: "cancelButton"
+            visible: basicDialog.showDialogButtons
+            width: basicDialog.width / 5
+            height: basicDialog.width / 22
+            background: Rectangle {
+                border.width: 0
+                radius: 0.2 * height
+                color: "#999"
+            }
+            contentItem: Text {
+                text: "Отмена"
+                color: cancelButton.pressed ? "black" : "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: cFontLoaderMediumItalic.name
+                font.capitalization: Font.AllUppercase
+                font.pixelSize: cancelButton.height / 2.5
+            }
+            onClicked: {
+                basicDialog.onCanceled()
+                if (basicDialog.destroyOnCancel)
+                    basicDialog.destroyBasicDialog()
+            }
+        }
+
+        Button {
+            id: saveButton
+            objectName: "saveButton"
+            visible: basicDialog.showDialogButtons
+            width: cancelButton.width
+            height: cancelButton.height
+            text: "Сохранить"
+            opacity: enabled ? 1 : 0.5
+            background: Rectangle {
+                border.width: 0
+                radius: 0.2 * height
+                color: "#2385b2"
+            }
+            contentItem: Text {
+                text: saveButton.text
+                color: saveButton.pressed ? "black" : "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: cFontLoaderMediumItalic.name
+                font.capitalization: Font.AllUppercase
+                font.pixelSize: saveButton.height / 2.5
+            }
+            onClicked: basicDialog.closeOrHide()
+        }
+    }
+
+    Item {
+        id: cornerCloseIcon
+        objectName: "cornerCloseIcon"
+        width: 90 * AppStyle.pixelScale
+        height: width
+        y: width / 2
+        x: basicDialog.width - 1.5 * width
+        z: 10
+        visible: !cancelButton.visible && !basicDialog.fullScreen && !basicDialog.isLoading && !oKiro.isSyncDialogOn
+
+        Rectangle {
+            objectName: "cornerClosePlate"
+            anchors.centerIn: parent
+            width: 0.7 * cornerCloseIcon.width
+            height: width
+            color: "#efefef"
+            border.width: 1
+            border.color: "darkGray"
+            radius: 0.05 * width
+            Image {
+                anchors.centerIn: parent
+                source: "qrc:/OKIRO/images/icons/close.svg"
+                sourceSize.width: parent.width / 2.5
+                sourceSize.height: parent.height / 2.5
+            }
+        }
+
+        MouseArea {
+            objectName: "cornerCloseArea"
+            anchors.fill: parent
+            onClicked: basicDialog.destroyBasicDialog()
+        }
+    }
+}

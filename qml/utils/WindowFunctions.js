@@ -1,0 +1,76 @@
+// The main window's ways of opening dialogs and of switching the device,
+// shared with the stand-in window of the QML tests. Imported without
+// ".pragma library" on purpose: a component made here belongs to the context
+// of the window that imports the file, so that every dialog it creates finds
+// the window's names (and not those of a settings page stack).
+
+// The start screen of a selected device: the module's logo for the module,
+// the dash's screen copy for the dash and for any other value.
+function startScreenUrl(deviceId) {
+    return deviceId === 4 ? "qrc:/OKIRO/qml/zor12_logo.qml" : "qrc:/OKIRO/qml/DashRimuSkin.qml"
+}
+
+// The device a model belongs to: a boot loader belongs to its device
+// (0 and 1 the dash, 4 and 5 the module); other values stand for themselves.
+function deviceKind(model) {
+    if (model === 0 || model === 1)
+        return 0
+    if (model === 4 || model === 5)
+        return 4
+    return model
+}
+
+// Switches the window to `deviceId`: stores the choice first, tells the
+// kernel only when the model it holds belongs to another device (a boot
+// loader the link reported keeps its model, so its requests still go out),
+// and loads the device's start screen. Nothing when it is already chosen.
+function switchDevice(settings, kernel, loader, deviceId) {
+    if (deviceId === settings.lastDeviceIdSelected)
+        return false
+    settings.lastDeviceIdSelected = deviceId
+    if (deviceKind(kernel.deviceId) !== deviceKind(deviceId))
+        kernel.setDeviceId(deviceId)
+    loader.source = startScreenUrl(deviceId)
+    return true
+}
+
+// Creates the document at `url` under `parentWindow` with `props`; null,
+// with a console line, when it cannot be made.
+function openDialog(parentWindow, url, props) {
+    var component = Qt.createComponent(url)
+    if (component.status !== Component.Ready) {
+        console.warn("cannot open " + url + ": " + component.errorString())
+        return null
+    }
+    var dialog = component.createObject(parentWindow, props || {})
+    if (dialog === null)
+        console.warn("cannot create " + url)
+    return dialog
+}
+
+// Opens the message pop-up with `props` and wires `handlers`: a function is
+// called with the pop-up on OK; a map may hold `accepted` and `canceled`.
+// The pop-up, or null when it cannot be made.
+function createDialog(parentWindow, props, handlers) {
+    var component = Qt.createComponent("qrc:/OKIRO/qml/myComponents/MessageDialog.qml")
+    if (component.status !== Component.Ready) {
+        if (component.status === Component.Error)
+            console.warn("MessageDialog component error: " + component.errorString())
+        return null
+    }
+    var dialog = component.createObject(parentWindow, props || {})
+    if (dialog === null) {
+        console.warn("MessageDialog createObject failed")
+        return null
+    }
+    if (typeof handlers === "function") {
+        dialog.onAccepted.connect(function () { handlers(dialog) })
+        return dialog
+    }
+    var map = handlers || {}
+    if (typeof map.accepted === "function")
+        dialog.onAccepted.connect(function () { map.accepted(dialog) })
+    if (typeof map.canceled === "function")
+        dialog.onCanceled.connect(function () { map.canceled(dialog) })
+    return dialog
+}

@@ -1,0 +1,632 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The program's own main window, created as the program creates it (each
+// test a fresh window with its own kernel): start-up, sizes, the device
+// switch, the mode mask, the application state, the dialog openers and the
+// reactions to the kernel. Closing the window ends the program and is tested
+// natively (tests/app).
+TestCase {
+    id: testCase
+    name: "MainWindow"
+
+    readonly property string windowUrl: "qrc:/OKIRO/qml/main.qml"
+    property var win: null
+    property var kernel: null
+    // The window's main screen area and menu (ids of the window).
+    property var loader: null
+    property var menu: null
+
+    SignalSpy { id: spyA }
+    SignalSpy { id: spyB }
+
+    function initTestCase() {
+        // The device strip stays up unless a test pulls it down.
+        AppSettings.deviceSelectorStartupShowCount = 50
+    }
+
+    function init() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+    }
+
+    function cleanup() {
+        spyA.clear()
+        spyB.clear()
+        spyA.target = null
+        spyB.target = null
+        if (win) {
+            win.destroy()
+            win = null
+            kernel = null
+            loader = null
+            menu = null
+        }
+        // Objects destroyed above go when the event loop next deletes.
+        wait(0)
+    }
+
+    // A new main window, created with `props`, once its start screen is up.
+    function openWindow(props) {
+        var component = Qt.createComponent(windowUrl)
+        compare(component.status, Component.Ready, component.errorString())
+        win = component.createObject(null, props || {})
+        verify(win !== null)
+        kernel = findChild(win, "oKiroKernel")
+        verify(kernel !== null)
+        loader = findChild(win, "mainScreenLoader")
+        menu = findChild(win, "mainMenu")
+        tryCompare(loader, "status", Loader.Ready)
+        waitForRendering(win.contentItem)
+        return win
+    }
+
+    // The window's children of that objectName (pages and dialogs opened
+    // under it).
+    function openedNamed(objectName) {
+        var found = []
+        var children = win.contentItem.children
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].objectName === objectName)
+                found.push(children[i])
+        }
+        return found
+    }
+
+    function openedOne(objectName) {
+        var found = openedNamed(objectName)
+        compare(found.length, 1, "opened " + objectName)
+        return found[0]
+    }
+
+    function closeOpened(objectName) {
+        var found = openedNamed(objectName)
+        for (var i = 0; i < found.length; ++i)
+            found[i].destroy()
+        wait(0)
+    }
+
+    function popupOf(window) {
+        return findChild(window, "popup")
+    }
+
+    function startDevice(role) {
+        var device = harness.startDevice(role, kernel)
+        verify(device !== null)
+        return device
+    }
+
+    function clickItem(item) {
+        verify(item !== null)
+        verify(item.visible)
+        mouseClick(item)
+    }
+
+    // ---- start-up ----
+
+    function test_startUp_data() {
+        return [
+            { tag: "dash", stored: 0, screen: "DashRimuSkin.qml", model: 0 },
+            { tag: "module", stored: 4, screen: "zor12_logo.qml", model: 4 },
+            { tag: "unknown choice", stored: 7, screen: "DashRimuSkin.qml", model: 0 }
+        ]
+    }
+    function test_startUp(data) {
+        AppSettings.lastDeviceIdSelected = data.stored
+        openWindow()
+        compare(win.objectName, "oKiro")
+        verify(DevSettings.dash === kernel.currentOkiroSettings)
+        verify(DevSettings.pdm === kernel.currentPdmSettings)
+        compare(AppStyle.appWindowWidth, win.width)
+        verify(String(loader.source).endsWith(data.screen), String(loader.source))
+        compare(kernel.deviceId, data.model)
+        compare(kernel.IsMobile, false)
+        compare(win.title, "Оффлайн ")
+        // The menu offers the selected device's buttons.
+        var dash = data.model === OkiroEnums.Device_oKiro7
+        compare(menu.listButton.visible, dash)
+        compare(menu.currentState.visible, !dash)
+        compare(menu.importButton.visible, !dash)
+        compare(menu.brightnessButton.visible, dash)
+    }
+
+    // The kernel's status texts reach the window's toast.
+    function test_toastShowsKernelTexts() {
+        openWindow()
+        kernel.popUpSignal("есть связь")
+        tryCompare(findChild(win, "popUpLabel"), "text", "есть связь")
+    }
+
+    // The window on the offscreen test screen (800 x 800): the desktop
+    // rules, and the phone rules when created with the phone flag.
+    function test_sizes_data() {
+        return [
+            { tag: "desktop", props: {}, width: 560, minHeight: 303, maxHeight: 800, menu: 75,
+              loader: [75, 485], dialogs: [560, 303], fullScreen: false },
+            { tag: "phone flag, square screen is a tablet", props: { isMobile: true }, width: 800,
+              minHeight: 800, maxHeight: 800, menu: 64, loader: [64, 736], dialogs: [800, 460], fullScreen: true }
+        ]
+    }
+    function test_sizes(data) {
+        compare([Screen.width, Screen.height], [800, 800], "the offscreen screen")
+        openWindow(data.props)
+        compare(win.width, data.width)
+        compare(win.minimumWidth, data.width)
+        compare(win.maximumWidth, data.width)
+        compare(win.minimumHeight, data.minHeight)
+        compare(win.maximumHeight, data.maxHeight)
+        compare(win.menuWidth, data.menu)
+        compare(menu.width, data.menu)
+        compare(loader.x, data.loader[0])
+        compare(loader.width, data.loader[1])
+        compare(loader.height, data.loader[1] / 1.6)
+        compare(win.skinScale, data.loader[1] / 1280)
+        compare(win.dialogsWidth, data.dialogs[0])
+        compare(win.dialogsHeight, data.dialogs[1])
+        compare(win.visibility === Window.FullScreen, data.fullScreen)
+        compare(kernel.IsMobile, data.props.isMobile === true)
+    }
+
+    // ---- device switch ----
+
+    function test_deviceSwitch_data() {
+        return [
+            { tag: "same device: nothing", kernelModel: 0, chosen: 0, stored: 0, model: 0, calls: 0,
+              screen: "DashRimuSkin.qml" },
+            { tag: "dash to module", kernelModel: 0, chosen: 4, stored: 4, model: 4, calls: 1,
+              screen: "zor12_logo.qml" },
+            { tag: "module chosen while its boot loader is reported", kernelModel: 5, chosen: 4, stored: 4,
+              model: 5, calls: 0, screen: "zor12_logo.qml" },
+            { tag: "module chosen while the dash's boot loader is reported", kernelModel: 1, chosen: 4,
+              stored: 4, model: 4, calls: 1, screen: "zor12_logo.qml" }
+        ]
+    }
+    function test_deviceSwitch(data) {
+        openWindow()
+        // The model the link would report; the strip's own reaction to it is
+        // left out here (it has its tests).
+        var selector = findChild(win, "deviceSelector")
+        kernel.deviceIdChanged.disconnect(selector.connectToDevice)
+        kernel.setDeviceId(data.kernelModel)
+        spyA.target = kernel
+        spyA.signalName = "deviceIdChanged"
+        spyB.target = loader
+        spyB.signalName = "sourceChanged"
+
+        win.changeCurrentDeviceInterface(data.chosen)
+
+        compare(AppSettings.lastDeviceIdSelected, data.stored)
+        compare(kernel.deviceId, data.model)
+        compare(spyA.count, data.calls)
+        compare(spyB.count, data.stored === 0 ? 0 : 1)
+        verify(String(loader.source).endsWith(data.screen))
+        kernel.deviceIdChanged.connect(selector.connectToDevice)
+    }
+
+    // The module's boot loader answers while the dash is chosen: the strip
+    // switches to the module, whose screen loads, and the kernel keeps the
+    // boot loader's model, so that requests still reach it.
+    function test_bootLoaderKeepsItsModel() {
+        openWindow()
+        var bootLoader = startDevice("pdmBootLoader")
+        tryCompare(kernel, "oKiroStatus", 2, 10000)
+        tryCompare(AppSettings, "lastDeviceIdSelected", OkiroEnums.Device_oZor12, 3000)
+        tryVerify(function () { return String(loader.source).endsWith("zor12_logo.qml") })
+        compare(loader.status, Loader.Ready)
+        compare(kernel.deviceId, OkiroEnums.Device_oZorBoot)
+
+        kernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetSettings, 0)
+        tryVerify(function () {
+            return bootLoader.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.GetSettings) === 1
+        }, 5000)
+        compare(kernel.deviceId, OkiroEnums.Device_oZorBoot)
+        bootLoader.stop()
+    }
+
+    // ---- mode mask ----
+
+    function skinByte(index) {
+        return DevSettings.dash.commonSettings.skinsSettings[kernel.curSkinNum][index]
+    }
+
+    // Switches the current mode on or off as the mode dialog does.
+    function setModeOn(on) {
+        var bit = 1 << kernel.curSkinMode
+        var modes = skinByte(OkiroEnums.ModesEnabled)
+        kernel.saveNewSkinSettings(OkiroEnums.ModesEnabled, on ? (modes | bit) : (modes & ~bit))
+    }
+
+    function test_maskOverSwitchedOffDashMode() {
+        openWindow()
+        var mask = win.disabledModeMask
+        // A mode that is not the one shown at power-on, which cannot be
+        // switched off.
+        verify(skinByte(OkiroEnums.ModesCount) > 1)
+        compare(skinByte(OkiroEnums.DefaultMode), 0)
+        kernel.changeSkinMode()
+        compare(kernel.curSkinMode, 1)
+        setModeOn(true)
+        tryCompare(mask, "visible", false, 2000)
+
+        setModeOn(false)
+        compare(mask.isThisModeActive, false)
+        tryCompare(mask, "opacity", 1, 2000)
+        verify(mask.visible)
+        verify(mask.settings_button.visible)
+
+        // The cog opens the mode's settings, where the mode is switched on.
+        clickItem(mask.settings_button)
+        var dialog = openedOne("skinModeSettingsDialog")
+        compare(dialog.isModal, true)
+        var onOff = findChild(dialog, "modeOnOffButton")
+        compare(onOff.text, "сделать активным")
+        clickItem(onOff)
+        compare(mask.isThisModeActive, true)
+        tryCompare(mask, "visible", false, 2000)
+        compare((skinByte(OkiroEnums.ModesEnabled) >> kernel.curSkinMode) & 1, 1)
+    }
+
+    function test_maskOverModuleOnlyWhileSelectorOpen() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+        openWindow()
+        var mask = win.disabledModeMask
+        var selector = findChild(win, "deviceSelector")
+        tryCompare(mask, "visible", false, 2000)
+        compare(mask.settings_button.visible, false)
+
+        selector.isActive = true
+        compare(mask.isThisModeActive, false)
+        tryCompare(mask, "opacity", 1, 2000)
+        // A click on the mask closes the strip, and the mask fades out.
+        mouseClick(mask, mask.width / 2, mask.height - 10)
+        compare(selector.isActive, false)
+        tryCompare(mask, "visible", false, 2000)
+    }
+
+    // ---- application state ----
+
+    function test_applicationState_data() {
+        return [
+            { tag: "suspended", state: Qt.ApplicationSuspended, signal: "applicationSuspended", online: false },
+            { tag: "hidden", state: Qt.ApplicationHidden, signal: "applicationHidden", online: false },
+            { tag: "inactive", state: Qt.ApplicationInactive, signal: "applicationHidden", online: true },
+            { tag: "active", state: Qt.ApplicationActive, signal: "applicationActive", online: true }
+        ]
+    }
+    function test_applicationState(data) {
+        openWindow()
+        var dash = startDevice("dash")
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        // An open log dialog closes on the first two signals.
+        menu.logsButton.clicked()
+        var logs = openedOne("logsDialog")
+        compare(win.isLogDialogOn, true)
+        spyA.target = win
+        spyA.signalName = data.signal
+
+        win.handleApplicationState(data.state)
+
+        compare(spyA.count, 1)
+        compare(kernel.oKiroStatus, data.online ? 1 : 0)
+        var closes = data.signal === "applicationHidden" || data.signal === "applicationSuspended"
+        tryCompare(win, "isLogDialogOn", !closes, 2000)
+        dash.stop()
+    }
+
+    // ---- dialog openers ----
+
+    function test_openers_data() {
+        return [
+            { tag: "modeMenuShow", call: function () { win.modeMenuShow() }, name: "skinModeSettingsDialog",
+              props: {} },
+            { tag: "sensorMenuShow", call: function () { win.sensorMenuShow(7, 0x0F, 0x03, false) },
+              name: "sensorMenu",
+              props: { parent_id: 7, availableStdSensors: 0x0F, availableCustomSensors: 0x03,
+                       isCircuitSensorsAvailable: false } },
+            { tag: "warningDialogShow", call: function () { win.warningDialogShow(12) }, name: "warningDialog",
+              props: { currIndex: 12 } },
+            { tag: "showRpmWarningDialog", call: function () { win.showRpmWarningDialog() },
+              name: "rpmWarningDialog", props: {} },
+            { tag: "gearSettingsDialogShow", call: function () { win.gearSettingsDialogShow() },
+              name: "gearSettingsDialog", props: { isFromAllSensorsConfigDialog: false } },
+            { tag: "showLogsSettingsDialog", call: function () { win.showLogsSettingsDialog() },
+              name: "logsSettingsDialog", props: {} },
+            { tag: "showTripConfigDialog", call: function () { win.showTripConfigDialog() },
+              name: "tripConfigDialog", props: {} },
+            { tag: "oilPressureWarningDialogShow", call: function () { win.oilPressureWarningDialogShow() },
+              name: "oilPressureWarningDialog", props: {} },
+            { tag: "showLapsLogDialog", call: function () { win.showLapsLogDialog("/tmp/заезд.olog", false) },
+              name: "lapsLogDialog", props: { logFilePath: "/tmp/заезд.olog", isExternalFile: false } },
+            { tag: "infoDialog", call: function () { win.infoDialog("текст") }, name: "infoDialog",
+              props: { infoMessageText: "текст", busyTimeout: 30000, ignoreHideBusy: false, url: "" } }
+        ]
+    }
+    function test_openers(data) {
+        openWindow()
+        data.call()
+        var dialog = openedOne(data.name)
+        // Created over the window: modal, and the window's names resolve.
+        compare(dialog.isModal, true)
+        compare(dialog.parent, win.contentItem)
+        for (var key in data.props)
+            compare(dialog[key], data.props[key], key)
+        // Every call makes a new one.
+        data.call()
+        compare(openedNamed(data.name).length, 2)
+        closeOpened(data.name)
+    }
+
+    // The warning dialogs end the cells' blink 1500 ms after the first of a
+    // series closes; a later one does not put it off.
+    function test_warningDialogClosedSeries() {
+        openWindow()
+        spyA.target = win
+        spyA.signalName = "disableAllWarnings"
+        // The first closes now.
+        win.warningDialogShow(3)
+        openedOne("warningDialog")
+        var start = Date.now()
+        closeOpened("warningDialog")
+        wait(1000)
+        win.warningDialogClosed()
+        spyA.wait(1000)
+        compare(spyA.count, 1)
+        verify(Date.now() - start < 2000, "1500 ms after the first")
+        wait(1600)
+        compare(spyA.count, 1)
+    }
+
+    // ---- reactions to the kernel ----
+
+    function test_busyIndicatorOneAtATime() {
+        openWindow()
+        kernel.showBusy()
+        kernel.showBusyWithTimeout(5000)
+        var busy = openedOne("infoDialog")
+        compare(busy.infoMessageText, "")
+        compare(busy.busyTimeout, 3000)
+        compare(busy.ignoreHideBusy, false)
+        compare(win.isBusyOnScreen, true)
+
+        // A message meanwhile stays when the busy state ends.
+        kernel.showInfoMessage("<b>сообщение</b>")
+        compare(openedNamed("infoDialog").length, 2)
+        kernel.hideBusy()
+        tryCompare(win, "isBusyOnScreen", false, 2000)
+        var left = openedNamed("infoDialog")
+        compare(left.length, 1)
+        compare(left[0].infoMessageText, "<b>сообщение</b>")
+        compare(left[0].ignoreHideBusy, true)
+        compare(left[0].busyTimeout, 30000)
+        compare(left[0].dialogText.textFormat, Text.PlainText)
+        closeOpened("infoDialog")
+
+        // After the first went, the next request opens a new one, which
+        // closes by itself when its time is up.
+        kernel.showBusyWithTimeout(300)
+        compare(openedOne("infoDialog").busyTimeout, 300)
+        tryCompare(win, "isBusyOnScreen", false, 3000)
+        compare(openedNamed("infoDialog").length, 0)
+    }
+
+    function test_syncDialogOnce() {
+        openWindow()
+        kernel.showSyncDiaglog(false)
+        var sync = openedOne("syncDialog")
+        compare(sync.extra, false)
+        compare(win.isSyncDialogOn, true)
+        // The frame hides its corner icon on every dialog meanwhile.
+        win.warningDialogShow(1)
+        compare(findChild(openedOne("warningDialog"), "cornerCloseIcon").visible, false)
+        closeOpened("warningDialog")
+
+        kernel.showSyncDiaglog(true)
+        compare(openedOne("syncDialog"), sync)
+        compare(sync.extra, true)
+        sync.destroyBasicDialog()
+        tryCompare(win, "isSyncDialogOn", false, 2000)
+        kernel.showSyncDiaglog(false)
+        compare(openedNamed("syncDialog").length, 1)
+        compare(win.isSyncDialogOn, true)
+    }
+
+    // No installer exists for this platform: the notice only informs.
+    function test_newVersionNotice() {
+        openWindow()
+        kernel.newClientVersionFound("1.90")
+        var notice = openedOne("infoDialog")
+        compare(notice.infoMessageText, "Доступна новая версия данного приложения!\nv1.90")
+        compare(notice.busyTimeout, 20000)
+        compare(notice.ignoreHideBusy, true)
+        compare(notice.url, "")
+        compare(findChild(notice, "okButton").text, "Ok")
+    }
+
+    // The installer's address is on the configured download site (loopback
+    // in the tests), never a fixed host.
+    function test_installerUrl_data() {
+        return [
+            { tag: "windows", os: "windows", url: "https://127.0.0.1/downloads/win/oKiro_v1.90.exe" },
+            { tag: "macOS", os: "osx", url: "https://127.0.0.1/downloads/macos/oKiro_v1.90.dmg" },
+            { tag: "linux", os: "linux", url: "" },
+            { tag: "android", os: "android", url: "" }
+        ]
+    }
+    function test_installerUrl(data) {
+        openWindow()
+        compare(win.installerUrl("1.90", data.os), data.url)
+    }
+
+    function test_passwordAndLapsDialogs() {
+        openWindow()
+        kernel.showPdmSettingsPasswordDialog(true)
+        compare(openedOne("pdmPasswordSettingsDialog").isSetPassword, true)
+        kernel.incomingOlog_signal("/tmp/x.olog")
+        var laps = openedOne("lapsLogDialog")
+        compare(laps.logFilePath, "/tmp/x.olog")
+        compare(laps.isExternalFile, true)
+        compare(laps.isModal, true)
+    }
+
+    // Logging at a rate the dash no longer offers: the window says so, and
+    // OK opens the log dialog.
+    function test_logRateWarning() {
+        openWindow()
+        kernel.IsLogsSettingsMustBeChanged = false
+        kernel.newConfigDownloadedFromOkiro()
+        compare(popupOf(win), null)
+
+        kernel.IsLogsSettingsMustBeChanged = true
+        kernel.newConfigDownloadedFromOkiro()
+        var popup = popupOf(win)
+        verify(popup !== null)
+        compare(popup.dialogTitle, "Внимание")
+        compare(popup.dialogText, "В текущей версии доступные частоты логирования\n изменены на 10, 25 или 50гц\nВам нужно изменить настройки логирования")
+        compare(popup.isCancelBtnVisible, false)
+        tryCompare(popup, "opened", true)
+        clickItem(findChild(popup, "okBtn"))
+        openedOne("logsDialog")
+        kernel.IsLogsSettingsMustBeChanged = false
+    }
+
+    // ---- the access point's name ----
+
+    function test_accessPointName() {
+        var http = harness.startHttp()
+        verify(http !== null)
+        http.pointAt("deviceWeb")
+        http.setResponse("/getData.htm", 200, "MyDash:secret")
+        openWindow()
+        harness.clear()
+        var dash = startDevice("dash")
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        tryCompare(win, "title", "Подключен MyDash", 5000)
+        compare(win.wifi_device_name, "MyDash")
+        verify(harness.requestCount(http.baseUrl + "getData.htm") >= 1)
+        verify(http.requestCount("/getData.htm") >= 1)
+
+        // Every status change clears the name until the page answers again;
+        // an HTML page is no answer.
+        http.setResponse("/getData.htm", 200, "<div>a:b</div>")
+        dash.stop()
+        tryCompare(kernel, "oKiroStatus", 0, 10000)
+        compare(win.wifi_device_name, "")
+        compare(win.title, "Оффлайн ")
+        wait(300)
+        compare(win.wifi_device_name, "")
+        http.stop()
+    }
+
+    // An answer that comes after the next status change belongs to the old
+    // link and is dropped.
+    function test_accessPointNameOvertaken() {
+        var http = harness.startHttp()
+        http.pointAt("deviceWeb")
+        http.setDelayedResponse("/getData.htm", "MyDash:secret", 1500)
+        openWindow()
+        var dash = startDevice("dash")
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        tryVerify(function () { return http.requestCount("/getData.htm") === 1 }, 3000)
+        http.setResponse("/getData.htm", 200, "no name here")
+        kernel.goWifiOffline()
+        compare(kernel.oKiroStatus, 0)
+        tryVerify(function () { return http.requestCount("/getData.htm") >= 2 }, 3000)
+        wait(2000)
+        compare(win.wifi_device_name, "")
+        dash.stop()
+        http.stop()
+    }
+
+    // The page is waited for a few seconds only: an answer after that is
+    // no longer taken.
+    function test_accessPointNameTimeOut_data() {
+        return [
+            { tag: "answer in time", late: false, name: "MyDash" },
+            { tag: "answer after the time-out", late: true, name: "" }
+        ]
+    }
+    function test_accessPointNameTimeOut(data) {
+        openWindow()
+        var http = harness.startHttp()
+        http.pointAt("deviceWeb")
+        var delay = data.late ? win.wifiNameTimeoutMs + 1000 : 500
+        http.setDelayedResponse("/getData.htm", "MyDash:secret", delay)
+        kernel.oKiroStatusChangedSignal()
+        tryVerify(function () { return http.requestCount("/getData.htm") === 1 }, 3000)
+        wait(delay + 1000)
+        compare(win.wifi_device_name, data.name)
+        http.stop()
+    }
+
+    // ---- the window's timers ----
+
+    function test_requestTimers_data() {
+        return [
+            { tag: "trips", timer: "timerGetTrips", command: OkiroEnums.GetTrip, parameter: 0 },
+            { tag: "log list", timer: "timerGetLogFilesList", command: OkiroEnums.GetLogFilesList, parameter: 1 }
+        ]
+    }
+    function test_requestTimers(data) {
+        openWindow()
+        var dash = startDevice("dash")
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        var timer = findChild(win, data.timer)
+        compare(timer.interval, 1000)
+        compare(timer.repeat, false)
+        timer.triggered()
+        tryVerify(function () {
+            return dash.receivedCount(OkiroEnums.CommandMessage, data.command, data.parameter) === 1
+        }, 5000)
+        dash.stop()
+    }
+
+    // The live-data watchdog, driven tick by tick: the first tick only
+    // counts, each later one asks the module again, and the tick of the
+    // tenth request stretches the wait to 6 s. Offline ticks do nothing.
+    function test_liveDataWatchdog() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+        openWindow()
+        var pdm = startDevice("pdm")
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        var timer = findChild(win, "pdmStartRealtimeTimer")
+        compare(timer.interval, 1000)
+        compare(timer.repeat, true)
+        var sent = function () {
+            return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 1)
+        }
+
+        timer.triggered()
+        compare(timer.errors, 1)
+        compare(timer.interval, 1500)
+        wait(900)
+        compare(sent(), 0)
+        for (var tick = 2; tick <= 11; ++tick) {
+            timer.triggered()
+            tryVerify(function () { return sent() === tick - 1 }, 3000, "request of tick " + tick)
+            compare(timer.errors, tick)
+            compare(timer.interval, tick > 10 ? 6000 : 1500, "interval after tick " + tick)
+        }
+
+        // Starting and stopping reset the count, not the interval.
+        timer.start()
+        compare(timer.errors, 0)
+        compare(timer.interval, 6000)
+        timer.triggered()
+        timer.stop()
+        compare(timer.errors, 0)
+
+        timer.triggered()
+        timer.triggered()
+        tryVerify(function () { return sent() === 11 }, 3000)
+        kernel.goWifiOffline()
+        compare(kernel.oKiroStatus, 0)
+        timer.triggered()
+        timer.triggered()
+        compare(timer.errors, 2)
+        compare(timer.interval, 1500)
+        wait(1000)
+        compare(sent(), 11)
+        pdm.stop()
+    }
+}
