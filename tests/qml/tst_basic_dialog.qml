@@ -1,0 +1,406 @@
+import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The dialog frame through a page built on it (resources/harness/qml/
+// FramePage.qml): modal over the window or a page of a settings stack, the
+// busy and progress display, the body size, the closing paths and their
+// order, the header's buttons and the pictures of both modes.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string pageUrl: "qrc:/harness/qml/FramePage.qml"
+    readonly property string stackUrl: "qrc:/harness/qml/StackHost.qml"
+
+    // Holds what a test opened; the references read null once it is gone.
+    property Item page: null
+    property Item stack: null
+    property Item box: null
+
+    Component {
+        id: boxComponent
+        Item {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "BasicDialog"
+        when: windowShown
+
+        function cleanup() {
+            // A stack owns its pages: it goes first, and them with it.
+            if (oKiro.stack) {
+                oKiro.stack.destroy()
+                wait(0)
+            }
+            for (var item of [oKiro.page, oKiro.box]) {
+                if (item)
+                    item.destroy()
+            }
+            oKiro.isSyncDialogOn = false
+            oKiro.isPdmSettingsOnScreen = false
+            oKiro.setUp(1280, 800, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            wait(0)
+        }
+
+        // The page over the window, as the window's openers make it (from
+        // the menu's context, where no settings stack resolves).
+        function openOverWindow(props) {
+            oKiro.page = oKiro.mainMenuLeft.openPage(oKiro.pageUrl)
+            verify(oKiro.page !== null)
+            for (var key in props)
+                oKiro.page[key] = props[key]
+            return oKiro.page
+        }
+
+        // The page created with its properties (before completion), under
+        // `parentItem`.
+        function createPage(parentItem, props) {
+            var component = Qt.createComponent(oKiro.pageUrl)
+            compare(component.status, Component.Ready, component.errorString())
+            oKiro.page = component.createObject(parentItem, props || {})
+            verify(oKiro.page !== null)
+            return oKiro.page
+        }
+
+        function openStack() {
+            var component = Qt.createComponent(oKiro.stackUrl)
+            oKiro.stack = component.createObject(oKiro)
+            verify(oKiro.stack !== null)
+            return oKiro.stack
+        }
+
+        function part(name) {
+            return findChild(oKiro.page, name)
+        }
+
+        // ---- modal or a stack page ----
+
+        function test_modalByContext_data() {
+            return [
+                { tag: "pushed on the stack", stack: true, props: { fullScreen: true }, modal: false },
+                { tag: "pushed on the stack, set modal", stack: true, props: { fullScreen: true, isModal: true },
+                  modal: true },
+                { tag: "over the window", stack: false, props: { fullScreen: true }, modal: true }
+            ]
+        }
+        function test_modalByContext(data) {
+            if (data.stack) {
+                openStack()
+                oKiro.page = oKiro.stack.push(oKiro.stack.framePage, data.props)
+            } else {
+                oKiro.page = createPage(oKiro, data.props)
+            }
+            compare(oKiro.page.isModal, data.modal)
+            // (The program pushes no page that sets itself modal.)
+            if (data.stack && data.modal)
+                return
+            // Closing a modal page destroys it; a stack page leaves the
+            // stack (its only page: the whole stack goes).
+            oKiro.page.destroyBasicDialog()
+            tryVerify(function () { return oKiro.page === null }, 2000)
+            if (data.stack)
+                tryVerify(function () { return oKiro.stack === null }, 2000, "the stack went with its last page")
+        }
+
+        function test_stackPops() {
+            openStack()
+            var first = oKiro.stack.push(oKiro.stack.framePage, { fullScreen: true })
+            var second = oKiro.stack.push(oKiro.stack.framePage, { fullScreen: true })
+            oKiro.page = oKiro.stack.push(oKiro.stack.framePage, { fullScreen: true })
+            tryCompare(oKiro.stack, "busy", false)
+            compare(oKiro.stack.depth, 3)
+            oKiro.page.destroyBasicDialog()
+            tryCompare(oKiro.stack, "depth", 2, 2000)
+            compare(oKiro.stack.currentItem, second)
+            verify(oKiro.stack.activeFocus)
+            verify(oKiro.stack !== null)
+        }
+
+        // ---- busy and progress ----
+
+        function test_closingRefusedWhileTheBarShows() {
+            openOverWindow({ isLoading: true })
+            verify(part("loadingIndicatorElement").running)
+            oKiro.page.progressMove(30)
+            compare(part("loadingProgress").visible, true)
+            oKiro.page.destroyBasicDialog()
+            wait(400)
+            verify(oKiro.page !== null)
+            compare(oKiro.page.enabled, true)
+            compare(oKiro.page.opacity, 1)
+
+            // Back to the spinner: now it closes.
+            oKiro.page.progressMove(0)
+            compare(oKiro.page.isLoading, true)
+            verify(part("loadingIndicatorElement").running)
+            oKiro.page.destroyBasicDialog()
+            tryVerify(function () { return oKiro.page === null }, 2000)
+        }
+
+        // Each step: progress in, then isLoading, the value, the spinner
+        // running and the bar shown.
+        function test_progress_data() {
+            return [
+                { tag: "a transfer", steps: [[1, true, 1, false, true], [30, true, 30, false, true],
+                                             [20, true, 30, false, true], [60, true, 60, false, true],
+                                             [100, false, 0, true, false]] },
+                { tag: "zero brings back the spinner", steps: [[40, true, 40, false, true],
+                                                               [0, true, 0, true, false]] },
+                { tag: "100 while off", steps: [[100, false, 0, true, false]] },
+                { tag: "above 100 starts nothing", steps: [[150, false, 150, false, false]] },
+                { tag: "above 100 fills the bar", steps: [[50, true, 50, false, true],
+                                                          [150, true, 150, false, true]] }
+            ]
+        }
+        function test_progress(data) {
+            openOverWindow()
+            var spinner = part("loadingIndicatorElement")
+            var bar = part("loadingProgress")
+            for (var i = 0; i < data.steps.length; ++i) {
+                var step = data.steps[i]
+                oKiro.page.progressMove(step[0])
+                var label = "after " + step[0]
+                compare(oKiro.page.isLoading, step[1], label)
+                compare(oKiro.page.loadingProgressValue, step[2], label)
+                compare(spinner.running && spinner.visible, step[1] && step[3], label)
+                compare(bar.visible, step[4], label)
+            }
+        }
+
+        // While busy the backdrop lies over the header and the body, the
+        // keys and the backdrop do nothing, and the corner icon is gone.
+        function test_busyTakesTheFrame() {
+            openOverWindow()
+            var overlay = part("overlay")
+            compare(overlay.z, 0)
+            compare(part("cornerCloseIcon").visible, true)
+            oKiro.page.isLoading = true
+            compare(overlay.z, 2)
+            compare(part("cornerCloseIcon").visible, false)
+            compare(String(oKiro.page.backgroundItem.color), "#00000000")
+            keyClick(Qt.Key_Escape)
+            mouseClick(oKiro.page, 5, oKiro.page.height - 5)
+            wait(300)
+            verify(oKiro.page !== null)
+            compare(oKiro.page.enabled, true)
+            oKiro.page.isLoading = false
+            mouseClick(oKiro.page, 5, oKiro.page.height - 5)
+            tryVerify(function () { return oKiro.page === null }, 2000)
+        }
+
+        // ---- body size ----
+
+        function test_bodySize_data() {
+            return [
+                { tag: "no wish: the working size", frame: [1000, 700], mobile: false, wish: [0, 0],
+                  body: [900, 630] },
+                { tag: "a wish above it", frame: [1000, 700], mobile: false, wish: [950, 700], body: [900, 630] },
+                { tag: "a wish below it", frame: [1000, 700], mobile: false, wish: [500, 300], body: [500, 300] },
+                { tag: "whole pixels cut toward zero", frame: [901, 701], mobile: false, wish: [0, 0],
+                  body: [810, 630] },
+                { tag: "phone: the window's dialog box", frame: [1000, 700], mobile: true, wish: [0, 0],
+                  body: [Math.floor(0.99 * 1728), Math.floor(0.99 * 1080)] }
+            ]
+        }
+        function test_bodySize(data) {
+            if (data.mobile) {
+                oKiro.setUp(2340, 1080, true)
+                tryVerify(function () { return oKiro.sizeApplied })
+                // A screen wider than 2:1: the box is the 16:10 of its height.
+                compare([oKiro.dialogsWidth, oKiro.dialogsHeight], [1728, 1080])
+            }
+            oKiro.box = boxComponent.createObject(oKiro, { width: data.frame[0], height: data.frame[1] })
+            createPage(oKiro.box, { backgroundItemWidth: data.wish[0], backgroundItemHeight: data.wish[1] })
+            var body = oKiro.page.backgroundItem
+            compare([body.width, body.height], data.body)
+
+            // Taken once: a later wish waits for the next update.
+            oKiro.page.backgroundItemWidth = 200
+            oKiro.box.width = data.frame[0] + 300
+            compare(body.width, data.body[0])
+            oKiro.page.updateBackgroundItemSize()
+            compare(body.width, 200)
+            // Centred on the menu's height.
+            compare(body.y, (oKiro.mainMenuLeft.height - body.height) / 2)
+        }
+
+        // ---- closing paths ----
+
+        function test_cancelEmitsBeforeClosing() {
+            openOverWindow({ showDialogButtons: true })
+            mouseClick(part("cancelButton"))
+            compare(oKiro.page.events, ["canceled while open"])
+            compare(oKiro.page.enabled, false)
+            tryVerify(function () { return oKiro.page === null }, 2000)
+        }
+
+        function test_saveClosesBeforeThePageHandler() {
+            openOverWindow({ showDialogButtons: true })
+            var page = oKiro.page
+            mouseClick(part("saveButton"))
+            compare(page.events, ["save handler while closing"])
+            tryVerify(function () { return oKiro.page === null }, 2000)
+        }
+
+        function test_keepingFrameHides_data() {
+            return [
+                { tag: "save", act: function () { mouseClick(part("saveButton")) } },
+                { tag: "escape", act: function () { keyClick(Qt.Key_Escape) } },
+                { tag: "backdrop", act: function () { mouseClick(oKiro.page, 5, oKiro.page.height - 5) } }
+            ]
+        }
+        function test_keepingFrameHides(data) {
+            openOverWindow({ showDialogButtons: true, destroyOnCancel: false })
+            data.act()
+            compare(oKiro.page.visible, false)
+            compare(oKiro.page.enabled, true)
+        }
+
+        function test_backActions_data() {
+            return [
+                { tag: "plain", props: {}, events: [], closes: true },
+                { tag: "custom", props: { customBackButtonFunction: true }, events: ["custom back while open"],
+                  closes: false },
+                { tag: "confirm first", props: { customBackButtonFunction: true, confirmBeforeDestroy: true },
+                  events: ["confirm while open"], closes: false }
+            ]
+        }
+        function test_backActions(data) {
+            // By the header's back button, then by the Escape key.
+            for (var byKey of [false, true]) {
+                var props = Object.assign({ fullScreen: true }, data.props)
+                createPage(oKiro, props)
+                if (byKey)
+                    keyClick(Qt.Key_Escape)
+                else
+                    mouseClick(part("backButton"))
+                compare(oKiro.page.events, data.events)
+                compare(oKiro.page.enabled, !data.closes)
+                if (data.closes)
+                    tryVerify(function () { return oKiro.page === null }, 2000)
+                else
+                    oKiro.page.destroy()
+                wait(0)
+            }
+        }
+
+        function test_overlayClick_data() {
+            return [
+                { tag: "closes", props: {}, closes: true },
+                { tag: "not wanted", props: { destroyOnOverlayClick: false }, closes: false }
+            ]
+        }
+        function test_overlayClick(data) {
+            openOverWindow(data.props)
+            // On the body: nothing.
+            mouseClick(oKiro.page.backgroundItem)
+            wait(300)
+            verify(oKiro.page !== null)
+            mouseClick(oKiro.page, 5, oKiro.page.height - 5)
+            wait(300)
+            compare(oKiro.page === null, data.closes)
+        }
+
+        function test_cornerIcon_data() {
+            return [
+                { tag: "overlay", props: {}, shown: true },
+                { tag: "dialog buttons", props: { showDialogButtons: true }, shown: false },
+                { tag: "full page", props: { fullScreen: true }, shown: false },
+                { tag: "busy", props: { isLoading: true }, shown: false },
+                { tag: "sync dialog open", props: {}, sync: true, shown: false },
+                { tag: "cancel shown by the page", props: {}, cancel: true, shown: false }
+            ]
+        }
+        function test_cornerIcon(data) {
+            oKiro.isSyncDialogOn = data.sync === true
+            openOverWindow(data.props)
+            if (data.cancel)
+                oKiro.page.cancelButton.visible = true
+            var icon = part("cornerCloseIcon")
+            compare(icon.visible, data.shown)
+            if (!data.shown)
+                return
+            // No hook: the icon closes even a page that asks first.
+            oKiro.page.customBackButtonFunction = true
+            mouseClick(icon)
+            compare(oKiro.page.events, [])
+            tryVerify(function () { return oKiro.page === null }, 2000)
+        }
+
+        // ---- header ----
+
+        function test_headerButtons_data() {
+            return [
+                { tag: "none", extra: "", image: "" },
+                { tag: "refresh", extra: "refresh", image: "qrc:/OKIRO/images/icons/settings/cloud_white.svg" },
+                { tag: "own icon", extra: "qrc:/OKIRO/images/icons/settings/gps_white.svg",
+                  image: "qrc:/OKIRO/images/icons/settings/gps_white.svg" }
+            ]
+        }
+        function test_headerButtons(data) {
+            oKiro.isPdmSettingsOnScreen = true
+            createPage(oKiro, { fullScreen: true, extraButton: data.extra })
+            var header = oKiro.page.header
+            var extra = oKiro.page.extraButtonRight
+            var apply = oKiro.page.applyButtonRight
+            var counter = part("activePdmFunctionsLbl")
+            compare(header.visible, true)
+            compare(extra.visible, data.extra !== "")
+            compare(String(part("extraButtonImage").source), data.image)
+            compare(apply.visible, false)
+            // The module's operation count while neither button shows.
+            compare(counter.visible, data.extra === "")
+            compare(counter.text, "использовано операций " + DevSettings.pdm.activePdmFunctions + " / 200")
+
+            apply.visible = true
+            compare(counter.visible, false)
+            compare(apply.width, 3 * apply.height)
+            compare(apply.x + apply.width, header.width - (extra.visible ? extra.width + 2 : 0))
+            oKiro.isPdmSettingsOnScreen = false
+            apply.visible = false
+            compare(counter.visible, false)
+        }
+
+        function test_headerTitle() {
+            createPage(oKiro, { fullScreen: true })
+            var title = part("headerTitleText")
+            compare(title.text, "Проба рамки")
+            compare(title.font.capitalization, Font.AllUppercase)
+            compare(title.font.pixelSize, Math.floor(oKiro.width / 15 / 3))
+            compare(title.x, 2.4 * oKiro.page.header.backButton.width)
+            compare(oKiro.page.dialogTitle.visible, false)
+            oKiro.page.dialogTitle.font.capitalization = Font.MixedCase
+            oKiro.page.dialogTitle.font.pixelSize = 5
+            compare(title.font.capitalization, Font.AllUppercase)
+            compare(title.font.pixelSize, Math.floor(oKiro.width / 15 / 3))
+        }
+
+        // ---- pictures ----
+
+        function test_grabs_data() {
+            return [
+                { tag: "frame-page-desktop", width: 1280, height: 800, mobile: false, props: { fullScreen: true } },
+                { tag: "frame-page-phone", width: 2340, height: 1080, mobile: true, props: { fullScreen: true } },
+                { tag: "frame-overlay-desktop", width: 1280, height: 800, mobile: false,
+                  props: { showDialogButtons: true, backgroundItemWidth: 700, backgroundItemHeight: 450 } },
+                { tag: "frame-overlay-phone", width: 2340, height: 1080, mobile: true, props: {} },
+                { tag: "frame-busy-bar-desktop", width: 1280, height: 800, mobile: false, props: {}, progress: 40 }
+            ]
+        }
+        function test_grabs(data) {
+            oKiro.setUp(data.width, data.height, data.mobile)
+            tryVerify(function () { return oKiro.sizeApplied })
+            oKiro.mainMenuLeft.visible = true
+            createPage(oKiro, data.props)
+            if (data.progress)
+                oKiro.page.progressMove(data.progress)
+            oKiro.page.applyButtonRight.visible = data.props.fullScreen === true
+            tryCompare(oKiro.page, "opacity", 1)
+            oKiro.saveGrab(testCase, data.tag)
+            oKiro.mainMenuLeft.visible = false
+        }
+    }
+}
