@@ -1,5 +1,9 @@
+#include "CommonSettings.h"
 #include "FakeDevice.h"
 #include "MyMacApplication.h"
+#include "OkiroSettings.h"
+#include "PdmSettings.h"
+#include "Protocol.h"
 #include "QmlRegistration.h"
 #include "RunGuard.h"
 #include "TestEnvironment.h"
@@ -10,6 +14,7 @@
 #include <QMetaType>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +39,48 @@ class TestAppShell : public QObject
         QStringList taken; // what this process, as the running instance, took meanwhile
         QString errorOutput;
     };
+
+    // The main window loaded as the program loads it; its quit request is
+    // only recorded (the engine's quit is not passed to the application).
+    struct LoadedWindow
+    {
+        std::unique_ptr<QQmlApplicationEngine> engine;
+        QQuickWindow *window = nullptr;
+        oKiro *kernel = nullptr;
+    };
+    static LoadedWindow loadMainWindow()
+    {
+        okiro::registerQmlTypes();
+        LoadedWindow loaded;
+        loaded.engine = std::make_unique<QQmlApplicationEngine>();
+        QObject::disconnect(loaded.engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+        QObject::disconnect(loaded.engine.get(), &QQmlEngine::exit, QCoreApplication::instance(), nullptr);
+        loaded.engine->load(QUrl(okiro::kMainWindowUrl));
+        if (loaded.engine->rootObjects().size() == 1) {
+            loaded.window = qobject_cast<QQuickWindow *>(loaded.engine->rootObjects().constFirst());
+            if (loaded.window)
+                loaded.kernel = loaded.window->findChild<oKiro *>(QStringLiteral("oKiroKernel"));
+        }
+        return loaded;
+    }
+
+    // A user's click in the middle of `item`.
+    static void click(QQuickWindow *window, QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // The question the window asks on closing, once it is open.
+    static QObject *closingQuestion(QQuickWindow *window)
+    {
+        QObject *popup = nullptr;
+        QTest::qWaitFor([&] {
+            popup = window->findChild<QObject *>(QStringLiteral("popup"));
+            return popup && popup->property("opened").toBool();
+        }, 5000);
+        return popup && popup->property("opened").toBool() ? popup : nullptr;
+    }
 
     // Runs the program as a later start while this process holds `primary`:
     // when `answer` is set, this process takes what arrives, as the running
@@ -100,6 +147,105 @@ private Q_SLOTS:
         auto *kernel = window->findChild<oKiro *>(QStringLiteral("oKiroKernel"));
         QVERIFY(kernel);
         QCOMPARE(kernel->deviceId(), 0);
+    }
+
+    // Closing with unapplied edits: the window stays and asks. "Нет, Удалить"
+    // ends the program with nothing applied; "Применить" applies, and ends
+    // it only offline, so that the upload to a connected dash goes out and
+    // the next close ends the program without a question; the exit icon
+    // leaves everything as it was.
+    void closingWithUnappliedEdits_data()
+    {
+        QTest::addColumn<bool>("dashEdited"); // else the module's settings
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("answer"); // the pop-up's item clicked
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("dash, Нет, Удалить") << true << false << "cancelBtn" << true << false;
+        QTest::newRow("dash, Применить offline") << true << false << "okBtn" << true << true;
+        QTest::newRow("dash, Применить online") << true << true << "okBtn" << false << true;
+        QTest::newRow("module, Применить offline") << false << false << "okBtn" << true << true;
+        QTest::newRow("dash, exit icon") << true << false << "cornerCloseIcon" << false << false;
+    }
+    void closingWithUnappliedEdits()
+    {
+        QFETCH(bool, dashEdited);
+        QFETCH(bool, online);
+        QFETCH(QString, answer);
+        QFETCH(bool, quits);
+        QFETCH(bool, applied);
+
+        FakeDevice dash(FakeDevice::Role::Dash);
+        if (online) {
+            QVERIFY(dash.listen());
+            qputenv("OKIRO_DEVICE_PORT", QByteArray::number(dash.port()));
+        }
+        LoadedWindow loaded = loadMainWindow();
+        QVERIFY(loaded.window && loaded.kernel);
+        QQuickWindow *window = loaded.window;
+        oKiro *kernel = loaded.kernel;
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (online) {
+            // The dash holds what the program holds, so the link settles
+            // without a sync question.
+            dash.setImage(kernel->dashImageBytes());
+            QTRY_COMPARE_WITH_TIMEOUT(kernel->oKiroStatus(), 1, kLinkUpMs);
+            QTRY_VERIFY_WITH_TIMEOUT(kernel->isLinkSynced(), kLinkUpMs);
+        }
+
+        const char *storeKey = dashEdited ? "allSettingsData" : "pdmCommonSettings";
+        const QVariant storedBefore = kernel->store().value(QLatin1String(storeKey));
+        if (dashEdited) {
+            ThePreferenceTransport *common = kernel->currentOkiroSettings()->commonSettings();
+            common->setEwp_TargetTemp(uint8_t(common->ewp_TargetTemp() + 7));
+            kernel->currentOkiroSettings()->setCommonSettingsHasChanges(true);
+        } else {
+            PdmOtherSettings *other = kernel->currentPdmSettings()->other();
+            other->setPwmFreq(uint16_t(other->pwmFreq() + 100));
+            kernel->currentPdmSettings()->setOtherHasChanges(true);
+        }
+        dash.clearReceived();
+        QSignalSpy quitRequests(loaded.engine.get(), &QQmlEngine::quit);
+
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QObject *question = closingQuestion(window);
+        QVERIFY(question);
+        QCOMPARE(question->property("dialogTitle").toString(), QStringLiteral("Внимание"));
+        QCOMPARE(question->property("dialogText").toString(),
+                 QStringLiteral("У вас есть не сохраненные изменения\nПрименить?"));
+        QCOMPARE(question->property("acceptBtnText").toString(), QStringLiteral("Применить"));
+        QCOMPARE(question->property("cancelBtnText").toString(), QStringLiteral("Нет, Удалить"));
+        QCOMPARE(question->property("cancelBtnColor").toString(), QStringLiteral("#975a5a"));
+
+        auto *answerItem = question->findChild<QQuickItem *>(answer);
+        QVERIFY(answerItem);
+        click(window, answerItem);
+        QTRY_VERIFY(!window->findChild<QObject *>(QStringLiteral("popup")));
+
+        if (quits)
+            QTRY_COMPARE(quitRequests.count(), 1);
+        else
+            QTest::qWait(300);
+        QCOMPARE(quitRequests.count(), quits ? 1 : 0);
+        QVERIFY(window->isVisible());
+        const bool storeChanged = kernel->store().value(QLatin1String(storeKey)) != storedBefore;
+        QCOMPARE(storeChanged, applied);
+        const bool stillEdited = dashEdited ? kernel->currentOkiroSettings()->hasChanges()
+                                            : kernel->currentPdmSettings()->hasChanges();
+        QCOMPARE(stillEdited, !applied);
+
+        if (online) {
+            // The dash received the edited section, and the window closes
+            // at the next request without asking.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                dash.receivedOf(proto::ActionData, proto::data::CommonSettingsData).size(), 1, 5000);
+            QVERIFY(dash.receivedOf(proto::ActionData, proto::data::AllData).isEmpty());
+            QVERIFY(window->close());
+            QVERIFY(!window->isVisible());
+            QVERIFY(!window->findChild<QObject *>(QStringLiteral("popup")));
+            QCOMPARE(quitRequests.count(), 0);
+        }
     }
 
     void fileOpenEventReachesGuard_data()
