@@ -95,6 +95,31 @@ Window {
         }
         if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
             variableHeightDemoAnim.start()
+        // What the kernel element and the mask do once complete, here so
+        // that both find DevSettings set.
+        startDevice()
+        startMask()
+    }
+
+    // The selected device's start screen, the kernel's model and platform,
+    // and the log-rate check. A stored choice that names neither device
+    // counts as the dash, for the menu and the selector too.
+    function startDevice() {
+        var device = AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oZor12
+                     ? OkiroEnums.Device_oZor12 : OkiroEnums.Device_oKiro7
+        AppSettings.lastDeviceIdSelected = device
+        mainScreenLoader.source = WindowFunctions.startScreenUrl(device)
+        oKiroKernel.setDeviceId(device)
+        oKiroKernel.IsMobile = isMobile
+        showLogWarningMessage()
+    }
+
+    function startMask() {
+        oKiroKernel.skinModeChanged.connect(disabledModeMask.updateMask)
+        oKiroKernel.deviceIdChanged.connect(disabledModeMask.updateMask)
+        oKiroKernel.configChangedSignal.connect(disabledModeMask.updateMask)
+        deviceSelector.deviceSelectorChanged.connect(disabledModeMask.updateMask)
+        disabledModeMask.updateMask()
     }
     Component.onDestruction: windowUtils.saveWindow()
 
@@ -355,6 +380,7 @@ Window {
 
     FontLoader {
         id: cFontLoaderMediumItalic
+        objectName: "cFontLoaderMediumItalic"
         source: "qrc:/OKIRO/fonts/PF_DinDisplay_Pro_Medium_Italic.ttf"
     }
 
@@ -408,14 +434,6 @@ Window {
         }
         onNewConfigDownloadedFromOkiro: oKiro.showLogWarningMessage()
 
-        Component.onCompleted: {
-            var device = AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oZor12
-                         ? OkiroEnums.Device_oZor12 : OkiroEnums.Device_oKiro7
-            mainScreenLoader.source = WindowFunctions.startScreenUrl(device)
-            oKiroKernel.setDeviceId(device)
-            oKiroKernel.IsMobile = oKiro.isMobile
-            oKiro.showLogWarningMessage()
-        }
     }
 
     PopUpMessage {
@@ -538,13 +556,6 @@ Window {
             console.log("mode mask " + (isThisModeActive ? "hidden" : "shown"))
         }
 
-        Component.onCompleted: {
-            oKiroKernel.skinModeChanged.connect(updateMask)
-            oKiroKernel.deviceIdChanged.connect(updateMask)
-            oKiroKernel.configChangedSignal.connect(updateMask)
-            deviceSelector.deviceSelectorChanged.connect(updateMask)
-            updateMask()
-        }
 
         MouseArea {
             objectName: "maskArea"

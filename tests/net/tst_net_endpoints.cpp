@@ -87,38 +87,31 @@ private Q_SLOTS:
         QCOMPARE(Endpoints::programDownloadSite(), QStringLiteral("okiro.invalid"));
     }
 
-    void privacyPageIsOnTheDownloadSite_data()
+    // The addresses built on the program's download site: its privacy page
+    // and its installer folder, over HTTPS whatever the configured scheme.
+    void pagesAreOnTheDownloadSite_data()
     {
         QTest::addColumn<QByteArray>("programUrl"); // null: unset
+        QTest::addColumn<bool>("installers");       // else the privacy page
         QTest::addColumn<QString>("expected");
-        QTest::newRow("placeholder site") << QByteArray() << "https://okiro.invalid/privacy/";
-        QTest::newRow("configured site, over HTTPS without its port")
-            << QByteArray("http://127.0.0.1:7/downloads/getUpdate.php?macos") << "https://127.0.0.1/privacy/";
+        QTest::newRow("privacy, placeholder site") << QByteArray() << false << "https://okiro.invalid/privacy/";
+        QTest::newRow("privacy, configured site, over HTTPS without its port")
+            << QByteArray("http://127.0.0.1:7/downloads/getUpdate.php?macos") << false
+            << "https://127.0.0.1/privacy/";
+        QTest::newRow("installers, placeholder site")
+            << QByteArray() << true << "https://okiro.invalid/downloads/";
+        QTest::newRow("installers, configured site, over HTTPS without its port")
+            << QByteArray("http://127.0.0.1:7/downloads/getUpdate.php?macos") << true
+            << "https://127.0.0.1/downloads/";
     }
-    void privacyPageIsOnTheDownloadSite()
+    void pagesAreOnTheDownloadSite()
     {
         QFETCH(QByteArray, programUrl);
+        QFETCH(bool, installers);
         QFETCH(QString, expected);
         EnvGuard guard("OKIRO_PROGRAM_UPDATE_URL");
         guard.set(programUrl);
-        QCOMPARE(Endpoints::privacyPageUrl(), expected);
-    }
-
-    void downloadsFolderIsOnTheDownloadSite_data()
-    {
-        QTest::addColumn<QByteArray>("programUrl"); // null: unset
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("placeholder site") << QByteArray() << "https://okiro.invalid/downloads/";
-        QTest::newRow("configured site, over HTTPS without its port")
-            << QByteArray("http://127.0.0.1:7/downloads/getUpdate.php?macos") << "https://127.0.0.1/downloads/";
-    }
-    void downloadsFolderIsOnTheDownloadSite()
-    {
-        QFETCH(QByteArray, programUrl);
-        QFETCH(QString, expected);
-        EnvGuard guard("OKIRO_PROGRAM_UPDATE_URL");
-        guard.set(programUrl);
-        QCOMPARE(Endpoints::programDownloadsUrl(), expected);
+        QCOMPARE(installers ? Endpoints::programDownloadsUrl() : Endpoints::privacyPageUrl(), expected);
     }
 
     // The page the user interface reads the access point's name from.

@@ -29,6 +29,10 @@ TestCase {
 
     function init() {
         AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        // Every window starts as on a first run: no saved place.
+        AppSettings.app_x = -1
+        AppSettings.app_y = -1
+        AppSettings.app_height = -1
     }
 
     function cleanup() {
@@ -121,6 +125,7 @@ TestCase {
         compare(AppStyle.appWindowWidth, win.width)
         verify(String(loader.source).endsWith(data.screen), String(loader.source))
         compare(kernel.deviceId, data.model)
+        compare(AppSettings.lastDeviceIdSelected, data.model)
         compare(kernel.IsMobile, false)
         compare(win.title, "Оффлайн ")
         // The menu offers the selected device's buttons.
@@ -166,6 +171,32 @@ TestCase {
         compare(win.dialogsHeight, data.dialogs[1])
         compare(win.visibility === Window.FullScreen, data.fullScreen)
         compare(kernel.IsMobile, data.props.isMobile === true)
+    }
+
+    // The height hint: on the desktop, when the window starts at its
+    // smallest height, on at most three starts, each counted when it ends.
+    function test_heightHint_data() {
+        return [
+            { tag: "smallest height", props: {}, height: 303, count: 2, runs: true },
+            { tag: "after three starts", props: {}, height: 303, count: 3, runs: false },
+            { tag: "taller window", props: {}, height: 400, count: 0, runs: false },
+            { tag: "phone", props: { isMobile: true }, height: 303, count: 0, runs: false }
+        ]
+    }
+    function test_heightHint(data) {
+        AppSettings.app_x = 100
+        AppSettings.app_y = 100
+        AppSettings.app_height = data.height
+        AppSettings.variableHeightDemoCnt = data.count
+        openWindow(data.props)
+        var hint = findChild(win, "variableHeightDemoAnim")
+        compare(hint.running, data.runs)
+        if (!data.runs)
+            return
+        tryVerify(function () { return win.height > win.minimumHeight }, 1000)
+        tryCompare(hint, "running", false, 3000)
+        compare(win.height, win.minimumHeight)
+        compare(AppSettings.variableHeightDemoCnt, data.count + 1)
     }
 
     // ---- device switch ----
@@ -408,6 +439,17 @@ TestCase {
         compare(openedOne("infoDialog").busyTimeout, 300)
         tryCompare(win, "isBusyOnScreen", false, 3000)
         compare(openedNamed("infoDialog").length, 0)
+    }
+
+    // A page's own message closes with the kernel's next hideBusy.
+    function test_infoDialogClosesOnHideBusy() {
+        openWindow()
+        win.infoDialog("Готово")
+        var message = openedOne("infoDialog")
+        compare(message.dialogText.text, "Готово")
+        kernel.hideBusy()
+        tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 2000)
+        compare(win.isBusyOnScreen, false)
     }
 
     function test_syncDialogOnce() {
