@@ -532,6 +532,59 @@ TestCase {
         kernel.IsLogsSettingsMustBeChanged = false
     }
 
+    // ---- pages the menu opens ----
+
+    // The settings stack opens on the selected device's first page and goes
+    // with it.
+    function test_settingsStack_data() {
+        return [
+            { tag: "dash", device: 0, page: "mainSettings", pdmFlag: false },
+            { tag: "module", device: 4, page: "pdmSettings", pdmFlag: true }
+        ]
+    }
+    function test_settingsStack(data) {
+        AppSettings.lastDeviceIdSelected = data.device
+        openWindow()
+        clickItem(menu.settingsButton)
+        var stack = openedOne("settingsStackView")
+        compare(stack.depth, 1)
+        compare(stack.currentItem.objectName, data.page)
+        compare(stack.currentItem.isModal, false)
+        compare(win.isPdmSettingsOnScreen, data.pdmFlag)
+        tryCompare(stack, "busy", false)
+        clickItem(findChild(stack.currentItem, "backButton"))
+        tryVerify(function () { return openedNamed("settingsStackView").length === 0 }, 2000)
+    }
+
+    // The module's live view keeps the live-data loop going through the
+    // window's watchdog and ends it when it goes.
+    function test_liveView() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+        openWindow()
+        var pdm = startDevice("pdm")
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        var timer = findChild(win, "pdmStartRealtimeTimer")
+        clickItem(menu.currentState)
+        var view = openedOne("pdmRealtimeDataDialog")
+        compare(kernel.isPdmRealtimeModeOn, true)
+        tryVerify(function () {
+            return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 1) === 1
+        }, 3000)
+        // Live data restarts the watchdog.
+        kernel.newPdmRealtimeDataRecieved()
+        compare(timer.running, true)
+        compare(timer.errors, 0)
+
+        clickItem(findChild(view, "backButton"))
+        tryVerify(function () { return openedNamed("pdmRealtimeDataDialog").length === 0 }, 2000)
+        compare(timer.running, false)
+        compare(kernel.isPdmRealtimeModeOn, false)
+        tryVerify(function () {
+            return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0) === 1
+        }, 3000)
+        pdm.stop()
+    }
+
     // ---- the access point's name ----
 
     function test_accessPointName() {
