@@ -15,6 +15,9 @@ Item {
     // The sensor's short name; it follows the id and the sensor's own
     // renames. An id that names no sensor keeps the name shown before.
     property string sensorName: ""
+    // False in a cell that shows a caption of its own instead of a sensor:
+    // its name then stays what the cell was given.
+    property bool sensorNameFollowsSensor: true
     property string sensorUnits: ""
     property bool isFloat: false
     property int sensorValue: 0
@@ -52,7 +55,7 @@ Item {
     transformOrigin: Item.Left
 
     Binding on sensorName {
-        when: basicSensorItem.shownSensor !== null
+        when: basicSensorItem.sensorNameFollowsSensor && basicSensorItem.shownSensor !== null
         value: basicSensorItem.shownSensor ? basicSensorItem.shownSensor.shortSensorName : ""
         restoreMode: Binding.RestoreNone
     }

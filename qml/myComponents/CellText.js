@@ -12,3 +12,17 @@ function valueText(isFloat, valueFloat, value, intChars, gearNames) {
         return String(valueFloat).substring(0, 4)
     return String(value).substring(0, intChars)
 }
+
+// The value text of a cell that names only the gear's neutral: "N" while
+// the gear sensor's value is 0, else the cut value text.
+function neutralOrValueText(isGear, gearValue, isFloat, valueFloat, value, intChars) {
+    if (isGear && gearValue === 0)
+        return "N"
+    return valueText(isFloat, valueFloat, value, intChars, null)
+}
+
+// The pixel size of a cell's name: a share of the cell's height, but never
+// below `smallest`; cut to a whole pixel.
+function nameSize(cellHeight, smallest) {
+    return Math.trunc(cellHeight / 8.5 > smallest ? cellHeight / 8.5 : smallest)
+}
