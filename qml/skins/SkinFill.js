@@ -99,12 +99,16 @@ function fillListView(view, kernel, dash, enums, skin, gaugePosition) {
 }
 
 // The cell count byte of `mode` in the skin's entry of the skin settings, or
-// 0 where the settings hold none.
-function cellsCount(dash, skin, countIndex) {
+// `none` where the settings hold none.
+function cellsCountOr(dash, skin, countIndex, none) {
     var all = dash ? dash.commonSettings.skinsSettings : null
     var entry = all ? all[skin] : undefined
     var count = entry ? entry[countIndex] : undefined
-    return count === undefined ? 0 : count
+    return count === undefined ? none : count
+}
+
+function cellsCount(dash, skin, countIndex) {
+    return cellsCountOr(dash, skin, countIndex, 0)
 }
 
 // The places of the six cells of a low row for `count` shown cells, in a row
@@ -140,4 +144,35 @@ function placeLowRow(cells, rowWidth, layoutScale, count) {
         cell.opacity = shown ? 1 : 0
         cell.enabled = shown
     }
+}
+
+// The cells of a table or peaks view for its count, in position order, up
+// to the first position the grid has no cell for (a count the layout has no
+// arrangement for, or a grid not laid out yet); a view stops its pass there.
+function gridCells(view) {
+    var repeater = view.sensorRepeaterGrid.sensorsRepeater
+    var cells = []
+    for (var i = 0; i < view.tableCellsCount; ++i) {
+        var cell = i < repeater.model ? repeater.itemAt(i) : null
+        if (!cell)
+            break
+        cells.push(cell)
+    }
+    return cells
+}
+
+// The share of the sensor's scale its upper threshold takes, in whole
+// percent; none for a sensor without a scale.
+function thresholdLevel(sensor) {
+    return sensor.maxPossibleValue > 0 ? Math.trunc(sensor.warningValueMax / sensor.maxPossibleValue * 100) : 0
+}
+
+// The header row of a table or peaks view: the throttle cell shows the
+// throttle sensor's units, and `ids` names the sensor of each header cell
+// from `first` on.
+function fillHeaderRow(view, dash, enums, first, ids) {
+    var header = view.tableHeaderRepeater
+    header.itemAt(2).sensorUnits = dash.sensors[enums.ThrottleLevel_index].units
+    for (var i = 0; i < ids.length; ++i)
+        header.itemAt(first + i).sensID = ids[i]
 }
