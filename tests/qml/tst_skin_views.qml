@@ -24,16 +24,14 @@ HarnessWindow {
         }
     }
 
+    // What a test changes in the settings model, put back in cleanup().
+    SkinSettingsGuard { id: settingsGuard }
+
     TestCase {
         id: testCase
         name: "SkinViews"
         when: windowShown
 
-        // What a test changed in the model, undone in cleanup().
-        property var sensorEdits: []
-        property var savedPositions: []
-        property var savedSkinSettings: []
-        property var savedIsRu: 0
         // The skin area of the last view made.
         property Item area: null
         // The fake dash of a test that takes the kernel online.
@@ -42,68 +40,22 @@ HarnessWindow {
         readonly property real fuzz: 0.05
 
         function initTestCase() {
-            savedPositions = JSON.parse(JSON.stringify(DevSettings.dash.skinsPos))
-            savedSkinSettings = JSON.parse(JSON.stringify(DevSettings.dash.commonSettings.skinsSettings))
-            savedIsRu = DevSettings.dash.commonSettings.isRu
+            settingsGuard.save()
         }
 
         function cleanup() {
-            for (var i = sensorEdits.length - 1; i >= 0; --i) {
-                var edit = sensorEdits[i]
-                for (var key in edit.values)
-                    edit.sensor[key] = edit.values[key]
-            }
-            sensorEdits = []
             if (dash) {
                 dash.stop()
                 dash = null
                 tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
             }
-            restoreSkins()
-            DevSettings.dash.setIsRu(savedIsRu)
-            oKiroKernel.curSkinNum = 0
-            oKiroKernel.curSkinMode = 0
+            settingsGuard.restore()
             oKiro.openerCalls = []
             oKiro.setUp(1280, 800, false)
         }
 
-        // Puts back the positions and cell counts through the kernel, skin by
-        // skin and mode by mode, as the picker and the count buttons write them.
-        function restoreSkins() {
-            for (var skin = 0; skin < savedPositions.length; ++skin) {
-                var current = DevSettings.dash.skinsPos[skin]
-                for (var mode = 0; mode < savedPositions[skin].length; ++mode) {
-                    var ids = Array.from(current[mode])
-                    for (var pos = 0; pos < ids.length; ++pos) {
-                        if (ids[pos] === savedPositions[skin][mode][pos])
-                            continue
-                        oKiroKernel.curSkinNum = skin
-                        oKiroKernel.curSkinMode = mode
-                        oKiroKernel.saveNewSkinPos(savedPositions[skin][mode][pos], pos)
-                    }
-                }
-                var bytes = Array.from(DevSettings.dash.commonSettings.skinsSettings[skin])
-                for (var index = 0; index < bytes.length; ++index) {
-                    if (bytes[index] === savedSkinSettings[skin][index])
-                        continue
-                    oKiroKernel.curSkinNum = skin
-                    oKiroKernel.saveNewSkinSettings(index, savedSkinSettings[skin][index])
-                }
-            }
-        }
-
-        // Changes fields of a sensor of the model; cleanup() puts them back.
         function editSensor(id, values) {
-            var sensor = oKiroKernel.getSensor(id)
-            var old = {}
-            for (var key in values)
-                old[key] = sensor[key]
-            var edits = Array.from(sensorEdits)
-            edits.push({ sensor: sensor, values: old })
-            sensorEdits = edits
-            for (key in values)
-                sensor[key] = values[key]
-            return sensor
+            return settingsGuard.editSensor(id, values)
         }
 
         // The view the switcher shows for the kernel's mode, in a skin area
@@ -325,7 +277,7 @@ HarnessWindow {
             oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, 3)
             compare(DevSettings.dash.commonSettings.skinsSettings[1][OkiroEnums.Mode_0_CellsCount + data.mode], 3)
             compare(DevSettings.dash.commonSettings.skinsSettings[0][OkiroEnums.Mode_0_CellsCount + data.mode],
-                    savedSkinSettings[0][OkiroEnums.Mode_0_CellsCount + data.mode])
+                    settingsGuard.savedSkinSettings[0][OkiroEnums.Mode_0_CellsCount + data.mode])
             tryCompare(cellOf(view, "low3_warning"), "x", 862, 2000)
             compare(cellOf(view, "low4_warning").enabled, false)
         }
