@@ -173,7 +173,7 @@ Rectangle {
             font.pixelSize: 34
         }
         BoardLabel {
-            objectName: "speedLabel"
+            objectName: "rowSpeedLabel"
             x: 323
             width: 100
             text: distanceRow.barWidth === 177
@@ -318,7 +318,8 @@ Rectangle {
         border.width: 2
     }
 
-    BasicLabel {
+    // Its figures, not the font's line, stand 8 below the frame's top.
+    FigureLabel {
         id: speedMaxLabel
         objectName: "speedMaxLabel"
         x: maxSpeedBorder.x + (maxSpeedBorder.width - width) / 2
