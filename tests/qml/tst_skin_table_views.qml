@@ -430,6 +430,30 @@ HarnessWindow {
             }
         }
 
+        // A count that arrives with new settings, without a configuration
+        // change of the kernel, rebuilds the grid and refills it too.
+        function test_countFromNewSettingsRefills_data() {
+            return [
+                { tag: "table", mode: 2 },
+                { tag: "peaks", mode: 3 }
+            ]
+        }
+        function test_countFromNewSettingsRefills(data) {
+            oKiroKernel.curSkinMode = data.mode
+            oKiroKernel.saveNewSkinSettings(countIndex(data.mode), 6)
+            var view = makeView(data.mode)
+            compare(view.sensorRepeaterGrid.sensorsRepeater.count, 6)
+            var common = DevSettings.dash.commonSettings
+            var skins = Array.from(common.skinsSettings)
+            var bytes = Array.from(skins[0])
+            bytes[countIndex(data.mode)] = 12
+            skins[0] = bytes
+            common.skinsSettings = skins
+            compare(view.tableCellsCount, 12)
+            compare(view.sensorRepeaterGrid.sensorsRepeater.count, 12)
+            tryVerify(function () { return gridFilled(view, 12) }, 2000, "all twelve cells filled")
+        }
+
         // A count the layouts have no arrangement for leaves the grid as it
         // was; the cells it has are filled.
         function test_countWithoutArrangement_data() {
