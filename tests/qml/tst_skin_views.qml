@@ -790,6 +790,48 @@ HarnessWindow {
             compare(cellOf(round, "km_h").text, data.unit)
         }
 
+        // --- big figures and what lies under them ---------------------------------
+
+        // The big figures start where the layout puts them and end above the
+        // texts and boxes under them, whatever room the font keeps above its
+        // figures; in the round mode what stands under them also stays above
+        // the throttle bar.
+        function test_bigFiguresClearOfWhatLiesUnder_data() {
+            var speedRow = ["km_h", "speed_peak_label", "speed_peak", "peakCanvas"]
+            return [
+                { tag: "main speed, 1280", mode: 0, width: 1280, position: 10, id: OkiroEnums.Speed_index,
+                  figure: "carSpeed", top: 348, under: speedRow },
+                { tag: "main speed, 640", mode: 0, width: 640, position: 10, id: OkiroEnums.Speed_index,
+                  figure: "carSpeed", top: 348, under: speedRow },
+                { tag: "round speed, 1280", mode: 1, width: 1280, position: 10, id: OkiroEnums.Speed_index,
+                  figure: "carSpeedLabel", top: 330, under: speedRow, bar: "throttle" },
+                { tag: "round speed, 640", mode: 1, width: 640, position: 10, id: OkiroEnums.Speed_index,
+                  figure: "carSpeedLabel", top: 330, under: speedRow, bar: "throttle" }
+            ]
+        }
+        function test_bigFiguresClearOfWhatLiesUnder(data) {
+            var view = makeView(data.mode, data.width)
+            assign(data.mode, data.position, data.id)
+            var s = data.width / 1280
+            var scope = data.cell ? cellOf(view, data.cell) : view
+            var figure = cellOf(scope, data.figure)
+            verify(figure.visible, data.figure)
+            // Its box is the figures, from their top to their baseline.
+            compare(figure.baselineOffset, figure.height)
+            var figureTop = figure.mapToItem(view, 0, 0).y
+            fuzzyCompare(figureTop, data.top * s, "figures' top")
+            var baseline = figureTop + figure.baselineOffset
+            var floor = data.bar ? cellOf(view, data.bar).mapToItem(view, 0, 0).y : view.height
+            for (var i = 0; i < data.under.length; ++i) {
+                var item = cellOf(scope, data.under[i])
+                verify(item.visible, data.under[i])
+                var top = item.mapToItem(view, 0, 0).y
+                verify(top > baseline, data.under[i] + " starts at " + top + ", the figures end at " + baseline)
+                verify(top + item.height <= floor, data.under[i] + " ends at " + (top + item.height)
+                       + ", its room at " + floor)
+            }
+        }
+
         // --- the left round gauge ------------------------------------------------
 
         function test_leftGaugeScale_data() {

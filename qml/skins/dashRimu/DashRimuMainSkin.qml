@@ -364,11 +364,14 @@ Rectangle {
         x: 883 * scaleX
         y: 348 * scaleX
         width: peakCanvas.x + peakCanvas.width - 883 * scaleX
-        height: carSpeed.implicitHeight
+        height: carSpeed.height
         // The figure jumps to a new speed; the inner cell counts.
         valueAnimationDuration: 0
 
-        BasicLabel {
+        // The place is the figures from their top to their baseline, so that
+        // a font with a taller ascent does not push them into the unit and
+        // the MAX box below.
+        FigureLabel {
             id: carSpeed
             objectName: "carSpeed"
             width: placeForSpeed.width

@@ -209,7 +209,11 @@ Rectangle {
         isCircuitSensorsAvailable: false
         valueAnimationDuration: 1000
 
-        BasicLabel {
+        // The number's height is taken from the top of its figures down to
+        // the font's descent, so that the unit and the MAX box, whose bottoms
+        // follow it, stand under the figures and above the throttle bar,
+        // whatever room the font keeps above them.
+        FigureLabel {
             id: carSpeedLabel
             objectName: "carSpeedLabel"
             width: centerItemUsuallySpeed.width
