@@ -77,7 +77,11 @@ BasicSensorItem {
         font.pixelSize: Math.trunc(warningButtonRedRect.width / 2.15)
     }
 
-    BasicLabel {
+    // The letter's box starts at its top, whatever room the font keeps above
+    // it; the name goes under the letter's height down to the font's descent,
+    // so that it stays clear of the letter and inside the space the round
+    // mode leaves it above the throttle bar, on every platform.
+    FigureLabel {
         id: gearFigure
         objectName: "gearFigure"
         visible: warningButtonRedRect.bigGear
@@ -92,8 +96,7 @@ BasicSensorItem {
         objectName: "gearName"
         visible: warningButtonRedRect.bigGear
         x: (warningButtonRedRect.width - contentWidth) / 2
-        y: 0.9 * gearFigure.contentHeight + 25 * scaleX
-           + (Qt.platform.os === "windows" ? gearFigure.topPadding / 2 : 0)
+        y: 0.9 * gearFigure.implicitHeight + 25 * scaleX
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
         text: warningButtonRedRect.bigGear ? warningButtonRedRect.modelSensorName(OkiroEnums.Gear_index) : ""

@@ -806,7 +806,11 @@ HarnessWindow {
                 { tag: "round speed, 1280", mode: 1, width: 1280, position: 10, id: OkiroEnums.Speed_index,
                   figure: "carSpeedLabel", top: 330, under: speedRow, bar: "throttle" },
                 { tag: "round speed, 640", mode: 1, width: 640, position: 10, id: OkiroEnums.Speed_index,
-                  figure: "carSpeedLabel", top: 330, under: speedRow, bar: "throttle" }
+                  figure: "carSpeedLabel", top: 330, under: speedRow, bar: "throttle" },
+                { tag: "round gear, 1280", mode: 1, width: 1280, position: 8, id: OkiroEnums.Gear_index,
+                  cell: "leftBottom", figure: "gearFigure", top: 365 + 25, under: ["gearName"], bar: "throttle" },
+                { tag: "round gear, 640", mode: 1, width: 640, position: 8, id: OkiroEnums.Gear_index,
+                  cell: "leftBottom", figure: "gearFigure", top: 365 + 25, under: ["gearName"], bar: "throttle" }
             ]
         }
         function test_bigFiguresClearOfWhatLiesUnder(data) {
