@@ -6,6 +6,7 @@
 #include "RefLapAndStartLine.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <cstring>
 
@@ -16,24 +17,13 @@ constexpr int PdmFlagsByte = 19;
 constexpr uint8_t PdmPasswordSetBit = 0x80;
 constexpr int PdmPasswordHash = 20;
 constexpr int PdmPasswordHashSize = 64;
-
-// Dialogs hand over URLs.
-QString dropUrlScheme(QString path)
-{
-    if (path.contains(QStringLiteral("file://")))
-        path.remove(0, 7);
-    return path;
-}
 } // namespace
 
-QString importPath(const QString &path)
+QString localPath(const QString &path)
 {
-    return dropUrlScheme(path).replace(QStringLiteral("%22"), QStringLiteral("\""));
-}
-
-QString exportPath(const QString &path)
-{
-    return dropUrlScheme(path);
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(path).toLocalFile();
+    return path;
 }
 
 qsizetype maxContainerFileSize(qsizetype maxUnpacked)

@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 
 using namespace ktest;
@@ -156,23 +157,68 @@ private Q_SLOTS:
 
     // ---- paths ----
 
+    // A URL is decoded as a URL; a plain path is never touched, whatever it
+    // holds.
     void pathNormalisation_data()
     {
         QTest::addColumn<QString>("given");
-        QTest::addColumn<QString>("import");
-        QTest::addColumn<QString>("exported");
-        QTest::newRow("plain") << "/a/b.okiro7" << "/a/b.okiro7" << "/a/b.okiro7";
-        QTest::newRow("file URL") << "file:///a/b.osl" << "/a/b.osl" << "/a/b.osl";
-        QTest::newRow("quote") << "/a/x%22y%22.orl" << "/a/x\"y\".orl" << "/a/x%22y%22.orl";
-        QTest::newRow("URL and quote") << "file:///a%22.svg" << "/a\".svg" << "/a%22.svg";
+        QTest::addColumn<QString>("local");
+        QTest::newRow("plain") << "/a/b.okiro7" << "/a/b.okiro7";
+        QTest::newRow("plain with an escape") << "/a/x%22y%22.orl" << "/a/x%22y%22.orl";
+        QTest::newRow("plain with a scheme inside") << "/a/file://b.osl" << "/a/file://b.osl";
+        QTest::newRow("URL") << "file:///a/b.osl" << "/a/b.osl";
+        QTest::newRow("URL with a quote") << "file:///a%22.svg" << "/a\".svg";
+        QTest::newRow("URL fully encoded")
+            << "file:///a/%D0%BF%D1%80%D0%BE%D0%B1%D0%B0%20%231%2050%25/x%3Fy.zor12"
+            << QStringLiteral("/a/проба #1 50%/x?y.zor12");
+        QTest::newRow("URL as QML shows it") << QStringLiteral("file:///a/проба %231 50%25/x%3Fy.zor12")
+                                            << QStringLiteral("/a/проба #1 50%/x?y.zor12");
+        QTest::newRow("URL with an escaped escape") << "file:///a/b%2520c.orl" << "/a/b%20c.orl";
     }
     void pathNormalisation()
     {
         QFETCH(QString, given);
-        QFETCH(QString, import);
-        QFETCH(QString, exported);
-        QCOMPARE(settingsFiles::importPath(given), import);
-        QCOMPARE(settingsFiles::exportPath(given), exported);
+        QFETCH(QString, local);
+        QCOMPARE(settingsFiles::localPath(given), local);
+    }
+
+    // Names a file dialog may hand over as a URL reach their own file both
+    // ways: the export lands at the path the user chose and imports back.
+    void urlNamesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks") << "my settings" << "my module.zor12";
+        QTest::newRow("percent") << "50%" << "100%25.zor12";
+        QTest::newRow("hash and question mark") << "#1" << "a#b?c.zor12";
+        QTest::newRow("Cyrillic") << QStringLiteral("проба #1 50%") << QStringLiteral("настройки.zor12");
+        QTest::newRow("scheme in the name") << "file:" << "file:__x.zor12";
+    }
+    void urlNamesRoundTrip()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QVERIFY(QDir(m_dir.path()).mkpath(folder));
+        const QString path = QDir(m_dir.filePath(folder)).filePath(name);
+        oKiro kernel;
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        for (const QUrl::ComponentFormattingOptions form : {QUrl::PrettyDecoded, QUrl::FullyEncoded}) {
+            messages.clear();
+            QFile::remove(path);
+            const QString url = QUrl::fromLocalFile(path).toString(form);
+            kernel.exportFile(url, 4, oKiroEnums::Settings_FileType);
+            QCOMPARE(texts(messages), QStringList{kSaved});
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(url));
+            QCOMPARE(container::unpack(file.readAll(), 40960).value_or(QByteArray()),
+                     settingsFiles::pdmImageWithoutPassword(kernel.pdmImageBytes()));
+            file.close();
+            messages.clear();
+            kernel.loadDataFromFile(url, 4, oKiroEnums::Settings_FileType);
+            QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки ZOR12 загружены")});
+        }
+        // Nothing else was written in the folders on the way.
+        QCOMPARE(QDir(m_dir.filePath(folder)).entryList(QDir::Files), QStringList{name});
     }
 
     void unpackTakesOnlyAcceptedLengths_data()
