@@ -2,22 +2,16 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.2
 import OKIRO 1.0
+import "qrc:/harness/qml"
 
 // The program's own main window, created as the program creates it (each
 // test a fresh window with its own kernel): start-up, sizes, the device
 // switch, the mode mask, the application state, the dialog openers and the
 // reactions to the kernel. Closing the window ends the program and is tested
 // natively (tests/app).
-TestCase {
+RealWindowCase {
     id: testCase
     name: "MainWindow"
-
-    readonly property string windowUrl: "qrc:/OKIRO/qml/main.qml"
-    property var win: null
-    property var kernel: null
-    // The window's main screen area and menu (ids of the window).
-    property var loader: null
-    property var menu: null
 
     SignalSpy { id: spyA }
     SignalSpy { id: spyB }
@@ -40,71 +34,7 @@ TestCase {
         spyB.clear()
         spyA.target = null
         spyB.target = null
-        if (win) {
-            win.destroy()
-            win = null
-            kernel = null
-            loader = null
-            menu = null
-        }
-        // Objects destroyed above go when the event loop next deletes.
-        wait(0)
-    }
-
-    // A new main window, created with `props`, once its start screen is up.
-    function openWindow(props) {
-        var component = Qt.createComponent(windowUrl)
-        compare(component.status, Component.Ready, component.errorString())
-        win = component.createObject(null, props || {})
-        verify(win !== null)
-        kernel = findChild(win, "oKiroKernel")
-        verify(kernel !== null)
-        loader = findChild(win, "mainScreenLoader")
-        menu = findChild(win, "mainMenu")
-        tryCompare(loader, "status", Loader.Ready)
-        waitForRendering(win.contentItem)
-        return win
-    }
-
-    // The window's children of that objectName (pages and dialogs opened
-    // under it).
-    function openedNamed(objectName) {
-        var found = []
-        var children = win.contentItem.children
-        for (var i = 0; i < children.length; ++i) {
-            if (children[i].objectName === objectName)
-                found.push(children[i])
-        }
-        return found
-    }
-
-    function openedOne(objectName) {
-        var found = openedNamed(objectName)
-        compare(found.length, 1, "opened " + objectName)
-        return found[0]
-    }
-
-    function closeOpened(objectName) {
-        var found = openedNamed(objectName)
-        for (var i = 0; i < found.length; ++i)
-            found[i].destroy()
-        wait(0)
-    }
-
-    function popupOf(window) {
-        return findChild(window, "popup")
-    }
-
-    function startDevice(role) {
-        var device = harness.startDevice(role, kernel)
-        verify(device !== null)
-        return device
-    }
-
-    function clickItem(item) {
-        verify(item !== null)
-        verify(item.visible)
-        mouseClick(item)
+        closeWindow()
     }
 
     // ---- start-up ----
@@ -538,8 +468,8 @@ TestCase {
     // with it.
     function test_settingsStack_data() {
         return [
-            { tag: "dash", device: 0, page: "mainSettings", pdmFlag: false },
-            { tag: "module", device: 4, page: "pdmSettings", pdmFlag: true }
+            { tag: "dash", device: 0, title: "меню настроек", pdmFlag: false },
+            { tag: "module", device: 4, title: "Настройки PDM", pdmFlag: true }
         ]
     }
     function test_settingsStack(data) {
@@ -548,7 +478,7 @@ TestCase {
         clickItem(menu.settingsButton)
         var stack = openedOne("settingsStackView")
         compare(stack.depth, 1)
-        compare(stack.currentItem.objectName, data.page)
+        compare(stack.currentItem.dialogTitle.text, data.title)
         compare(stack.currentItem.isModal, false)
         compare(win.isPdmSettingsOnScreen, data.pdmFlag)
         tryCompare(stack, "busy", false)

@@ -1,0 +1,89 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// A test case around the program's own main window (qml/main.qml), created
+// as the program creates it, one fresh window with its own kernel per test.
+// A file makes it its root (import "qrc:/harness/qml") and calls
+// openWindow() in each test; the window goes after every test. Not for a
+// HarnessWindow file, whose kernel would dial the same fake device.
+TestCase {
+    id: realWindowCase
+
+    readonly property string windowUrl: "qrc:/OKIRO/qml/main.qml"
+    property var win: null
+    property var kernel: null
+    // The window's main screen area and menu (ids of the window).
+    property var loader: null
+    property var menu: null
+
+    // Closes the window of the test; call from cleanup().
+    function closeWindow() {
+        if (win) {
+            win.destroy()
+            win = null
+            kernel = null
+            loader = null
+            menu = null
+        }
+        // Objects destroyed above go when the event loop next deletes.
+        wait(0)
+    }
+
+    // A new main window, created with `props`, once its start screen is up.
+    function openWindow(props) {
+        var component = Qt.createComponent(windowUrl)
+        compare(component.status, Component.Ready, component.errorString())
+        win = component.createObject(null, props || {})
+        verify(win !== null)
+        kernel = findChild(win, "oKiroKernel")
+        verify(kernel !== null)
+        loader = findChild(win, "mainScreenLoader")
+        menu = findChild(win, "mainMenu")
+        tryCompare(loader, "status", Loader.Ready)
+        waitForRendering(win.contentItem)
+        return win
+    }
+
+    // The window's children of that objectName (pages and dialogs opened
+    // under it).
+    function openedNamed(objectName) {
+        var found = []
+        var children = win.contentItem.children
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].objectName === objectName)
+                found.push(children[i])
+        }
+        return found
+    }
+
+    function openedOne(objectName) {
+        var found = openedNamed(objectName)
+        compare(found.length, 1, "opened " + objectName)
+        return found[0]
+    }
+
+    function closeOpened(objectName) {
+        var found = openedNamed(objectName)
+        for (var i = 0; i < found.length; ++i)
+            found[i].destroy()
+        wait(0)
+    }
+
+    // The message pop-up open on the window, or null.
+    function popupOf(window) {
+        return findChild(window, "popup")
+    }
+
+    function startDevice(role) {
+        var device = harness.startDevice(role, kernel)
+        verify(device !== null)
+        return device
+    }
+
+    function clickItem(item) {
+        verify(item !== null)
+        verify(item.visible)
+        mouseClick(item)
+    }
+}
