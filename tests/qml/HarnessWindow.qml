@@ -112,6 +112,12 @@ Rectangle {
         recordOpener("createDialog", arguments)
         return WindowFunctions.createDialog(harnessWindow, props, handlers)
     }
+    // A document opened under the window, in the window's context, as the
+    // real window's openDialog does (recorded too); the dialog, or null.
+    function openDialog(url, props) {
+        recordOpener("openDialog", arguments)
+        return WindowFunctions.openDialog(harnessWindow, url, props)
+    }
     function infoDialog(infoText) {
         recordOpener("infoDialog", arguments)
         WindowFunctions.openDialog(harnessWindow, "qrc:/OKIRO/qml/dialogs/InfoDialog.qml",
