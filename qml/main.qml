@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
 import "utils/WindowFunctions.js" as WindowFunctions
+import "utils/FileKinds.js" as FileKinds
 
 // The main window. It creates the one kernel, hands its settings trees to
 // DevSettings, sizes itself for a desktop or a phone, shows the selected
@@ -243,13 +245,106 @@ Window {
 
     // ---- files ----
 
-    // The file picker and the prompt for a file handed to the program are
-    // not built yet.
+    readonly property string fileDialogUrl: "qrc:/OKIRO/qml/myComponents/DesktopFileDialog.qml"
+
+    // The one way to import or export a file of the user's: `devId` and
+    // `fileType` go to the kernel as they are, `fileName` is the name an
+    // export proposes. The desktop asks the platform's file dialog, in the
+    // kind's remembered folder; a phone hands the import to the kernel's own
+    // picker and asks for an export's name. An export always gets its kind's
+    // extension, so that the file can be imported again.
     function showFileDialog(devId, fileType, isImport, fileName) {
-        console.log("file dialog not available yet: device " + devId + ", type " + fileType)
+        var name = FileKinds.proposedName(wifi_device_name, fileType, isImport, fileName)
+        var extension = FileKinds.extension(devId, fileType)
+        if (isMobile) {
+            if (isImport) {
+                oKiroKernel.loadDataFromFile("openDialog", devId, fileType)
+                return
+            }
+            createDialog({
+                dialogTitle: "Введите имя файла",
+                dialogText: name,
+                isCancelBtnVisible: true,
+                isTextInput: true
+            }, function (dialog) {
+                oKiroKernel.exportFile(FileKinds.withExtension(dialog.dialogText, extension), devId, fileType)
+            })
+            return
+        }
+
+        var dialog = WindowFunctions.openDialog(oKiro, fileDialogUrl, {
+                                                    fileType: fileType,
+                                                    currentDevice: devId,
+                                                    nameFilters: FileKinds.nameFilters(devId, fileType)
+                                                })
+        if (dialog === null)
+            return
+        var key = FileKinds.folderKey(fileType)
+        if (key !== "" && AppSettings[key] !== "")
+            dialog.folder = AppSettings[key]
+        if (isImport) {
+            dialog.title = "Выберите файл"
+            dialog.fileMode = Platform.FileDialog.OpenFile
+            dialog.accepted.connect(function () {
+                oKiroKernel.loadDataFromFile(String(dialog.files[0]), devId, fileType)
+                dialog.destroy()
+            })
+        } else {
+            dialog.fileMode = Platform.FileDialog.SaveFile
+            dialog.defaultSuffix = extension.slice(1)
+            // The name as a URL part, so that "#", "%" or "?" in it stay
+            // part of the name.
+            dialog.currentFile = String(dialog.folder) + "/" + encodeURIComponent(name)
+            dialog.title = "Укажите куда сохранить файл"
+            dialog.accepted.connect(function () {
+                oKiroKernel.exportFile(FileKinds.withExtension(String(dialog.files[0]), extension), devId, fileType)
+                dialog.destroy()
+            })
+        }
+        dialog.rejected.connect(function () { dialog.destroy() })
+        dialog.open()
     }
+
+    // A file handed to the program from outside. A phone whose link is not
+    // up yet waits up to 2 s for it (the prompt comes as soon as the
+    // settings are in sync); a second file during the wait replaces the
+    // first without extending it.
+    function takeIncomingFile(fileInfo) {
+        incomingFileInfo = fileInfo
+        if (isMobile && oKiroKernel.oKiroStatus === 0) {
+            isBlockImportDialog = true
+            if (!blockImportDialogTimer.running)
+                blockImportDialogTimer.start()
+            oKiroKernel.showBusyWithTimeout(2000)
+            return
+        }
+        openIncomingFileDialog(fileInfo)
+    }
+
+    // Asks before the file is imported; a refusal gives the file back.
     function openIncomingFileDialog(fileInfo) {
-        console.log("incoming file not handled yet: " + (fileInfo ? fileInfo.url : ""))
+        isBlockImportDialog = false
+        blockImportDialogTimer.stop()
+        createDialog({
+            dialogTitle: "Внимание",
+            dialogText: FileKinds.incomingPrompt(fileInfo),
+            isCancelBtnVisible: true
+        }, {
+            accepted: function () {
+                oKiroKernel.loadDataFromFile(fileInfo["url"], fileInfo["deviceId"], fileInfo["fileType"])
+            },
+            canceled: function () { oKiroKernel.ios_stop_securityScope(fileInfo["url"]) }
+        })
+    }
+
+    Timer {
+        id: blockImportDialogTimer
+        objectName: "blockImportDialogTimer"
+        interval: 2000
+        onTriggered: {
+            oKiroKernel.hideBusy()
+            oKiro.openIncomingFileDialog(oKiro.incomingFileInfo)
+        }
     }
 
     // ---- reactions to the kernel ----
@@ -418,10 +513,7 @@ Window {
             if (oKiroKernel.oKiroStatus === 1 && oKiro.isBlockImportDialog)
                 oKiro.openIncomingFileDialog(oKiro.incomingFileInfo)
         }
-        onIncomingFileSignal: function (fileInfo) {
-            oKiro.incomingFileInfo = fileInfo
-            oKiro.openIncomingFileDialog(fileInfo)
-        }
+        onIncomingFileSignal: function (fileInfo) { oKiro.takeIncomingFile(fileInfo) }
         onShowPdmSettingsPasswordDialog: function (isSetPassword) {
             oKiro.openDialog("qrc:/OKIRO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml",
                              { isSetPassword: isSetPassword })

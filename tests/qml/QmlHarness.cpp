@@ -1,5 +1,7 @@
 #include "QmlHarness.h"
 
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -163,6 +165,20 @@ void HarnessRecord::reloadStoreFromDisk()
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         live.setValue(it.key(), it.value());
     live.sync();
+}
+
+QString HarnessRecord::makeFolder(const QString &name) const
+{
+    QDir folder(QDir(sandboxPath()).filePath(QStringLiteral("files/") + name));
+    folder.removeRecursively();
+    if (!folder.mkpath(QStringLiteral(".")))
+        return {};
+    return folder.absolutePath();
+}
+
+QStringList HarnessRecord::fileNames(const QString &folder) const
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 QVariant HarnessRecord::evaluateInFreshEngine(const QString &expression) const

@@ -69,6 +69,13 @@ public:
     // objects come back as plain values.
     Q_INVOKABLE QVariant evaluateInFreshEngine(const QString &expression) const;
 
+    // Folders for the files a test imports and exports: makeFolder gives the
+    // absolute path of an empty folder of that name (any characters) in the
+    // run's sandbox, made anew; fileNames lists the files in a folder,
+    // sorted.
+    Q_INVOKABLE QString makeFolder(const QString &name) const;
+    Q_INVOKABLE QStringList fileNames(const QString &folder) const;
+
     // Loopback peers (HarnessPeers.h). startDevice: role "dash", "pdm" or
     // "pdmBootLoader"; with the kernel object, it dials the device at once.
     // Null when the peer cannot start. The next file starts without them.

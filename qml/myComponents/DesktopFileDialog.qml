@@ -1,0 +1,34 @@
+import QtQuick 2.15
+import Qt.labs.platform 1.1
+import OKIRO 1.0
+import "../utils/FileKinds.js" as FileKinds
+
+// The platform's file picker on desktop systems, for choosing a file to
+// import and where an export goes. When it closes, chosen or cancelled, it
+// remembers the folder it was showing, one folder per kind of file, so that
+// the next dialog for that kind starts there. Its opener creates one for each
+// use, sets the title, mode and filter, opens it and connects the import or
+// export to `accepted`; the folder is written before that runs.
+FileDialog {
+    id: importExportFileDialog
+    objectName: "importExportFileDialog"
+
+    // The kind of file handled (an OkiroFileTypes value): decides which
+    // folder is remembered.
+    property int fileType: 0
+    // The device whose file it is; set by the opener, not read here.
+    property int currentDevice: 0
+
+    title: "Укажите куда сохранить файл"
+    folder: StandardPaths.writableLocation(StandardPaths.DesktopLocation)
+
+    function saveLastFolder(lastFolder) {
+        FileKinds.rememberFolder(AppSettings, fileType, lastFolder)
+    }
+
+    onAccepted: {
+        console.log("You choose: " + files[0] + " fileMode: " + fileMode)
+        saveLastFolder(String(folder))
+    }
+    onRejected: saveLastFolder(String(folder))
+}

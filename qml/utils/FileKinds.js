@@ -1,0 +1,105 @@
+.pragma library
+.import OKIRO 1.0 as Okiro
+
+// What the program attaches to each kind of file the user imports or
+// exports (an OkiroFileTypes value): the file dialog's filter, the preference
+// that remembers its folder, the extension of its files and the prompt for a
+// file handed to the program from outside.
+
+function types() {
+    return Okiro.OkiroEnums
+}
+
+// The preference (an AppSettings key) that remembers the folder of a kind;
+// "" for a kind whose folder is not remembered.
+function folderKey(fileType) {
+    var t = types()
+    switch (fileType) {
+    case t.Settings_FileType: return "lastSettingsFolder"
+    case t.Olog_FileType: return "lastLogsFolder"
+    case t.StartLine_FileType:
+    case t.StartLineInLog_FileType: return "lastStartPointFolder"
+    case t.RefLap_FileType:
+    case t.RefLapInLog_FileType: return "lastRefLapFolder"
+    case t.UserLogoSvg_FileType: return "lastUserLogoFolder"
+    }
+    return ""
+}
+
+// Writes `folder` (text) as the remembered folder of the kind, if it has one.
+function rememberFolder(settings, fileType, folder) {
+    var key = folderKey(fileType)
+    if (key !== "")
+        settings[key] = String(folder)
+}
+
+// The file dialog's name filters: one text, or none.
+function nameFilters(deviceId, fileType) {
+    var t = types()
+    switch (fileType) {
+    case t.Settings_FileType:
+        return [deviceId === t.Device_oKiro7 ? "файлы настроек oKiro 7 (*.okiro7)" : "файлы настроек ZOR12 (*.zor12)"]
+    case t.Olog_FileType: return ["файлы логов oKiro (*.olog)"]
+    case t.StartLine_FileType:
+    case t.StartLineInLog_FileType: return ["файлы настроек oKiro (*.osl)"]
+    case t.RefLap_FileType:
+    case t.RefLapInLog_FileType: return ["файлы настроек oKiro (*.orl)"]
+    case t.UserLogoSvg_FileType: return ["файлы SVG (*.svg)"]
+    }
+    return []
+}
+
+// The extension (with its dot) that files of the kind carry; "" for none.
+function extension(deviceId, fileType) {
+    var filters = nameFilters(deviceId, fileType)
+    if (filters.length === 0)
+        return ""
+    var match = /\(\*(\.[^)]+)\)$/.exec(filters[0])
+    return match ? match[1] : ""
+}
+
+// `name` ending in `ext` (any case), as it is or with `ext` added; works on
+// paths and on file URLs alike.
+function withExtension(name, ext) {
+    var text = String(name)
+    if (ext === "" || text === "")
+        return text
+    if (text.toLowerCase().slice(-ext.length) === ext.toLowerCase())
+        return text
+    return text + ext
+}
+
+// A name that stays one file name in the chosen folder: path separators,
+// characters no file system takes and control characters become "_", and
+// leading dots go (no hidden file, never "." or "..").
+function safeFileName(name) {
+    return String(name).replace(/[\/\\:*?"<>|\u0000-\u001f\u007f]/g, "_").replace(/^\.+/, "")
+}
+
+// The name an export proposes: settings files start with the connected
+// device's access-point name, its blanks as underscores, and one more
+// underscore. Whatever comes from the device or a file cannot steer the file
+// out of the folder the user picks.
+function proposedName(deviceName, fileType, isImport, fileName) {
+    var name = String(fileName)
+    if (deviceName !== "" && !isImport && fileType === types().Settings_FileType)
+        name = String(deviceName).replace(/ /g, "_") + "_" + name
+    return safeFileName(name)
+}
+
+// The question asked before a file handed to the program is imported.
+function incomingPrompt(fileInfo) {
+    var t = types()
+    var name = fileInfo["fileName"]
+    switch (fileInfo["fileType"]) {
+    case t.Settings_FileType:
+        var device = fileInfo["deviceId"] === t.Device_oKiro7 ? "oKiro"
+                                                              : fileInfo["deviceId"] === t.Device_oZor12 ? "ZOR12" : ""
+        return "Настройки " + device + " будут загружены из файла\n " + name
+    case t.Olog_FileType: return "Лог будет загружен из файла\n " + name
+    case t.StartLine_FileType: return "Координаты стартовой линии будут загружены из файла\n " + name
+    case t.RefLap_FileType: return "Лучший круг будет загружен из файла\n " + name
+    case t.UserLogoSvg_FileType: return "Изображение будет загружено из файла\n " + name
+    }
+    return "Загрузить файл " + name + "?"
+}

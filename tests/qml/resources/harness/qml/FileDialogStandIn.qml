@@ -1,0 +1,61 @@
+import QtQuick 2.15
+import Qt.labs.platform 1.1 as Platform
+import OKIRO 1.0
+import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
+
+// Takes the place of the program's file dialog (DesktopFileDialog) in tests,
+// which must never open a window of the system: the same members and the
+// same folder memory, but the test answers it. `accept(fileUrl, folderUrl)`
+// chooses a file (the folder defaults to the file's), `reject(folderUrl)`
+// cancels, optionally after browsing to another folder.
+QtObject {
+    id: importExportFileDialog
+    objectName: "importExportFileDialog"
+
+    property int fileType: 0
+    property int currentDevice: 0
+    property string title: "Укажите куда сохранить файл"
+    property url folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+    property var nameFilters: []
+    property int fileMode: Platform.FileDialog.OpenFile
+    property url currentFile
+    property string defaultSuffix: ""
+    property var files: []
+    // True between open() and the test's answer.
+    property bool visible: false
+    // How often open() was called.
+    property int openCount: 0
+
+    signal accepted()
+    signal rejected()
+
+    function open() {
+        openCount = openCount + 1
+        visible = true
+    }
+
+    function accept(fileUrl, folderUrl) {
+        var text = String(fileUrl)
+        files = [fileUrl]
+        folder = folderUrl !== undefined ? folderUrl : text.slice(0, text.lastIndexOf("/"))
+        visible = false
+        accepted()
+    }
+
+    function reject(folderUrl) {
+        if (folderUrl !== undefined)
+            folder = folderUrl
+        visible = false
+        rejected()
+    }
+
+    function saveLastFolder(lastFolder) {
+        FileKinds.rememberFolder(AppSettings, fileType, lastFolder)
+    }
+
+    onAccepted: {
+        console.log("You choose: " + files[0] + " fileMode: " + fileMode)
+        saveLastFolder(String(folder))
+    }
+    onRejected: saveLastFolder(String(folder))
+}

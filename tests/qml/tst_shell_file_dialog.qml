@@ -1,0 +1,78 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The program's file dialog itself, never opened (that would be the
+// system's window): its defaults, and the folder it remembers for each kind
+// of file when it closes, chosen or cancelled, before its opener's reaction
+// runs.
+TestCase {
+    id: testCase
+    name: "DesktopFileDialog"
+
+    readonly property var folderKeys: ["lastSettingsFolder", "lastLogsFolder", "lastStartPointFolder",
+                                       "lastRefLapFolder", "lastUserLogoFolder"]
+
+    function init() {
+        for (var key of folderKeys)
+            AppSettings[key] = ""
+    }
+
+    function createDialog(fileType) {
+        var component = Qt.createComponent("qrc:/OKIRO/qml/myComponents/DesktopFileDialog.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var dialog = component.createObject(testCase, { fileType: fileType })
+        verify(dialog !== null)
+        return dialog
+    }
+
+    function storedFolders() {
+        var folders = {}
+        for (var key of folderKeys) {
+            if (AppSettings[key] !== "")
+                folders[key] = AppSettings[key]
+        }
+        return folders
+    }
+
+    function test_defaults() {
+        var dialog = createDialog(0)
+        compare(dialog.objectName, "importExportFileDialog")
+        compare(dialog.title, "Укажите куда сохранить файл")
+        compare(dialog.currentDevice, 0)
+        verify(String(dialog.folder).startsWith("file:///"))
+        verify(String(dialog.folder).endsWith("/Desktop"), String(dialog.folder))
+        dialog.destroy()
+    }
+
+    function test_remembersTheFolderOfItsKind_data() {
+        var rows = []
+        var keys = [null, "lastSettingsFolder", "lastLogsFolder", "lastStartPointFolder", "lastStartPointFolder",
+                    "lastRefLapFolder", "lastRefLapFolder", "lastUserLogoFolder", null]
+        for (var type = 0; type < keys.length; ++type) {
+            for (var accepted of [true, false])
+                rows.push({ tag: "kind " + type + (accepted ? ", chosen" : ", cancelled"), type: type,
+                            key: keys[type], accepted: accepted })
+        }
+        return rows
+    }
+    function test_remembersTheFolderOfItsKind(data) {
+        var dialog = createDialog(data.type)
+        var folder = "file:///home/user/" + encodeURIComponent("проба #" + data.type)
+        dialog.folder = folder
+        // The opener's reaction sees the folder already written.
+        var seen = null
+        var signal = data.accepted ? dialog.accepted : dialog.rejected
+        signal.connect(function () { seen = storedFolders() })
+        if (data.accepted)
+            dialog.accepted()
+        else
+            dialog.rejected()
+        var expected = {}
+        if (data.key !== null)
+            expected[data.key] = String(dialog.folder)
+        compare(storedFolders(), expected)
+        compare(seen, expected)
+        dialog.destroy()
+    }
+}

@@ -1,0 +1,368 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+import "qrc:/harness/qml"
+
+// Importing and exporting the user's files through the program's own window
+// and kernel: the file dialog of each kind (a stand-in the test answers, in
+// place of the system's), the remembered folders, the proposed names, the
+// round trip of module settings through a folder with an awkward name to a
+// fake module, the phone's ways, and a file handed to the program from
+// outside with its wait for the link.
+RealWindowCase {
+    id: testCase
+    name: "Files"
+
+    readonly property string fileDialogUrl: "qrc:/OKIRO/qml/myComponents/DesktopFileDialog.qml"
+
+    property var device: null
+
+    SignalSpy { id: hideBusySpy; signalName: "hideBusy" }
+
+    function initTestCase() {
+        harness.redirect(fileDialogUrl, "qrc:/harness/qml/FileDialogStandIn.qml")
+        AppSettings.deviceSelectorStartupShowCount = 50
+    }
+
+    function init() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        for (var key of ["lastSettingsFolder", "lastLogsFolder", "lastStartPointFolder", "lastRefLapFolder",
+                         "lastUserLogoFolder"])
+            AppSettings[key] = ""
+    }
+
+    function cleanup() {
+        hideBusySpy.target = null
+        if (device) {
+            device.stop()
+            device = null
+        }
+        closeWindow()
+    }
+
+    // The file URL of a local path, as a file dialog hands it over.
+    function fileUrl(path) {
+        return Qt.resolvedUrl("file://" + path.split("/").map(encodeURIComponent).join("/"))
+    }
+
+    function fileDialog() {
+        return findChild(win, "importExportFileDialog")
+    }
+
+    // The dialog opened by showFileDialog, once the test has it.
+    function openFileDialog(devId, fileType, isImport, fileName) {
+        win.showFileDialog(devId, fileType, isImport, fileName)
+        var dialog = fileDialog()
+        verify(dialog !== null)
+        compare(dialog.visible, true)
+        compare(dialog.openCount, 1)
+        return dialog
+    }
+
+    // Answers the dialog and lets it go.
+    function reject(dialog, folderUrl) {
+        dialog.reject(folderUrl)
+        wait(0)
+        compare(fileDialog(), null)
+    }
+
+    // The texts of the messages the window shows.
+    function messages() {
+        return openedNamed("infoDialog").filter(function (dialog) { return dialog.infoMessageText !== "" })
+                                        .map(function (dialog) { return dialog.infoMessageText })
+    }
+
+    function closeMessages() {
+        closeOpened("infoDialog")
+    }
+
+    // An edit of the module's name, applied as a page applies it.
+    function renameModule(name) {
+        DevSettings.pdm.other.deviceName = name
+        DevSettings.pdm.otherHasChanges = true
+        kernel.applyNewPdmSettings()
+        compare(DevSettings.pdm.hasChanges, false)
+    }
+
+    function lastSegment(url) {
+        var text = decodeURIComponent(String(url))
+        return text.slice(text.lastIndexOf("/") + 1)
+    }
+
+    // ---- the desktop's file dialog ----
+
+    function test_dialogOfEachKind_data() {
+        var settingsDash = ["файлы настроек oKiro 7 (*.okiro7)"]
+        var settingsModule = ["файлы настроек ZOR12 (*.zor12)"]
+        return [
+            { tag: "dash settings, import", devId: 0, type: 1, isImport: true, wifi: "My Dash",
+              filters: settingsDash },
+            { tag: "dash settings, export", devId: 0, type: 1, isImport: false, wifi: "My Dash",
+              filters: settingsDash, name: "My_Dash_", suffix: "okiro7" },
+            { tag: "module settings, export, no device name", devId: 4, type: 1, isImport: false, wifi: "",
+              filters: settingsModule, name: "", suffix: "zor12" },
+            { tag: "module settings, export, a device name with folders", devId: 4, type: 1, isImport: false,
+              wifi: "../../My Dash", filters: settingsModule, name: "_.._My_Dash_", suffix: "zor12" },
+            { tag: "device name with reserved characters", devId: 4, type: 1, isImport: false,
+              wifi: "a\\b:c*d?e\"f<g>h|i\u0007", filters: settingsModule, name: "a_b_c_d_e_f_g_h_i__", suffix: "zor12" },
+            { tag: "log import", devId: 0, type: 2, isImport: true, wifi: "My Dash",
+              filters: ["файлы логов oKiro (*.olog)"] },
+            { tag: "start line export keeps its name", devId: 0, type: 3, isImport: false, wifi: "My Dash",
+              fileName: "Track 1", filters: ["файлы настроек oKiro (*.osl)"], name: "Track 1", suffix: "osl" },
+            { tag: "start line of a log", devId: 0, type: 4, isImport: false, wifi: "",
+              fileName: "Трасса #2 50%", filters: ["файлы настроек oKiro (*.osl)"], name: "Трасса #2 50%",
+              suffix: "osl" },
+            { tag: "reference lap import", devId: 0, type: 5, isImport: true, wifi: "My Dash",
+              filters: ["файлы настроек oKiro (*.orl)"] },
+            { tag: "best lap of a log", devId: 0, type: 6, isImport: false, wifi: "My Dash",
+              filters: ["файлы настроек oKiro (*.orl)"], name: "", suffix: "orl" },
+            { tag: "logo", devId: 0, type: 7, isImport: true, wifi: "My Dash", filters: ["файлы SVG (*.svg)"] },
+            { tag: "unknown kind", devId: 0, type: 0, isImport: true, wifi: "My Dash", filters: [] }
+        ]
+    }
+    function test_dialogOfEachKind(data) {
+        openWindow()
+        win.wifi_device_name = data.wifi
+        var dialog = openFileDialog(data.devId, data.type, data.isImport, data.fileName || "")
+        compare(dialog.fileType, data.type)
+        compare(dialog.currentDevice, data.devId)
+        compare(Array.from(dialog.nameFilters), data.filters)
+        // Nothing remembered yet: the desktop.
+        verify(String(dialog.folder).startsWith("file:///"), String(dialog.folder))
+        verify(String(dialog.folder).endsWith("/Desktop"), String(dialog.folder))
+        if (data.isImport) {
+            compare(dialog.title, "Выберите файл")
+            compare(dialog.fileMode, 0)
+        } else {
+            compare(dialog.title, "Укажите куда сохранить файл")
+            compare(dialog.fileMode, 2)
+            compare(dialog.defaultSuffix, data.suffix)
+            // The folder, then the proposed name as one file name.
+            var proposed = String(dialog.currentFile)
+            compare(proposed.slice(0, proposed.lastIndexOf("/")), String(dialog.folder))
+            compare(lastSegment(proposed), data.name)
+        }
+        reject(dialog)
+    }
+
+    // Cancelling remembers the folder the user browsed to under the kind's
+    // key; kinds that share a key share the folder; a kind without a key
+    // remembers nothing.
+    function test_cancelRemembersTheFolder() {
+        openWindow()
+        var folder = fileUrl(harness.makeFolder("laps"))
+        reject(openFileDialog(0, OkiroEnums.RefLapInLog_FileType, false, ""), folder)
+        compare(AppSettings.lastRefLapFolder, String(folder))
+        compare(AppSettings.lastStartPointFolder, "")
+        compare(AppSettings.lastSettingsFolder, "")
+
+        var next = openFileDialog(0, OkiroEnums.RefLap_FileType, true, "")
+        compare(String(next.folder), String(folder))
+        reject(next)
+
+        var lines = fileUrl(harness.makeFolder("lines"))
+        reject(openFileDialog(0, OkiroEnums.StartLine_FileType, true, ""), lines)
+        compare(String(openFileDialog(0, OkiroEnums.StartLineInLog_FileType, false, "x").folder), String(lines))
+        reject(fileDialog())
+
+        reject(openFileDialog(0, OkiroEnums.Unknown_FileType, true, ""), fileUrl(harness.makeFolder("other")))
+        compare(AppSettings.lastRefLapFolder, String(folder))
+        compare(AppSettings.lastStartPointFolder, String(lines))
+        compare(AppSettings.lastSettingsFolder, "")
+        compare(AppSettings.lastLogsFolder, "")
+        compare(AppSettings.lastUserLogoFolder, "")
+    }
+
+    // Module settings go out into a folder whose name needs escaping, under
+    // a name typed without its extension, and come back in; the fake module
+    // online receives the imported image; the next settings dialog opens in
+    // that folder.
+    function test_moduleSettingsRoundTrip() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+        openWindow()
+        var folder = harness.makeFolder("проба #1 50%")
+        verify(folder !== "")
+        renameModule("Exported")
+
+        win.wifi_device_name = "../../My Dash"
+        var save = openFileDialog(OkiroEnums.Device_oZor12, OkiroEnums.Settings_FileType, false, "")
+        compare(lastSegment(save.currentFile), "_.._My_Dash_")
+        save.accept(fileUrl(folder + "/мои настройки"))
+        compare(messages(), ["Файл сохранен успешно"])
+        compare(harness.fileNames(folder), ["мои настройки.zor12"])
+        compare(AppSettings.lastSettingsFolder, String(fileUrl(folder)))
+        closeMessages()
+
+        renameModule("Changed")
+        device = startDevice("pdm")
+        device.takeImageOf(kernel)
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        device.clearReceived()
+
+        var load = openFileDialog(OkiroEnums.Device_oZor12, OkiroEnums.Settings_FileType, true, "")
+        compare(String(load.folder), String(fileUrl(folder)))
+        load.accept(fileUrl(folder + "/мои настройки.zor12"))
+        compare(messages(), ["Настройки ZOR12 загружены"])
+        compare(DevSettings.pdm.other.deviceName, "Exported")
+        tryVerify(function () {
+            return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+        }, 5000)
+        // The module's name field in the image the module now holds.
+        var name = Array.from(new Uint8Array(device.image()).slice(84, 84 + 9))
+        compare(name.map(function (code) { return String.fromCharCode(code) }).join(""), "Exported\u0000")
+    }
+
+    // ---- the phone's ways ----
+
+    // The phone imports through the kernel's own picker (which the desktop
+    // kernel does not have: it finds no file of that name) and asks an
+    // export's name, trimmed and given its extension.
+    function test_phone() {
+        openWindow({ isMobile: true })
+        win.wifi_device_name = "My Dash"
+        win.showFileDialog(OkiroEnums.Device_oZor12, OkiroEnums.Settings_FileType, true, "")
+        compare(fileDialog(), null)
+        compare(messages(), [
+            "Упс, файл не найден!\n\nПроверьте разрешения доступа или недопустимые символы в имени файла"])
+        closeMessages()
+
+        var folder = harness.makeFolder("phone")
+        win.showFileDialog(OkiroEnums.Device_oZor12, OkiroEnums.Settings_FileType, false, "")
+        compare(fileDialog(), null)
+        var popup = popupOf(win)
+        verify(popup !== null)
+        compare(popup.dialogTitle, "Введите имя файла")
+        compare(popup.dialogText, "My_Dash_")
+        compare(popup.isTextInput, true)
+        compare(popup.isCancelBtnVisible, true)
+        tryCompare(popup, "opened", true)
+        findChild(popup, "textInput").text = "  " + folder + "/track  "
+        clickItem(findChild(popup, "okBtn"))
+        compare(messages(), ["Файл сохранен успешно"])
+        compare(harness.fileNames(folder), ["track.zor12"])
+    }
+
+    // ---- a file handed over from outside ----
+
+    // A module settings file the kernel wrote, and its description as the
+    // kernel hands it over.
+    function incomingModuleFile(folderName, name) {
+        var path = harness.makeFolder(folderName) + "/" + name
+        kernel.exportFile(path, OkiroEnums.Device_oZor12, OkiroEnums.Settings_FileType)
+        closeMessages()
+        return { url: path, fileName: name, isImport: true, deviceId: 4, fileType: 1 }
+    }
+
+    // An offline phone: busy for up to 2 s, then the prompt; a second file
+    // during the wait replaces the first without extending it; Cancel
+    // imports nothing.
+    function test_incomingOnAnOfflinePhone() {
+        openWindow({ isMobile: true })
+        var first = incomingModuleFile("in1", "first.zor12")
+        var second = incomingModuleFile("in2", "second.zor12")
+        renameModule("Kept")
+        var timer = findChild(win, "blockImportDialogTimer")
+
+        hideBusySpy.target = kernel
+        hideBusySpy.clear()
+        var start = Date.now()
+        kernel.incomingFileSignal(first)
+        compare(win.isBlockImportDialog, true)
+        compare(timer.running, true)
+        compare(win.isBusyOnScreen, true)
+        compare(openedNamed("infoDialog").length, 1)
+        compare(popupOf(win), null)
+
+        wait(1000)
+        kernel.incomingFileSignal(second)
+        compare(openedNamed("infoDialog").length, 1)
+        compare(popupOf(win), null)
+        tryVerify(function () { return popupOf(win) !== null }, 3000)
+        var waited = Date.now() - start
+        verify(waited >= 1900 && waited < 2900, "waited " + waited + " ms")
+        compare(win.isBlockImportDialog, false)
+        compare(hideBusySpy.count, 1)
+        tryCompare(win, "isBusyOnScreen", false, 1000)
+
+        var popup = popupOf(win)
+        compare(popup.dialogTitle, "Внимание")
+        compare(popup.dialogText, "Настройки ZOR12 будут загружены из файла\n second.zor12")
+        tryCompare(popup, "opened", true)
+        clickItem(findChild(popup, "cancelBtn"))
+        tryCompare(popup, "visible", false)
+        wait(300)
+        compare(messages(), [])
+        compare(DevSettings.pdm.other.deviceName, "Kept")
+    }
+
+    // The settings sync of a link that comes up during the wait shows the
+    // prompt at once; a sync while still offline does not.
+    function test_incomingWhenTheLinkComesUp() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+        openWindow({ isMobile: true })
+        var file = incomingModuleFile("in3", "module.zor12")
+        var timer = findChild(win, "blockImportDialogTimer")
+        kernel.incomingFileSignal(file)
+        compare(win.isBlockImportDialog, true)
+        // The rest of the wait is the link's.
+        timer.stop()
+
+        kernel.syncCompletedSignal()
+        compare(popupOf(win), null)
+
+        device = startDevice("pdm")
+        device.takeImageOf(kernel)
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        tryVerify(function () { return popupOf(win) !== null }, 5000)
+        compare(win.isBlockImportDialog, false)
+        var popup = popupOf(win)
+        compare(popup.dialogText, "Настройки ZOR12 будут загружены из файла\n module.zor12")
+        tryCompare(popup, "opened", true)
+        clickItem(findChild(popup, "okBtn"))
+        compare(messages(), ["Настройки ZOR12 загружены"])
+    }
+
+    // On the desktop the prompt comes at once, whatever the link; its text
+    // follows the kind; OK imports with what the kernel reported.
+    function test_incomingOnTheDesktop_data() {
+        return [
+            { tag: "module settings", name: "m.zor12", deviceId: 4, fileType: 1,
+              text: "Настройки ZOR12 будут загружены из файла\n m.zor12", message: "Настройки ZOR12 загружены" },
+            { tag: "dash settings", name: "d.okiro7", deviceId: 0, fileType: 1,
+              text: "Настройки oKiro будут загружены из файла\n d.okiro7" },
+            { tag: "settings of another device", name: "x.set", deviceId: 7, fileType: 1,
+              text: "Настройки  будут загружены из файла\n x.set" },
+            { tag: "log", name: "l.olog", deviceId: 0, fileType: 2, text: "Лог будет загружен из файла\n l.olog" },
+            { tag: "start line", name: "s.osl", deviceId: 0, fileType: 3,
+              text: "Координаты стартовой линии будут загружены из файла\n s.osl" },
+            { tag: "start line of a log", name: "s.osl", deviceId: 0, fileType: 4, text: "Загрузить файл s.osl?" },
+            { tag: "reference lap", name: "r.orl", deviceId: 0, fileType: 5,
+              text: "Лучший круг будет загружен из файла\n r.orl" },
+            { tag: "logo", name: "<b>logo</b>.svg", deviceId: 0, fileType: 7,
+              text: "Изображение будет загружено из файла\n <b>logo</b>.svg" },
+            // A file of no known kind is judged by what it holds.
+            { tag: "unknown kind", name: "notes.txt", deviceId: 7, fileType: 0, text: "Загрузить файл notes.txt?",
+              message: "Настройки ZOR12 загружены" }
+        ]
+    }
+    function test_incomingOnTheDesktop(data) {
+        openWindow()
+        var info = incomingModuleFile("desk", data.name)
+        info.deviceId = data.deviceId
+        info.fileType = data.fileType
+        kernel.incomingFileSignal(info)
+        compare(win.isBlockImportDialog, false)
+        compare(win.isBusyOnScreen, false)
+        var popup = popupOf(win)
+        verify(popup !== null)
+        compare(popup.dialogText, data.text)
+        compare(findChild(popup, "dialogTextLbl").textFormat, Text.PlainText)
+        if (!data.message) {
+            popup.close()
+            return
+        }
+        tryCompare(popup, "opened", true)
+        clickItem(findChild(popup, "okBtn"))
+        compare(messages(), [data.message])
+    }
+}
