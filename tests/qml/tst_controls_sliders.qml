@@ -250,4 +250,74 @@ HarnessWindow {
             compare(title.x, 40)
         }
     }
+
+    // The brightness slider inside a parent of its own width.
+    Component {
+        id: lightHolder
+        Item {
+            width: 1000
+            height: 200
+            property alias slider: lightSlider
+            SliderLightPWM { id: lightSlider }
+        }
+    }
+
+    TestCase {
+        name: "SliderLightPWM"
+        when: windowShown
+
+        function test_sizedByItsParent() {
+            var holder = createTemporaryObject(lightHolder, oKiro)
+            var slider = holder.slider
+            compare([slider.from, slider.to, slider.stepSize], [0, 100, 10])
+            compare([slider.width, slider.height], [700, 100])
+            var track = findChild(slider, "sliderTrack")
+            compare([track.width, track.height], [700, 100])
+            compare(track.radius, 50)
+            compare(track.color, Qt.color("#333"))
+            var handle = findChild(slider, "sliderHandle")
+            compare([handle.width, handle.height], [80, 80])
+            compare(handle.radius, 40)
+            compare(handle.border.color, Qt.color("#bdbebf"))
+            compare(handle.border.width, 1)
+            compare(handle.y + handle.height / 2, slider.topPadding + slider.availableHeight / 2)
+            // The page's own width keeps the proportions.
+            slider.width = 420
+            compare(slider.height, 60)
+            compare(handle.width, 48)
+        }
+
+        // The handle travels inside the inner margins, a shade darker while
+        // pressed; a wider range keeps the look.
+        function test_handle() {
+            var holder = createTemporaryObject(lightHolder, oKiro)
+            var slider = holder.slider
+            var handle = findChild(slider, "sliderHandle")
+            compare(handle.x, slider.leftPadding)
+            compare(handle.color, Qt.color("#f6f6f6"))
+            mousePress(handle)
+            compare(handle.color, Qt.color("#f0f0f0"))
+            mouseRelease(handle)
+            compare(handle.color, Qt.color("#f6f6f6"))
+            slider.value = 100
+            compare(handle.x, slider.leftPadding + slider.availableWidth - handle.width)
+            slider.to = 255
+            compare(slider.value, 100)
+            compare(handle.x, slider.leftPadding + (100 / 255) * (slider.availableWidth - handle.width))
+            compare([handle.width, slider.height], [80, 100])
+        }
+
+        // Keys and clicks move the value by whole steps of ten.
+        function test_steps() {
+            var holder = createTemporaryObject(lightHolder, oKiro)
+            var slider = holder.slider
+            slider.value = 40
+            slider.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(slider.value, 50)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(slider.value, 30)
+        }
+    }
 }
