@@ -71,7 +71,6 @@ Window {
     color: "black"
     title: oKiroKernel.oKiroStatus === 1 ? "Подключен " + wifi_device_name : "Оффлайн "
 
-    readonly property string infoDialogUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
     readonly property string logsDialogUrl: "qrc:/OKIRO/qml/dialogs/LogsDialog.qml"
     // The access-point name request gives up after this long.
     readonly property int wifiNameTimeoutMs: 5000
@@ -201,7 +200,7 @@ Window {
         WindowFunctions.openDialog(oKiro, url, props)
     }
     function infoDialog(infoText) {
-        openDialog(infoDialogUrl, { infoMessageText: infoText, busyTimeout: 30000 })
+        WindowFunctions.infoDialog(oKiro, infoText)
     }
     function modeMenuShow() {
         openDialog("qrc:/OKIRO/qml/dialogs/SkinModeSettingsDialog.qml")
@@ -349,16 +348,6 @@ Window {
 
     // ---- reactions to the kernel ----
 
-    // One busy indicator at a time; it lowers isBusyOnScreen when it goes.
-    function showBusyIndicator(timeoutMs) {
-        if (isBusyOnScreen) {
-            console.log("busy indicator already shown")
-            return
-        }
-        isBusyOnScreen = true
-        openDialog(infoDialogUrl, { infoMessageText: "", busyTimeout: timeoutMs })
-    }
-
     // The installer of a newer program version: on the program's download
     // site for the platforms that have one, none elsewhere (the notice then
     // only informs).
@@ -489,26 +478,19 @@ Window {
         objectName: "oKiroKernel"
 
         onShowInfoMessage: function (infoMessageText) {
-            oKiro.openDialog(oKiro.infoDialogUrl,
-                             { infoMessageText: infoMessageText, busyTimeout: 30000, ignoreHideBusy: true })
+            WindowFunctions.showInfoMessage(oKiro, infoMessageText)
         }
         onNewClientVersionFound: function (verNum) {
-            oKiro.openDialog(oKiro.infoDialogUrl, {
+            oKiro.openDialog(WindowFunctions.infoDialogUrl, {
                                  infoMessageText: "Доступна новая версия данного приложения!\nv" + verNum,
                                  busyTimeout: 20000,
                                  ignoreHideBusy: true,
                                  url: oKiro.installerUrl(verNum)
                              })
         }
-        onShowBusy: oKiro.showBusyIndicator(3000)
-        onShowBusyWithTimeout: function (timeoutValue) { oKiro.showBusyIndicator(timeoutValue) }
-        onShowSyncDiaglog: function (extra) {
-            // An open sync dialog listens to the signal itself.
-            if (oKiro.isSyncDialogOn)
-                return
-            oKiro.isSyncDialogOn = true
-            oKiro.openDialog("qrc:/OKIRO/qml/dialogs/SyncDialog.qml", { extra: extra })
-        }
+        onShowBusy: WindowFunctions.showBusy(oKiro, 3000)
+        onShowBusyWithTimeout: function (timeoutValue) { WindowFunctions.showBusy(oKiro, timeoutValue) }
+        onShowSyncDiaglog: function (extra) { WindowFunctions.showSyncDialog(oKiro, extra) }
         onSyncCompletedSignal: {
             if (oKiroKernel.oKiroStatus === 1 && oKiro.isBlockImportDialog)
                 oKiro.openIncomingFileDialog(oKiro.incomingFileInfo)

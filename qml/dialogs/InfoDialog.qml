@@ -1,57 +1,68 @@
 import QtQuick 2.15
 import OKIRO 1.0
 
-// A message with "Ok" (or "Скачать" for a program installer), or, with an
-// empty text, a busy indicator. Placeholder until the full dialog is built:
-// it already closes as the window relies on (the kernel's hideBusy unless
-// ignoreHideBusy, killAllInfoMessageDialogs, its time-out) and a busy one
-// lowers the window's isBusyOnScreen when it goes.
+// The program's message dialog in its three forms: a message (text and
+// "Ok"), the busy display (no text, only the frame's spinner) and the offer
+// of a newer program version (text and "Скачать", which downloads the
+// installer and shows its progress). Created on demand over the whole
+// window, on top of every page; several may be open at once. It closes by
+// its time-out, by the kernel's hideBusy unless told to ignore it, and by
+// killAllInfoMessageDialogs; a busy one lowers the window's isBusyOnScreen
+// when it goes, so that the next busy request opens a new one.
 BasicDialog {
     id: infoDialog
     objectName: "infoDialog"
 
-    // Empty: a busy indicator instead of a message.
+    // Empty: the busy display.
     property string infoMessageText: ""
-    // Above 0: closes itself after that many milliseconds.
+    // Above 0: closes itself that many milliseconds after it opened.
     property int busyTimeout: 0
     property bool ignoreHideBusy: false
-    // Set: "Скачать" downloads the program installer from here.
+    // Set: the program-version offer, whose "Скачать" downloads from here.
     property string url: ""
     property bool isAllUppercase: true
 
     readonly property bool isBusy: infoMessageText === ""
+    // A long text takes a smaller font, so that it fits the body.
+    readonly property int longTextLength: 500
+
+    // The kernel's hideBusy, passed on by a connection.
+    signal hide()
 
     z: 999
+    fullScreen: false
+    showDialogButtons: false
+    showWithAnimation: false
     isModal: true
     isLoading: isBusy
-    destroyOnOverlayClick: false
-    backgroundItemWidth: 800 * AppStyle.pixelScale
-    backgroundItemHeight: 450 * AppStyle.pixelScale
+    backgroundItem.color: "transparent"
 
-    function hide() {
+    function startDownload() {
+        oKiroKernel.downloadClientUpdate(url)
+        isLoading = true
+        ignoreHideBusy = true
+        oKiroKernel.progressMoving.connect(progressMove)
+    }
+
+    onHide: {
         if (!ignoreHideBusy)
             destroyBasicDialog()
     }
 
-    function startDownload() {
-        oKiroKernel.progressMoving.connect(progressMove)
-        oKiroKernel.downloadClientUpdate(url)
-    }
-
-    // A download near its end may close with the kernel's hideBusy again.
+    // Runs after the frame's own handler: near the end of a download the
+    // kernel's hideBusy may close the dialog again.
     onProgressMove: function (progress) {
-        if (progress > 90)
+        if (progress > 90 && isLoading)
             ignoreHideBusy = false
     }
 
     Component.onCompleted: {
-        dialogText.textFormat = Text.PlainText
-        dialogText.font.capitalization = isAllUppercase ? Font.AllUppercase : Font.MixedCase
-        dialogText.text = infoMessageText
         oKiroKernel.hideBusy.connect(hide)
         oKiroKernel.killAllInfoMessageDialogs.connect(destroyBasicDialog)
+        if (!isBusy && url === "")
+            okButton.forceActiveFocus()
         if (busyTimeout > 0)
-            closeTimer.start()
+            hideTimer.start()
     }
     Component.onDestruction: {
         oKiroKernel.hideBusy.disconnect(hide)
@@ -62,26 +73,66 @@ BasicDialog {
     }
 
     Timer {
-        id: closeTimer
-        objectName: "closeTimer"
+        id: hideTimer
+        objectName: "hideTimer"
         interval: infoDialog.busyTimeout
         onTriggered: infoDialog.destroyBasicDialog()
+    }
+
+    Text {
+        id: titleText
+        objectName: "titleText"
+        parent: infoDialog.backgroundItem
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: okButton.top
+        anchors.margins: 50 * scaleX
+        visible: !infoDialog.isBusy
+        // Kernel and page texts, among them names from a device or a file.
+        textFormat: Text.PlainText
+        text: infoDialog.infoMessageText
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        font.family: cFontLoaderMediumItalic.name
+        font.capitalization: infoDialog.isAllUppercase ? Font.AllUppercase : Font.MixedCase
+        font.pixelSize: Math.floor(parent.width / 15
+                                   / (infoDialog.infoMessageText.length > infoDialog.longTextLength ? 3.3 : 2.5))
     }
 
     BasicButton {
         id: okButton
         objectName: "okButton"
         parent: infoDialog.backgroundItem
-        visible: !infoDialog.isBusy
-        text: infoDialog.url === "" ? "Ok" : "Скачать"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: height / 2
-        onClicked: {
-            if (infoDialog.url === "")
-                infoDialog.destroyBasicDialog()
-            else
-                infoDialog.startDownload()
+        anchors.bottomMargin: height / 3
+        visible: !infoDialog.isBusy && infoDialog.url === ""
+        text: "Ok"
+        color: "#999"
+        onClicked: infoDialog.destroyBasicDialog()
+        Keys.onReturnPressed: function (event) {
+            event.accepted = true
+            infoDialog.destroyBasicDialog()
         }
+        Keys.onEnterPressed: function (event) {
+            event.accepted = true
+            infoDialog.destroyBasicDialog()
+        }
+    }
+
+    BasicButton {
+        id: downloadButtons
+        objectName: "downloadButtons"
+        parent: infoDialog.backgroundItem
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: height / 3
+        visible: !infoDialog.isBusy && infoDialog.url !== ""
+        text: "Скачать"
+        color: "#67AA43"
+        onClicked: infoDialog.startDownload()
     }
 }

@@ -74,3 +74,39 @@ function createDialog(parentWindow, props, handlers) {
         dialog.onCanceled.connect(function () { map.canceled(dialog) })
     return dialog
 }
+
+// ---- the window's answers to the kernel's messages ----
+
+var infoDialogUrl = "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
+var syncDialogUrl = "qrc:/OKIRO/qml/dialogs/SyncDialog.qml"
+
+// A message of the kernel: it stays until the user, its time-out or the end
+// of a program download closes it.
+function showInfoMessage(parentWindow, text) {
+    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: text, busyTimeout: 30000, ignoreHideBusy: true })
+}
+
+// A message of the window or a page: the kernel's next hideBusy closes it.
+function infoDialog(parentWindow, text) {
+    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: text, busyTimeout: 30000 })
+}
+
+// The busy display, one at a time: it lowers isBusyOnScreen when it goes,
+// so that a request meanwhile, even while it fades out, opens nothing.
+function showBusy(parentWindow, timeoutMs) {
+    if (parentWindow.isBusyOnScreen) {
+        console.log("isBusyOnScreen = true")
+        return null
+    }
+    parentWindow.isBusyOnScreen = true
+    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: "", busyTimeout: timeoutMs })
+}
+
+// The sync dialog, unless one is open (it listens to later requests
+// itself); it lowers isSyncDialogOn when it goes.
+function showSyncDialog(parentWindow, extra) {
+    if (parentWindow.isSyncDialogOn)
+        return null
+    parentWindow.isSyncDialogOn = true
+    return openDialog(parentWindow, syncDialogUrl, { extra: extra })
+}

@@ -110,8 +110,11 @@ Rectangle {
     // opens them (and recorded).
     function createDialog(props, handlers) {
         recordOpener("createDialog", arguments)
-        return WindowFunctions.createDialog(harnessWindow, props, handlers)
+        lastDialog = WindowFunctions.createDialog(harnessWindow, props, handlers)
+        return lastDialog
     }
+    // The pop-up the last createDialog made; null once it went.
+    property QtObject lastDialog: null
     // A document opened under the window, in the window's context, as the
     // real window's openDialog does (recorded too); the dialog, or null.
     function openDialog(url, props) {
@@ -120,8 +123,23 @@ Rectangle {
     }
     function infoDialog(infoText) {
         recordOpener("infoDialog", arguments)
-        WindowFunctions.openDialog(harnessWindow, "qrc:/OKIRO/qml/dialogs/InfoDialog.qml",
-                                   { infoMessageText: infoText, busyTimeout: 30000 })
+        WindowFunctions.infoDialog(harnessWindow, infoText)
+    }
+
+    // True: the window answers the kernel's messages as the real one does
+    // (messages, busy display, sync dialog). Off by default, so that a test
+    // with a fake device whose settings differ sees no dialog it did not
+    // ask for.
+    property bool answersKernel: false
+    Connections {
+        target: harnessKernel
+        enabled: harnessWindow.answersKernel
+        function onShowInfoMessage(infoMessageText) {
+            WindowFunctions.showInfoMessage(harnessWindow, infoMessageText)
+        }
+        function onShowBusy() { WindowFunctions.showBusy(harnessWindow, 3000) }
+        function onShowBusyWithTimeout(timeoutValue) { WindowFunctions.showBusy(harnessWindow, timeoutValue) }
+        function onShowSyncDiaglog(extra) { WindowFunctions.showSyncDialog(harnessWindow, extra) }
     }
 
     // The window's timers that pages start by name.

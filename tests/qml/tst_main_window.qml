@@ -360,7 +360,7 @@ RealWindowCase {
         compare(left[0].infoMessageText, "<b>сообщение</b>")
         compare(left[0].ignoreHideBusy, true)
         compare(left[0].busyTimeout, 30000)
-        compare(left[0].dialogText.textFormat, Text.PlainText)
+        compare(findChild(left[0], "titleText").textFormat, Text.PlainText)
         closeOpened("infoDialog")
 
         // After the first went, the next request opens a new one, which
@@ -376,7 +376,7 @@ RealWindowCase {
         openWindow()
         win.infoDialog("Готово")
         var message = openedOne("infoDialog")
-        compare(message.dialogText.text, "Готово")
+        compare(findChild(message, "titleText").text, "Готово")
         kernel.hideBusy()
         tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 2000)
         compare(win.isBusyOnScreen, false)
@@ -385,7 +385,7 @@ RealWindowCase {
     function test_syncDialogOnce() {
         openWindow()
         kernel.showSyncDiaglog(false)
-        var sync = openedOne("syncDialog")
+        var sync = openedOne("syncBasicDialog")
         compare(sync.extra, false)
         compare(win.isSyncDialogOn, true)
         // The frame hides its corner icon on every dialog meanwhile.
@@ -394,12 +394,12 @@ RealWindowCase {
         closeOpened("warningDialog")
 
         kernel.showSyncDiaglog(true)
-        compare(openedOne("syncDialog"), sync)
+        compare(openedOne("syncBasicDialog"), sync)
         compare(sync.extra, true)
         sync.destroyBasicDialog()
         tryCompare(win, "isSyncDialogOn", false, 2000)
         kernel.showSyncDiaglog(false)
-        compare(openedNamed("syncDialog").length, 1)
+        compare(openedNamed("syncBasicDialog").length, 1)
         compare(win.isSyncDialogOn, true)
     }
 
