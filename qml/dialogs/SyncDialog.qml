@@ -21,6 +21,13 @@ BasicDialog {
     // Both buttons: off after an action until syncTimer or updateAll.
     property bool buttonsEnabled: true
 
+    // Each half: its icon a fifth of its width wide, its button an eighth
+    // of its width high at its bottom. The title takes the height above the
+    // halves, its font shrunk only where the text would not fit there.
+    readonly property real halfWidth: backgroundItem.width / 2
+    readonly property real buttonHeight: halfWidth / 8
+    readonly property real halvesHeight: 40 * scaleX + halfWidth / 5 + deviceNameLabel.height + 1.5 * buttonHeight
+
     readonly property string passwordTitle: "На ZOR12 установлен пароль\n\n"
         + "- Если пароль вам известен,\nскачайте настройки с устройста для синхронизации\nи дальнейшей настройки.\n\n"
         + "- Если пароль не известен, вы можете выполнить сброс настроек\n"
@@ -46,7 +53,7 @@ BasicDialog {
         syncTimer.stop()
         cornerCloseIcon.visible = isExtra
         if (isExtra)
-            titleText.font.pixelSize = syncBasicDialog.width / 15 / 3
+            titleText.font.pixelSize = Math.floor(syncBasicDialog.width / 15 / 3)
     }
 
     function downloadClicked() {
@@ -96,7 +103,8 @@ BasicDialog {
     }
 
     function checkIsOffline() {
-        if (oKiroKernel.oKiroStatus !== OkiroEnums.oKiroOnline)
+        // 1: online.
+        if (oKiroKernel.oKiroStatus !== 1)
             destroyBasicDialog()
     }
 
@@ -134,16 +142,21 @@ BasicDialog {
         parent: syncBasicDialog.backgroundItem
         anchors.top: parent.top
         anchors.topMargin: 20 * scaleX
+        anchors.bottom: localHalf.top
+        anchors.bottomMargin: 10 * scaleX
         anchors.horizontalCenter: parent.horizontalCenter
         width: 0.95 * parent.width
         text: syncBasicDialog.extra ? syncBasicDialog.passwordTitle : syncBasicDialog.syncTitle
         textFormat: Text.PlainText
         color: "white"
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
+        fontSizeMode: Text.VerticalFit
+        minimumPixelSize: 8
         font.family: cFontLoaderMediumItalic.name
         font.capitalization: Font.AllUppercase
-        font.pixelSize: parent.width / 15 / 2.5
+        font.pixelSize: Math.floor(parent.width / 15 / 2.5)
     }
 
     // The program's half.
@@ -151,17 +164,17 @@ BasicDialog {
         id: localHalf
         objectName: "localHalf"
         parent: syncBasicDialog.backgroundItem
-        anchors.top: titleText.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        width: parent.width / 2
+        width: syncBasicDialog.halfWidth
+        height: syncBasicDialog.halvesHeight
 
         Image {
             id: localIcon
             objectName: "localIcon"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
-            anchors.topMargin: 30 * scaleX
+            anchors.topMargin: 20 * scaleX
             width: parent.width / 5
             height: width
             sourceSize.width: width
@@ -177,7 +190,7 @@ BasicDialog {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: height / 2
             width: parent.width / 2
-            height: parent.width / 8
+            height: syncBasicDialog.buttonHeight
             fontSize: height / 3
             text: syncBasicDialog.localBtnText
             color: syncBasicDialog.extra ? "yellow" : "#975a5a"
@@ -193,17 +206,17 @@ BasicDialog {
         id: deviceHalf
         objectName: "deviceHalf"
         parent: syncBasicDialog.backgroundItem
-        anchors.top: titleText.bottom
         anchors.bottom: parent.bottom
         anchors.right: parent.right
-        width: parent.width / 2
+        width: syncBasicDialog.halfWidth
+        height: syncBasicDialog.halvesHeight
 
         Image {
             id: deviceIcon
             objectName: "deviceIcon"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
-            anchors.topMargin: 30 * scaleX
+            anchors.topMargin: 20 * scaleX
             width: parent.width / 5
             height: width
             sourceSize.width: width
@@ -218,6 +231,9 @@ BasicDialog {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: deviceIcon.bottom
             anchors.topMargin: 10 * scaleX
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             // The access point's name comes from the device.
             textFormat: Text.PlainText
             text: wifi_device_name
@@ -251,7 +267,7 @@ BasicDialog {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: height / 2
             width: parent.width / 1.6
-            height: parent.width / 8
+            height: syncBasicDialog.buttonHeight
             fontSize: height / 3
             text: "скачать с устройства"
             color: "#428c4b"

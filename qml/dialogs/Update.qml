@@ -15,9 +15,13 @@ BasicDialog {
     property int parentDevice: OkiroEnums.Device_oKiro7
 
     readonly property bool isDashSelected: deviceSelectComboBox.currentIndex === 0
+    // The link's states, as the kernel numbers them.
+    readonly property int statusOffline: 0
+    readonly property int statusOnline: 1
+    readonly property int statusBootOnline: 2
     readonly property int linkStatus: oKiroKernel.oKiroStatus
-    readonly property bool isDeviceLinked: linkStatus === OkiroEnums.oKiroOnline
-                                           || linkStatus === OkiroEnums.oKiroBootOnline
+    readonly property bool isDeviceLinked: linkStatus === statusOnline
+                                           || linkStatus === statusBootOnline
     // Sent with the installation: the kernel starts no flashing for an image
     // that is missing or unreadable, and then reports nothing at all.
     readonly property int flashStartTimeoutMs: 12000
@@ -77,7 +81,7 @@ BasicDialog {
             })
         }
 
-        if (linkStatus <= OkiroEnums.oKiroBootOnline && workingModel.count > 0 && downloading === "") {
+        if (linkStatus <= statusBootOnline && workingModel.count > 0 && downloading === "") {
             isLoading = false
             loadingProgressValue = 0
         }
@@ -104,7 +108,7 @@ BasicDialog {
                             + "Во время установки не отключайте питание.\n\nВы уверены что хотите продолжить?",
                 isCancelBtnVisible: true
             }, function () { updatesDialog.flashConfirmed(fileName, downloaded) })
-        } else if (linkStatus === OkiroEnums.oKiroOffline) {
+        } else if (linkStatus === statusOffline) {
             createDialog({
                 dialogTitle: "Внимание",
                 dialogText: "Для установки обновления, подключитесь к устройству\nиспользуя WiFi"
@@ -221,8 +225,8 @@ BasicDialog {
             anchors.bottomMargin: 0.1 * parent.height
             uppercase: false
             model: devicesModel
-            enabled: updatesDialog.linkStatus === OkiroEnums.oKiroOffline
-            currentIndex: updatesDialog.linkStatus === OkiroEnums.oKiroOffline
+            enabled: updatesDialog.linkStatus === updatesDialog.statusOffline
+            currentIndex: updatesDialog.linkStatus === updatesDialog.statusOffline
                           ? (updatesDialog.parentDevice === OkiroEnums.Device_oKiro7 ? 0 : 1)
                           : (oKiroKernel.deviceId === OkiroEnums.Device_oKiro7
                              || oKiroKernel.deviceId === OkiroEnums.Device_oKiro7Boot ? 0 : 1)
