@@ -25,6 +25,9 @@ BasicDialog {
     // Sent with the installation: the kernel starts no flashing for an image
     // that is missing or unreadable, and then reports nothing at all.
     readonly property int flashStartTimeoutMs: 12000
+    // A row's buttons are their caption plus this, so that three of them
+    // leave room for the title and the size on the row.
+    readonly property real buttonMargin: 40 * scaleX
 
     readonly property string offlineNotice: "<p><br/>Пока вы подключены к okiro или к PDM по wifi <br/>"
         + "доступны только уже загруженные файлы обновлений </p><p> Для того чтобы получить новые обновления,"
@@ -58,13 +61,16 @@ BasicDialog {
         var firmwares = oKiroKernel.availableFirmwares
         if (downloading === "" || firmwares.length === 0)
             isLoading = false
+        // Read here: the selector's change may reach this before the
+        // page's bindings on it.
+        var dashSelected = deviceSelectComboBox.currentIndex === 0
 
         if (isDeviceLinked && !oKiroKernel.isServerOnline)
             updateDescriptionLabel.text = offlineNotice
         else
-            updateDescriptionLabel.text = isDashSelected ? oKiroKernel.updatesHistory : oKiroKernel.pdmUpdatesHistory
+            updateDescriptionLabel.text = dashSelected ? oKiroKernel.updatesHistory : oKiroKernel.pdmUpdatesHistory
 
-        var kind = isDashSelected ? "firmware" : "pdmFirmware"
+        var kind = dashSelected ? "firmware" : "pdmFirmware"
         workingModel.clear()
         for (var i = firmwares.length - 1; i >= 0; --i) {
             var entry = firmwares[i]
@@ -342,12 +348,16 @@ BasicDialog {
                 anchors.left: parent.left
                 anchors.leftMargin: 30 * scaleX + 0.15 * parent.width
                 anchors.verticalCenter: parent.verticalCenter
+                // Never under the size text or the buttons.
+                width: Math.max(0, sizeLabel.x - x - 20 * scaleX)
+                elide: Text.ElideRight
                 text: title
                 textFormat: Text.PlainText
                 color: "#1a1a1a"
             }
 
             BasicLabel {
+                id: sizeLabel
                 objectName: "sizeLabel"
                 anchors.right: buttonsRow.left
                 anchors.rightMargin: 30 * scaleX
@@ -373,6 +383,7 @@ BasicDialog {
                     text: "Удалить"
                     color: "#fc5a5a"
                     fontSize: 28 * scaleX
+                    width: buttonLabel.contentWidth + updatesDialog.buttonMargin
                     onClicked: updatesDialog.deleteClicked(fileName)
                 }
 
@@ -383,6 +394,7 @@ BasicDialog {
                     text: flashed ? "Установлено" : "Установить"
                     color: flashed ? "#67AA43" : "#454545"
                     fontSize: 28 * scaleX
+                    width: buttonLabel.contentWidth + updatesDialog.buttonMargin
                     onClicked: updatesDialog.flashClicked(fileName, downloaded)
                 }
 
@@ -393,6 +405,7 @@ BasicDialog {
                     text: downloaded ? "Загружено" : "Загрузить"
                     color: enabled ? "#2385b2" : "gray"
                     fontSize: 28 * scaleX
+                    width: buttonLabel.contentWidth + updatesDialog.buttonMargin
                     onClicked: updatesDialog.downloadClicked(fileName, version)
                 }
             }

@@ -1,0 +1,553 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The firmware update page on the settings stack with the real kernel: the
+// rows it makes of the kernel's firmware list, the device selector, the row
+// buttons and the install question, the busy view on opening and around
+// downloads; with the loopback HTTP server as the update service: the
+// download requests, and downloads that fail or stall end the busy view.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string stackUrl: "qrc:/harness/qml/MenuStackHost.qml"
+    readonly property string md5: "0123456789ABCDEF0123456789ABCDEF"
+
+    QtObject {
+        id: keeper
+        property QtObject stack: null
+    }
+
+    TestCase {
+        id: testCase
+        name: "UpdatePage"
+        when: windowShown
+
+        property var page: null
+        property var http: null
+
+        function init() {
+            oKiro.setUp(1280, 800, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            oKiro.openerCalls = []
+            oKiroKernel.availableFirmwares = []
+            oKiroKernel.currFirmwareVersion = "S1.10"
+            oKiroKernel.pdmCurrFirmwareVersion = "S0.50"
+            oKiroKernel.updatesHistory = "<h3>История изменений oKiro</h3>"
+            oKiroKernel.pdmUpdatesHistory = "<h3>История изменений PDM</h3>"
+        }
+
+        function cleanup() {
+            if (oKiro.lastDialog)
+                oKiro.lastDialog.destroy()
+            if (keeper.stack)
+                keeper.stack.destroy()
+            page = null
+            if (http) {
+                http.stop()
+                http = null
+            }
+            oKiroKernel.oKiroStatus = 0
+            oKiroKernel.deviceId = OkiroEnums.Device_oKiro7
+            wait(0)
+        }
+
+        // The update service on the loopback HTTP server, answering 404 to
+        // every request unless told otherwise.
+        function startService() {
+            http = harness.startHttp()
+            verify(http !== null)
+            verify(http.pointAt("updates"))
+            return http
+        }
+
+        // A firmware name as the service lists it.
+        function fileName(kind, version, size) {
+            return kind + "_" + version + "_" + size + "_2024-05-01_" + oKiro.md5 + "_a.bin"
+        }
+        // One entry of the kernel's list.
+        function entry(kind, version, size, downloaded, installed) {
+            return [kind, version, String(size), "2024-05-01", oKiro.md5, "a.bin",
+                    fileName(kind, version, size), downloaded ? "true" : "false", installed ? "true" : ""]
+        }
+
+        function openPage(parentDevice) {
+            var component = Qt.createComponent(oKiro.stackUrl)
+            compare(component.status, Component.Ready, component.errorString())
+            keeper.stack = component.createObject(oKiro, { opensMenu: false })
+            verify(keeper.stack !== null)
+            page = keeper.stack.pushUpdates(parentDevice === undefined ? {} : { parentDevice: parentDevice })
+            verify(page !== null)
+            compare(page.objectName, "updatesDialog")
+            tryCompare(keeper.stack, "busy", false)
+            return page
+        }
+
+        // The page's first requests are all answered (here refused: no
+        // service listens) and its busy view is over.
+        function settle() {
+            tryCompare(page, "isLoading", false, 5000)
+            wait(300)
+            compare(page.isLoading, false)
+        }
+
+        // The user picks the next row of a combo, by the keyboard.
+        function pickNext(combo) {
+            combo.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+        }
+
+        function part(name) {
+            return findChild(page, name)
+        }
+        function rows() {
+            return part("workingModel")
+        }
+        function rowItem(index) {
+            var view = part("listOfUpdates")
+            view.positionViewAtIndex(index, ListView.Contain)
+            var row = view.itemAtIndex(index)
+            verify(row !== null)
+            return row
+        }
+        function rowPart(index, name) {
+            return findChild(rowItem(index), name)
+        }
+
+        // ---- the rows ----
+
+        // Rows of the chosen device's kind only, walked from the last entry;
+        // sizes, channel names and the other roles.
+        function test_rows() {
+            var list = [
+                entry("firmware", "S1.00", 0, false, false),
+                entry("pdmFirmware", "B0.40", 1536, false, false),
+                entry("firmware", "B1.10", 1024, true, false),
+                entry("bootloader", "S1.00", 10, false, false),
+                entry("firmware", "P1.20", 1025, false, true),
+                entry("firmware", "X1.30", 1536, false, false),
+                entry("pdmFirmware", "T0.50", 2048, true, false)
+            ]
+            oKiroKernel.availableFirmwares = list
+            openPage(OkiroEnums.Device_oKiro7)
+            // The rows come with the kernel's answer (here: the service
+            // cannot be reached, and the list stays as it was).
+            compare(page.isLoading, true)
+            settle()
+            var model = rows()
+            var expected = [
+                { idd: 5, title: "Версия X1.30 от 2024-05-01", size: "1.50Мб", channel: "", version: "X" },
+                { idd: 4, title: "Версия P1.20 от 2024-05-01", size: "1.00Мб", channel: "Персональная",
+                  version: "P", flashed: true },
+                { idd: 2, title: "Версия B1.10 от 2024-05-01", size: "1024Кб", channel: "Бета", version: "B",
+                  downloaded: true },
+                { idd: 0, title: "Версия S1.00 от 2024-05-01", size: "0Кб", channel: "Стабильная", version: "S" }
+            ]
+            compare(model.count, expected.length)
+            for (var i = 0; i < expected.length; ++i) {
+                var row = model.get(i)
+                compare(row.idd, expected[i].idd)
+                compare(row.title, expected[i].title)
+                compare(row.subTitle, expected[i].size)
+                compare(row.version, expected[i].version)
+                compare(row.fileName, list[expected[i].idd][6])
+                compare(row.downloaded, expected[i].downloaded === true)
+                compare(row.flashed, expected[i].flashed === true)
+                compare(rowPart(i, "channelLabel").text, expected[i].channel)
+                compare(rowPart(i, "sizeLabel").text, expected[i].size)
+            }
+            compare(part("versionLabel").text, "S1.10")
+            compare(part("updateDescriptionLabel").text.indexOf("История изменений oKiro") >= 0, true)
+
+            // Offline the other device can be picked: rows, version and
+            // description follow at once.
+            var selector = part("deviceSelectComboBox")
+            compare(selector.enabled, true)
+            compare(selector.currentText, "oKiro")
+            pickNext(selector)
+            compare(selector.currentIndex, 1)
+            compare(model.count, 2)
+            compare(model.get(0).title, "Версия T0.50 от 2024-05-01")
+            compare(model.get(0).subTitle, "2.00Мб")
+            compare(model.get(1).title, "Версия B0.40 от 2024-05-01")
+            compare(part("versionLabel").text, "S0.50")
+            compare(part("updateDescriptionLabel").text.indexOf("История изменений PDM") >= 0, true)
+        }
+
+        // The four button states of a row.
+        function test_buttons_data() {
+            return [
+                { tag: "downloaded and installed", downloaded: true, installed: true,
+                  download: "Загружено", downloadEnabled: false, flash: "Установлено", flashColor: "#67AA43",
+                  deleteShown: true },
+                { tag: "installed only", downloaded: false, installed: true,
+                  download: "Загрузить", downloadEnabled: true, flash: "Установлено", flashColor: "#67AA43",
+                  deleteShown: false },
+                { tag: "downloaded only", downloaded: true, installed: false,
+                  download: "Загружено", downloadEnabled: false, flash: "Установить", flashColor: "#454545",
+                  deleteShown: true },
+                { tag: "neither", downloaded: false, installed: false,
+                  download: "Загрузить", downloadEnabled: true, flash: "", deleteShown: false }
+            ]
+        }
+        function test_buttons(data) {
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, data.downloaded, data.installed)]
+            openPage()
+            settle()
+            compare(rows().count, 1)
+            var download = rowPart(0, "downloadButton")
+            var flash = rowPart(0, "flashButton")
+            var remove = rowPart(0, "deleteButton")
+            compare(download.visible, true)
+            compare(download.text, data.download)
+            compare(download.enabled, data.downloadEnabled)
+            compare(download.color, data.downloadEnabled ? "#2385b2" : "gray")
+            compare(flash.visible, data.flash !== "")
+            if (data.flash !== "") {
+                compare(flash.text, data.flash)
+                compare(flash.color, data.flashColor)
+                compare(flash.enabled, true)
+            }
+            compare(remove.visible, data.deleteShown)
+            compare(remove.text, "Удалить")
+            compare(remove.color, "#fc5a5a")
+            compare(download.fontSize, Math.floor(28 * AppStyle.pixelScale))
+        }
+
+        // ---- the device selector ----
+
+        function test_selector_data() {
+            var S = OkiroEnums
+            return [
+                { tag: "offline, opened for the dash", status: 0, parent: S.Device_oKiro7, device: S.Device_oKiro7,
+                  index: 0, enabled: true },
+                { tag: "offline, opened for the module", status: 0, parent: S.Device_oZor12,
+                  device: S.Device_oKiro7, index: 1, enabled: true },
+                { tag: "dash online", status: 1, parent: S.Device_oZor12, device: S.Device_oKiro7,
+                  index: 0, enabled: false },
+                { tag: "module online", status: 1, parent: S.Device_oKiro7, device: S.Device_oZor12,
+                  index: 1, enabled: false },
+                { tag: "dash's boot loader", status: 2, parent: S.Device_oZor12, device: S.Device_oKiro7Boot,
+                  index: 0, enabled: false },
+                { tag: "module's boot loader", status: 2, parent: S.Device_oKiro7, device: S.Device_oZorBoot,
+                  index: 1, enabled: false }
+            ]
+        }
+        function test_selector(data) {
+            oKiroKernel.deviceId = data.device
+            oKiroKernel.oKiroStatus = data.status
+            openPage(data.parent)
+            var selector = part("deviceSelectComboBox")
+            compare(selector.currentIndex, data.index)
+            compare(selector.enabled, data.enabled)
+            compare(selector.opacity, data.enabled ? 1 : 0.5)
+            compare(selector.uppercase, false)
+        }
+
+        // A pick offline lasts until the link changes.
+        function test_pickLastsUntilTheLinkChanges() {
+            openPage(OkiroEnums.Device_oKiro7)
+            var selector = part("deviceSelectComboBox")
+            pickNext(selector)
+            compare(selector.currentIndex, 1)
+            compare(part("versionLabel").text, "S0.50")
+            oKiroKernel.deviceId = OkiroEnums.Device_oKiro7
+            oKiroKernel.oKiroStatus = 1
+            compare(selector.currentIndex, 0)
+            oKiroKernel.oKiroStatus = 0
+            compare(selector.currentIndex, 0)
+        }
+
+        // ---- opening ----
+
+        // The busy view on opening, except with a device connected, the
+        // service unreachable and no download running.
+        function test_opening_data() {
+            return [
+                { tag: "offline", status: 0, serverOnline: false, busy: true },
+                { tag: "online, service reachable", status: 1, serverOnline: true, busy: true },
+                { tag: "online, service unreachable", status: 1, serverOnline: false, busy: false },
+                { tag: "boot loader, service unreachable", status: 2, serverOnline: false, busy: false }
+            ]
+        }
+        function test_opening(data) {
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, false, false)]
+            oKiroKernel.oKiroStatus = data.status
+            oKiroKernel.isServerOnline = data.serverOnline
+            openPage()
+            compare(page.isLoading, data.busy)
+            compare(page.dialogTitle.text, "Загружайте и устанавливайте обновления")
+            compare(page.headerIcon, "qrc:/OKIRO/images/icons/settings/cloud_white.svg")
+            compare(page.extraButton, "refresh")
+            if (!data.busy) {
+                // The local list at once, and the offline notice.
+                verify(part("updateDescriptionLabel").text.indexOf("доступны только уже загруженные файлы") > 0)
+            } else {
+                // Unanswered requests end the busy view.
+                settle()
+            }
+        }
+
+        // ---- the frame's busy view ----
+
+        function test_progress() {
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, false, false)]
+            openPage()
+            settle()
+            oKiroKernel.progressMoving(30)
+            compare(page.isLoading, true)
+            compare(page.loadingProgressValue, 30)
+            verify(part("loadingProgress").visible)
+            oKiroKernel.progressMoving(20)
+            compare(page.loadingProgressValue, 30)
+            oKiroKernel.progressMoving(0)
+            compare(page.isLoading, true)
+            compare(page.loadingProgressValue, 0)
+            oKiroKernel.progressMoving(60)
+            // The back key is refused while busy.
+            keyClick(Qt.Key_Escape)
+            mouseClick(findChild(page, "backButton"))
+            wait(300)
+            compare(keeper.stack.currentItem, page)
+            oKiroKernel.progressMoving(100)
+            compare(page.isLoading, false)
+            compare(page.loadingProgressValue, 0)
+        }
+
+        // ---- downloads against the update service ----
+
+        // The file goes by the channel's folder; the service's 404 ends the
+        // download, and with it the busy view.
+        function test_download_data() {
+            return [
+                { tag: "stable", version: "S1.20", path: "/stable/" },
+                { tag: "beta", version: "B1.20", path: "/beta/" },
+                { tag: "personal", version: "P1.20", path: "/personal/" },
+                { tag: "unknown channel", version: "Q1.20", path: "/" }
+            ]
+        }
+        function test_download(data) {
+            startService()
+            var name = fileName("firmware", data.version, 512)
+            oKiroKernel.availableFirmwares = [entry("firmware", data.version, 512, false, false)]
+            openPage()
+            settle()
+            mouseClick(rowPart(0, "downloadButton"))
+            compare(page.isLoading, true)
+            tryVerify(function () {
+                var requests = http.requests
+                for (var i = 0; i < requests.length; ++i) {
+                    if (requests[i].path === data.path + name)
+                        return true
+                }
+                return false
+            }, 5000)
+            settle()
+            compare(oKiroKernel.downloadingFileName, "")
+        }
+
+        // A download that stalls past the kernel's watchdog leaves the page
+        // usable: the busy view goes, and the page can be left.
+        function test_stalledDownload() {
+            startService()
+            var name = fileName("firmware", "S1.20", 512)
+            http.stall("/stable/" + name)
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, false, false)]
+            openPage()
+            settle()
+            mouseClick(rowPart(0, "downloadButton"))
+            compare(page.isLoading, true)
+            verify(oKiroKernel.downloadingFileName !== "")
+            tryVerify(function () { return http.requestCount(name) === 1 }, 5000)
+            wait(3000)
+            compare(page.isLoading, true)
+            tryCompare(page, "isLoading", false, 10000)
+            compare(oKiroKernel.downloadingFileName, "")
+            // Usable again: a refresh, then the back button.
+            var before = http.requestCount("app.php")
+            mouseClick(page.extraButtonRight)
+            tryVerify(function () { return http.requestCount("app.php") > before }, 5000)
+            mouseClick(findChild(page, "backButton"))
+            tryVerify(function () { return keeper.stack === null }, 2000)
+        }
+
+        // A name the kernel refuses starts no download: no busy view left.
+        function test_refusedDownloadName() {
+            var bad = entry("firmware", "S1.20", 512, false, false)
+            bad[6] = "../firmware_S1.20.bin"
+            oKiroKernel.availableFirmwares = [bad]
+            openPage()
+            settle()
+            mouseClick(rowPart(0, "downloadButton"))
+            compare(page.isLoading, false)
+        }
+
+        // Delete: busy until the list comes back.
+        function test_delete() {
+            startService()
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, true, false)]
+            openPage()
+            settle()
+            var before = http.requestCount("app.php")
+            mouseClick(rowPart(0, "deleteButton"))
+            compare(page.isLoading, true)
+            tryVerify(function () { return http.requestCount("app.php") > before }, 5000)
+            settle()
+        }
+
+        // The header's cloud asks the service again and leaves the busy
+        // state as it is.
+        function test_refresh() {
+            startService()
+            openPage()
+            settle()
+            var before = http.requestCount("app.php")
+            mouseClick(page.extraButtonRight)
+            compare(page.isLoading, false)
+            tryVerify(function () { return http.requestCount("app.php") >= before + 3 }, 5000)
+        }
+
+        // The list the service sends becomes the rows.
+        function test_listFromTheService() {
+            startService()
+            var names = [fileName("firmware", "S1.20", 512), fileName("pdmFirmware", "S0.60", 300),
+                         fileName("firmware", "B1.30", 2048)]
+            http.setResponse("/app.php", 200, "firmwareFileList " + names.join(" "))
+            openPage()
+            settle()
+            tryCompare(rows(), "count", 2, 5000)
+            compare(rows().get(0).title, "Версия B1.30 от 2024-05-01")
+            compare(rows().get(0).subTitle, "2.00Мб")
+            compare(rows().get(1).title, "Версия S1.20 от 2024-05-01")
+        }
+
+        // ---- installing ----
+
+        // An install click by the link status at the moment.
+        function test_installClick_data() {
+            return [
+                { tag: "offline", status: 0, dialog: "hint" },
+                { tag: "online", status: 1, dialog: "question" },
+                { tag: "boot loader", status: 2, dialog: "question" },
+                { tag: "flashing", status: 4, dialog: "" }
+            ]
+        }
+        function test_installClick(data) {
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, true, false)]
+            openPage()
+            settle()
+            oKiroKernel.oKiroStatus = data.status
+            page.isLoading = false
+            oKiro.openerCalls = []
+            mouseClick(rowPart(0, "flashButton"))
+            var calls = oKiro.callsOf("createDialog")
+            if (data.dialog === "") {
+                compare(calls.length, 0)
+                compare(page.isLoading, false)
+                return
+            }
+            compare(calls.length, 1)
+            var props = calls[0][0]
+            compare(props.dialogTitle, "Внимание")
+            if (data.dialog === "hint") {
+                compare(props.dialogText, "Для установки обновления, подключитесь к устройству\nиспользуя WiFi")
+                verify(props.isCancelBtnVisible !== true)
+            } else {
+                compare(props.dialogText, "На установку обновления может понадобится несколько минут.\n\n"
+                        + "Во время установки не отключайте питание.\n\nВы уверены что хотите продолжить?")
+                compare(props.isCancelBtnVisible, true)
+            }
+            // Cancelled or only told: nothing else.
+            mouseClick(findChild(oKiro.lastDialog.contentItem, data.dialog === "hint" ? "okBtn" : "cancelBtn"))
+            compare(page.isLoading, false)
+        }
+
+        // The confirmed installation: busy only for an image in the data
+        // folder, and not for good when no flashing begins.
+        function test_installConfirmed_data() {
+            return [
+                { tag: "image in the data folder", downloaded: true, installed: false, busy: true },
+                { tag: "installed, image not kept", downloaded: false, installed: true, busy: false }
+            ]
+        }
+        function test_installConfirmed(data) {
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, data.downloaded, data.installed)]
+            openPage()
+            settle()
+            oKiroKernel.oKiroStatus = 2
+            page.messageText = "текст"
+            mouseClick(rowPart(0, "flashButton"))
+            mouseClick(findChild(oKiro.lastDialog.contentItem, "okBtn"))
+            compare(page.messageText, "")
+            compare(page.isLoading, data.busy)
+            compare(page.loadingProgressValue, 0)
+            var watchdog = part("flashStartTimer")
+            compare(watchdog.running, data.busy)
+            if (!data.busy)
+                return
+            // The file is not in the data folder here, so the kernel starts
+            // nothing: the page's own watchdog ends the busy view.
+            compare(watchdog.interval, 12000)
+            watchdog.triggered()
+            compare(page.isLoading, false)
+
+            // A flashing that begins stops the watchdog: its progress, or
+            // a change of the link.
+            mouseClick(rowPart(0, "flashButton"))
+            mouseClick(findChild(oKiro.lastDialog.contentItem, "okBtn"))
+            verify(watchdog.running)
+            oKiroKernel.progressMoving(1)
+            compare(watchdog.running, false)
+            compare(page.isLoading, true)
+            oKiroKernel.progressMoving(100)
+            mouseClick(rowPart(0, "flashButton"))
+            mouseClick(findChild(oKiro.lastDialog.contentItem, "okBtn"))
+            verify(watchdog.running)
+            oKiroKernel.oKiroStatus = 4
+            compare(watchdog.running, false)
+        }
+
+        // ---- the layout ----
+
+        function test_band_data() {
+            return [
+                { tag: "desktop", width: 1280, height: 800, mobile: false },
+                { tag: "phone", width: 2340, height: 1080, mobile: true }
+            ]
+        }
+        function test_band(data) {
+            oKiro.setUp(data.width, data.height, data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            oKiroKernel.availableFirmwares = [
+                entry("firmware", "S1.00", 512, false, false),
+                entry("pdmFirmware", "S0.60", 300, true, false),
+                entry("firmware", "T1.25", 600, true, false),
+                entry("firmware", "B1.20", 1100, true, true),
+                entry("firmware", "S1.10", 1536, false, true)
+            ]
+            oKiroKernel.updatesHistory = "<h3>История изменений</h3><p><b>1.20</b>: новые экраны, "
+                    + "исправлены предупреждения</p><p><b>1.10</b>: логи 50 Гц</p><p><b>1.00</b>: первый выпуск</p>"
+            openPage(OkiroEnums.Device_oKiro7)
+            settle()
+            var band = part("topBand")
+            if (data.mobile)
+                fuzzyCompare(band.height, 0.45 * page.backgroundItem.height, 1)
+            else
+                compare(band.height, 210)
+            compare(part("descriptionBox").height, 0.8 * band.height)
+            compare(rowItem(0).height, AppStyle.basicRowHeight)
+            compare(rowItem(0).width, page.width)
+            // Title, size and buttons side by side on every row.
+            for (var i = 0; i < rows().count; ++i) {
+                var title = rowPart(i, "titleLabel")
+                var size = rowPart(i, "sizeLabel")
+                var buttons = rowPart(i, "buttonsRow")
+                verify(title.x + title.width <= size.x, "row " + i)
+                verify(size.x + size.width <= buttons.x, "row " + i)
+                compare(title.truncated, false)
+            }
+            wait(700)
+            oKiro.saveGrab(testCase, "update-page-" + (data.mobile ? "phone" : "desktop"))
+        }
+    }
+}
