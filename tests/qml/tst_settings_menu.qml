@@ -230,6 +230,37 @@ HarnessWindow {
             backToMenu()
         }
 
+        // The program's own stack opens on this menu for the dash; its
+        // firmware row pushes the firmware page, whose back button returns
+        // to the menu, and the menu's back takes the stack away.
+        function test_onTheProgramsStack() {
+            keeper.stack.destroy()
+            wait(0)
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            var component = Qt.createComponent("qrc:/OKIRO/qml/Settings.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            keeper.stack = component.createObject(oKiro)
+            verify(keeper.stack !== null)
+            tryCompare(keeper.stack, "busy", false)
+            menu = keeper.stack.currentItem
+            compare(menu.objectName, "basicSettingsDialog")
+            view = findChild(menu, "mainSettingListView")
+            compare(menu.settingsModel.count, 22)
+
+            clickRow(OkiroEnums.Settings_Updates)
+            var page = pushedPage()
+            compare(page.objectName, "updatesDialog")
+            compare(page.parentDevice, OkiroEnums.Device_oKiro7)
+            tryCompare(page, "isLoading", false, 5000)
+            mouseClick(findChild(page, "backButton"))
+            tryCompare(keeper.stack, "depth", 1, 2000)
+            tryCompare(keeper.stack, "busy", false)
+            compare(keeper.stack.currentItem, menu)
+
+            mouseClick(findChild(menu, "backButton"))
+            tryVerify(function () { return keeper.stack === null }, 2000)
+        }
+
         function test_canInputButtons_data() {
             return [
                 { tag: "filters", button: "canPageButton0", page: "canInputMessagesDialog",
