@@ -546,6 +546,7 @@ HarnessWindow {
                 verify(size.x + size.width <= buttons.x, "row " + i)
                 compare(title.truncated, false)
             }
+            part("listOfUpdates").positionViewAtBeginning()
             wait(700)
             oKiro.saveGrab(testCase, "update-page-" + (data.mobile ? "phone" : "desktop"))
         }
