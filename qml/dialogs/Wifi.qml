@@ -26,7 +26,6 @@ BasicDialog {
     property bool isLeaving: false
 
     fullScreen: true
-    backgroundItem.color: "#F4F5F7"
 
     function setFormEnabled(on) {
         ssidField.enabled = on

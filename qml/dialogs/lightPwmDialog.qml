@@ -21,6 +21,11 @@ BasicDialog {
     readonly property real rowWidth: backgroundItem.width - leftPadding
     readonly property real labelHeight: 30 * scaleX
 
+    // The kernel's kinds of brightness value (setPwmDuty).
+    readonly property int screenKind: 0
+    readonly property int ledsKind: 1
+    readonly property int sensorKind: 3
+
     // Bits of autoBrightness.
     readonly property int lcdAutoBit: 0x01
     readonly property int shiftLightAutoBit: 0x02
@@ -48,8 +53,8 @@ BasicDialog {
     function autoToggled(box, bit) {
         if (!box.enabled)
             return
-        oKiroKernel.setPwmDuty(lcdPwmSlider.value, 0, 0)
-        oKiroKernel.setPwmDuty(shiftLightPwmSlider.value, 1, 0)
+        oKiroKernel.setPwmDuty(lcdPwmSlider.value, screenKind, 0)
+        oKiroKernel.setPwmDuty(shiftLightPwmSlider.value, ledsKind, 0)
         var common = DevSettings.dash.commonSettings
         common.autoBrightness = box.checked ? common.autoBrightness | bit : common.autoBrightness & ~bit
         DevSettings.dash.commonSettingsHasChanges = true
@@ -102,7 +107,7 @@ BasicDialog {
                 width: 0.6 * parent.width
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: false
-                onValueChanged: lightPwmDialog.sliderMoved(lcdPwmSlider, 0, 10)
+                onValueChanged: lightPwmDialog.sliderMoved(lcdPwmSlider, lightPwmDialog.screenKind, 10)
             }
             CheckBoxRimu {
                 id: lcdAuto
@@ -131,7 +136,7 @@ BasicDialog {
                 width: 0.6 * parent.width
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: false
-                onValueChanged: lightPwmDialog.sliderMoved(shiftLightPwmSlider, 1, 10)
+                onValueChanged: lightPwmDialog.sliderMoved(shiftLightPwmSlider, lightPwmDialog.ledsKind, 10)
             }
             CheckBoxRimu {
                 id: shiftLightAuto
@@ -162,7 +167,7 @@ BasicDialog {
                 anchors.verticalCenter: parent.verticalCenter
                 to: 255
                 enabled: false
-                onValueChanged: lightPwmDialog.sliderMoved(sensorSensivitySlider, 3, 5)
+                onValueChanged: lightPwmDialog.sliderMoved(sensorSensivitySlider, lightPwmDialog.sensorKind, 5)
             }
         }
         Item {
