@@ -15,7 +15,6 @@ BasicDialog {
     // The device whose access point is edited; it picks the stored pair.
     property int parentDevice: OkiroEnums.Device_oKiro7
 
-    readonly property bool isPdm: parentDevice === OkiroEnums.Device_oZor12
     readonly property string passwordRule: "Пароль должен быть 8-10 знаков\nПароль не должен содержать пробелы"
     readonly property string infoDialogUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
 
@@ -33,13 +32,21 @@ BasicDialog {
         saveButton.enabled = on
     }
 
+    // The stored pair of the device, or none.
+    function storedPair() {
+        if (parentDevice === OkiroEnums.Device_oKiro7)
+            return [oKiroKernel.ssidWifi, oKiroKernel.passWifi]
+        if (parentDevice === OkiroEnums.Device_oZor12)
+            return [oKiroKernel.pdmSsidWifi, oKiroKernel.pdmPassWifi]
+        return ["", ""]
+    }
+
     function updateAll() {
-        var storedSsid = isPdm ? oKiroKernel.pdmSsidWifi : oKiroKernel.ssidWifi
-        var storedPass = isPdm ? oKiroKernel.pdmPassWifi : oKiroKernel.passWifi
-        if (storedSsid !== "")
-            ssidField.placeholderText = storedSsid
-        if (storedPass !== "")
-            passField.placeholderText = storedPass
+        var stored = storedPair()
+        if (stored[0] !== "")
+            ssidField.placeholderText = stored[0]
+        if (stored[1] !== "")
+            passField.placeholderText = stored[1]
 
         var request = new XMLHttpRequest()
         request.onreadystatechange = function () {
@@ -90,9 +97,9 @@ BasicDialog {
     }
 
     function postAnswered(status, body) {
-        console.log("HTTP status:", status, "body:", body)
         if (isLeaving)
             return
+        console.log("HTTP status:", status, "body:", body)
         if (status === 200) {
             oKiroKernel.saveNewWifiData(ssidField.text, passField.text, parentDevice)
             openDialog(infoDialogUrl, {
@@ -105,12 +112,6 @@ BasicDialog {
         setFormEnabled(false)
     }
 
-    Component.onCompleted: {
-        dialogTitle.text = "Здесь можно изменить настройки Wifi"
-        headerIcon = "qrc:/OKIRO/images/icons/settings/wifi_white.svg"
-        oKiroKernel.oKiroStatusChangedSignal.connect(statusChanged)
-        updateAll()
-    }
     function leave() {
         if (isLeaving)
             return
@@ -125,6 +126,13 @@ BasicDialog {
     onEnabledChanged: {
         if (!enabled)
             leave()
+    }
+
+    Component.onCompleted: {
+        dialogTitle.text = "Здесь можно изменить настройки Wifi"
+        headerIcon = "qrc:/OKIRO/images/icons/settings/wifi_white.svg"
+        oKiroKernel.oKiroStatusChangedSignal.connect(statusChanged)
+        updateAll()
     }
     Component.onDestruction: leave()
 

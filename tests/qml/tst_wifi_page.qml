@@ -158,7 +158,8 @@ HarnessWindow {
         function test_placeholders_data() {
             return [
                 { tag: "dash", device: OkiroEnums.Device_oKiro7, shown: ["DashAp", "dashpass"] },
-                { tag: "module", device: OkiroEnums.Device_oZor12, shown: ["PdmAp", "pdmpass1"] }
+                { tag: "module", device: OkiroEnums.Device_oZor12, shown: ["PdmAp", "pdmpass1"] },
+                { tag: "neither", device: OkiroEnums.Device_oKiro7Boot, shown: ["default", "4071592683"] }
             ]
         }
         function test_placeholders(data) {
