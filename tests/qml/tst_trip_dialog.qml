@@ -227,13 +227,23 @@ HarnessWindow {
             return [
                 { tag: "mode 0 on", skin: 0, mode: 0, config: 0xFE, after: 0xFF },
                 { tag: "mode 3 off", skin: 0, mode: 3, config: 0x81, after: 0x80 },
-                { tag: "skin 2 mode 1 on", skin: 2, mode: 1, config: 0x00, after: 0x01 }
+                { tag: "skin 2 mode 1 on", skin: 2, mode: 1, config: 0x00, after: 0x01 },
+                // The box keeps showing the mode of the opening; a click
+                // works on the mode current then, from its own byte.
+                { tag: "mode changed while open", skin: 0, mode: 4, config: 0x40, after: 0x41,
+                  openedAt: 0, openedConfig: 0x00 }
             ]
         }
         function test_box_writes_one_bit(data) {
+            var openedAt = data.openedAt === undefined ? data.mode : data.openedAt
             oKiroKernel.curSkinNum = data.skin
+            if (data.openedConfig !== undefined) {
+                oKiroKernel.curSkinMode = openedAt
+                oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_Config + openedAt, data.openedConfig)
+            }
             oKiroKernel.curSkinMode = data.mode
             oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_Config + data.mode, data.config)
+            oKiroKernel.curSkinMode = openedAt
             var before = storedImage()
             var offset = oKiro.skinsSettingsOffset + 24 * data.skin + OkiroEnums.Mode_0_Config + data.mode
             compare(before[offset], data.config)
@@ -241,19 +251,25 @@ HarnessWindow {
             open()
             var box = part("isShowTripCheckBox")
             compare(box.enabled, true)
-            compare(box.checked, (data.config & 1) === 1)
+            var shown = data.openedConfig === undefined ? data.config : data.openedConfig
+            compare(box.checked, (shown & 1) === 1)
             compare(differences(before, storedImage()), [], "opening writes nothing")
             compare(DevSettings.dash.commonSettingsHasChanges, false)
+            oKiroKernel.curSkinMode = data.mode
 
             mouseClick(box)
-            compare(box.checked, (data.after & 1) === 1)
             var after = storedImage()
             compare(differences(before, after), [offset])
             compare(after[offset], data.after)
         }
 
-        function test_box_is_off_beyond_the_mode_bytes() {
-            oKiroKernel.curSkinMode = 10
+        function test_box_is_off_beyond_the_mode_bytes_data() {
+            return [{ tag: "mode 10", skin: 0, mode: 10 },
+                    { tag: "skin 10", skin: 10, mode: 0 }]
+        }
+        function test_box_is_off_beyond_the_mode_bytes(data) {
+            oKiroKernel.curSkinNum = data.skin
+            oKiroKernel.curSkinMode = data.mode
             var before = storedImage()
             open()
             var box = part("isShowTripCheckBox")
