@@ -1,55 +1,71 @@
 import QtQuick 2.15
 import OKIRO 1.0
 
-// The settings of the dash's current screen mode (placeholder): switching
-// the mode on or off and making it the mode shown at power-on.
-PagePlaceholder {
-    id: skinModeSettingsDialog
-    objectName: "skinModeSettingsDialog"
-    dialogTitle.text: "Режим " + (oKiroKernel.curSkinMode + 1)
-    dialogText.text: ""
-    backgroundItemHeight: 450 * AppStyle.pixelScale
+// The settings of the screen mode the preview shows now: whether the dash
+// offers the mode at all, and whether it is the mode shown at power-on. Two
+// buttons over the dimmed window; a click beside them closes the dialog.
+// Only an active mode can become the default, and the default mode cannot
+// be switched off.
+BasicSimpleDialog {
+    id: modeMenu
+    objectName: "modeMenu"
 
-    // The current skin's settings bytes, read again on every change.
-    property var skinBytes: []
-    readonly property int enabledModes: skinBytes[OkiroEnums.ModesEnabled] || 0
-    readonly property int defaultMode: skinBytes[OkiroEnums.DefaultMode] || 0
-    readonly property bool isModeOn: ((enabledModes >> oKiroKernel.curSkinMode) & 1) === 1
-    readonly property bool isDefaultMode: defaultMode === oKiroKernel.curSkinMode
+    // The current skin's 24 settings bytes. These bindings follow the
+    // kernel's configChangedSignal, which notifies the skin and mode and
+    // which the kernel emits after every change stored here. A skin number
+    // beyond the stored skins (from a file or the dash) gives no bytes.
+    readonly property var curSkinSettings: DevSettings.dash.commonSettings.skinsSettings[oKiroKernel.curSkinNum] || []
+    // The mode names one of the blocks the current skin keeps; any other
+    // number is left alone.
+    readonly property bool isModeKnown: {
+        var skin = DevSettings.dash.skinsPos[oKiroKernel.curSkinNum]
+        return skin !== undefined && oKiroKernel.curSkinMode < skin.length
+               && curSkinSettings.length > OkiroEnums.DefaultMode
+    }
+    readonly property bool isThisModeActive: isModeKnown
+                                             && ((curSkinSettings[OkiroEnums.ModesEnabled] >> oKiroKernel.curSkinMode) & 1) === 1
+    readonly property bool isThisModeDefault: isModeKnown
+                                              && curSkinSettings[OkiroEnums.DefaultMode] === oKiroKernel.curSkinMode
 
-    function readSkin() {
-        var skins = DevSettings.dash.commonSettings.skinsSettings
-        skinBytes = skins[oKiroKernel.curSkinNum] || []
+    readonly property real buttonHeight: 100 * scaleX
+
+    function toggleActive() {
+        var enabledModes = curSkinSettings[OkiroEnums.ModesEnabled]
+        var bit = 1 << oKiroKernel.curSkinMode
+        if (isThisModeActive) {
+            oKiroKernel.saveNewSkinSettings(OkiroEnums.ModesEnabled, enabledModes & ~bit)
+            hideThisDialog()
+        } else {
+            oKiroKernel.saveNewSkinSettings(OkiroEnums.ModesEnabled, enabledModes | bit)
+        }
     }
 
-    Component.onCompleted: {
-        readSkin()
-        oKiroKernel.configChangedSignal.connect(readSkin)
+    function makeDefault() {
+        oKiroKernel.saveNewSkinSettings(OkiroEnums.DefaultMode, oKiroKernel.curSkinMode)
+        hideThisDialog()
     }
-    Component.onDestruction: oKiroKernel.configChangedSignal.disconnect(readSkin)
 
-    Column {
-        parent: skinModeSettingsDialog.backgroundItem
-        anchors.centerIn: parent
-        spacing: 30 * AppStyle.pixelScale
+    BasicButton {
+        id: warningsButton
+        objectName: "warningsButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: (modeMenu.height - 3 * modeMenu.buttonHeight) / 2
+        height: modeMenu.buttonHeight
+        text: modeMenu.isThisModeActive ? "сделать не активным" : "сделать активным"
+        color: modeMenu.isThisModeActive ? "#E24147" : "#67AA43"
+        enabled: modeMenu.isModeKnown && !modeMenu.isThisModeDefault
+        onClicked: modeMenu.toggleActive()
+    }
 
-        BasicButton {
-            id: modeOnOffButton
-            objectName: "modeOnOffButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: skinModeSettingsDialog.isModeOn ? "сделать не активным" : "сделать активным"
-            enabled: !skinModeSettingsDialog.isDefaultMode
-            onClicked: oKiroKernel.saveNewSkinSettings(OkiroEnums.ModesEnabled,
-                                                       skinModeSettingsDialog.enabledModes
-                                                       ^ (1 << oKiroKernel.curSkinMode))
-        }
-        BasicButton {
-            id: defaultModeButton
-            objectName: "defaultModeButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "сделать по умолчанию"
-            enabled: !skinModeSettingsDialog.isDefaultMode
-            onClicked: oKiroKernel.saveNewSkinSettings(OkiroEnums.DefaultMode, oKiroKernel.curSkinMode)
-        }
+    BasicButton {
+        id: removeButton
+        objectName: "removeButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: warningsButton.y + 2 * modeMenu.buttonHeight
+        height: modeMenu.buttonHeight
+        text: modeMenu.isThisModeDefault ? "этот режим активный при включении" : "сделать по умолчанию"
+        color: "#67AA43"
+        enabled: modeMenu.isThisModeActive && !modeMenu.isThisModeDefault
+        onClicked: modeMenu.makeDefault()
     }
 }

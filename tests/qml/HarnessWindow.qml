@@ -186,7 +186,10 @@ Rectangle {
     // first of the closing dialogs (a call while the timer runs does not
     // restart it) every cell lowers its warning flag.
     signal disableAllWarnings()
+    // How often a closing dialog has called warningDialogClosed().
+    property int warningDialogClosedCount: 0
     function warningDialogClosed() {
+        warningDialogClosedCount = warningDialogClosedCount + 1
         if (!timerDisableAllWarnings.running)
             timerDisableAllWarnings.start()
     }

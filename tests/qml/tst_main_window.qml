@@ -218,9 +218,8 @@ RealWindowCase {
 
         // The cog opens the mode's settings, where the mode is switched on.
         clickItem(mask.settings_button)
-        var dialog = openedOne("skinModeSettingsDialog")
-        compare(dialog.isModal, true)
-        var onOff = findChild(dialog, "modeOnOffButton")
+        var dialog = openedOne("modeMenu")
+        var onOff = findChild(dialog, "warningsButton")
         compare(onOff.text, "сделать активным")
         clickItem(onOff)
         compare(mask.isThisModeActive, true)
@@ -279,12 +278,12 @@ RealWindowCase {
 
     function test_openers_data() {
         return [
-            { tag: "modeMenuShow", call: function () { win.modeMenuShow() }, name: "skinModeSettingsDialog",
-              props: {} },
+            { tag: "modeMenuShow", call: function () { win.modeMenuShow() }, name: "modeMenu",
+              props: {}, overlay: true },
             { tag: "sensorMenuShow", call: function () { win.sensorMenuShow(7, 0x0F, 0x03, false) },
               name: "sensorMenu",
               props: { parent_id: 7, availableStdSensors: 0x0F, availableCustomSensors: 0x03,
-                       isCircuitSensorsAvailable: false } },
+                       isCircuitSensorsAvailable: false }, overlay: true },
             { tag: "warningDialogShow", call: function () { win.warningDialogShow(12) }, name: "warningDialog",
               props: { currIndex: 12 } },
             { tag: "showRpmWarningDialog", call: function () { win.showRpmWarningDialog() },
@@ -307,8 +306,12 @@ RealWindowCase {
         openWindow()
         data.call()
         var dialog = openedOne(data.name)
-        // Created over the window: modal, and the window's names resolve.
-        compare(dialog.isModal, true)
+        // Created over the window: modal (an overlay dialog covers the whole
+        // window), and the window's names resolve.
+        if (data.overlay)
+            compare([dialog.width, dialog.height], [win.width, win.height])
+        else
+            compare(dialog.isModal, true)
         compare(dialog.parent, win.contentItem)
         for (var key in data.props)
             compare(dialog[key], data.props[key], key)
