@@ -197,7 +197,7 @@ Window {
         return WindowFunctions.createDialog(oKiro, props, handlers)
     }
     function openDialog(url, props) {
-        WindowFunctions.openDialog(oKiro, url, props)
+        return WindowFunctions.openDialog(oKiro, url, props)
     }
     function infoDialog(infoText) {
         WindowFunctions.infoDialog(oKiro, infoText)

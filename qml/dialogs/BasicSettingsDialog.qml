@@ -141,9 +141,90 @@ BasicDialog {
             break
         case S.Settings_ModuleGPS:
             if (row.itemCheckBox.checked)
-                settingsStackView.push(gpsModuleSettings)
+                row.openGpsModule()
+            break
+        case S.Settings_RESET:
+            askReset()
+            break
+        case S.Settings_ImportFile:
+            showFileDialog(S.Device_oKiro7, S.Settings_FileType, true, "")
+            break
+        case S.Settings_ExportFile:
+            showFileDialog(S.Device_oKiro7, S.Settings_FileType, false, "")
             break
         }
+    }
+
+    function pushGpsModuleSettings() {
+        settingsStackView.push(gpsModuleSettings)
+    }
+
+    // The pictures of what the GPS module adds; their last page leads on to
+    // the module's settings.
+    function showGpsHint() {
+        var hint = openDialog("qrc:/OKIRO/qml/myComponents/HintDialog.qml", {
+                                  hintsCount: 3,
+                                  currIndex: 1,
+                                  hintsExt: ".png",
+                                  hintsPath: "qrc:/OKIRO/images/hints/gps_hints/gps_hint_"
+                              })
+        if (hint)
+            hint.onAccepted.connect(pushGpsModuleSettings)
+    }
+
+    // Back to the default settings. The sections that held unapplied edits
+    // are still flagged after the reset and go to the dash with their
+    // default content; the dash is then told to show the default mode.
+    function askReset() {
+        createDialog({
+            dialogTitle: "Внимание",
+            dialogText: "Вы действительно хотите сбросить настройки oKiro?",
+            isCancelBtnVisible: true
+        }, function () {
+            AppSettings.canInputMessagesIdFormatIsHexDash = []
+            AppSettings.canOutputMessagesIdFormatIsHexDash = []
+            oKiroKernel.resetOkiroSettings()
+            reloadAll()
+            oKiroKernel.applyNewOkiroSettings()
+            if (oKiroKernel.oKiroStatus !== 0)
+                oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.ChangeScreen,
+                                             oKiroKernel.curSkinMode)
+        })
+    }
+
+    // The logo buttons act only while the dash is online (status 1).
+    function dashOnline() {
+        if (oKiroKernel.oKiroStatus === 1)
+            return true
+        createDialog({ dialogTitle: "Внимание", dialogText: "Нужно быть подключенным к oKiro" })
+        return false
+    }
+
+    function loadLogo() {
+        if (dashOnline())
+            showFileDialog(OkiroEnums.Device_oKiro7, OkiroEnums.UserLogoSvg_FileType, true, "")
+    }
+
+    function removeLogo() {
+        if (!dashOnline())
+            return
+        createDialog({
+            dialogTitle: "Внимание",
+            dialogText: "Вы действительно хотите удалить заставку?",
+            isCancelBtnVisible: true
+        }, function () {
+            oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.RemoveUserLogo, 0)
+        })
+    }
+
+    function showLogoRules() {
+        openDialog("qrc:/OKIRO/qml/dialogs/InfoDialog.qml", {
+                       infoMessageText: "Допустимы файлы формата SVG,\nразмером не более 30 кБайт\n\n"
+                                        + "изображение автоматически\n выставляется в центр экрана\n\n"
+                                        + "размер экрана 1024 x 600 пикселей\n(в старых моделях 1280 x 800)",
+                       busyTimeout: 20000,
+                       ignoreHideBusy: true
+                   })
     }
 
     Component.onCompleted: {

@@ -2,9 +2,11 @@ import QtQuick 2.15
 import OKIRO 1.0
 
 // One row of the dash settings menu: icon, caption and, by its kind, an
-// arrow, a badge, a combo, a switch or a row of page buttons. It sets its
-// look once, when it is made, from the dash model; a click acts through the
-// menu. Its controls show the values the dash model holds.
+// arrow, a badge, a combo, a switch or a row of buttons. It sets its look
+// and its control once, when it is made, from the dash model; a click acts
+// through the menu. A control is given its model and value while disabled
+// and enabled afterwards, and writes only while enabled: building a row
+// writes nothing, a change by the user edits the dash model at once.
 Rectangle {
     id: listBtn
     objectName: "listBtn"
@@ -24,6 +26,8 @@ Rectangle {
     property alias listIcon: listIcon
     property alias itemCheckBox: itemCheckBox
     property alias itemCombo: itemCombo
+    property alias scaleAnimationOnShow: scaleAnimationOnShow
+    property alias scaleAnimationOnHide: scaleAnimationOnHide
 
     readonly property bool hasCombo: itemCombo.model !== menu.emptyModel
     // The row caption's colour and size, which the page buttons share.
@@ -52,10 +56,12 @@ Rectangle {
                && sensors[OkiroEnums.GSensorY_index].enable
     }
 
-    // The row's combo with its model and the index the dash model gives;
-    // it stays disabled, so that it writes nothing.
+    // The row's combo with its model and the index the dash model gives,
+    // set while it is disabled, so that it writes nothing; then enabled. A
+    // CAN 1 speed that is none of the list's stays disabled.
     function presetCombo() {
         var common = DevSettings.dash.commonSettings
+        var found = true
         switch (iddd) {
         case OkiroEnums.Settings_Language:
             itemCombo.model = menu.languageModel
@@ -67,16 +73,101 @@ Rectangle {
             break
         case OkiroEnums.Settings_CanBus:
             itemCombo.model = menu.canSpeedModel
+            found = false
             for (var i = 0; i < menu.canSpeedModel.count; ++i) {
-                if (menu.canSpeedModel.get(i).baudId === common.can1BaudId)
+                if (menu.canSpeedModel.get(i).baudId === common.can1BaudId) {
                     itemCombo.currentIndex = i
+                    found = true
+                }
             }
             break
         case OkiroEnums.Settings_ModuleEGT:
             itemCombo.model = menu.egtModel
             itemCombo.currentIndex = common.egt2canSensorsCount
             break
+        default:
+            return
         }
+        itemCombo.enabled = found
+    }
+
+    // The arrow grows in or shrinks away; starting one stops the other.
+    function showArrow(show) {
+        if (show) {
+            scaleAnimationOnHide.stop()
+            scaleAnimationOnShow.start()
+        } else {
+            scaleAnimationOnShow.stop()
+            scaleAnimationOnHide.start()
+        }
+    }
+
+    // The user chose row `index` of the combo.
+    function comboChosen(index) {
+        var dash = DevSettings.dash
+        switch (iddd) {
+        case OkiroEnums.Settings_Language:
+            dash.setIsRu(index === 0 ? 1 : 0)
+            break
+        case OkiroEnums.Settings_Ecu:
+            showArrow(index > 0)
+            dash.setCurrEcu(index)
+            menu.ecuChanged()
+            break
+        case OkiroEnums.Settings_CanBus:
+            dash.commonSettings.can1BaudId = menu.canSpeedModel.get(index).baudId
+            dash.commonSettingsHasChanges = true
+            break
+        case OkiroEnums.Settings_ModuleEGT:
+            setEgtSensorsCount(index)
+            break
+        }
+    }
+
+    // The EGT module feeds the first exhaust sensor from one sensor on and
+    // the second from two on; a sensor it no longer feeds loses the module as
+    // its source, any other source stays.
+    function setEgtSensorsCount(count) {
+        var dash = DevSettings.dash
+        var ids = [OkiroEnums.ExhaustTemp_index, OkiroEnums.ExhaustTemp2_index]
+        var changed = false
+        for (var k = 0; k < ids.length; ++k) {
+            var sensor = dash.sensors[ids[k]]
+            var source = sensor.inputDataSource
+            if (count > k)
+                source = OkiroEnums.InputSourceEgtModule
+            else if (source === OkiroEnums.InputSourceEgtModule)
+                source = OkiroEnums.InputSourceNo
+            if (source !== sensor.inputDataSource) {
+                sensor.inputDataSource = source
+                changed = true
+            }
+        }
+        if (changed)
+            dash.sensorsHasChanges = true
+        dash.commonSettings.egt2canSensorsCount = count
+        dash.commonSettingsHasChanges = true
+    }
+
+    // The user switched the GPS module: its three sensors take it as their
+    // source, or lose any source they had.
+    function gpsSwitched(on) {
+        var dash = DevSettings.dash
+        var source = on ? OkiroEnums.InputSourceGpsModule : OkiroEnums.InputSourceNo
+        var ids = [OkiroEnums.GPS_Speed_index, OkiroEnums.GSensorX_index, OkiroEnums.GSensorY_index]
+        for (var k = 0; k < ids.length; ++k)
+            dash.sensors[ids[k]].inputDataSource = source
+        dash.sensorsHasChanges = true
+        showArrow(on)
+    }
+
+    // A click on the GPS row while the module is on: the hint pictures at
+    // once while the arrow still grows, else the module's page.
+    function openGpsModule() {
+        if (scaleAnimationOnShow.running)
+            scaleAnimationOnShow.stop()
+        else
+            menu.pushGpsModuleSettings()
     }
 
     Component.onCompleted: {
@@ -96,6 +187,7 @@ Rectangle {
             itemCheckBox.visible = true
             itemCheckBox.checked = gpsModuleIsOn()
             listIcon.scale = itemCheckBox.checked ? 1 : 0
+            itemCheckBox.enabled = true
             break
         case OkiroEnums.Settings_Keypad:
             showAsNew = AppSettings.okiro_keypad_new_cnt < 5
@@ -198,7 +290,38 @@ Rectangle {
                 }
             }
         }
+
+        Repeater {
+            model: listBtn.iddd === OkiroEnums.Settings_Logo ? logoButtons : null
+
+            BasicButton {
+                objectName: modelData.name
+                anchors.verticalCenter: parent.verticalCenter
+                text: modelData.text
+                color: modelData.color
+                icon.source: modelData.icon
+                buttonIcon.rotation: modelData.rotation
+                onClicked: {
+                    if (index === 0)
+                        listBtn.menu.loadLogo()
+                    else if (index === 1)
+                        listBtn.menu.removeLogo()
+                    else
+                        listBtn.menu.showLogoRules()
+                }
+            }
+        }
     }
+
+    // The logo row's buttons: send a logo, remove it, its rules.
+    readonly property var logoButtons: [
+        { name: "logoLoadButton", text: "Загрузить", color: "#2385b2",
+          icon: "qrc:/OKIRO/images/icons/export_white.svg", rotation: 180 },
+        { name: "logoRemoveButton", text: "Удалить", color: "#E24147",
+          icon: "qrc:/OKIRO/images/icons/delete.svg", rotation: 0 },
+        { name: "logoInfoButton", text: "", color: "#333",
+          icon: "qrc:/OKIRO/images/icons/information.svg", rotation: 0 }
+    ]
 
     // The two page buttons of the CAN 1 receive row.
     readonly property var canPages: [
@@ -214,6 +337,34 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         source: "qrc:/OKIRO/images/icons/settings/listItemRight.svg"
         sourceSize.height: Math.floor(0.3 * listBtn.height)
+
+        NumberAnimation {
+            id: scaleAnimationOnShow
+            objectName: "scaleAnimationOnShow"
+            target: listIcon
+            property: "scale"
+            from: 0
+            to: 1
+            duration: 1000
+            easing.type: Easing.OutCubic
+            // However it ends, the GPS module just switched on shows its
+            // hint pictures.
+            onStopped: {
+                if (listBtn.iddd === OkiroEnums.Settings_ModuleGPS && itemCheckBox.checked)
+                    listBtn.menu.showGpsHint()
+            }
+        }
+        NumberAnimation {
+            id: scaleAnimationOnHide
+            objectName: "scaleAnimationOnHide"
+            target: listIcon
+            property: "scale"
+            from: 1
+            to: 0
+            duration: 1500
+            easing.type: Easing.InElastic
+            easing.amplitude: 2
+        }
     }
 
     CheckBoxRimu {
@@ -225,6 +376,10 @@ Rectangle {
         width: 2 * height
         visible: false
         enabled: false
+        onCheckedChanged: {
+            if (enabled)
+                listBtn.gpsSwitched(checked)
+        }
     }
 
     MyComboBox {
@@ -235,6 +390,10 @@ Rectangle {
         width: listBtn.width / 4
         model: listBtn.menu.emptyModel
         visible: listBtn.hasCombo
+        onCurrentIndexChanged: {
+            if (enabled && currentIndex >= 0)
+                listBtn.comboChosen(currentIndex)
+        }
 
         NumberAnimation {
             id: scaleAnimationOnHint1

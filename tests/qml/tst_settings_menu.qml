@@ -176,10 +176,11 @@ HarnessWindow {
                 compare(row.itemCombo.visible, combo.indexOf(idd) >= 0, "combo" + tag)
                 compare(row.itemCheckBox.visible, idd === S.Settings_ModuleGPS, "switch" + tag)
                 compare(row.extraButtonsRow.visible, buttons.indexOf(idd) >= 0, "buttons" + tag)
-                // Building the rows writes nothing.
-                compare(row.itemCombo.enabled, false, "combo enabled" + tag)
+                // A combo is enabled once it holds its value.
+                compare(row.itemCombo.enabled, combo.indexOf(idd) >= 0, "combo enabled" + tag)
                 compare(row.height, 0.9 * AppStyle.basicRowHeight)
             }
+            // Building the rows writes nothing.
             compare(DevSettings.dash.hasChanges, false)
         }
 
