@@ -227,6 +227,33 @@ RealWindowCase {
         compare((skinByte(OkiroEnums.ModesEnabled) >> kernel.curSkinMode) & 1, 1)
     }
 
+    // A cell of the main view opens the sensor picker with its limits; the
+    // chosen sensor fills the cell, and the cell's highlight ends after the
+    // picker has gone.
+    function test_cellPicksItsSensor() {
+        openWindow()
+        var cell = findChild(loader.item, "topLeftCorner")
+        verify(cell !== null)
+        kernel.saveNewSkinPos(OkiroEnums.Gear_index, cell.skinPos)
+        compare(cell.sensID, OkiroEnums.Gear_index)
+        tryCompare(win.disabledModeMask, "visible", false, 2000)
+        clickItem(cell)
+        var picker = openedOne("sensorMenu")
+        verify(cell.warningActive)
+        // Gear and the AWD indicator only, in one column.
+        var list = findChild(picker, "sensorsListView")
+        compare(list.count, 3)
+        compare([list.model.get(1).idd, list.model.get(1).idd2],
+                [OkiroEnums.Gear_index, OkiroEnums.AWD_Indicator_index])
+        compare(findChild(picker, "extraButton").visible, true)
+        mouseClick(findChild(list.itemAtIndex(1), "bottomTile"))
+        tryCompare(cell, "sensID", OkiroEnums.AWD_Indicator_index)
+        tryVerify(function () { return openedNamed("sensorMenu").length === 0 })
+        compare(DevSettings.dash.skinsPos[kernel.curSkinNum][kernel.curSkinMode][cell.skinPos],
+                OkiroEnums.AWD_Indicator_index)
+        tryCompare(cell, "warningActive", false, 3000)
+    }
+
     function test_maskOverModuleOnlyWhileSelectorOpen() {
         AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
         openWindow()
