@@ -408,6 +408,7 @@ Rectangle {
         }
         NumberAnimation {
             id: scaleAnimationOnHint2
+            objectName: "scaleAnimationOnHint2"
             target: itemCombo
             property: "scale"
             from: 1.4

@@ -206,7 +206,8 @@ HarnessWindow {
                 { tag: "top of column 5", id: 166, current: 4 },
                 { tag: "bottom of column 5", id: 167, current: 4 },
                 { tag: "top of the last column", id: 168, current: 4 },
-                { tag: "a sensor not offered", id: OkiroEnums.OilPressure_index, current: 0 }
+                { tag: "a sensor not offered", id: OkiroEnums.OilPressure_index, current: 0, offered: false },
+                { tag: "id 50, no sensor", id: 50, current: 0, offered: false }
             ]
         }
         function test_scrollTarget(data) {
@@ -225,8 +226,7 @@ HarnessWindow {
                         ++yellow
                 }
             }
-            var offered = data.id !== 0 && data.id !== OkiroEnums.OilPressure_index
-            compare(yellow, offered ? 1 : 0)
+            compare(yellow, data.id !== 0 && data.offered !== false ? 1 : 0)
         }
 
         function test_listScrollsToTheCellsSensor() {
