@@ -331,6 +331,7 @@ Item {
             width: header.width - x
             height: header.height
             text: dialogTitle.text
+            textFormat: dialogTitle.textFormat
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap

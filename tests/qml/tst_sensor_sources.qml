@@ -1,0 +1,794 @@
+import QtQuick 2.15
+import QtTest 1.2
+import QtQuick.Controls 2.15
+import OKIRO 1.0
+
+// The sensor data-source page on the program's settings stack, with the real
+// kernel and model: the sources each sensor is offered, inputs refused while
+// another sensor, a lamp or an action holds them, the calibration, pulse and
+// CAN panels, and what reaches the model, the stored image and the device.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string probeUrl: "qrc:/harness/qml/StackProbePage.qml"
+    readonly property string standInUrl: "qrc:/harness/qml/SignallingPage.qml"
+
+    SignalSpy { id: busySpy; signalName: "digitalInputsBusyStateChanged" }
+    SignalSpy { id: checkSpy; signalName: "checkInputsConflictSignal" }
+
+    TestCase {
+        id: testCase
+        name: "SensorSources"
+        when: windowShown
+
+        readonly property var menu: oKiro.mainMenuLeft
+        readonly property var kernel: oKiro.oKiroKernel
+        property var device: null
+        property var page: null
+
+        function initTestCase() {
+            harness.redirect("qrc:/OKIRO/qml/dialogs/UserCustomSensorDialog.qml", oKiro.standInUrl)
+            harness.redirect("qrc:/OKIRO/qml/dialogs/GearDigitalInputsDialog.qml", oKiro.standInUrl)
+        }
+
+        function init() {
+            // Every test starts from the default settings, nothing pending.
+            kernel.resetOkiroSettings()
+            DevSettings.dash.hasChanges = false
+            oKiro.openerCalls = []
+            menu.visible = true
+        }
+
+        function cleanup() {
+            stacks().forEach(function (stack) { stack.destroy() })
+            page = null
+            wait(0)
+            if (device) {
+                device.stop()
+                device = null
+                tryCompare(kernel, "oKiroStatus", 0, 10000)
+            }
+            closeMessages()
+            oKiro.setUp(1280, 800, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+        }
+
+        // ---- finding things ----
+
+        function stacks() {
+            var found = []
+            for (var i = 0; i < oKiro.children.length; ++i) {
+                if (oKiro.children[i].objectName === "settingsStackView")
+                    found.push(oKiro.children[i])
+            }
+            return found
+        }
+
+        // The information dialogs over the window.
+        function closeMessages() {
+            for (var i = oKiro.children.length - 1; i >= 0; --i) {
+                if (oKiro.children[i].infoMessageText !== undefined)
+                    oKiro.children[i].destroy()
+            }
+            wait(0)
+        }
+
+        // The page, pushed on the settings stack the menu opens.
+        function openPage() {
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            mouseClick(menu.settingsButton)
+            var stack = stacks()[0]
+            tryCompare(stack, "busy", false)
+            var probe = stack.push(oKiro.probeUrl)
+            tryCompare(stack, "busy", false)
+            page = probe.pushPage("allSensorsConfigDialog")
+            verify(page !== null)
+            tryCompare(stack, "busy", false)
+            tryVerify(function () { return row(OkiroEnums.EngineRpm_index) !== null })
+            return page
+        }
+
+        function stack() {
+            return stacks()[0]
+        }
+
+        function list() {
+            return findChild(page, "sensorsList")
+        }
+
+        function listedIds() {
+            var model = findChild(page, "sensorsListModel")
+            var ids = []
+            for (var i = 0; i < model.count; ++i)
+                ids.push(model.get(i).idd)
+            return ids
+        }
+
+        // The row of a sensor, brought into view; null while the list has none.
+        function row(sensId) {
+            var view = list()
+            var index = listedIds().indexOf(sensId)
+            if (index < 0)
+                return null
+            view.positionViewAtIndex(index, ListView.Contain)
+            view.forceLayout()
+            return view.itemAtIndex(index)
+        }
+
+        function sourceBox(sensId) { return findChild(row(sensId), "channelTypeComboBox") }
+        function inputBox(sensId) { return findChild(row(sensId), "channelInComboBox") }
+        function infoOf(sensId) { return findChild(row(sensId), "infoLabel").text }
+
+        function texts(box) {
+            var result = []
+            for (var i = 0; i < box.model.count; ++i)
+                result.push(box.model.get(i).text)
+            return result
+        }
+
+        // Picks the entry with `text` in a combo box as a user does.
+        function choose(box, text) {
+            var index = texts(box).indexOf(text)
+            verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            var rows = box.popup.contentItem
+            tryVerify(function () { return rows.itemAtIndex(index) !== null })
+            rows.positionViewAtIndex(index, ListView.Contain)
+            wait(20)
+            mouseClick(rows.itemAtIndex(index))
+            tryCompare(box.popup, "visible", false)
+            // The row settles at its new height before the next click.
+            var sensorRow = box.parent
+            tryVerify(function () { return sensorRow.height === sensorRow.fullHeight })
+        }
+
+        function chooseInput(sensId, inputIndex) {
+            var box = inputBox(sensId)
+            for (var i = 0; i < box.model.count; ++i) {
+                if (box.model.get(i).inputIndex === inputIndex)
+                    return choose(box, box.model.get(i).text)
+            }
+            fail("no input " + inputIndex)
+        }
+
+        function sensor(id) {
+            return id > 99 ? DevSettings.dash.customSensors[id - 100] : DevSettings.dash.sensors[id]
+        }
+
+        function panel(name) {
+            return findChild(page, name)
+        }
+
+        function waitPanel(name, open) {
+            var item = panel(name)
+            tryCompare(item, "openness", open ? 1 : 0, 3000)
+            return item
+        }
+
+        function nameUserSensor(id, name, group) {
+            var user = sensor(id)
+            user.customShortName = name
+            user.analogGroup = group
+        }
+
+        function canSlot(id) {
+            return DevSettings.dash.extra.customCan.canAnalogInputs[id > 99 ? id - 100 + 32 : id]
+        }
+
+        // ---- the list ----
+
+        function test_listsUserSensorsThenTheStandardOnesByGroup() {
+            nameUserSensor(103, "Масло КПП", 4)
+            nameUserSensor(101, "Датчик 1", 0)
+            openPage()
+            var E = OkiroEnums
+            compare(listedIds(), [101, 103,
+                                  E.EngineRpm_index, E.Speed_index, E.OilPressure_index, E.FuelPress_index,
+                                  E.BoostPressure_index, E.BoostPressure_index2, E.OilTemp_index, E.WaterTemp_index,
+                                  E.FuelTemp_index, E.RearDiffOil_index, E.TransOilTemp_index, E.Afr_index,
+                                  E.Afr2_index, E.ExhaustTemp_index, E.ExhaustTemp2_index, E.IntakeAirTemp_index,
+                                  E.FuelLevel_index, E.ThrottleLevel_index, E.Gear_index])
+            compare(page.dialogTitle.text, "Настройка данных, для всех активных показателей")
+            compare(page.objectName, "sensorsInputsConfigDialog")
+        }
+
+        function test_offeredSources_data() {
+            var E = OkiroEnums
+            var none = "Нет(другое)", analog = "Аналоговый датчик", pulse = "Импульсный датчик"
+            return [
+                { tag: "engine speed", id: E.EngineRpm_index, texts: [none, pulse, "CAN"] },
+                { tag: "speed", id: E.Speed_index, texts: [none, pulse, "CAN"] },
+                { tag: "gear", id: E.Gear_index,
+                  texts: [none, analog, "Расчет из скорости и оборотов", "Цифровые входы", "CAN"] },
+                { tag: "exhaust 1", id: E.ExhaustTemp_index, texts: [none, analog, "EGT CAN модуль", "CAN"] },
+                { tag: "user sensor of group 0", id: 100, group: 0, texts: [none, analog, pulse, "CAN"] },
+                { tag: "user sensor of group 4", id: 100, group: 4, texts: [none, analog, "CAN"] },
+                { tag: "sensor of the current ECU", id: E.WaterTemp_index, ecu: true,
+                  texts: [none, analog, "ECU Link G4 Can GenericDash", "CAN"] }
+            ]
+        }
+        function test_offeredSources(data) {
+            if (data.group !== undefined)
+                nameUserSensor(data.id, "Мой датчик", data.group)
+            // No ECU but in the last case, where it delivers the sensor.
+            var protocol = data.ecu ? 3 : 0
+            verify(!data.ecu || sensor(data.id).ecuProtocolsSupport.indexOf(protocol) >= 0)
+            DevSettings.dash.commonSettings.currEcuProtocol = protocol
+            openPage()
+            compare(texts(sourceBox(data.id)), data.texts)
+        }
+
+        // A source the row does not offer shows as none and stays stored.
+        function test_unofferedSourceStaysStored() {
+            var speed = sensor(OkiroEnums.Speed_index)
+            speed.inputDataSource = OkiroEnums.InputSourceGpsModule
+            DevSettings.dash.hasChanges = false
+            openPage()
+            compare(sourceBox(OkiroEnums.Speed_index).currentText, "Нет(другое)")
+            compare(speed.inputDataSource, OkiroEnums.InputSourceGpsModule)
+            compare(DevSettings.dash.hasChanges, false)
+            compare(findChild(page, "applyButtonRight").visible, false)
+        }
+
+        // Names from the image are shown as written, markup and all.
+        function test_namesShownAsWritten() {
+            nameUserSensor(100, "<b>Жирный</b>", 4)
+            openPage()
+            var title = findChild(row(100), "rowTitle")
+            compare(title.text, "<b>Жирный</b>")
+            compare(title.textFormat, Text.PlainText)
+        }
+
+        // ---- conflicts ----
+
+        function test_secondSensorRefusedATakenAnalogInput() {
+            var water = sensor(OkiroEnums.WaterTemp_index)
+            water.inputDataSource = OkiroEnums.InputSourceAnalog
+            water.inputSourceIndex = 8
+            water.analogTableID = 0
+            var oil = sensor(OkiroEnums.OilTemp_index)
+            var before = { source: oil.inputDataSource, input: oil.inputSourceIndex, table: oil.analogTableID }
+            DevSettings.dash.sensorsHasChanges = true
+            openPage()
+            var apply = findChild(page, "applyButtonRight")
+            verify(apply.visible)
+            verify(apply.enabled)
+
+            choose(sourceBox(OkiroEnums.OilTemp_index), "Аналоговый датчик")
+            chooseInput(OkiroEnums.OilTemp_index, 8)
+            var pin = inputBox(OkiroEnums.OilTemp_index).currentText
+            compare(infoOf(OkiroEnums.OilTemp_index), pin + " занят " + water.sensorName + ".")
+            compare(findChild(row(OkiroEnums.OilTemp_index), "infoLabel").color, Qt.color("red"))
+            verify(inputBox(OkiroEnums.OilTemp_index).focusHighlight)
+            compare({ source: oil.inputDataSource, input: oil.inputSourceIndex, table: oil.analogTableID }, before)
+            compare(panel("adcInputSettingsPopUp").isActive, false)
+            compare(apply.enabled, false)
+
+            choose(sourceBox(OkiroEnums.OilTemp_index), "Нет(другое)")
+            verify(apply.enabled)
+            compare(oil.inputDataSource, OkiroEnums.InputSourceNo)
+        }
+
+        function test_pulseInputReadByALampIsGreyed() {
+            var lamp = DevSettings.dash.extra.lamps[OkiroEnums.Lamp_User1]
+            lamp.inChannelType = OkiroEnums.ChannelType_oKiroInputsState
+            lamp.inChannel = 1
+            openPage()
+            var id = OkiroEnums.EngineRpm_index
+            choose(sourceBox(id), "Импульсный датчик")
+            var box = inputBox(id)
+            verify(box.visible)
+            var element = box.model.get(1)
+            compare(element.inputIndex, 1)
+            verify(element.disabled)
+            verify(element.text.endsWith(" — занят индикатором: User 1 (без иконки)"), element.text)
+            verify(!box.model.get(0).disabled)
+
+            // A greyed input cannot be picked.
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            var rows = box.popup.contentItem
+            tryVerify(function () { return rows.itemAtIndex(1) !== null })
+            wait(20)
+            mouseClick(rows.itemAtIndex(1))
+            compare(box.currentIndex, 0)
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+        }
+
+        // A sensor restored on a lamp's input keeps it and is refused at its
+        // next check; Apply waits until the row leaves it.
+        function test_restoredPulseInputOfALampRefusedAtNextCheck() {
+            var lamp = DevSettings.dash.extra.lamps[OkiroEnums.Lamp_User1]
+            lamp.inChannelType = OkiroEnums.ChannelType_oKiroInputsState
+            lamp.inChannel = 2
+            var rpm = sensor(OkiroEnums.EngineRpm_index)
+            rpm.inputDataSource = OkiroEnums.InputSourceFrequency
+            rpm.inputSourceIndex = 2
+            DevSettings.dash.sensorsHasChanges = true
+            openPage()
+            var id = OkiroEnums.EngineRpm_index
+            compare(inputBox(id).currentIndex, 2)
+            compare(rpm.inputSourceIndex, 2)
+            verify(page.isHaveConflicts)
+            page.checkInputsConflictSignal()
+            compare(infoOf(id), inputBox(id).currentText + " занят индикатором\nUser 1 (без иконки).")
+            compare(findChild(page, "applyButtonRight").enabled, false)
+            choose(sourceBox(id), "Нет(другое)")
+            verify(!page.isHaveConflicts)
+            verify(findChild(page, "applyButtonRight").enabled)
+        }
+
+        function test_gearLeavingDigitalInputsClearsItsLamps_data() {
+            return [
+                { tag: "lamps on inputs", lampsSet: true },
+                { tag: "lamps already clear", lampsSet: false }
+            ]
+        }
+        function test_gearLeavingDigitalInputsClearsItsLamps(data) {
+            var E = OkiroEnums
+            var gear = sensor(E.Gear_index)
+            gear.inputDataSource = E.InputSourceDigital_IO
+            var lamps = DevSettings.dash.extra.lamps
+            if (data.lampsSet) {
+                lamps[E.Lamp_Gear_1].inChannelType = E.ChannelType_oKiroInputsState
+                lamps[E.Lamp_Gear_1].inChannel = 3
+                lamps[E.Lamp_Gear_8].isInverse = true
+                lamps[E.Lamp_Gear_Neutral].isPullUp = true
+            }
+            DevSettings.dash.hasChanges = false
+            openPage()
+            busySpy.target = page
+            checkSpy.target = page
+            busySpy.clear()
+            checkSpy.clear()
+            choose(sourceBox(E.Gear_index), "Расчет из скорости и оборотов")
+            for (var i = E.Lamp_Gear_Neutral; i <= E.Lamp_Gear_8; ++i) {
+                compare(lamps[i].inChannelType, E.ChannelType_DisabledFunction, "lamp " + i)
+                compare(lamps[i].inChannel, 0)
+                compare(lamps[i].isInverse, false)
+                compare(lamps[i].isPullUp, false)
+            }
+            compare(DevSettings.dash.extraSettingsHasChanges, data.lampsSet)
+            compare(busySpy.count, data.lampsSet ? 1 : 0)
+            compare(checkSpy.count, data.lampsSet ? 1 : 0)
+            compare(gear.inputDataSource, E.InputSourceCalculated)
+            busySpy.target = null
+            checkSpy.target = null
+        }
+
+        // ---- CAN ----
+
+        function test_singleEnabledFilterAssignedAtOnce() {
+            var filter = DevSettings.dash.extra.customCan.canInMessages[2]
+            filter.canId = 0x1F0
+            filter.isMessageEnabled = true
+            var id = OkiroEnums.OilPressure_index
+            DevSettings.dash.hasChanges = false
+            openPage()
+            choose(sourceBox(id), "CAN")
+            compare(sensor(id).inputDataSource, OkiroEnums.InputSourceCustomCan)
+            compare(sensor(id).inputSourceIndex, 2)
+            compare(canSlot(id).canInMessageIndex, 2)
+            verify(DevSettings.dash.extra.customCan.hasChanges)
+            verify(DevSettings.dash.sensorsHasChanges)
+            waitPanel("customCanPopup", true)
+            compare(page.dialogTitle.text, "Прием <- " + sensor(id).sensorName + " <- CAN ID 0x1F0(496)")
+            compare(findChild(page, "extraButtonRight").visible, false)
+
+            // Back closes the panel, not the page; the row then describes the slot.
+            keyClick(Qt.Key_Escape)
+            waitPanel("customCanPopup", false)
+            compare(stack().currentItem, page)
+            verify(infoOf(id).indexOf("БАЙТ: <font color='#000000'>#") === 0, infoOf(id))
+            compare(findChild(row(id), "infoLabel").textFormat, Text.StyledText)
+        }
+
+        function test_noEnabledFilterOffersTheFilterPage() {
+            var id = OkiroEnums.OilPressure_index
+            openPage()
+            choose(sourceBox(id), "CAN")
+            compare(sourceBox(id).currentText, "Нет(другое)")
+            compare(sensor(id).inputDataSource, OkiroEnums.InputSourceNo)
+            var calls = oKiro.callsOf("createDialog")
+            compare(calls.length, 1)
+            compare(calls[0][0].dialogTitle, "Не настроен ни один CAN Фильтр")
+            compare(calls[0][0].dialogText, "Перейти к настройкам CAN фильтров?")
+            compare(calls[0][0].isCancelBtnVisible, true)
+
+            // Accepted, it leads to the dash's receive filters.
+            var ok = findChild(oKiro.Overlay.overlay, "okBtn")
+            verify(ok !== null)
+            tryVerify(function () { return ok.enabled && ok.visible })
+            mouseClick(ok)
+            tryCompare(stack(), "busy", false)
+            compare(stack().currentItem.objectName, "canInputMessagesDialog")
+            compare(stack().currentItem.parentDev, OkiroEnums.Device_oKiro7)
+        }
+
+        function test_slotRepairs_data() {
+            return [
+                { tag: "8-bit mask 0", slot: { dataMask: 0 }, after: { dataMask: 0xFF }, flag: false },
+                { tag: "16-bit mask 0", slot: { isSize16Bit: true, dataMask: 0 }, after: { dataMask: 0xFFFF },
+                  flag: false },
+                { tag: "signed 16-bit masked", slot: { isSize16Bit: true, isSignedValue: true, dataMask: 0x0FF0 },
+                  after: { dataMask: 0xFFFF }, flag: false },
+                { tag: "16-bit low first at byte 7", slot: { isSize16Bit: true, dataByteIndex: 7 },
+                  after: { dataByteIndex: 0 }, flag: true },
+                { tag: "16-bit high first at byte 0", slot: { isSize16Bit: true, isSwapBytes: true, dataByteIndex: 0 },
+                  after: { dataByteIndex: 1 }, flag: true },
+                { tag: "8-bit at byte 7", slot: { dataByteIndex: 7 }, after: { dataByteIndex: 7 }, flag: false },
+                { tag: "multiplier 0", slot: { dataValueMultiplier: 0 }, after: { dataValueMultiplier: 1 }, flag: true },
+                { tag: "divider 0", slot: { dataValueDivider: 0 }, after: { dataValueDivider: 1 }, flag: true },
+                { tag: "frame 60", slot: { frameId: 60 }, after: { frameId: 60 }, flag: false },
+                { tag: "frame 61", slot: { frameId: 61 }, after: { frameId: 0 }, flag: true }
+            ]
+        }
+        function test_slotRepairs(data) {
+            var id = 105
+            var slot = canSlot(id)
+            // A sound slot, then the case's fields.
+            var sound = { dataMask: 0xFF, isSize16Bit: false, isSignedValue: false, isSwapBytes: false, dataByteIndex: 2,
+                          dataValueMultiplier: 3, dataValueDivider: 4, frameId: 5, isInputEnabled: false }
+            for (var key in sound)
+                slot[key] = sound[key]
+            for (key in data.slot)
+                slot[key] = data.slot[key]
+            openPage()
+            DevSettings.dash.hasChanges = false
+            page.prepareCustomCanPopup(id)
+            for (key in data.after)
+                compare(slot[key], data.after[key], key)
+            verify(slot.isInputEnabled)
+            compare(DevSettings.dash.extra.customCan.hasChanges, data.flag)
+            compare(DevSettings.dash.hasChanges, data.flag)
+            compare(panel("customCanPopup").canSensorIndex, 37)
+            waitPanel("customCanPopup", true)
+        }
+
+        function test_canDescription_data() {
+            return [
+                { tag: "16-bit masked with a time-out value",
+                  slot: { dataByteIndex: 3, isSize16Bit: true, isSignedValue: false, isSetupByMask: true, dataMask: 0x0FF0,
+                          isSwapBytes: true, isSetValueOnTimeout: true, dataValueOnTimeout: -5, frameId: 4,
+                          canInMessageIndex: 1 },
+                  frames: false,
+                  text: "БАЙТ: <font color='#000000'>#3</font> ТИП: <font color='#000000'>UNSIGNED_16bit</font>"
+                        + "<br>МАСКА: <font color='#000000'>FF0</font>"
+                        + "<br>Порядок байт: <font color='#000000'>старший первый</font>"
+                        + "<br>ЗНАЧЕНИЕ ПРИ ТАЙМАУТЕ: <font color='#000000'>-5</font>" },
+                { tag: "8-bit keeping its last value in a frame chain",
+                  slot: { dataByteIndex: 0, isSize16Bit: false, isSignedValue: true, isSetupByMask: false,
+                          isSetValueOnTimeout: false, frameId: 7, canInMessageIndex: 1 },
+                  frames: true,
+                  text: "БАЙТ: <font color='#000000'>#0</font> ТИП: <font color='#000000'>SIGNED_8bit</font>"
+                        + "<br>ПРИ ТАЙМАУТЕ: <font color='#000000'>ПОСЛЕДНЕЕ ЗНАЧ.</font>"
+                        + "<br>ИНДЕКС В ЦЕПОЧКЕ КАДРОВ: <font color='#000000'>7</font>" },
+                { tag: "filter index past the eight", slot: { dataByteIndex: 0, isSize16Bit: false, isSignedValue: false,
+                          isSetupByMask: false, isSetValueOnTimeout: false, canInMessageIndex: 9 },
+                  frames: true,
+                  text: "БАЙТ: <font color='#000000'>#0</font> ТИП: <font color='#000000'>UNSIGNED_8bit</font>"
+                        + "<br>ПРИ ТАЙМАУТЕ: <font color='#000000'>ПОСЛЕДНЕЕ ЗНАЧ.</font>" }
+            ]
+        }
+        function test_canDescription(data) {
+            var slot = canSlot(OkiroEnums.WaterTemp_index)
+            for (var key in data.slot)
+                slot[key] = data.slot[key]
+            DevSettings.dash.extra.customCan.canInMessages[1].isFrameSet = data.frames
+            openPage()
+            compare(page.makeCanDescriptionText(page.canSlotIdFromSensorId(OkiroEnums.WaterTemp_index)), data.text)
+        }
+
+        function test_canSlotOfASensor_data() {
+            return [ { tag: "17", id: 17, slot: 17 }, { tag: "100", id: 100, slot: 32 }, { tag: "131", id: 131, slot: 63 } ]
+        }
+        function test_canSlotOfASensor(data) {
+            openPage()
+            compare(page.canSlotIdFromSensorId(data.id), data.slot)
+        }
+
+        function test_bitNumbersFollowTheByte_data() {
+            return [ { tag: "byte 1", byte: 1, first: 0 }, { tag: "byte 3", byte: 3, first: 8 },
+                     { tag: "byte 4", byte: 4, first: 16 }, { tag: "byte 6", byte: 6, first: 24 } ]
+        }
+        function test_bitNumbersFollowTheByte(data) {
+            var slot = canSlot(OkiroEnums.WaterTemp_index)
+            slot.isSize16Bit = false
+            slot.dataByteIndex = data.byte
+            openPage()
+            page.prepareCustomCanPopup(OkiroEnums.WaterTemp_index)
+            var labels = findChild(page, "repeater1")
+            compare(labels.count, 40)
+            compare(labels.itemAt(0).text, String(data.first))
+            compare(labels.itemAt(39).text, String(data.first + 39))
+        }
+
+        // ---- calibration ----
+
+        function test_calibrationsByKindOfInput_data() {
+            return [
+                { tag: "pull-up input", input: 7, presets: true },
+                { tag: "5-volt input", input: 0, presets: false }
+            ]
+        }
+        function test_calibrationsByKindOfInput(data) {
+            var id = OkiroEnums.WaterTemp_index
+            var before = sensor(id).inputDataSource
+            openPage()
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, data.input)
+            if (data.presets) {
+                var popUp = waitPanel("adcInputSettingsPopUp", true)
+                var model = findChild(page, "adcSensorsListModel")
+                var titles = []
+                for (var i = 0; i < model.count; ++i)
+                    titles.push(model.get(i).title)
+                // The default image's resistance table, then the group's presets.
+                compare(titles, ["Пользовательский датчик #1 Бак"].concat(sensor(id).analogGroupListNames))
+                compare(popUp.inputIndex, 7)
+                compare(infoOf(id), "Выберите тарировку ->")
+            } else {
+                compare(panel("adcInputSettingsPopUp").isActive, false)
+                compare(infoOf(id), "нет доступной тарировки, попробуйте другой тип входа или создайте тарировку "
+                        + "в пользовательских датчиках.")
+                verify(page.isHaveConflicts)
+            }
+            compare(sensor(id).inputDataSource, before)
+        }
+
+        function test_presetForAUserSensorRaisesOnlyItsFlag() {
+            nameUserSensor(105, "Давление", OkiroEnums.Liquid_pressure_analog)
+            DevSettings.dash.hasChanges = false
+            openPage()
+            choose(sourceBox(105), "Аналоговый датчик")
+            chooseInput(105, 1)
+            waitPanel("adcInputSettingsPopUp", true)
+            var list = findChild(page, "listOfAnalogInputs")
+            tryVerify(function () { return list.itemAtIndex(2) !== null })
+            mouseClick(list.itemAtIndex(2))
+            waitPanel("adcInputSettingsPopUp", false)
+            var user = sensor(105)
+            compare(user.inputDataSource, OkiroEnums.InputSourceAnalog)
+            compare(user.analogTableID, 2)
+            compare(user.inputSourceIndex, 1)
+            verify(DevSettings.dash.customSensorsHasChanges)
+            verify(!DevSettings.dash.sensorsHasChanges)
+            compare(infoOf(105), user.analogGroupListNames[2])
+        }
+
+        // Closing the panel without a choice leaves the row asking for one.
+        function test_outsideClickAssignsNothing() {
+            var id = OkiroEnums.WaterTemp_index
+            var before = sensor(id).inputDataSource
+            openPage()
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, 7)
+            var popUp = waitPanel("adcInputSettingsPopUp", true)
+            compare(row(id).opacity, 1)
+            tryCompare(row(OkiroEnums.OilTemp_index), "opacity", 0)
+            mouseClick(page.backgroundItem, 10, page.backgroundItem.height / 2)
+            waitPanel("adcInputSettingsPopUp", false)
+            compare(sensor(id).inputDataSource, before)
+            compare(infoOf(id), "Выберите тарировку ->")
+            tryCompare(row(OkiroEnums.OilTemp_index), "opacity", 1)
+        }
+
+        // A preset picked on the page, applied, exported and sent back lands in
+        // the sensor's record of the image.
+        function test_presetLandsInTheSensorsRecord() {
+            device = harness.startDevice("dash", kernel)
+            device.takeImageOf(kernel)
+            tryCompare(kernel, "oKiroStatus", 1, 10000)
+            var id = OkiroEnums.OilPressure_index
+            openPage()
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, 2)
+            waitPanel("adcInputSettingsPopUp", true)
+            var list = findChild(page, "listOfAnalogInputs")
+            tryVerify(function () { return list.itemAtIndex(1) !== null })
+            mouseClick(list.itemAtIndex(1))
+            waitPanel("adcInputSettingsPopUp", false)
+            device.clearReceived()
+            mouseClick(findChild(page, "applyButtonRight"))
+            tryVerify(function () { return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllSensorData) === 1 },
+                      5000)
+            verify(findChild(page, "applyButtonRight").visible === false)
+            compare(stack().currentItem, page)
+
+            var folder = harness.makeFolder("sensor sources")
+            kernel.exportFile(folder + "/dash.okiro", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
+            closeMessages()
+            device.clearReceived()
+            kernel.loadDataFromFile(folder + "/dash.okiro", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
+            tryVerify(function () { return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData) === 1 }, 5000)
+            var record = new Uint8Array(device.image()).slice(2040 + id * 60, 2040 + (id + 1) * 60)
+            compare(record[0], id)
+            compare(record[28], 1)                              // table: the group's second preset
+            compare(record[29], OkiroEnums.InputSourceAnalog)   // source
+            compare(record[30], 2)                              // input
+        }
+
+        // ---- the pulse panel ----
+
+        function test_coefficientTakenOnEveryKeystroke() {
+            var id = OkiroEnums.EngineRpm_index
+            openPage()
+            choose(sourceBox(id), "Импульсный датчик")
+            chooseInput(id, 0)
+            compare(sensor(id).inputDataSource, OkiroEnums.InputSourceFrequency)
+            mouseClick(findChild(row(id), "configBtn"))
+            var popUp = waitPanel("freqInputSettingsPopUp", true)
+            var field = findChild(popUp, "freqCoeffFloatField")
+            compare(field.text, (DevSettings.dash.extra.inputCaptureCorrection[0] / 1000).toFixed(3))
+            compare(findChild(popUp, "calibrateSpeedBtn").visible, false)
+            DevSettings.dash.hasChanges = false
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            compare(field.text, "")
+            keyClick(Qt.Key_1)
+            compare(DevSettings.dash.extra.inputCaptureCorrection[0], 1000)
+            verify(DevSettings.dash.extraSettingsHasChanges)
+            keyClick(Qt.Key_2)
+            compare(DevSettings.dash.extra.inputCaptureCorrection[0], 12000)
+            compare(infoOf(id), "Коеффициент: 12.000")
+        }
+
+        function test_speedCalibrationButton_data() {
+            return [
+                { tag: "desktop offline", mobile: false, online: false, text: "Калибровать" },
+                { tag: "phone online", mobile: true, online: true, text: "Калибровать по GPS" }
+            ]
+        }
+        function test_speedCalibrationButton(data) {
+            if (data.online) {
+                device = harness.startDevice("dash", kernel)
+                device.takeImageOf(kernel)
+                tryCompare(kernel, "oKiroStatus", 1, 10000)
+            }
+            oKiro.setUp(data.mobile ? 2340 : 1280, data.mobile ? 1080 : 800, data.mobile)
+            tryVerify(function () { return oKiro.sizeApplied })
+            var id = OkiroEnums.Speed_index
+            var speed = sensor(id)
+            speed.inputDataSource = OkiroEnums.InputSourceFrequency
+            speed.inputSourceIndex = 3
+            openPage()
+            mouseClick(findChild(row(id), "configBtn"))
+            var popUp = waitPanel("freqInputSettingsPopUp", true)
+            var button = findChild(popUp, "calibrateSpeedBtn")
+            verify(button.visible)
+            compare(button.text, data.text)
+            oKiro.openerCalls = []
+            mouseClick(button)
+            if (data.online) {
+                compare(oKiro.callsOf("openDialog").length, 1)
+                compare(oKiro.callsOf("openDialog")[0][0], "qrc:/OKIRO/qml/dialogs/SpeedGpsCalibrationDialog.qml")
+                compare(oKiro.callsOf("openDialog")[0][1].portN, 3)
+            } else {
+                compare(oKiro.callsOf("openDialog").length, 0)
+                compare(oKiro.callsOf("infoDialog").length, 1)
+                verify(oKiro.callsOf("infoDialog")[0][0].indexOf("нет подключения к oKiro") === 0)
+            }
+            compare(popUp.isActive, true)
+        }
+
+        // ---- where the configure button leads ----
+
+        function test_gearRoutes() {
+            var E = OkiroEnums
+            sensor(E.Gear_index).inputDataSource = E.InputSourceCalculated
+            openPage()
+            mouseClick(findChild(row(E.Gear_index), "configBtn"))
+            compare(oKiro.callsOf("openDialog"), [["qrc:/OKIRO/qml/dialogs/GearSettingsDialog.qml",
+                                                    { isFromAllSensorsConfigDialog: true }]])
+            compare(page.customBackButtonFunction, false)
+            oKiro.callsOf("openDialog")
+            closeOpenedDialogs()
+
+            choose(sourceBox(E.Gear_index), "Цифровые входы")
+            var lamps = DevSettings.dash.extra.lamps
+            mouseClick(findChild(row(E.Gear_index), "configBtn"))
+            tryCompare(stack(), "busy", false)
+            var pushed = stack().currentItem
+            compare(pushed.objectName, "signallingPage")
+            busySpy.target = page
+            checkSpy.target = page
+            busySpy.clear()
+            checkSpy.clear()
+            wait(0)
+            pushed.digitalInputsBusyStateChanged()
+            compare(busySpy.count, 1)
+            compare(checkSpy.count, 1)
+            busySpy.target = null
+            checkSpy.target = null
+        }
+
+        function closeOpenedDialogs() {
+            for (var i = oKiro.children.length - 1; i >= 0; --i) {
+                var child = oKiro.children[i]
+                if (child.isFromAllSensorsConfigDialog !== undefined)
+                    child.destroy()
+            }
+            wait(0)
+        }
+
+        // The user gauges page reports a new name: the list takes it in.
+        function test_userGaugesPageChangesRebuildTheList() {
+            openPage()
+            mouseClick(findChild(page, "extraButtonRight"))
+            tryCompare(stack(), "busy", false)
+            var pushed = stack().currentItem
+            compare(pushed.objectName, "signallingPage")
+            wait(0)
+            nameUserSensor(110, "Новый", 0)
+            verify(listedIds().indexOf(110) < 0)
+            pushed.customHasChangesSignal(10)
+            compare(listedIds()[0], 110)
+        }
+
+        function test_newSettingsCloseThePanelAndRebuild() {
+            var id = OkiroEnums.WaterTemp_index
+            openPage()
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, 8)
+            waitPanel("adcInputSettingsPopUp", true)
+            verify(page.customBackButtonFunction)
+            nameUserSensor(101, "Из файла", 4)
+            kernel.newConfigDownloadedFromOkiro()
+            compare(page.customBackButtonFunction, false)
+            waitPanel("adcInputSettingsPopUp", false)
+            compare(listedIds()[0], 101)
+            compare(sourceBox(id).currentText, "ECU " + page.ecuName)
+        }
+
+        // Stored indices past their lists read as no table and no filter.
+        function test_storedIndicesOutOfRange() {
+            var E = OkiroEnums
+            var water = sensor(E.WaterTemp_index)
+            water.inputDataSource = E.InputSourceAnalog
+            water.inputSourceIndex = 8
+            water.analogTableID = 200
+            var oil = sensor(E.OilTemp_index)
+            oil.inputDataSource = E.InputSourceCustomAnalog
+            oil.inputSourceIndex = 7
+            oil.analogTableID = 40
+            openPage()
+            compare(infoOf(E.WaterTemp_index), "Выберите тарировку ->")
+            compare(findChild(row(E.WaterTemp_index), "infoLabel").color, Qt.color("red"))
+            compare(infoOf(E.OilTemp_index), "Выберите тарировку ->")
+        }
+
+        // ---- pictures ----
+
+        function test_pictures_data() {
+            return [
+                { tag: "desktop", width: 1280, height: 800, mobile: false, name: "sensor-sources-calibration" },
+                { tag: "phone", width: 2340, height: 1080, mobile: true, name: "sensor-sources-calibration-phone" }
+            ]
+        }
+        function test_pictures(data) {
+            oKiro.setUp(data.width, data.height, data.mobile)
+            tryVerify(function () { return oKiro.sizeApplied })
+            nameUserSensor(100, "Давление КПП", OkiroEnums.Liquid_pressure_analog)
+            var rpm = sensor(OkiroEnums.EngineRpm_index)
+            rpm.inputDataSource = OkiroEnums.InputSourceFrequency
+            rpm.inputSourceIndex = 0
+            openPage()
+            oKiro.saveGrab(testCase, data.name.replace("-calibration", "-list"))
+            var id = OkiroEnums.WaterTemp_index
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, 7)
+            waitPanel("adcInputSettingsPopUp", true)
+            tryCompare(row(OkiroEnums.OilTemp_index), "opacity", 0)
+            oKiro.saveGrab(testCase, data.name)
+            keyClick(Qt.Key_Escape)
+            waitPanel("adcInputSettingsPopUp", false)
+            mouseClick(findChild(row(OkiroEnums.EngineRpm_index), "configBtn"))
+            waitPanel("freqInputSettingsPopUp", true)
+            tryCompare(row(OkiroEnums.Speed_index), "opacity", 0)
+            oKiro.saveGrab(testCase, data.name.replace("-calibration", "-pulse"))
+        }
+    }
+}
