@@ -909,6 +909,16 @@ BasicDialog {
                 }
             }
 
+            // The calibration panel's choice belongs to the opening that
+            // this row made, not to a later one.
+            Connections {
+                target: adcInputSettingsPopUp
+                function onIsActiveChanged() {
+                    if (!adcInputSettingsPopUp.isActive)
+                        sensorItem.stopListeningForCalibration()
+                }
+            }
+
             ListModel { id: channelTypeModel }
             ListModel { id: channelInModel }
 

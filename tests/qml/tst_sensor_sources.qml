@@ -79,11 +79,11 @@ HarnessWindow {
             mouseClick(menu.settingsButton)
             var stack = stacks()[0]
             tryCompare(stack, "busy", false)
-            var probe = stack.push(oKiro.probeUrl)
-            tryCompare(stack, "busy", false)
-            page = probe.pushPage("allSensorsConfigDialog")
+            // Pushed at once: the slide of the stack is not what is tested here.
+            var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
+            page = stack.push(probe.pageComponents().allSensorsConfigDialog, {}, StackView.Immediate)
             verify(page !== null)
-            tryCompare(stack, "busy", false)
+            tryCompare(page, "opacity", 1)
             tryVerify(function () { return row(OkiroEnums.EngineRpm_index) !== null })
             return page
         }
@@ -320,6 +320,121 @@ HarnessWindow {
             verify(findChild(page, "applyButtonRight").enabled)
         }
 
+        function test_digitalInputOwners_data() {
+            var E = OkiroEnums
+            return [
+                { tag: "catalogued lamp", lamp: E.Lamp_User2, busy: true,
+                  comboText: " — занят индикатором: User 2 (без иконки)",
+                  conflictText: "занят индикатором\nUser 2 (без иконки)" },
+                { tag: "lamp without a name", lamp: 50, busy: true, comboText: " — занят индикатором: индикатор #50",
+                  conflictText: "занят индикатором\nиндикатор #50" },
+                { tag: "built-in action", action: E.ResetPeaks_Action, busy: true,
+                  comboText: " — занят действием: Сброс пиков", conflictText: "занят действием\nСброс пиков" },
+                { tag: "user action", action: 6, busy: true, comboText: " — занят действием: действие #7",
+                  conflictText: "занят действием\nдействие #7" },
+                { tag: "free", busy: false, comboText: "", conflictText: "" }
+            ]
+        }
+        function test_digitalInputOwners(data) {
+            var E = OkiroEnums
+            var owner = data.lamp !== undefined ? DevSettings.dash.extra.lamps[data.lamp]
+                      : data.action !== undefined ? DevSettings.dash.extra.actions[data.action] : null
+            if (owner) {
+                owner.inChannelType = E.ChannelType_oKiroInputsState
+                owner.inChannel = 3
+            }
+            openPage()
+            var info = row(E.EngineRpm_index).getDigitalInputBusyInfo(3)
+            compare(info.isBusy, data.busy)
+            compare(info.comboText, data.comboText)
+            compare(info.conflictText, data.conflictText)
+            compare(row(E.EngineRpm_index).getDigitalInputBusyInfo(2).isBusy, false)
+        }
+
+        function test_fuelLevelAveragingTime_data() {
+            return [
+                { tag: "within range", stored: 3, shown: 30 },
+                { tag: "above 600 seconds", stored: 70, shown: 10 }
+            ]
+        }
+        function test_fuelLevelAveragingTime(data) {
+            var common = DevSettings.dash.commonSettings
+            common.fuelLevelApproxTime = data.stored
+            DevSettings.dash.hasChanges = false
+            openPage()
+            var spinBox = findChild(row(OkiroEnums.FuelLevel_index), "fuelTimeSpinBox")
+            verify(spinBox.visible)
+            compare(spinBox.value, data.shown)
+            compare(common.fuelLevelApproxTime, data.stored)
+            compare(DevSettings.dash.hasChanges, false)
+            mouseClick(findChild(spinBox, "plusButton"))
+            compare(common.fuelLevelApproxTime, (data.shown + 10) / 10)
+            verify(DevSettings.dash.commonSettingsHasChanges)
+        }
+
+        function test_stoichiometry() {
+            var E = OkiroEnums
+            DevSettings.dash.commonSettings.fuelType_stoichiometry = 1470
+            openPage()
+            var field = findChild(row(E.Afr_index), "stoichiometryField")
+            verify(field.visible)
+            compare(field.text, "14.70")
+            verify(!findChild(row(E.Afr_index), "infoLabel").visible)
+            verify(!findChild(row(E.Afr2_index), "stoichiometryField").visible)
+            DevSettings.dash.hasChanges = false
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_1)
+            keyClick(Qt.Key_5)
+            keyClick(Qt.Key_Period)
+            keyClick(Qt.Key_6)
+            keyClick(Qt.Key_7)
+            compare(DevSettings.dash.commonSettings.fuelType_stoichiometry, 1567)
+            verify(DevSettings.dash.commonSettingsHasChanges)
+        }
+
+        // A user table of the manual type is calibrated on the dash: its
+        // slot and the input go in one parameter.
+        function test_manualCalibration() {
+            var E = OkiroEnums
+            var table = DevSettings.dash.customAnalogSensors[2]
+            table.sensorType = E.ManualCalibration_CustomAnalogType
+            table.name = "Ручная"
+            var level = sensor(E.FuelLevel_index)
+            level.inputDataSource = E.InputSourceCustomAnalog
+            level.analogTableID = 2
+            level.inputSourceIndex = 3
+            openPage()
+            var sensorRow = row(E.FuelLevel_index)
+            tryCompare(sensorRow, "height", 2.2 * AppStyle.basicRowHeight + sensorRow.comboMargin)
+            compare(infoOf(E.FuelLevel_index), "Пользовательский датчик #3 Ручная")
+            var button = findChild(sensorRow, "calibrationBtn")
+            verify(button.visible)
+            verify(!findChild(sensorRow, "calibrationMinBtn").visible)
+            mouseClick(button)
+            compare(oKiro.callsOf("infoDialog"), [["Вы не подключены к oKiro"]])
+            closeMessages()
+
+            device = harness.startDevice("dash", kernel)
+            device.takeImageOf(kernel)
+            tryCompare(kernel, "oKiroStatus", 1, 10000)
+            device.clearReceived()
+            mouseClick(button)
+            var min = findChild(sensorRow, "calibrationMinBtn")
+            tryCompare(min.parent, "opacity", 1)
+            mouseClick(min)
+            mouseClick(findChild(sensorRow, "calibrationMaxBtn"))
+            var parameter = (2 << 4) | 3
+            tryVerify(function () {
+                return device.receivedCount(E.CommandMessage, E.AnalogCalibrationCommandMin, parameter) === 1
+            }, 5000)
+            // The dash answers with the input's reading; the next command follows.
+            device.sendCommand(E.AnalogCalibrationCommandMin, 1234, 2)
+            tryVerify(function () {
+                return device.receivedCount(E.CommandMessage, E.AnalogCalibrationCommandMax, parameter) === 1
+            }, 5000)
+        }
+
         function test_gearLeavingDigitalInputsClearsItsLamps_data() {
             return [
                 { tag: "lamps on inputs", lampsSet: true },
@@ -364,7 +479,8 @@ HarnessWindow {
             var filter = DevSettings.dash.extra.customCan.canInMessages[2]
             filter.canId = 0x1F0
             filter.isMessageEnabled = true
-            var id = OkiroEnums.OilPressure_index
+            var id = 100
+            nameUserSensor(id, "<i>Мой</i>", 4)
             DevSettings.dash.hasChanges = false
             openPage()
             choose(sourceBox(id), "CAN")
@@ -372,9 +488,12 @@ HarnessWindow {
             compare(sensor(id).inputSourceIndex, 2)
             compare(canSlot(id).canInMessageIndex, 2)
             verify(DevSettings.dash.extra.customCan.hasChanges)
-            verify(DevSettings.dash.sensorsHasChanges)
+            verify(DevSettings.dash.customSensorsHasChanges)
             waitPanel("customCanPopup", true)
-            compare(page.dialogTitle.text, "Прием <- " + sensor(id).sensorName + " <- CAN ID 0x1F0(496)")
+            compare(panel("customCanPopup").canSensorIndex, 32)
+            // The name shows as written.
+            compare(page.dialogTitle.text, "Прием <- <i>Мой</i> <- CAN ID 0x1F0(496)")
+            compare(findChild(page, "headerTitleText").textFormat, Text.PlainText)
             compare(findChild(page, "extraButtonRight").visible, false)
 
             // Back closes the panel, not the page; the row then describes the slot.
@@ -444,7 +563,7 @@ HarnessWindow {
             compare(DevSettings.dash.extra.customCan.hasChanges, data.flag)
             compare(DevSettings.dash.hasChanges, data.flag)
             compare(panel("customCanPopup").canSensorIndex, 37)
-            waitPanel("customCanPopup", true)
+            verify(panel("customCanPopup").isActive)
         }
 
         function test_canDescription_data() {
@@ -512,6 +631,92 @@ HarnessWindow {
                 { tag: "pull-up input", input: 7, presets: true },
                 { tag: "5-volt input", input: 0, presets: false }
             ]
+        }
+
+        // What the calibration list offers by sensor and input: user tables
+        // of the first 20 slots that fit the input, the group's presets on
+        // the kind of input they are for, the gear's 5-volt element.
+        function test_calibrationList_data() {
+            var E = OkiroEnums
+            var samsonas = "SAMSONAS секвентальная кпп, 5 передач(5В подключение)"
+            return [
+                { tag: "oil pressure on pull-up", id: E.OilPressure_index, input: 8,
+                  titles: ["Пользовательский датчик #1 Бак"] },
+                { tag: "oil pressure on 5 volts", id: E.OilPressure_index, input: 1, presets: true, titles: [] },
+                { tag: "gear on 5 volts", id: E.Gear_index, input: 2, titles: [samsonas] },
+                { tag: "position tables anywhere, never from slot 20", id: E.Gear_index, input: 2,
+                  tables: [{ slot: 5, type: E.RangeTable_CustomAnalogType, name: "Рычаг" },
+                           { slot: 20, type: E.RangeTable_CustomAnalogType, name: "Поздний" },
+                           { slot: 6, type: E.Linear5V_CustomAnalogType, name: "Линейный" },
+                           { slot: 7, type: E.CanData_CustomAnalogType, name: "Шина" }],
+                  titles: ["Пользовательский датчик #6 Рычаг", "Пользовательский датчик #7 Линейный", samsonas] }
+            ]
+        }
+        function test_calibrationList(data) {
+            ;(data.tables || []).forEach(function (table) {
+                var entry = DevSettings.dash.customAnalogSensors[table.slot]
+                entry.sensorType = table.type
+                entry.name = table.name
+            })
+            openPage()
+            var titles = page.calibrationsFor(sensor(data.id), data.input).map(function (entry) { return entry.title })
+            var expected = data.titles
+            if (data.presets)
+                expected = expected.concat(sensor(data.id).analogGroupListNames)
+            compare(titles, expected)
+        }
+
+        // Picked for the gear, a calibration also frees the gear lamps' inputs.
+        function test_gearCalibrationFreesTheGearLamps() {
+            var E = OkiroEnums
+            var lamps = DevSettings.dash.extra.lamps
+            lamps[E.Lamp_Gear_2].inChannelType = E.ChannelType_oKiroInputsState
+            lamps[E.Lamp_Gear_2].inChannel = 2
+            openPage()
+            choose(sourceBox(E.Gear_index), "Аналоговый датчик")
+            chooseInput(E.Gear_index, 3)
+            waitPanel("adcInputSettingsPopUp", true)
+            var list = findChild(page, "listOfAnalogInputs")
+            tryVerify(function () { return list.itemAtIndex(0) !== null })
+            mouseClick(list.itemAtIndex(0))
+            waitPanel("adcInputSettingsPopUp", false)
+            compare(lamps[E.Lamp_Gear_2].inChannelType, E.ChannelType_DisabledFunction)
+            compare(sensor(E.Gear_index).inputDataSource, E.InputSourceAnalog)
+            compare(sensor(E.Gear_index).analogTableID, 0)
+            compare(sensor(E.Gear_index).inputSourceIndex, 3)
+            verify(DevSettings.dash.extraSettingsHasChanges)
+        }
+
+        // A row restored on an input without calibrations opens an empty list.
+        function test_emptyCalibrationList() {
+            var water = sensor(OkiroEnums.WaterTemp_index)
+            water.inputDataSource = OkiroEnums.InputSourceAnalog
+            water.inputSourceIndex = 4
+            openPage()
+            mouseClick(findChild(row(OkiroEnums.WaterTemp_index), "configBtn"))
+            var popUp = waitPanel("adcInputSettingsPopUp", true)
+            verify(findChild(popUp, "noCalibrationLabel").visible)
+            compare(findChild(popUp, "noCalibrationLabel").text, "Нет ни одной доступной тарировки")
+        }
+
+        // Only the row that opened the panel takes the panel's choice.
+        function test_onlyTheOpeningRowTakesTheChoice() {
+            var E = OkiroEnums
+            openPage()
+            choose(sourceBox(E.OilTemp_index), "Аналоговый датчик")
+            chooseInput(E.OilTemp_index, 9)
+            waitPanel("adcInputSettingsPopUp", true)
+            keyClick(Qt.Key_Escape)
+            waitPanel("adcInputSettingsPopUp", false)
+            choose(sourceBox(E.WaterTemp_index), "Аналоговый датчик")
+            chooseInput(E.WaterTemp_index, 10)
+            waitPanel("adcInputSettingsPopUp", true)
+            var list = findChild(page, "listOfAnalogInputs")
+            tryVerify(function () { return list.itemAtIndex(1) !== null })
+            mouseClick(list.itemAtIndex(1))
+            waitPanel("adcInputSettingsPopUp", false)
+            compare(infoOf(E.WaterTemp_index), sensor(E.WaterTemp_index).analogGroupListNames[0])
+            compare(infoOf(E.OilTemp_index), "Выберите тарировку ->")
         }
         function test_calibrationsByKindOfInput(data) {
             var id = OkiroEnums.WaterTemp_index
