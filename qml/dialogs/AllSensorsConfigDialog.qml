@@ -944,6 +944,10 @@ BasicDialog {
                 anchors.left: rowIcon.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 190 * AppStyle.pixelScale
+                // A long name takes a smaller size rather than leave the row.
+                height: AppStyle.basicRowHeight
+                fontSizeMode: Text.VerticalFit
+                minimumPixelSize: AppStyle.basicFontSize / 2
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 text: title

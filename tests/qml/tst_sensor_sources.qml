@@ -884,6 +884,8 @@ HarnessWindow {
         function test_gearRoutes() {
             var E = OkiroEnums
             sensor(E.Gear_index).inputDataSource = E.InputSourceCalculated
+            sensor(E.EngineRpm_index).inputDataSource = E.InputSourceFrequency
+            sensor(E.EngineRpm_index).inputSourceIndex = 0
             openPage()
             mouseClick(findChild(row(E.Gear_index), "configBtn"))
             compare(oKiro.callsOf("openDialog"), [["qrc:/OKIRO/qml/dialogs/GearSettingsDialog.qml",
@@ -903,9 +905,19 @@ HarnessWindow {
             busySpy.clear()
             checkSpy.clear()
             wait(0)
+            // A gear lamp now reads the engine speed's pulse input: the
+            // engine speed's row lists it as taken and is refused.
+            var E2 = OkiroEnums
+            lamps[E2.Lamp_Gear_3].inChannelType = E2.ChannelType_oKiroInputsState
+            lamps[E2.Lamp_Gear_3].inChannel = 0
             pushed.digitalInputsBusyStateChanged()
             compare(busySpy.count, 1)
             compare(checkSpy.count, 1)
+            verify(inputBox(E2.EngineRpm_index).model.get(0).disabled)
+            compare(inputBox(E2.EngineRpm_index).currentIndex, 0)
+            compare(infoOf(E2.EngineRpm_index), inputBox(E2.EngineRpm_index).currentText
+                    + " занят индикатором\nПередача: 3.")
+            verify(page.isHaveConflicts)
             busySpy.target = null
             checkSpy.target = null
         }
@@ -959,10 +971,21 @@ HarnessWindow {
             oil.inputDataSource = E.InputSourceCustomAnalog
             oil.inputSourceIndex = 7
             oil.analogTableID = 40
+            var fuel = sensor(E.FuelPress_index)
+            fuel.inputDataSource = E.InputSourceAnalog
+            fuel.inputSourceIndex = 20
+            fuel.analogTableID = 1
+            DevSettings.dash.hasChanges = false
             openPage()
             compare(infoOf(E.WaterTemp_index), "Выберите тарировку ->")
             compare(findChild(row(E.WaterTemp_index), "infoLabel").color, Qt.color("red"))
             compare(infoOf(E.OilTemp_index), "Выберите тарировку ->")
+            verify(!row(E.OilTemp_index).isCalibrationAvailable)
+            // An input the board does not have selects none and writes nothing.
+            compare(inputBox(E.FuelPress_index).currentIndex, -1)
+            compare(fuel.inputSourceIndex, 20)
+            compare(page.conflictsMap[E.FuelPress_index], false)
+            compare(DevSettings.dash.hasChanges, false)
         }
 
         // ---- pictures ----
@@ -980,7 +1003,20 @@ HarnessWindow {
             var rpm = sensor(OkiroEnums.EngineRpm_index)
             rpm.inputDataSource = OkiroEnums.InputSourceFrequency
             rpm.inputSourceIndex = 0
+            var filter = DevSettings.dash.extra.customCan.canInMessages[0]
+            filter.canId = 0x360
+            filter.isMessageEnabled = true
+            var boost = sensor(OkiroEnums.BoostPressure_index)
+            boost.inputDataSource = OkiroEnums.InputSourceCustomCan
+            boost.inputSourceIndex = 0
+            var slot = canSlot(OkiroEnums.BoostPressure_index)
+            slot.isSize16Bit = true
+            slot.dataByteIndex = 4
+            slot.isSetupByMask = true
+            slot.dataMask = 0x0FFF
             openPage()
+            tryCompare(row(OkiroEnums.BoostPressure_index), "height", row(OkiroEnums.BoostPressure_index).fullHeight)
+            list().positionViewAtBeginning()
             oKiro.saveGrab(testCase, data.name.replace("-calibration", "-list"))
             var id = OkiroEnums.WaterTemp_index
             choose(sourceBox(id), "Аналоговый датчик")
@@ -994,6 +1030,11 @@ HarnessWindow {
             waitPanel("freqInputSettingsPopUp", true)
             tryCompare(row(OkiroEnums.Speed_index), "opacity", 0)
             oKiro.saveGrab(testCase, data.name.replace("-calibration", "-pulse"))
+            keyClick(Qt.Key_Escape)
+            waitPanel("freqInputSettingsPopUp", false)
+            mouseClick(findChild(row(OkiroEnums.BoostPressure_index), "configBtn"))
+            waitPanel("customCanPopup", true)
+            oKiro.saveGrab(testCase, data.name.replace("-calibration", "-can"))
         }
     }
 }
