@@ -88,6 +88,33 @@ HarnessWindow {
             return page
         }
 
+        // The page as the user reaches it: through its row of the dash's
+        // settings menu.
+        function openPageFromMenu() {
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            mouseClick(menu.settingsButton)
+            var settings = stacks()[0]
+            tryCompare(settings, "busy", false)
+            var settingsMenu = settings.currentItem
+            compare(settingsMenu.objectName, "basicSettingsDialog")
+            var view = findChild(settingsMenu, "mainSettingListView")
+            var model = settingsMenu.settingsModel
+            var index = -1
+            for (var i = 0; i < model.count; ++i) {
+                if (model.get(i).idd === OkiroEnums.Settings_SensorsInputConfig)
+                    index = i
+            }
+            verify(index >= 0)
+            view.positionViewAtIndex(index, ListView.Contain)
+            var menuRow = view.itemAtIndex(index)
+            mouseClick(menuRow.rowMouseArea, 10 * AppStyle.pixelScale, menuRow.height / 2)
+            tryCompare(settings, "busy", false)
+            compare(settings.depth, 2)
+            page = settings.currentItem
+            tryVerify(function () { return row(OkiroEnums.EngineRpm_index) !== null })
+            return settingsMenu
+        }
+
         function stack() {
             return stacks()[0]
         }
@@ -181,7 +208,7 @@ HarnessWindow {
         function test_listsUserSensorsThenTheStandardOnesByGroup() {
             nameUserSensor(103, "Масло КПП", 4)
             nameUserSensor(101, "Датчик 1", 0)
-            openPage()
+            var settingsMenu = openPageFromMenu()
             var E = OkiroEnums
             compare(listedIds(), [101, 103,
                                   E.EngineRpm_index, E.Speed_index, E.OilPressure_index, E.FuelPress_index,
@@ -191,6 +218,11 @@ HarnessWindow {
                                   E.FuelLevel_index, E.ThrottleLevel_index, E.Gear_index])
             compare(page.dialogTitle.text, "Настройка данных, для всех активных показателей")
             compare(page.objectName, "sensorsInputsConfigDialog")
+
+            // Back with no panel open leaves the page for the menu.
+            keyClick(Qt.Key_Escape)
+            tryCompare(stack(), "depth", 1)
+            compare(stack().currentItem, settingsMenu)
         }
 
         function test_offeredSources_data() {
