@@ -54,11 +54,11 @@ BasicDialog {
         // The pushed page is wired once the push has taken place.
         Qt.callLater(function () {
             if (page && page.customHasChangesSignal !== undefined)
-                page.customHasChangesSignal.connect(sensorsInputsConfigDialog.onUserSensorsChanged)
+                page.customHasChangesSignal.connect(sensorsInputsConfigDialog.reloadAfterUserSensorEdit)
         })
     }
 
-    function onUserSensorsChanged(rowIndex) {
+    function reloadAfterUserSensorEdit(rowIndex) {
         console.log("customHasChangesSignal", rowIndex)
         refreshModel()
     }
@@ -155,6 +155,13 @@ BasicDialog {
     function clearGearDigitalInputLampsIfNeeded(sensorId, newInputSource) {
         if (sensorId === OkiroEnums.Gear_index && newInputSource !== OkiroEnums.InputSourceDigital_IO)
             clearGearDigitalInputLamps()
+    }
+
+    // The gear lamps' page changed an input: the pulse lists and every
+    // row's verdict follow.
+    function recheckAfterGearInputsEdit() {
+        digitalInputsBusyStateChanged()
+        checkInputsConflictSignal()
     }
 
     // ---- CAN input of a sensor ----
@@ -761,7 +768,7 @@ BasicDialog {
                     var page = settingsStackView.push(gearDigitalInputsDialog)
                     Qt.callLater(function () {
                         if (page && page.digitalInputsBusyStateChanged !== undefined)
-                            page.digitalInputsBusyStateChanged.connect(sensorsInputsConfigDialog.onGearInputsChanged)
+                            page.digitalInputsBusyStateChanged.connect(sensorsInputsConfigDialog.recheckAfterGearInputsEdit)
                     })
                     return
                 }
@@ -1187,10 +1194,5 @@ BasicDialog {
                 onClicked: configClickedFunction()
             }
         }
-    }
-
-    function onGearInputsChanged() {
-        digitalInputsBusyStateChanged()
-        checkInputsConflictSignal()
     }
 }

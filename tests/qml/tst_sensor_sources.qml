@@ -923,7 +923,6 @@ HarnessWindow {
             compare(oKiro.callsOf("openDialog"), [["qrc:/OKIRO/qml/dialogs/GearSettingsDialog.qml",
                                                     { isFromAllSensorsConfigDialog: true }]])
             compare(page.customBackButtonFunction, false)
-            oKiro.callsOf("openDialog")
             closeOpenedDialogs()
 
             choose(sourceBox(E.Gear_index), "Цифровые входы")
