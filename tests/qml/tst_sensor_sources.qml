@@ -632,6 +632,30 @@ HarnessWindow {
             compare(page.makeCanDescriptionText(page.canSlotIdFromSensorId(OkiroEnums.WaterTemp_index)), data.text)
         }
 
+        // The tables a CAN value may use: none first, then the CAN data and
+        // position tables, numbered from 1.
+        function test_tablesForCanValues() {
+            var E = OkiroEnums
+            var tables = DevSettings.dash.customAnalogSensors
+            tables[3].sensorType = E.CanData_CustomAnalogType
+            tables[3].name = "Шина"
+            tables[9].sensorType = E.RangeTable_CustomAnalogType
+            tables[9].name = "Рычаг"
+            tables[4].sensorType = E.Table5V_CustomAnalogType
+            openPage()
+            var model = findChild(page, "analogTablesListModel")
+            var rows = []
+            for (var i = 0; i < model.count; ++i)
+                rows.push(model.get(i).text + "=" + model.get(i).tableId)
+            compare(rows, ["нет=0", "#4 Шина=4", "#10 Рычаг=10"])
+        }
+
+        function test_ecuNameOutsideTheList() {
+            DevSettings.dash.commonSettings.currEcuProtocol = 40
+            openPage()
+            compare(page.ecuName, "")
+        }
+
         function test_canSlotOfASensor_data() {
             return [ { tag: "17", id: 17, slot: 17 }, { tag: "100", id: 100, slot: 32 }, { tag: "131", id: 131, slot: 63 } ]
         }
