@@ -897,6 +897,33 @@ HarnessWindow {
             compare(infoOf(id), "Коеффициент: 12.000")
         }
 
+        // What a typed coefficient stores, in thousandths; an entry the
+        // field does not accept stores nothing.
+        function test_coefficientEntries_data() {
+            return [
+                { tag: "1.5", keys: [Qt.Key_1, Qt.Key_Period, Qt.Key_5], stored: 1500 },
+                { tag: "0", keys: [Qt.Key_0], stored: 0 },
+                { tag: "1000", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_0], stored: 1000000 },
+                { tag: "1001", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_1], stored: 100000 },
+                { tag: "four decimals", keys: [Qt.Key_2, Qt.Key_Period, Qt.Key_1, Qt.Key_2, Qt.Key_3, Qt.Key_4],
+                  stored: 2123 }
+            ]
+        }
+        function test_coefficientEntries(data) {
+            var id = OkiroEnums.Speed_index
+            sensor(id).inputDataSource = OkiroEnums.InputSourceFrequency
+            sensor(id).inputSourceIndex = 2
+            openPage()
+            mouseClick(findChild(row(id), "configBtn"))
+            var field = findChild(waitPanel("freqInputSettingsPopUp", true), "freqCoeffFloatField")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            data.keys.forEach(function (key) { keyClick(key) })
+            compare(DevSettings.dash.extra.inputCaptureCorrection[2], data.stored)
+            compare(DevSettings.dash.extra.inputCaptureCorrection[1], 1000)
+        }
+
         function test_speedCalibrationButton_data() {
             return [
                 { tag: "desktop offline", mobile: false, online: false, text: "Калибровать" },
