@@ -954,6 +954,10 @@ HarnessWindow {
                 compare(oKiro.callsOf("openDialog").length, 1)
                 compare(oKiro.callsOf("openDialog")[0][0], "qrc:/OKIRO/qml/dialogs/SpeedGpsCalibrationDialog.qml")
                 compare(oKiro.callsOf("openDialog")[0][1].portN, 3)
+                var dialog = findChild(oKiro, "speedGpsCalibrationDialog")
+                verify(dialog !== null)
+                compare(dialog.portN, 3)
+                dialog.destroy()
             } else {
                 compare(oKiro.callsOf("openDialog").length, 0)
                 compare(oKiro.callsOf("infoDialog").length, 1)
