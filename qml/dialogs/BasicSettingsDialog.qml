@@ -252,14 +252,17 @@ BasicDialog {
 
     ListModel {
         id: languageModel
+        objectName: "languageModel"
         ListElement { text: "Русский" }
         ListElement { text: "English" }
     }
     ListModel {
         id: ecuModel
+        objectName: "ecuModel"
     }
     ListModel {
         id: canSpeedModel
+        objectName: "canSpeedModel"
         ListElement { text: "CAN 1: Не используется"; baudId: -1 }
         ListElement { text: "CAN 1: 125 kbps"; baudId: 0 }
         ListElement { text: "CAN 1: 250 kbps"; baudId: 1 }
@@ -268,6 +271,7 @@ BasicDialog {
     }
     ListModel {
         id: egtModel
+        objectName: "egtModel"
         ListElement { text: "нет" }
         ListElement { text: "1 датчик" }
         ListElement { text: "2 датчика" }
@@ -280,6 +284,7 @@ BasicDialog {
     }
     ListModel {
         id: emptyModel
+        objectName: "emptyModel"
     }
 
     ListView {

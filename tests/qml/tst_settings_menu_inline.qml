@@ -178,6 +178,35 @@ HarnessWindow {
             compare(menu.ecuModel.get(21).text, "GEMS CAN")
         }
 
+        // The lists the combos show, found by the menu's names for them, as
+        // the user reads them; a row without a setting of its own keeps the
+        // empty list.
+        function test_comboLists_data() {
+            var S = OkiroEnums
+            return [
+                { tag: "language", name: "languageModel", idd: S.Settings_Language, texts: ["Русский", "English"] },
+                { tag: "ECU", name: "ecuModel", idd: S.Settings_Ecu, texts: null },
+                { tag: "CAN 1 speed", name: "canSpeedModel", idd: S.Settings_CanBus,
+                  texts: ["CAN 1: Не используется", "CAN 1: 125 kbps", "CAN 1: 250 kbps", "CAN 1: 500 kbps",
+                          "CAN 1: 1 Mbit/s"] },
+                { tag: "EGT module", name: "egtModel", idd: S.Settings_ModuleEGT,
+                  texts: ["нет", "1 датчик", "2 датчика", "3 датчика", "4 датчика", "5 датчиков", "6 датчиков",
+                          "7 датчиков", "8 датчиков"] },
+                { tag: "a row without a combo", name: "emptyModel", idd: S.Settings_Warnings, texts: [] }
+            ]
+        }
+        function test_comboLists(data) {
+            var model = findChild(menu, data.name)
+            verify(model !== null, data.name)
+            var combo = rowOf(data.idd).itemCombo
+            verify(combo.model === model, data.name + " is the row's list")
+            var texts = []
+            for (var i = 0; i < combo.count; ++i)
+                texts.push(combo.textAt(i))
+            compare(texts, data.texts !== null ? data.texts
+                                               : oKiroKernel.ecuList_oKiro.map(function (ecu) { return ecu.name }))
+        }
+
         // ---- language ---------------------------------------------------
 
         function test_language() {
