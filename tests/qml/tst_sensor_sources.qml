@@ -1074,6 +1074,54 @@ HarnessWindow {
             compare(DevSettings.dash.hasChanges, false)
         }
 
+        // What the row's information says while it waits for an input or a
+        // filter, for a sensor stored on CAN without a filter, and for one on
+        // a user table, whose name shows as written; none of it writes.
+        function test_infoTexts_data() {
+            var E = OkiroEnums
+            return [
+                { tag: "an analog input asked for", id: E.OilPressure_index, choose: "Аналоговый датчик",
+                  filters: 0, text: "<- Выберите нужный вход", red: true },
+                { tag: "a CAN filter asked for", id: E.OilTemp_index, choose: "CAN", filters: 2,
+                  text: "<- Выберите нужный CAN фильтр", red: true },
+                { tag: "stored on CAN without a filter", id: E.OilTemp_index, stored: E.InputSourceCustomCan,
+                  filters: 0, text: "ошибка, настройте CAN фильтры", red: false },
+                { tag: "a user table's name as written", id: E.OilTemp_index, stored: E.InputSourceCustomAnalog,
+                  table: "<b>Бак</b> &amp; 2", filters: 0, text: "Пользовательский датчик #5 <b>Бак</b> &amp; 2",
+                  red: false }
+            ]
+        }
+        function test_infoTexts(data) {
+            var E = OkiroEnums
+            var watched = sensor(data.id)
+            var filters = DevSettings.dash.extra.customCan.canInMessages
+            for (var f = 0; f < data.filters; ++f) {
+                filters[f].canId = 0x100 + f
+                filters[f].isMessageEnabled = true
+            }
+            if (data.table !== undefined) {
+                var table = DevSettings.dash.customAnalogSensors[4]
+                table.sensorType = E.Table5V_CustomAnalogType
+                table.name = data.table
+                watched.analogTableID = 4
+                watched.inputSourceIndex = 2
+            }
+            if (data.stored !== undefined)
+                watched.inputDataSource = data.stored
+            var before = { source: watched.inputDataSource, input: watched.inputSourceIndex }
+            DevSettings.dash.hasChanges = false
+            openPage()
+            if (data.choose)
+                choose(sourceBox(data.id), data.choose)
+            var label = findChild(row(data.id), "infoLabel")
+            verify(label.visible)
+            compare(label.text, data.text)
+            compare(label.textFormat, Text.PlainText)
+            compare(label.color, Qt.color(data.red ? "red" : "#333"))
+            compare({ source: watched.inputDataSource, input: watched.inputSourceIndex }, before)
+            compare(DevSettings.dash.hasChanges, false)
+        }
+
         // ---- pictures ----
 
         function test_pictures_data() {
