@@ -309,6 +309,7 @@ BasicDialog {
                             icon_src: model.imgSrc
                         }
                         BasicLabel {
+                            objectName: "calibrationTitle"
                             anchors.left: calibrationIcon.right
                             anchors.leftMargin: contentHeight / 2
                             anchors.right: parent.right

@@ -819,6 +819,24 @@ HarnessWindow {
             compare(infoOf(105), user.analogGroupListNames[2])
         }
 
+        // A user table's name in the calibration list shows as written.
+        function test_calibrationTitlesShownAsWritten() {
+            var table = DevSettings.dash.customAnalogSensors[4]
+            table.sensorType = OkiroEnums.Table5V_CustomAnalogType
+            table.name = "<b>Бак</b> &amp; 2"
+            var id = OkiroEnums.OilPressure_index
+            openPage()
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, 2)
+            waitPanel("adcInputSettingsPopUp", true)
+            var list = findChild(page, "listOfAnalogInputs")
+            tryVerify(function () { return list.itemAtIndex(0) !== null })
+            var title = findChild(list.itemAtIndex(0), "calibrationTitle")
+            verify(title !== null)
+            compare(title.text, "Пользовательский датчик #5 <b>Бак</b> &amp; 2")
+            compare(title.textFormat, Text.PlainText)
+        }
+
         // Closing the panel without a choice leaves the row asking for one.
         function test_outsideClickAssignsNothing() {
             var id = OkiroEnums.WaterTemp_index
