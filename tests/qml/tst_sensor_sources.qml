@@ -263,6 +263,41 @@ HarnessWindow {
             compare(findChild(page, "applyButtonRight").visible, false)
         }
 
+        // Rows restored on every kind of source, a CAN filter that is the only
+        // enabled one among them, show what is stored and write nothing.
+        function test_restoringWritesNothing() {
+            var E = OkiroEnums
+            var filter = DevSettings.dash.extra.customCan.canInMessages[3]
+            filter.canId = 0x2A0
+            filter.isMessageEnabled = true
+            var stored = [
+                { id: E.BoostPressure_index, source: E.InputSourceCustomCan, input: 3, shown: "CAN" },
+                { id: E.EngineRpm_index, source: E.InputSourceFrequency, input: 1, shown: "Импульсный датчик" },
+                { id: E.WaterTemp_index, source: E.InputSourceAnalog, input: 8, shown: "Аналоговый датчик" },
+                { id: E.Gear_index, source: E.InputSourceDigital_IO, input: 0, shown: "Цифровые входы" },
+                { id: E.ExhaustTemp_index, source: E.InputSourceEgtModule, input: 0, shown: "EGT CAN модуль" }
+            ]
+            stored.forEach(function (entry) {
+                sensor(entry.id).inputDataSource = entry.source
+                sensor(entry.id).inputSourceIndex = entry.input
+            })
+            var slotBefore = canSlot(E.BoostPressure_index).canInMessageIndex
+            DevSettings.dash.extra.customCan.hasChanges = false
+            DevSettings.dash.hasChanges = false
+            openPage()
+            stored.forEach(function (entry) {
+                compare(sourceBox(entry.id).currentText, entry.shown)
+                compare(sensor(entry.id).inputDataSource, entry.source)
+                compare(sensor(entry.id).inputSourceIndex, entry.input)
+            })
+            compare(inputBox(E.BoostPressure_index).currentText, "CAN ID 0x2A0(672)")
+            compare(canSlot(E.BoostPressure_index).canInMessageIndex, slotBefore)
+            compare(page.customBackButtonFunction, false)
+            compare(panel("customCanPopup").isActive, false)
+            compare(DevSettings.dash.extra.customCan.hasChanges, false)
+            compare(DevSettings.dash.hasChanges, false)
+        }
+
         // Names from the image are shown as written, markup and all.
         function test_namesShownAsWritten() {
             nameUserSensor(100, "<b>Жирный</b>", 4)
