@@ -13,6 +13,8 @@ PagePlaceholder {
 
     fullScreen: true
     closesOnNewSettings: true
+    // The name comes from the settings image: text, never markup.
+    dialogTitle.textFormat: Text.PlainText
     dialogTitle.text: "Настройка функции '" + (func ? func.functionName : "") + "'"
     Component.onDestruction: onAccepted()
 }

@@ -11,5 +11,7 @@ PagePlaceholder {
     readonly property var output: DevSettings.pdm ? DevSettings.pdm.outputs[currOutput] : undefined
 
     fullScreen: true
+    // The name comes from the settings image: text, never markup.
+    dialogTitle.textFormat: Text.PlainText
     dialogTitle.text: "Настройка выхода #" + (currOutput + 1) + " " + (output ? output.outputName : "")
 }

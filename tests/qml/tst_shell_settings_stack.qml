@@ -30,6 +30,8 @@ HarnessWindow {
             wait(0)
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
             oKiro.isPdmSettingsOnScreen = false
+            // Names a test gave the module's outputs and functions.
+            DevSettings.pdm.reloadFromStruct()
             oKiro.setUp(1280, 800, false)
             tryVerify(function () { return oKiro.sizeApplied })
         }
@@ -168,6 +170,33 @@ HarnessWindow {
             for (var key in expected)
                 compare(page[key], expected[key], key)
         }
+
+        // Names read from a settings image (a device's or a file's) stand in
+        // the header as they are: markup in them is text, not formatting.
+        function test_namesInTitlesAreText_data() {
+            return [
+                { tag: "output", name: "pdmOutputSettingsDialog", props: { currOutput: 2 },
+                  rename: function (name) { DevSettings.pdm.outputs[2].outputName = name },
+                  title: "Настройка выхода #3 <b>Fan</b>" },
+                { tag: "function", name: "globalFunctionDialog", props: { parentFuncId: 5 },
+                  rename: function (name) { DevSettings.pdm.functions[5].functionName = name },
+                  title: "Настройка функции '<b>Fan</b>'" }
+            ]
+        }
+        function test_namesInTitlesAreText(data) {
+            data.rename("<b>Fan</b>")
+            var stack = openSettings(OkiroEnums.Device_oKiro7)
+            var page = pushProbe(stack).pushPage(data.name, data.props)
+            tryCompare(stack, "busy", false)
+            var header = findChild(page, "headerTitleText")
+            compare(header.text, data.title)
+            // Drawn as typed: as wide as the whole text, tags included.
+            metrics.font = header.font
+            metrics.text = data.title
+            verify(Math.abs(header.implicitWidth - metrics.advanceWidth) <= 2,
+                   header.implicitWidth + " drawn for " + metrics.advanceWidth)
+        }
+        TextMetrics { id: metrics }
 
         // The stack's name and its 28 page names reach its pages and what a
         // page makes itself, never what the window opens.
