@@ -172,10 +172,15 @@ QVariantList HttpPeerHandle::requests() const
 {
     QVariantList list;
     for (const HttpRequest &request : m_peer.requests()) {
+        // Header names as keys in lower case: they are case-insensitive.
+        QVariantMap headers;
+        for (const auto &header : request.headers)
+            headers.insert(QString::fromLatin1(header.first.toLower()), QString::fromUtf8(header.second));
         list.append(QVariantMap{
             {QStringLiteral("method"), QString::fromLatin1(request.method)},
             {QStringLiteral("path"), QString::fromUtf8(request.path)},
             {QStringLiteral("query"), QString::fromUtf8(request.query)},
+            {QStringLiteral("headers"), headers},
             {QStringLiteral("body"), QString::fromUtf8(request.body)},
         });
     }

@@ -136,6 +136,10 @@ HarnessWindow {
             compare(stored.slice(0, 2), data.stored)
             compare(stored.slice(2), data.stored)
             compare(messages(), [])
+            // A plain GET that names its encoding.
+            var read = http.requests.filter(function (r) { return r.path === "/getData.htm" })[0]
+            compare(read.method, "GET")
+            compare(read.headers["content-encoding"], "UTF-8")
         }
 
         function test_device_out_of_reach_keeps_the_form_closed_data() {
