@@ -36,4 +36,10 @@ bool isRegularFile(const QString &path);
 // forever, or reading it never end, so it is refused before it is opened.
 bool isSpecialFile(const QString &path);
 
+// The local path of a file the user chose or handed over. File dialogs give
+// URLs ("file:///home/u/50%25%20%231.zor12"), which are decoded as URLs, so
+// that any name (blanks, "%", "#", "?", any letters) reaches its own file;
+// the system and a second start hand over plain paths, taken as they are.
+QString localPath(const QString &path);
+
 } // namespace safeFiles

@@ -6,7 +6,6 @@
 #include "RefLapAndStartLine.h"
 
 #include <QFile>
-#include <QUrl>
 
 #include <cstring>
 
@@ -18,13 +17,6 @@ constexpr uint8_t PdmPasswordSetBit = 0x80;
 constexpr int PdmPasswordHash = 20;
 constexpr int PdmPasswordHashSize = 64;
 } // namespace
-
-QString localPath(const QString &path)
-{
-    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return QUrl(path).toLocalFile();
-    return path;
-}
 
 qsizetype maxContainerFileSize(qsizetype maxUnpacked)
 {

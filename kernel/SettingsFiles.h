@@ -58,12 +58,6 @@ inline const QString PdmStoredDamaged = QStringLiteral(
     "Сохраненные настройки ZOR12 повреждены, загружены настройки по умолчанию");
 } // namespace messages
 
-// The local path of a file the user chose or handed over. File dialogs give
-// URLs ("file:///home/u/50%25%20%231.zor12"), which are decoded as URLs, so
-// that any name (blanks, "%", "#", "?", any letters) reaches its own file;
-// the system and a second start hand over plain paths, taken as they are.
-QString localPath(const QString &path);
-
 // The largest file (in bytes) that can hold a container of `maxUnpacked`
 // bytes: zlib's worst case plus the 4 length bytes.
 qsizetype maxContainerFileSize(qsizetype maxUnpacked);

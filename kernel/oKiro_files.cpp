@@ -84,7 +84,7 @@ QList<qsizetype> acceptedSizesFor(int deviceId, int fileType)
 
 void oKiro::loadDataFromFile(QString filePath, int deviceId_settings, int fileType)
 {
-    const QString path = settingsFiles::localPath(filePath);
+    const QString path = safeFiles::localPath(filePath);
     if (!QFile::exists(path)) {
         Q_EMIT showInfoMessage(msg::NotFound);
         return;
@@ -300,7 +300,7 @@ void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
     }
 
     // The new file replaces an old one only once it is complete.
-    if (!safeFiles::writeWhole(settingsFiles::localPath(filePath), contents)) {
+    if (!safeFiles::writeWhole(safeFiles::localPath(filePath), contents)) {
         Q_EMIT showInfoMessage(msg::WriteFailed);
         return;
     }

@@ -81,7 +81,7 @@ void oKiro::initLogTools()
 
 QString oKiro::importOlog(QString inputPath)
 {
-    if (safeFiles::isSpecialFile(olog::withoutFileScheme(inputPath))) {
+    if (safeFiles::isSpecialFile(safeFiles::localPath(inputPath))) {
         Q_EMIT showInfoMessage(settingsFiles::messages::BadFile);
         return {};
     }
@@ -110,7 +110,7 @@ int oKiro::convertOlogToLD(QString inputPath, QString outputPath)
 
 void oKiro::exportLog_x64(QString inputPath, QString outputPath, int format)
 {
-    const QString output = olog::withoutFileScheme(outputPath);
+    const QString output = safeFiles::localPath(outputPath);
     // The jobs get copies of everything they read; nothing waits for them.
     switch (olog::exportKind(format)) {
     case olog::ExportKind::Csv:

@@ -10,8 +10,6 @@ namespace olog {
 
 namespace {
 
-const QString FileScheme = QStringLiteral("file://");
-
 bool sameExistingFile(const QString &a, const QString &b)
 {
     const QFileInfo first(a);
@@ -32,11 +30,6 @@ ExportKind exportKind(int format)
     }
 }
 
-QString withoutFileScheme(const QString &path)
-{
-    return path.contains(FileScheme) ? path.mid(FileScheme.size()) : path;
-}
-
 QString textInvalidFileName()
 {
     return QStringLiteral("Упс, чтото пошло не так. Не допустимое имя файла ");
@@ -52,7 +45,7 @@ QString importLogFile(const QString &inputPath, const QString &logsFolder, bool 
 {
     if (copied)
         *copied = false;
-    const QString source = withoutFileScheme(inputPath);
+    const QString source = safeFiles::localPath(inputPath);
     const QString name = QFileInfo(source).fileName();
     const QString target = QDir(logsFolder).absolutePath() + QLatin1Char('/') + name;
     if (QFileInfo::exists(target))

@@ -16,10 +16,6 @@ namespace olog {
 enum class ExportKind { None, Csv, CsvGzip, Copy, Ld };
 ExportKind exportKind(int format);
 
-// A path or a "file://" URL: whenever "file://" occurs in it, the first
-// seven characters are dropped.
-QString withoutFileScheme(const QString &path);
-
 // Copies the log at `inputPath` (a path or a "file://" URL) into
 // `logsFolder` under its own name. Returns the empty string when it was
 // copied, or the name followed by "\n" when a file of that name is already

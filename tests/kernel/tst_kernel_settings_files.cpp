@@ -16,6 +16,7 @@
 #include "PdmSettings.h"
 #include "RefLapAndStartLine.h"
 #include "RepliesLink.h"
+#include "SafeFiles.h"
 #include "IncomingFileSource.h"
 #include "SettingsFiles.h"
 #include "TestEnvironment.h"
@@ -179,7 +180,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, given);
         QFETCH(QString, local);
-        QCOMPARE(settingsFiles::localPath(given), local);
+        QCOMPARE(safeFiles::localPath(given), local);
     }
 
     // Names a file dialog may hand over as a URL reach their own file both

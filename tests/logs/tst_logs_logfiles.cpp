@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace ologtest;
 
@@ -206,10 +207,31 @@ private Q_SLOTS:
         QCOMPARE(plan.target, targetName.isEmpty() ? QString() : m_dir.path() + QLatin1Char('/') + targetName);
     }
 
-    void fileScheme()
+    // A log picked through a file dialog comes as a URL: any folder or file
+    // name reaches its own file, and a plain path is taken as it is.
+    void importByName_data()
     {
-        QCOMPARE(olog::withoutFileScheme(QStringLiteral("file:///tmp/x.csv")), QStringLiteral("/tmp/x.csv"));
-        QCOMPARE(olog::withoutFileScheme(QStringLiteral("/tmp/x.csv")), QStringLiteral("/tmp/x.csv"));
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asUrl");
+        QTest::newRow("blanks") << "my logs" << "track day.olog" << true;
+        QTest::newRow("percent and hash") << "50% #1" << "a%20b#2.olog" << true;
+        QTest::newRow("Cyrillic") << QStringLiteral("проба") << QStringLiteral("заезд.olog") << true;
+        QTest::newRow("plain path with a scheme inside") << "x" << "file:__a.olog" << false;
+    }
+    void importByName()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, asUrl);
+        QVERIFY(QDir(m_dir.path()).mkpath(folder));
+        const QString source = writeFile(path(folder + QLatin1Char('/') + name), "picked bytes");
+        const QString given = asUrl ? QUrl::fromLocalFile(source).toString(QUrl::FullyEncoded) : source;
+        QTemporaryDir logs;
+        bool copied = false;
+        QCOMPARE(olog::importLogFile(given, logs.path(), &copied), QString());
+        QVERIFY(copied);
+        QCOMPARE(readFile(logs.filePath(name)), QByteArray("picked bytes"));
     }
 };
 
