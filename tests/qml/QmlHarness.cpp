@@ -266,6 +266,11 @@ void QmlHarness::prepare(QQmlEngine *engine)
     // Each test file starts with no stored preferences and an empty record.
     QSettings settings;
     settings.clear();
+    // The offline kernel reconnects every second and, on its sixth try, pops
+    // up its "not connected" hint (while "teach1" is at most 2). In a file
+    // whose window answers the kernel that dialog would land on top of
+    // whatever the test clicks at that moment: mark it as seen enough times.
+    settings.setValue(QStringLiteral("teach1"), 3);
     settings.sync();
     m_record.clear();
 

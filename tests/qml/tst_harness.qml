@@ -28,14 +28,15 @@ HarnessWindow {
         // files write into it (the shell test's kernel, this file below).
         // What it holds now, this file's window wrote as it started: its
         // kernel's two settings images and the preferences at their
-        // defaults, but for the menu's count of its own creation.
+        // defaults, but for the menu's count of its own creation, and the
+        // kernel's offline hint marked as seen by the harness.
         function initTestCase() {
             var defaults = {
                 deviceSelectorStartupShowCount: 0, lastDeviceIdSelected: 0, lastSettingsFolder: "",
                 lastLogsFolder: "", lastStartPointFolder: "", lastRefLapFolder: "", lastUserLogoFolder: "",
                 lastLogExportFileFormat: 0, app_x: -1, app_y: -1, app_height: -1, variableHeightDemoCnt: 0,
                 lastLogImportFolder: "", lastLogExportFolder: "", okiro_keypad_new_cnt: 0,
-                okiro_actions_new_cnt: 0, android_privacy_cnt: 1
+                okiro_actions_new_cnt: 0, android_privacy_cnt: 1, teach1: 3
             }
             var kernelKeys = ["allSettingsData", "pdmCommonSettings"]
             var lists = ["canInputMessagesIdFormatIsHex", "canOutputMessagesIdFormatIsHex",
