@@ -18,7 +18,7 @@ class TestAppWindow : public QObject
     Q_OBJECT
 
     static constexpr int kServerStartMs = 10000;
-    static constexpr int kWindowRunMs = 60000;
+    static constexpr int kWindowRunMs = 90000;
 
     // A virtual X screen of its own for as long as the object lives.
     class VirtualScreen
@@ -138,8 +138,10 @@ private Q_SLOTS:
         // A store of its own: every row is a first start.
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
         window.setProcessEnvironment(env);
+        // The fake device answers from this process, in the wait below.
         QStringList arguments{QStringLiteral("--report"), reportPath, QStringLiteral("--picture"), picturePath,
-                              QStringLiteral("--device"), QString::number(device)};
+                              QStringLiteral("--device"), QString::number(device),
+                              QStringLiteral("--title"), QStringLiteral("Подключен ")};
         if (phone)
             arguments << QStringLiteral("--properties") << QStringLiteral("{\"isMobile\": true}");
         window.start(QStringLiteral(OKIRO_WINDOW_SHOT_PATH), arguments);

@@ -5,15 +5,19 @@
 // tests run it on a virtual screen of a chosen size.
 //
 //   okiro-window-shot --report FILE [--picture FILE] [--properties JSON]
-//                     [--device N] [--settle MS]
+//                     [--device N] [--settle MS] [--title TEXT]
 //
 // --device stores the selected device (0 the dash, 4 the module) before the
-// window starts, as an earlier run of the program would have.
+// window starts, as an earlier run of the program would have. --title waits
+// on after the settling time, up to 30 s, until the window's title is TEXT
+// (a busy machine may take longer to reach the device); the report is
+// written either way.
 
 #include "MyMacApplication.h"
 #include "QmlRegistration.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -26,6 +30,8 @@
 #include <QTimer>
 
 namespace {
+
+constexpr qint64 kTitleWaitMs = 30000;
 
 QJsonObject itemGeometry(const QQuickItem *item)
 {
@@ -81,7 +87,9 @@ int main(int argc, char *argv[])
                                           QStringLiteral("id"));
     const QCommandLineOption settleOption(QStringLiteral("settle"), QStringLiteral("milliseconds to wait"),
                                           QStringLiteral("ms"), QStringLiteral("3000"));
-    parser.addOptions({reportOption, pictureOption, propertiesOption, deviceOption, settleOption});
+    const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("title to wait for"),
+                                         QStringLiteral("text"));
+    parser.addOptions({reportOption, pictureOption, propertiesOption, deviceOption, settleOption, titleOption});
     parser.process(app);
     if (!parser.isSet(reportOption))
         parser.showHelp(2);
@@ -105,7 +113,7 @@ int main(int argc, char *argv[])
         return 1;
 
     int result = 1;
-    QTimer::singleShot(parser.value(settleOption).toInt(), &app, [&] {
+    const auto finish = [&] {
         QFile report(parser.value(reportOption));
         if (report.open(QIODevice::WriteOnly)) {
             report.write(QJsonDocument(describe(window)).toJson());
@@ -114,6 +122,23 @@ int main(int argc, char *argv[])
         if (parser.isSet(pictureOption) && !window->grabWindow().save(parser.value(pictureOption)))
             result = 1;
         app.exit(result);
+    };
+    QElapsedTimer sinceSettled;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (window->title() == parser.value(titleOption) || sinceSettled.elapsed() > kTitleWaitMs) {
+            poll.stop();
+            finish();
+        }
+    });
+    QTimer::singleShot(parser.value(settleOption).toInt(), &app, [&] {
+        if (!parser.isSet(titleOption)) {
+            finish();
+            return;
+        }
+        sinceSettled.start();
+        poll.start();
     });
     app.exec();
     return result;

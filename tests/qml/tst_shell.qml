@@ -24,9 +24,9 @@ TestCase {
     }
 
     // The kernel below writes into the preference store; the harness gives
-    // every file an empty one.
+    // every file an empty one but for its mark of the offline hint as seen.
     function initTestCase() {
-        compare(harness.storedKeys(), [])
+        compare(harness.storedKeys(), ["teach1"])
     }
 
     function test_kernelElement() {

@@ -18,7 +18,8 @@ TestCase {
         // The settings element writes its changes a moment later.
         tryVerify(function () {
             var stored = harness.storedValue(name)
-            return list.length === 0 ? true : stored !== undefined && stored.length === list.length
+            return list.length === 0 ? !stored || stored.length === 0
+                                     : stored !== undefined && stored.length === list.length
         })
         wait(600)
         harness.reloadStoreFromDisk()

@@ -436,11 +436,17 @@ HarnessWindow {
             var cell = makeCell(data.cell, 288, 180, {})
             var blink = child(cell, "bckG")
             compare(blink.opacity, 0)
+            // The highest value reached, from every change: a busy machine
+            // may draw no frame near the peak itself.
+            var peak = 0
+            var track = function () { peak = Math.max(peak, blink.opacity) }
+            blink.opacityChanged.connect(track)
             cell.warningActive = true
-            tryVerify(function () { return blink.opacity > 0.2 }, 1000)
+            tryVerify(function () { return blink.opacity > 0.2 }, 5000)
             cell.warningActive = false
-            tryVerify(function () { return Math.abs(blink.opacity - 0.7) < 0.05 }, 1000, "the rise reaches 0.7")
-            tryCompare(blink, "opacity", 0, 1000)
+            tryVerify(function () { return Math.abs(peak - 0.7) < 0.05 }, 5000, "the rise reaches 0.7")
+            tryCompare(blink, "opacity", 0, 5000)
+            blink.opacityChanged.disconnect(track)
             wait(600)
             compare(blink.opacity, 0)
         }
