@@ -287,4 +287,29 @@ Rectangle {
         testCase.grabImage(item || harnessWindow).save(path)
         return path
     }
+
+    // Waits, through `testCase`, until the fake `device` has read nothing but
+    // keep-alives for `quietMs` (500 when omitted): the exchanges of a new
+    // connection take longer on a busy machine than any fixed wait. Gives up
+    // after 15 s; returns whether the link went quiet.
+    function settleLink(testCase, device, quietMs) {
+        var quiet = quietMs || 500
+        var others = function () {
+            return device.received.length - device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline)
+        }
+        var seen = others()
+        var quietSince = Date.now()
+        var started = quietSince
+        while (Date.now() - quietSince < quiet) {
+            if (Date.now() - started > 15000)
+                return false
+            testCase.wait(50)
+            var now = others()
+            if (now !== seen) {
+                seen = now
+                quietSince = Date.now()
+            }
+        }
+        return true
+    }
 }

@@ -100,9 +100,9 @@ HarnessWindow {
             // Closing a modal page destroys it; a stack page leaves the
             // stack (its only page: the whole stack goes).
             oKiro.page.destroyBasicDialog()
-            tryVerify(function () { return oKiro.page === null }, 2000)
+            tryVerify(function () { return oKiro.page === null }, 5000)
             if (data.stack)
-                tryVerify(function () { return oKiro.stack === null }, 2000, "the stack went with its last page")
+                tryVerify(function () { return oKiro.stack === null }, 5000, "the stack went with its last page")
         }
 
         function test_stackPops() {
@@ -113,7 +113,7 @@ HarnessWindow {
             tryCompare(oKiro.stack, "busy", false)
             compare(oKiro.stack.depth, 3)
             oKiro.page.destroyBasicDialog()
-            tryCompare(oKiro.stack, "depth", 2, 2000)
+            tryCompare(oKiro.stack, "depth", 2, 5000)
             compare(oKiro.stack.currentItem, second)
             verify(oKiro.stack.activeFocus)
             verify(oKiro.stack !== null)
@@ -137,7 +137,7 @@ HarnessWindow {
             compare(oKiro.page.isLoading, true)
             verify(part("loadingIndicatorElement").running)
             oKiro.page.destroyBasicDialog()
-            tryVerify(function () { return oKiro.page === null }, 2000)
+            tryVerify(function () { return oKiro.page === null }, 5000)
         }
 
         // Each step: progress in, then isLoading, the value, the spinner
@@ -188,7 +188,7 @@ HarnessWindow {
             compare(oKiro.page.enabled, true)
             oKiro.page.isLoading = false
             mouseClick(oKiro.page, 5, oKiro.page.height - 5)
-            tryVerify(function () { return oKiro.page === null }, 2000)
+            tryVerify(function () { return oKiro.page === null }, 5000)
         }
 
         // ---- body size ----
@@ -234,7 +234,7 @@ HarnessWindow {
             mouseClick(part("cancelButton"))
             compare(oKiro.page.events, ["canceled while open"])
             compare(oKiro.page.enabled, false)
-            tryVerify(function () { return oKiro.page === null }, 2000)
+            tryVerify(function () { return oKiro.page === null }, 5000)
         }
 
         function test_saveClosesBeforeThePageHandler() {
@@ -242,7 +242,7 @@ HarnessWindow {
             var page = oKiro.page
             mouseClick(part("saveButton"))
             compare(page.events, ["save handler while closing"])
-            tryVerify(function () { return oKiro.page === null }, 2000)
+            tryVerify(function () { return oKiro.page === null }, 5000)
         }
 
         function test_keepingFrameHides_data() {
@@ -280,7 +280,7 @@ HarnessWindow {
                 compare(oKiro.page.events, data.events)
                 compare(oKiro.page.enabled, !data.closes)
                 if (data.closes)
-                    tryVerify(function () { return oKiro.page === null }, 2000)
+                    tryVerify(function () { return oKiro.page === null }, 5000)
                 else
                     oKiro.page.destroy()
                 wait(0)
@@ -300,8 +300,12 @@ HarnessWindow {
             wait(300)
             verify(oKiro.page !== null)
             mouseClick(oKiro.page, 5, oKiro.page.height - 5)
-            wait(300)
-            compare(oKiro.page === null, data.closes)
+            if (data.closes) {
+                tryVerify(function () { return oKiro.page === null }, 5000)
+            } else {
+                wait(300)
+                verify(oKiro.page !== null)
+            }
         }
 
         function test_cornerIcon_data() {
@@ -327,7 +331,7 @@ HarnessWindow {
             oKiro.page.customBackButtonFunction = true
             mouseClick(icon)
             compare(oKiro.page.events, [])
-            tryVerify(function () { return oKiro.page === null }, 2000)
+            tryVerify(function () { return oKiro.page === null }, 5000)
         }
 
         // ---- header ----

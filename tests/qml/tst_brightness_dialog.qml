@@ -64,7 +64,7 @@ HarnessWindow {
             tryVerify(function () {
                 return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
             }, 5000)
-            wait(500)
+            verify(oKiro.settleLink(testCase, device), "the connection's exchanges went on")
             device.clearReceived()
         }
         function brightnessCommands() {
@@ -170,7 +170,7 @@ HarnessWindow {
             compare(DevSettings.dash.commonSettings[data.field], last)
 
             var expected = data.sent.map(function (value) { return [data.command, value] })
-            tryVerify(function () { return brightnessCommands().length === expected.length }, 3000)
+            tryVerify(function () { return brightnessCommands().length === expected.length }, 5000)
             wait(500)
             compare(brightnessCommands(), expected)
             compare(DevSettings.dash.commonSettingsHasChanges, true)
@@ -183,7 +183,7 @@ HarnessWindow {
             dialog = null
             tryVerify(function () {
                 return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
-            }, 3000)
+            }, 5000)
             compare(DevSettings.dash.commonSettingsHasChanges, false)
         }
 

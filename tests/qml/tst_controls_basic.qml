@@ -127,16 +127,16 @@ HarnessWindow {
             button.enabled = false
             compare(label.color, Qt.color("gray"))
             compare(face.color, Qt.color("#2385b2"))
-            tryCompare(face, "color", Qt.color("#444"), 1500)
+            tryCompare(face, "color", Qt.color("#444"), 5000)
 
             button.enabled = true
             mousePress(button)
             compare(label.color, Qt.color("#333"))
             verify(face.color !== Qt.color("#F0D438"))
-            tryCompare(face, "color", Qt.color("#F0D438"), 1500)
+            tryCompare(face, "color", Qt.color("#F0D438"), 5000)
             mouseRelease(button)
             compare(label.color, Qt.color("#fff"))
-            tryCompare(face, "color", Qt.color("#2385b2"), 1500)
+            tryCompare(face, "color", Qt.color("#2385b2"), 5000)
         }
 
         function test_buttonRightPicture() {

@@ -225,7 +225,7 @@ HarnessWindow {
             openList(box)
             var popup = box.popup
             var expectedX = data.listX === "left" ? -popup.width - 5 : data.listX
-            tryVerify(function () { return Math.abs(popup.y - data.listY) < 1e-9 }, 2000, "list y " + popup.y)
+            tryVerify(function () { return Math.abs(popup.y - data.listY) < 1e-9 }, 5000, "list y " + popup.y)
             fuzzyCompare(popup.x, expectedX, 1e-9)
             fuzzyCompare(popup.height, data.height, 1e-9)
             closeList(box)
@@ -236,7 +236,7 @@ HarnessWindow {
         function test_emptyModelStopsPlacing() {
             var box = createBox(pageBox, { model: emptyModel, enabled: true })
             openList(box)
-            tryVerify(function () { return box.placementTurns >= box.placementTurnLimit }, 2000)
+            tryVerify(function () { return box.placementTurns >= box.placementTurnLimit }, 5000)
             wait(100)
             compare(box.placementTurns, box.placementTurnLimit)
             compare(box.popup.y, box.height - 1)

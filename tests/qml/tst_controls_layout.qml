@@ -177,7 +177,7 @@ HarnessWindow {
             view.scroll_to_item_vert(view.rows.itemAt(data.row), data.margin)
             // Deferred until after the current event.
             compare(view.contentY, data.start)
-            tryCompare(view, "contentY", data.contentY, 2000)
+            tryCompare(view, "contentY", data.contentY, 5000)
         }
 
         function test_scrollbarBlinksFiveTimes() {
@@ -222,9 +222,9 @@ HarnessWindow {
             })
             row.blinkColor()
             verify(row.colorHighlightAnim.running)
-            tryVerify(function () { return highlighted }, 1000)
+            tryVerify(function () { return highlighted }, 5000)
             verify(row.colorNormalAnim.running)
-            tryCompare(row, "color", Qt.color("#F4F5F7"), 2000)
+            tryCompare(row, "color", Qt.color("#F4F5F7"), 5000)
         }
 
         // The row now at the old index blinks at once; both rows refresh after
@@ -261,7 +261,7 @@ HarnessWindow {
             compare(animation.property, data.property)
             compare(animation.to, data.to * AppStyle.pixelScale)
             compare(rowModel.count, 4)
-            tryCompare(rowModel, "count", 3, 1000)
+            tryCompare(rowModel, "count", 3, 5000)
             var expected = []
             for (var i = 0; i < 4; ++i) {
                 if (i !== data.index)

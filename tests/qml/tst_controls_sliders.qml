@@ -169,12 +169,12 @@ HarnessWindow {
                 return findChild(slider, name)
             })
             slider.visible = false
-            faded.forEach(function (part) { tryCompare(part, "opacity", 0, 2000) })
+            faded.forEach(function (part) { tryCompare(part, "opacity", 0, 5000) })
             slider.visible = true
             compare(findChild(slider, "handleItem").opacity, 1)
             compare(findChild(slider, "valueLabel").opacity, 1)
             faded.forEach(function (part) { verify(part.opacity < 1, part.objectName) })
-            faded.forEach(function (part) { tryCompare(part, "opacity", 1, 2000) })
+            faded.forEach(function (part) { tryCompare(part, "opacity", 1, 5000) })
         }
 
         function test_titledValueText_data() {

@@ -94,7 +94,7 @@ HarnessWindow {
             }
             button.pressAndHold.connect(stop)
             mousePress(button)
-            tryVerify(function () { return held }, 3000)
+            tryVerify(function () { return held }, 5000)
             button.pressAndHold.disconnect(stop)
             return timer
         }
@@ -363,12 +363,12 @@ HarnessWindow {
             compare(spin.minusButton.visible, false)
             compare(spin.plusButton.visible, false)
             verify(spin.opacity > 0.5)
-            tryCompare(spin, "opacity", 0.5, 2000)
+            tryCompare(spin, "opacity", 0.5, 5000)
             mouseClick(spin, spin.plusButton.x + 5, spin.height / 2)
             compare(spin.value, 1200)
             spin.enabled = true
             verify(spin.plusButton.visible)
-            tryCompare(spin, "opacity", 1, 2000)
+            tryCompare(spin, "opacity", 1, 5000)
         }
 
         // ---- pictures ----

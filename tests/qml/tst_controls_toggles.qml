@@ -65,7 +65,7 @@ HarnessWindow {
             fuzzyCompare(knob.width, 0.86 * h, 1e-9)
             fuzzyCompare(knob.x, 0.15 * 0.86 * h, 1e-9)
             box.checked = true
-            tryVerify(function () { return Math.abs(knob.x - 1.22 * 0.86 * h) < 1e-9 }, 1000)
+            tryVerify(function () { return Math.abs(knob.x - 1.22 * 0.86 * h) < 1e-9 }, 5000)
             var caption = findChild(box, "caption")
             compare(caption.x, 2.55 * h)
             compare(caption.width, data.w - 2.5 * h)
@@ -149,9 +149,9 @@ HarnessWindow {
             compare(knob.border.color, Qt.color("white"))
             compare(track.color, Qt.color("transparent"))
             compare(box.opacity, 0.5)
-            tryCompare(track, "color", Qt.color("#66aa42"), 1500)
-            tryCompare(knob, "color", Qt.color("white"), 1500)
-            tryCompare(box, "opacity", 1, 1500)
+            tryCompare(track, "color", Qt.color("#66aa42"), 5000)
+            tryCompare(knob, "color", Qt.color("white"), 5000)
+            tryCompare(box, "opacity", 1, 5000)
             compare(box.log, ["checkState true", "checked true"])
         }
 

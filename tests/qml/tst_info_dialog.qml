@@ -112,12 +112,12 @@ HarnessWindow {
             compare(oKiro.isBusyOnScreen, true)
 
             // Gone: the next request opens a new one, which ends by its time.
-            tryVerify(noneOpen, 2000)
+            tryVerify(noneOpen, 5000)
             compare(oKiro.isBusyOnScreen, false)
             oKiroKernel.showBusyWithTimeout(300)
             var next = openedOne()
             verify(next !== busy)
-            tryVerify(noneOpen, 2000)
+            tryVerify(noneOpen, 5000)
             compare(oKiro.isBusyOnScreen, false)
         }
 
@@ -129,7 +129,7 @@ HarnessWindow {
             oKiroKernel.showBusy()
             compare(opened().length, 3)
             oKiroKernel.hideBusy()
-            tryVerify(function () { return opened().length === 1 }, 2000)
+            tryVerify(function () { return opened().length === 1 }, 5000)
             compare(openedOne().infoMessageText, "сообщение ядра")
             compare(oKiro.isBusyOnScreen, false)
         }
@@ -171,7 +171,7 @@ HarnessWindow {
                                         ignoreHideBusy: true })
             tryCompare(dialog, "opacity", 1)
             data.act(dialog)
-            tryVerify(noneOpen, 2000)
+            tryVerify(noneOpen, 5000)
         }
 
         // A click on the body, and Return on an offer (no focused button),
@@ -267,14 +267,14 @@ HarnessWindow {
             compare(part(offer, "titleText").visible, true)
             compare(part(offer, "downloadButtons").visible, true)
             oKiroKernel.hideBusy()
-            tryVerify(noneOpen, 2000)
+            tryVerify(noneOpen, 5000)
 
             // A second download while the first runs cannot start.
             var second = openDirectly({ infoMessageText: "ещё раз", ignoreHideBusy: true,
                                         url: http.baseUrl + "app.dmg" })
             tryCompare(second, "opacity", 1)
             mouseClick(part(second, "downloadButtons"))
-            tryVerify(function () { return opened().length === 2 }, 2000)
+            tryVerify(function () { return opened().length === 2 }, 5000)
             var refusal = opened()[1]
             compare(refusal.infoMessageText,
                     "Упс, что то пошло не так!\nПопробуйте загрузить обновление вручную с сайта 127.0.0.1")

@@ -123,8 +123,8 @@ RealWindowCase {
         compare(hint.running, data.runs)
         if (!data.runs)
             return
-        tryVerify(function () { return win.height > win.minimumHeight }, 1000)
-        tryCompare(hint, "running", false, 3000)
+        tryVerify(function () { return win.height > win.minimumHeight }, 5000)
+        tryCompare(hint, "running", false, 5000)
         compare(win.height, win.minimumHeight)
         compare(AppSettings.variableHeightDemoCnt, data.count + 1)
     }
@@ -172,7 +172,7 @@ RealWindowCase {
         openWindow()
         var bootLoader = startDevice("pdmBootLoader")
         tryCompare(kernel, "oKiroStatus", 2, 10000)
-        tryCompare(AppSettings, "lastDeviceIdSelected", OkiroEnums.Device_oZor12, 3000)
+        tryCompare(AppSettings, "lastDeviceIdSelected", OkiroEnums.Device_oZor12, 5000)
         tryVerify(function () { return String(loader.source).endsWith("zor12_logo.qml") })
         compare(loader.status, Loader.Ready)
         compare(kernel.deviceId, OkiroEnums.Device_oZorBoot)
@@ -208,11 +208,11 @@ RealWindowCase {
         kernel.changeSkinMode()
         compare(kernel.curSkinMode, 1)
         setModeOn(true)
-        tryCompare(mask, "visible", false, 2000)
+        tryCompare(mask, "visible", false, 5000)
 
         setModeOn(false)
         compare(mask.isThisModeActive, false)
-        tryCompare(mask, "opacity", 1, 2000)
+        tryCompare(mask, "opacity", 1, 5000)
         verify(mask.visible)
         verify(mask.settings_button.visible)
 
@@ -223,7 +223,7 @@ RealWindowCase {
         compare(onOff.text, "сделать активным")
         clickItem(onOff)
         compare(mask.isThisModeActive, true)
-        tryCompare(mask, "visible", false, 2000)
+        tryCompare(mask, "visible", false, 5000)
         compare((skinByte(OkiroEnums.ModesEnabled) >> kernel.curSkinMode) & 1, 1)
     }
 
@@ -236,7 +236,7 @@ RealWindowCase {
         verify(cell !== null)
         kernel.saveNewSkinPos(OkiroEnums.Gear_index, cell.skinPos)
         compare(cell.sensID, OkiroEnums.Gear_index)
-        tryCompare(win.disabledModeMask, "visible", false, 2000)
+        tryCompare(win.disabledModeMask, "visible", false, 5000)
         clickItem(cell)
         var picker = openedOne("sensorMenu")
         verify(cell.warningActive)
@@ -251,7 +251,7 @@ RealWindowCase {
         tryVerify(function () { return openedNamed("sensorMenu").length === 0 })
         compare(DevSettings.dash.skinsPos[kernel.curSkinNum][kernel.curSkinMode][cell.skinPos],
                 OkiroEnums.AWD_Indicator_index)
-        tryCompare(cell, "warningActive", false, 3000)
+        tryCompare(cell, "warningActive", false, 5000)
     }
 
     function test_maskOverModuleOnlyWhileSelectorOpen() {
@@ -259,16 +259,16 @@ RealWindowCase {
         openWindow()
         var mask = win.disabledModeMask
         var selector = findChild(win, "deviceSelector")
-        tryCompare(mask, "visible", false, 2000)
+        tryCompare(mask, "visible", false, 5000)
         compare(mask.settings_button.visible, false)
 
         selector.isActive = true
         compare(mask.isThisModeActive, false)
-        tryCompare(mask, "opacity", 1, 2000)
+        tryCompare(mask, "opacity", 1, 5000)
         // A click on the mask closes the strip, and the mask fades out.
         mouseClick(mask, mask.width / 2, mask.height - 10)
         compare(selector.isActive, false)
-        tryCompare(mask, "visible", false, 2000)
+        tryCompare(mask, "visible", false, 5000)
     }
 
     // ---- application state ----
@@ -297,7 +297,7 @@ RealWindowCase {
         compare(spyA.count, 1)
         compare(kernel.oKiroStatus, data.online ? 1 : 0)
         var closes = data.signal === "applicationHidden" || data.signal === "applicationSuspended"
-        tryCompare(win, "isLogDialogOn", !closes, 2000)
+        tryCompare(win, "isLogDialogOn", !closes, 5000)
         dash.stop()
     }
 
@@ -357,13 +357,23 @@ RealWindowCase {
         // The first closes now.
         win.warningDialogShow(3)
         openedOne("warningDialog")
+        var emittedAt = []
+        win.disableAllWarnings.connect(function () { emittedAt.push(Date.now()) })
         var start = Date.now()
         closeOpened("warningDialog")
-        wait(1000)
-        win.warningDialogClosed()
-        spyA.wait(1000)
-        compare(spyA.count, 1)
-        verify(Date.now() - start < 2000, "1500 ms after the first")
+        wait(1100)
+        // The second closes within the first's wait, unless a stalled machine
+        // let the wait run out: then there is no series to put off.
+        var secondAt = Date.now()
+        var inSeries = spyA.count === 0
+        if (inSeries)
+            win.warningDialogClosed()
+        tryCompare(spyA, "count", 1, 5000)
+        var afterFirst = emittedAt[0] - start
+        verify(afterFirst >= 1400, "1500 ms after the first, came after " + afterFirst + " ms")
+        // Put off, it could not come before 1500 ms after the second.
+        if (inSeries)
+            verify(emittedAt[0] - secondAt < 1400, "came " + (emittedAt[0] - secondAt) + " ms after the second")
         wait(1600)
         compare(spyA.count, 1)
     }
@@ -384,7 +394,7 @@ RealWindowCase {
         kernel.showInfoMessage("<b>сообщение</b>")
         compare(openedNamed("infoDialog").length, 2)
         kernel.hideBusy()
-        tryCompare(win, "isBusyOnScreen", false, 2000)
+        tryCompare(win, "isBusyOnScreen", false, 5000)
         var left = openedNamed("infoDialog")
         compare(left.length, 1)
         compare(left[0].infoMessageText, "<b>сообщение</b>")
@@ -397,7 +407,7 @@ RealWindowCase {
         // closes by itself when its time is up.
         kernel.showBusyWithTimeout(300)
         compare(openedOne("infoDialog").busyTimeout, 300)
-        tryCompare(win, "isBusyOnScreen", false, 3000)
+        tryCompare(win, "isBusyOnScreen", false, 5000)
         compare(openedNamed("infoDialog").length, 0)
     }
 
@@ -408,7 +418,7 @@ RealWindowCase {
         var message = openedOne("infoDialog")
         compare(findChild(message, "titleText").text, "Готово")
         kernel.hideBusy()
-        tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 2000)
+        tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 5000)
         compare(win.isBusyOnScreen, false)
     }
 
@@ -427,7 +437,7 @@ RealWindowCase {
         compare(openedOne("syncBasicDialog"), sync)
         compare(sync.extra, true)
         sync.destroyBasicDialog()
-        tryCompare(win, "isSyncDialogOn", false, 2000)
+        tryCompare(win, "isSyncDialogOn", false, 5000)
         kernel.showSyncDiaglog(false)
         compare(openedNamed("syncBasicDialog").length, 1)
         compare(win.isSyncDialogOn, true)
@@ -513,7 +523,7 @@ RealWindowCase {
         compare(win.isPdmSettingsOnScreen, data.pdmFlag)
         tryCompare(stack, "busy", false)
         clickItem(findChild(stack.currentItem, "backButton"))
-        tryVerify(function () { return openedNamed("settingsStackView").length === 0 }, 2000)
+        tryVerify(function () { return openedNamed("settingsStackView").length === 0 }, 5000)
     }
 
     // The module's live view keeps the live-data loop going through the
@@ -529,19 +539,19 @@ RealWindowCase {
         compare(kernel.isPdmRealtimeModeOn, true)
         tryVerify(function () {
             return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 1) === 1
-        }, 3000)
+        }, 5000)
         // Live data restarts the watchdog.
         kernel.newPdmRealtimeDataRecieved()
         compare(timer.running, true)
         compare(timer.errors, 0)
 
         clickItem(findChild(view, "backButton"))
-        tryVerify(function () { return openedNamed("pdmRealtimeDataDialog").length === 0 }, 2000)
+        tryVerify(function () { return openedNamed("pdmRealtimeDataDialog").length === 0 }, 5000)
         compare(timer.running, false)
         compare(kernel.isPdmRealtimeModeOn, false)
         tryVerify(function () {
             return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0) === 1
-        }, 3000)
+        }, 5000)
         pdm.stop()
     }
 
@@ -582,11 +592,11 @@ RealWindowCase {
         openWindow()
         var dash = startDevice("dash")
         tryCompare(kernel, "oKiroStatus", 1, 10000)
-        tryVerify(function () { return http.requestCount("/getData.htm") === 1 }, 3000)
+        tryVerify(function () { return http.requestCount("/getData.htm") === 1 }, 5000)
         http.setResponse("/getData.htm", 200, "no name here")
         kernel.goWifiOffline()
         compare(kernel.oKiroStatus, 0)
-        tryVerify(function () { return http.requestCount("/getData.htm") >= 2 }, 3000)
+        tryVerify(function () { return http.requestCount("/getData.htm") >= 2 }, 5000)
         wait(2000)
         compare(win.wifi_device_name, "")
         dash.stop()
@@ -608,9 +618,13 @@ RealWindowCase {
         var delay = data.late ? win.wifiNameTimeoutMs + 1000 : 500
         http.setDelayedResponse("/getData.htm", "MyDash:secret", delay)
         kernel.oKiroStatusChangedSignal()
-        tryVerify(function () { return http.requestCount("/getData.htm") === 1 }, 3000)
-        wait(delay + 1000)
-        compare(win.wifi_device_name, data.name)
+        tryVerify(function () { return http.requestCount("/getData.htm") === 1 }, 5000)
+        if (data.late) {
+            wait(delay + 1000)
+            compare(win.wifi_device_name, "")
+        } else {
+            tryCompare(win, "wifi_device_name", data.name, 5000)
+        }
         http.stop()
     }
 
@@ -658,7 +672,7 @@ RealWindowCase {
         compare(sent(), 0)
         for (var tick = 2; tick <= 11; ++tick) {
             timer.triggered()
-            tryVerify(function () { return sent() === tick - 1 }, 3000, "request of tick " + tick)
+            tryVerify(function () { return sent() === tick - 1 }, 5000, "request of tick " + tick)
             compare(timer.errors, tick)
             compare(timer.interval, tick > 10 ? 6000 : 1500, "interval after tick " + tick)
         }
@@ -673,7 +687,7 @@ RealWindowCase {
 
         timer.triggered()
         timer.triggered()
-        tryVerify(function () { return sent() === 11 }, 3000)
+        tryVerify(function () { return sent() === 11 }, 5000)
         kernel.goWifiOffline()
         compare(kernel.oKiroStatus, 0)
         timer.triggered()

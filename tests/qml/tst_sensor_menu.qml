@@ -236,7 +236,7 @@ HarnessWindow {
             openFor(3, 168, { availableStdSensors: 0xFFFFFFFF })
             var list = findChild(menu, "sensorsListView")
             verify(list.contentWidth > 2 * list.width)
-            tryCompare(list, "atXEnd", true, 3000)
+            tryCompare(list, "atXEnd", true, 5000)
             menu.destroy()
             wait(0)
 
@@ -465,7 +465,7 @@ HarnessWindow {
             compare(panel.width, 0.85 * data.width)
             fuzzyCompare(panel.height, 0.92 * oKiro.dialogsHeight, 0.5)
             var list = findChild(menu, "sensorsListView")
-            tryVerify(function () { return !list.moving && !list.flicking }, 2000)
+            tryVerify(function () { return !list.moving && !list.flicking }, 5000)
             wait(600)
             oKiro.saveGrab(testCase, data.name)
         }

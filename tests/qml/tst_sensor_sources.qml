@@ -189,7 +189,7 @@ HarnessWindow {
 
         function waitPanel(name, open) {
             var item = panel(name)
-            tryCompare(item, "openness", open ? 1 : 0, 3000)
+            tryCompare(item, "openness", open ? 1 : 0, 5000)
             return item
         }
 

@@ -254,12 +254,12 @@ HarnessWindow {
             compare(page.parentDevice, OkiroEnums.Device_oKiro7)
             tryCompare(page, "isLoading", false, 5000)
             mouseClick(findChild(page, "backButton"))
-            tryCompare(keeper.stack, "depth", 1, 2000)
+            tryCompare(keeper.stack, "depth", 1, 5000)
             tryCompare(keeper.stack, "busy", false)
             compare(keeper.stack.currentItem, menu)
 
             mouseClick(findChild(menu, "backButton"))
-            tryVerify(function () { return keeper.stack === null }, 2000)
+            tryVerify(function () { return keeper.stack === null }, 5000)
         }
 
         function test_canInputButtons_data() {
@@ -414,7 +414,7 @@ HarnessWindow {
             else
                 mouseClick(findChild(menu, "backButton"))
             compare(popups().length, 0)
-            tryVerify(function () { return keeper.stack === null }, 2000)
+            tryVerify(function () { return keeper.stack === null }, 5000)
         }
 
         // Leaving with unapplied edits asks first; each answer.
@@ -447,7 +447,7 @@ HarnessWindow {
                 keyClick(Qt.Key_Escape)
             else
                 mouseClick(popupPart(question, data.answer))
-            tryVerify(function () { return popups().length === 0 }, 2000)
+            tryVerify(function () { return popups().length === 0 }, 5000)
 
             if (data.stays) {
                 wait(300)
@@ -460,7 +460,7 @@ HarnessWindow {
                 compare(popups().length, 0)
                 return
             }
-            tryVerify(function () { return keeper.stack === null }, 2000)
+            tryVerify(function () { return keeper.stack === null }, 5000)
             compare(DevSettings.dash.hasChanges, false)
             compare(common.egt2canSensorsCount, data.kept ? edited : before)
         }
@@ -491,12 +491,14 @@ HarnessWindow {
             var largest = 1
             var follow = function () { largest = Math.max(largest, canCombo.scale) }
             canCombo.scaleChanged.connect(follow)
+            var started = Date.now()
             menu.ecuChanged()
             // 600 ms up to 1.4, then 700 ms back to 1.
-            wait(1500)
+            tryVerify(function () { return largest > 1.399 && canCombo.scale === 1 }, 5000)
+            var took = Date.now() - started
             canCombo.scaleChanged.disconnect(follow)
             fuzzyCompare(largest, 1.4, 0.001)
-            compare(canCombo.scale, 1)
+            verify(took >= 1200, "up and back in " + took + " ms")
             for (var i = 0; i < others.length; ++i)
                 compare(others[i].itemCombo.scale, 1)
         }

@@ -504,7 +504,7 @@ HarnessWindow {
             var button = findChild(popup.background, name) || findChild(popup.contentItem, name)
             verify(button !== null, name)
             mouseClick(button)
-            tryVerify(function () { return oKiro.lastDialog === null }, 2000)
+            tryVerify(function () { return oKiro.lastDialog === null }, 5000)
         }
 
         function test_resetCancelled() {
@@ -557,8 +557,7 @@ HarnessWindow {
             tryVerify(function () {
                 return dash.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
             }, 10000, "the sync check of the connection")
-            // Let the exchanges of the connection end.
-            wait(1000)
+            verify(oKiro.settleLink(testCase, dash), "the connection's exchanges went on")
             dash.clearReceived()
         }
 

@@ -70,7 +70,7 @@ HarnessWindow {
             compare(AppSettings.deviceSelectorStartupShowCount, data.after)
             if (data.active) {
                 var shownAt = Date.now()
-                tryCompare(selector, "isActive", false, 3000)
+                tryCompare(selector, "isActive", false, 5000)
                 verify(Date.now() - shownAt >= 1100, "went up after " + (Date.now() - shownAt) + " ms")
             }
             compare(switches().length, 0)
@@ -127,23 +127,23 @@ HarnessWindow {
             var selector = makeSelector()
             selector.isActive = true
             var started = Date.now()
-            tryCompare(selector, "y", 0, 3000)
+            tryCompare(selector, "y", 0, 5000)
             verify(Date.now() - started >= 900, "arrived after " + (Date.now() - started) + " ms")
-            tryCompare(findChild(selector, "triang"), "rotation", 180, 2000)
+            tryCompare(findChild(selector, "triang"), "rotation", 180, 5000)
             compare(changes, [true])
         }
 
         function test_alwaysOnDisplayHidesTheTab() {
             var selector = makeSelector()
             selector.isAlwaysOnDisplay = true
-            tryCompare(selector, "y", 0, 3000)
+            tryCompare(selector, "y", 0, 5000)
             verify(!findChild(selector, "dropDownDevice").visible)
             selector.isAlwaysOnDisplay = false
             var tab = findChild(selector, "dropDownDevice")
             verify(tab.visible)
             // Fades in over two seconds.
             verify(tab.opacity < 1)
-            tryCompare(tab, "opacity", 1, 4000)
+            tryCompare(tab, "opacity", 1, 5000)
         }
 
         // ---- the device the link reports ----
@@ -158,7 +158,7 @@ HarnessWindow {
             verify(combo(selector).enabled)
             verify(selector.isActive)
             compare(oKiro.mainScreenLoader.source, Qt.resolvedUrl("qrc:/OKIRO/qml/zor12_logo.qml"))
-            tryCompare(selector, "isActive", false, 3000)
+            tryCompare(selector, "isActive", false, 5000)
             verify(Date.now() - reportedAt >= 1100, "went up after " + (Date.now() - reportedAt) + " ms")
             compare(changes, [true, false])
             compare(switches().length, 1)
@@ -201,7 +201,7 @@ HarnessWindow {
             var lastAt = Date.now()
             compare(switches(), [[OkiroEnums.Device_oZor12], [OkiroEnums.Device_oKiro7]])
             verify(selector.isActive)
-            tryCompare(selector, "isActive", false, 3000)
+            tryCompare(selector, "isActive", false, 5000)
             verify(Date.now() - lastAt >= 1100, "went up after " + (Date.now() - lastAt) + " ms")
         }
 
@@ -217,7 +217,7 @@ HarnessWindow {
 
         function chooseRow(selector, row) {
             selector.isActive = true
-            tryCompare(selector, "y", 0, 3000)
+            tryCompare(selector, "y", 0, 5000)
             var box = combo(selector)
             mouseClick(box)
             tryCompare(box.popup, "opened", true)
@@ -256,7 +256,7 @@ HarnessWindow {
             compare(changes, [])
             mouseRelease(area, area.width / 2, 10)
             compare(changes, [true])
-            tryCompare(selector, "y", 0, 3000)
+            tryCompare(selector, "y", 0, 5000)
             mouseClick(area, area.width / 2, 10)
             compare(changes, [true, false])
         }

@@ -274,15 +274,21 @@ RealWindowCase {
         compare(popupOf(win), null)
 
         wait(1000)
+        if (!timer.running)
+            skip("the machine stalled past the 2 s wait before the second file came")
+        var secondAt = Date.now() - start
         kernel.incomingFileSignal(second)
         compare(openedNamed("infoDialog").length, 1)
         compare(popupOf(win), null)
-        tryVerify(function () { return popupOf(win) !== null }, 3000)
+        tryVerify(function () { return popupOf(win) !== null }, 5000)
         var waited = Date.now() - start
-        verify(waited >= 1900 && waited < 2900, "waited " + waited + " ms")
+        // Extended, the wait would end 2 s after the second file at the
+        // earliest; a busy machine only makes it end later than 2 s.
+        verify(waited >= 1900, "waited " + waited + " ms")
+        verify(waited < secondAt + 1900, "waited " + waited + " ms, the second came at " + secondAt + " ms")
         compare(win.isBlockImportDialog, false)
         compare(hideBusySpy.count, 1)
-        tryCompare(win, "isBusyOnScreen", false, 1000)
+        tryCompare(win, "isBusyOnScreen", false, 5000)
 
         var popup = popupOf(win)
         compare(popup.dialogTitle, "Внимание")

@@ -121,7 +121,7 @@ HarnessWindow {
             // The column is a quarter of a button shorter than that height,
             // centred in the menu (to the whole pixel). It is laid out when
             // the window next renders.
-            tryVerify(function () { return Math.abs(column.height - (h - w / 4)) < 1e-6 }, 1000,
+            tryVerify(function () { return Math.abs(column.height - (h - w / 4)) < 1e-6 }, 5000,
                       "column height " + column.height)
             fuzzyCompare(column.y, (data.height - column.height) / 2, 0.5)
             compare(findChild(menu, "menuRow1").height, w)

@@ -274,7 +274,7 @@ HarnessWindow {
             var started = Date.now()
             var dialog = openDialog({ dialogText: "Подождите", acceptBtnDelay: 500 })
             var ok = part(dialog, "okBtn")
-            tryVerify(function () { return ok.enabled }, 3000)
+            tryVerify(function () { return ok.enabled }, 5000)
             verify(Date.now() - started >= 450)
             keyClick(Qt.Key_Return)
             compare(acceptedCount, 1)

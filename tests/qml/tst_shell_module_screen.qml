@@ -170,7 +170,7 @@ HarnessWindow {
             openScreen()
             connectDevice("pdm")
             tryCompare(oKiro.oKiroKernel, "oKiroStatus", 1, 10000)
-            wait(500)
+            verify(oKiro.settleLink(testCase, device), "the connection's exchanges went on")
             var before = device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.GetSettings)
             mouseClick(part("logoImg"))
             wait(1000)

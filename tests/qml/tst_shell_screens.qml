@@ -54,7 +54,7 @@ HarnessWindow {
             selector = selectorComponent.createObject(oKiro)
             selector.isActive = pulledDown
             tryCompare(selector, "y", pulledDown ? 0 : -findChild(selector, "backgroundTopDeviceSelector").height,
-                       3000)
+                       5000)
             wait(700)
         }
 

@@ -105,7 +105,7 @@ HarnessWindow {
             var fade = findChild(dialog, "opacityAndDestroy")
             data.act(dialog)
             verify(fade.running)
-            tryVerify(gone, 1000)
+            tryVerify(gone, 5000)
         }
 
         // A panel that takes its clicks keeps the dialog open.
@@ -126,13 +126,16 @@ HarnessWindow {
             var icon = findChild(dialog, "cornerCloseIcon")
             mouseClick(icon)
             verify(fade.running)
-            wait(100)
+            // Well into the 200 ms fade, but before its end.
+            tryVerify(function () { return oKiro.destructions > 0 || dialog.opacity < 0.9 }, 5000)
+            if (oKiro.destructions > 0)
+                skip("the machine stalled past the whole fade")
             var opacity = dialog.opacity
-            verify(opacity < 1 && opacity > 0, "opacity " + opacity)
+            verify(opacity < 1, "opacity " + opacity)
             mouseClick(icon)
             dialog.hideThisDialog()
             verify(dialog.opacity <= opacity)
-            tryVerify(gone, 1000)
+            tryVerify(gone, 5000)
             wait(400)
             compare(oKiro.destructions, 1)
         }

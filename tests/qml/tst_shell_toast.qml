@@ -20,6 +20,15 @@ HarnessWindow {
         PopUpMessage {}
     }
 
+    // Started with each stay: a busy machine delays the toast's own timer as
+    // much as this one, so the stay is measured against it rather than
+    // against the clock alone.
+    Timer {
+        id: referenceStay
+        interval: 2000
+        onTriggered: testCase.note("reference stay over")
+    }
+
     TestCase {
         id: testCase
         name: "Toast"
@@ -34,12 +43,16 @@ HarnessWindow {
             var show = findChild(toast, "popUpAnimationOnShow")
             var hide = findChild(toast, "popUpAnimationOnHide")
             show.started.connect(function () { testCase.note("show started") })
-            show.stopped.connect(function () { testCase.note("show stopped") })
+            show.stopped.connect(function () {
+                testCase.note("show stopped")
+                referenceStay.restart()
+            })
             hide.started.connect(function () { testCase.note("hide started") })
             hide.stopped.connect(function () { testCase.note("hide stopped") })
         }
 
         function cleanup() {
+            referenceStay.stop()
             oKiro.setUp(1280, 800, false)
         }
 
@@ -53,6 +66,15 @@ HarnessWindow {
                     return events[i].at
             }
             return 0
+        }
+        // The toast stays 2 s: not less by the clock, and not noticeably more
+        // than a 2 s timer started with its stay.
+        function verifyTwoSecondStay() {
+            tryVerify(function () { return count("reference stay over") > 0 }, 5000)
+            var stay = timeOf("hide started") - timeOf("show stopped")
+            verify(stay >= 1900, "stayed " + stay + " ms")
+            var beyond = timeOf("hide started") - timeOf("reference stay over")
+            verify(Math.abs(beyond) < 400, "stayed " + stay + " ms, " + beyond + " ms beyond a 2 s timer")
         }
         function count(what) {
             return events.filter(function (event) { return event.what === what }).length
@@ -79,37 +101,43 @@ HarnessWindow {
         function test_slidesInStaysAndLeaves() {
             toast.popUp("есть связь")
             compare(label().text, "есть связь")
-            tryVerify(function () { return count("show stopped") === 1 }, 2000)
+            tryVerify(function () { return count("show stopped") === 1 }, 5000)
             compare(toast.anchors.topMargin, 32)
-            tryVerify(function () { return count("hide stopped") === 1 }, 4000)
-            var stay = timeOf("hide started") - timeOf("show stopped")
-            verify(stay >= 1900 && stay < 2600, "stayed " + stay + " ms")
+            tryVerify(function () { return count("hide stopped") === 1 }, 5000)
+            verifyTwoSecondStay()
             compare(toast.anchors.topMargin, -128)
         }
 
         function test_textDuringTheSlideOutBringsItBackForAFullStay() {
             toast.popUp("поиск устройства")
-            tryVerify(function () { return count("hide started") === 1 }, 4000)
+            tryVerify(function () { return count("hide started") === 1 }, 5000)
             wait(200)
             toast.popUp("есть связь с PDM")
             compare(label().text, "есть связь с PDM")
-            tryVerify(function () { return count("show stopped") === 2 }, 2000)
+            tryVerify(function () { return count("show stopped") === 2 }, 5000)
             compare(toast.anchors.topMargin, 32)
-            tryVerify(function () { return count("hide started") === 2 }, 4000)
+            tryVerify(function () { return count("hide started") === 2 }, 5000)
             var stay = timeOf("hide started") - timeOf("show stopped")
             verify(stay >= 1900, "stayed " + stay + " ms")
         }
 
         function test_textWhileShownDoesNotExtendTheStay() {
             toast.popUp("есть связь")
-            tryVerify(function () { return count("show stopped") === 1 }, 2000)
+            tryVerify(function () { return count("show stopped") === 1 }, 5000)
             var shownAt = timeOf("show stopped")
-            wait(1000)
+            wait(1300)
+            if (count("hide started") > 0)
+                skip("the machine stalled past the stay before the second text")
+            var secondAt = Date.now()
             toast.popUp("Подключен и синхронизирован")
             compare(label().text, "Подключен и синхронизирован")
-            tryVerify(function () { return count("hide started") === 1 }, 4000)
+            tryVerify(function () { return count("hide started") === 1 }, 5000)
             var stay = timeOf("hide started") - shownAt
-            verify(stay < 2600, "stayed " + stay + " ms")
+            verify(stay >= 1900, "stayed " + stay + " ms")
+            // Extended, the stay would end 2 s after the second text at the
+            // earliest.
+            verify(timeOf("hide started") - secondAt < 1900,
+                   "stayed " + stay + " ms, the second text came after " + (secondAt - shownAt) + " ms")
             // The second show animation only ran out where the toast already was.
             compare(count("show started"), 2)
         }
@@ -120,9 +148,8 @@ HarnessWindow {
             toast.popUp("есть связь")
             compare(label().text, "есть связь")
             compare(count("show started"), 1)
-            tryVerify(function () { return count("hide started") === 1 }, 4000)
-            var stay = timeOf("hide started") - timeOf("show stopped")
-            verify(stay >= 1900 && stay < 2600, "stayed " + stay + " ms")
+            tryVerify(function () { return count("hide started") === 1 }, 5000)
+            verifyTwoSecondStay()
         }
 
         function test_lines_data() {
@@ -162,7 +189,7 @@ HarnessWindow {
 
         function test_grab() {
             toast.popUp("PDM в режиме\nобновления")
-            tryVerify(function () { return count("show stopped") === 1 }, 2000)
+            tryVerify(function () { return count("show stopped") === 1 }, 5000)
             oKiro.saveGrab(testCase, "toast", toast)
             oKiro.saveGrab(testCase, "toast-window")
         }

@@ -107,19 +107,28 @@ HarnessWindow {
         function test_movesWithinHalfASecondWriteOnce() {
             var setUp = restoredUtils()
             var lastMove = 0
+            var longestGap = 0
+            var before = 0
             for (var step = 1; step <= 4; ++step) {
+                if (step > 1)
+                    longestGap = Math.max(longestGap, Date.now() - lastMove)
+                before = setUp.settings.writes
                 setUp.win.x = 200 + 10 * step
                 setUp.win.y = 100 + 5 * step
                 setUp.utils.saveWindowLater()
                 lastMove = Date.now()
                 wait(100)
             }
-            tryVerify(function () { return setUp.settings.writes > 0 }, 3000)
+            tryVerify(function () { return setUp.settings.writes > before }, 5000)
             verify(Date.now() - lastMove >= 450, "written " + (Date.now() - lastMove) + " ms after the last move")
-            compare(setUp.settings.writes, 3)
+            // Only a machine that stalled half a second between two moves may
+            // have let an earlier write through.
+            if (longestGap < 400)
+                compare(before, 0, "moves at most " + longestGap + " ms apart")
+            compare(setUp.settings.writes, before + 3)
             compare(setUp.settings.values, { app_x: 240, app_y: 120, app_height: 600 })
             wait(700)
-            compare(setUp.settings.writes, 3)
+            compare(setUp.settings.writes, before + 3)
         }
 
         function test_saveIsRefused_data() {
@@ -171,7 +180,7 @@ HarnessWindow {
             setUp.win.height = 640
             setUp.utils.saveWindowLater()
             setUp.utils.destroy()
-            tryVerify(function () { return setUp.settings.writes === 3 }, 1000)
+            tryVerify(function () { return setUp.settings.writes === 3 }, 5000)
             compare(setUp.settings.values.app_height, 640)
         }
 

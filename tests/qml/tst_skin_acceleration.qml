@@ -297,7 +297,7 @@ HarnessWindow {
                 compare(child(cell, "valueRect").visible, true)
             }
             tryCompare(repeater.itemAt(0), "sensorValue", DevSettings.dash.sensors[OkiroEnums.EngineRpm_index].warningValueMax,
-                       3000)
+                       5000)
             oKiroKernel.saveNewSkinPos(OkiroEnums.Gear_index, 1)
             compare(repeater.itemAt(1).sensID, OkiroEnums.Gear_index)
             compare(child(repeater.itemAt(1), "valueRect").visible, false)
@@ -325,8 +325,8 @@ HarnessWindow {
             verify(view.currentSpeed < 170)
             verify(view.isRunning)
             tryCompare(view, "currentSpeed", 170, 5000)
-            tryCompare(view, "currentTime", 1000, 1000)
-            tryCompare(view, "distanceDone", 200, 1000)
+            tryCompare(view, "currentTime", 1000, 5000)
+            tryCompare(view, "distanceDone", 200, 5000)
             compare(view.currentTimeDiffString, "10.00")
             // A refill finds the values in place.
             oKiroKernel.configChangedSignal()
@@ -403,8 +403,8 @@ HarnessWindow {
             var view = makeView(width)
             area.x = data.window[0] - width
             tryCompare(view, "currentSpeed", 170, 5000)
-            tryCompare(view, "currentTime", 1000, 1000)
-            tryCompare(view, "distanceDone", 200, 1000)
+            tryCompare(view, "currentTime", 1000, 5000)
+            tryCompare(view, "distanceDone", 200, 5000)
             oKiro.saveGrab(this, data.name)
         }
     }

@@ -152,12 +152,25 @@ HarnessWindow {
             mouseClick(first)
             mouseClick(second)
             verify(first.warningActive && second.warningActive)
+            var endedAt = 0
+            first.warningActiveChanged.connect(function () { if (!endedAt) endedAt = Date.now() })
+            var firstAt = Date.now()
             oKiro.warningDialogClosed()
-            wait(500)
-            oKiro.warningDialogClosed()
-            verify(first.warningActive && second.warningActive)
-            tryCompare(first, "warningActive", false, 2000)
+            wait(1000)
+            // The second closing comes within the first's wait, unless a
+            // stalled machine let that run out.
+            var inSeries = first.warningActive
+            var secondAt = Date.now()
+            if (inSeries) {
+                verify(second.warningActive)
+                oKiro.warningDialogClosed()
+            }
+            tryCompare(first, "warningActive", false, 5000)
             compare(second.warningActive, false)
+            verify(endedAt - firstAt >= 1400, "ended " + (endedAt - firstAt) + " ms after the first closing")
+            // Put off by the second, the end could not come before 1500 ms after it.
+            if (inSeries)
+                verify(endedAt - secondAt < 1400, "ended " + (endedAt - secondAt) + " ms after the second closing")
         }
 
         function test_destroyedCellLeavesTheWindowSignal() {
@@ -217,13 +230,21 @@ HarnessWindow {
             target.sensID = data.sensID
             var layer = findChild(target, data.layer)
             var peak = 0
-            var follow = function () { peak = Math.max(peak, layer.opacity) }
+            var last = 0
+            var rising = false
+            var follow = function () {
+                rising = layer.opacity > last
+                last = layer.opacity
+                peak = Math.max(peak, layer.opacity)
+            }
             layer.opacityChanged.connect(follow)
             target.warningActive = true
-            wait(200)
-            verify(layer.opacity > 0 && layer.opacity < data.peak)
+            // Into a rise: the blink goes on until the flag falls, so a busy
+            // machine that misses the first rise meets the next.
+            tryVerify(function () { return rising && layer.opacity > 0 && layer.opacity < data.peak }, 5000)
+            peak = layer.opacity
             target.warningActive = false
-            tryCompare(layer, "opacity", 0, 1500)
+            tryCompare(layer, "opacity", 0, 5000)
             layer.opacityChanged.disconnect(follow)
             compare(peak, data.peak)
             wait(600)
@@ -320,12 +341,13 @@ HarnessWindow {
         function test_valueCountsUp() {
             var target = findChild(makeLayout(), "standardCell")
             target.sensID = 2
-            target.sensorValue = 1000
-            wait(500)
             var label = findChild(target, "valueLabel")
-            var shown = Number(label.text)
-            verify(shown > 0 && shown < 1000, "shown " + shown)
-            tryCompare(label, "text", "1000", 2500)
+            var shown = []
+            label.textChanged.connect(function () { shown.push(Number(label.text)) })
+            target.sensorValue = 1000
+            tryCompare(label, "text", "1000", 5000)
+            verify(shown.some(function (value) { return value > 0 && value < 1000 }),
+                   "shown " + JSON.stringify(shown))
         }
 
         function test_lockLampNeedsAConfigurationChange_data() {

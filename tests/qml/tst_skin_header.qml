@@ -103,8 +103,8 @@ HarnessWindow {
             dashRimuSkinStack.currMode = 1
             var moved = ["awderror", "launch", "doors"]
             for (var i = 0; i < moved.length; ++i) {
-                tryCompare(findChild(header, moved[i]), "opacity", 0, 1000)
-                tryCompare(findChild(header, moved[i] + "Round"), "opacity", 1, 1000)
+                tryCompare(findChild(header, moved[i]), "opacity", 0, 5000)
+                tryCompare(findChild(header, moved[i] + "Round"), "opacity", 1, 5000)
             }
             fuzzyCompare(place(header, "brakes").x, 419 * s, 1)
             var column = { awderrorRound: [52, 115], launchRound: [58, 170], doorsRound: [58, 250] }
@@ -115,7 +115,7 @@ HarnessWindow {
             }
             compare(findChild(header, "launchRound").width, 25)
             dashRimuSkinStack.currMode = 2
-            tryCompare(findChild(header, "launchRound"), "opacity", 0, 1000)
+            tryCompare(findChild(header, "launchRound"), "opacity", 0, 5000)
             compare(findChild(header, "launch").opacity, 1)
         }
 
@@ -156,10 +156,10 @@ HarnessWindow {
             var header = makeHeader(skinLayout)
             var cog = findChild(header, "settings_button")
             mousePress(cog)
-            tryCompare(cog, "opacity", 0.5, 1000)
+            tryCompare(cog, "opacity", 0.5, 5000)
             mouseMove(header, 10, 10)
             mouseRelease(header, 10, 10)
-            tryCompare(cog, "opacity", 1, 1000)
+            tryCompare(cog, "opacity", 1, 5000)
             compare(oKiro.openerCalls.length, 0)
         }
     }

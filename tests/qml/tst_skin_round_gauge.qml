@@ -175,15 +175,17 @@ HarnessWindow {
             var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"painted\" }", gauge)
             spy.target = findChild(gauge, "thisGaugeCanvas")
             var needle = findChild(gauge, "strelka")
+            var turns = []
+            needle.rotationChanged.connect(function () { turns.push(needle.rotation) })
             gauge.sensorValue = 4000
-            wait(300)
-            verify(needle.rotation > -180 && needle.rotation < -45)
-            tryCompare(needle, "rotation", -45, 3000)
+            tryCompare(needle, "rotation", -45, 5000)
+            verify(turns.some(function (angle) { return angle > -180 && angle < -45 }),
+                   "turned through " + JSON.stringify(turns))
             compare(spy.count, 0)
             gauge.sensorWarningValue = 7000
-            spy.wait(2000)
+            spy.wait(5000)
             gauge.sensorMaxValue = 10000
-            spy.wait(2000)
+            spy.wait(5000)
             compare(needle.rotation, -72)
         }
 
@@ -197,7 +199,7 @@ HarnessWindow {
             var arcSpy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"painted\" }", gauge)
             arcSpy.target = arc
             gauge.sensorValue = 4000
-            arcSpy.wait(2000)
+            arcSpy.wait(5000)
             compare(canvasSpy.count, 0)
             var image = grabImage(oKiro)
             var bandRadius = (gauge.innerRadius + gauge.outerRadius) / 2
@@ -243,7 +245,7 @@ HarnessWindow {
             verify(gauge.warningActive)
             wait(200)
             oKiro.disableAllWarnings()
-            tryCompare(ring, "opacity", 0, 1500)
+            tryCompare(ring, "opacity", 0, 5000)
             ring.opacityChanged.disconnect(follow)
             fuzzyCompare(peak, 0.8, 1e-6)
             wait(600)

@@ -128,7 +128,7 @@ HarnessWindow {
             var cell = gridCell(view, 0)
             compare(cell.sensID, data.id)
             compare(cell.valueLevel, data.level)
-            tryCompare(cell, oKiroKernel.getSensor(data.id).isFloat ? "sensorValueFloat" : "sensorValue", data.value, 3000)
+            tryCompare(cell, oKiroKernel.getSensor(data.id).isFloat ? "sensorValueFloat" : "sensorValue", data.value, 5000)
             var bar = child(cell, "valueRect")
             var cover = child(bar, "levelCover")
             verify(bar.height > 0)
@@ -153,7 +153,7 @@ HarnessWindow {
             var view = makeView(table)
             assign(table, 0, OkiroEnums.IntakeAirTemp_index)
             var cell = gridCell(view, 0)
-            tryCompare(cell, "sensorValue", 90, 3000)
+            tryCompare(cell, "sensorValue", 90, 5000)
             verify(!oKiroKernel.getSensor(OkiroEnums.ExhaustTemp_index).enable)
             assign(table, 0, OkiroEnums.ExhaustTemp_index)
             compare(cell.sensID, 0)
@@ -394,7 +394,7 @@ HarnessWindow {
             var view = makeView(data.mode)
             var repeater = view.sensorRepeaterGrid.sensorsRepeater
             compare(repeater.count, 12)
-            tryVerify(function () { return gridFilled(view, 12) }, 2000)
+            tryVerify(function () { return gridFilled(view, 12) }, 5000)
 
             // A blinking grid cell and a warning header cell.
             var oldCell = gridCell(view, 0)
@@ -404,7 +404,7 @@ HarnessWindow {
             mouseClick(header)
             verify(header.warningActive)
             if (data.mode === table)
-                tryVerify(function () { return child(header, "bckG").opacity > 0.3 }, 2000, "the header blinks")
+                tryVerify(function () { return child(header, "bckG").opacity > 0.3 }, 5000, "the header blinks")
             header.sensID = 0
 
             oKiroKernel.saveNewSkinSettings(countIndex(data.mode), 15)
@@ -414,7 +414,7 @@ HarnessWindow {
             var newCell = gridCell(view, 0)
             verify(newCell !== oldCell)
             compare(newCell.warningActive, false)
-            tryVerify(function () { return gridFilled(view, 15) }, 2000, "all fifteen cells filled")
+            tryVerify(function () { return gridFilled(view, 15) }, 5000, "all fifteen cells filled")
             compare(gridCell(view, 12).sensID, OkiroEnums.OilTemp_index)
             compare(gridCell(view, 14).sensID, OkiroEnums.EngineRpm_index)
             // The header was written again, and its cell kept its warning.
@@ -423,8 +423,8 @@ HarnessWindow {
             verify(header.warningActive)
             if (data.mode === table) {
                 var background = child(header, "bckG")
-                tryVerify(function () { return background.opacity < 0.1 }, 2000)
-                tryVerify(function () { return background.opacity > 0.5 }, 2000, "the header goes on blinking")
+                tryVerify(function () { return background.opacity < 0.1 }, 5000)
+                tryVerify(function () { return background.opacity > 0.5 }, 5000, "the header goes on blinking")
             } else {
                 compare(child(header, "bckG").opacity, 0.9)
             }
@@ -451,7 +451,7 @@ HarnessWindow {
             common.skinsSettings = skins
             compare(view.tableCellsCount, 12)
             compare(view.sensorRepeaterGrid.sensorsRepeater.count, 12)
-            tryVerify(function () { return gridFilled(view, 12) }, 2000, "all twelve cells filled")
+            tryVerify(function () { return gridFilled(view, 12) }, 5000, "all twelve cells filled")
         }
 
         // A count the layouts have no arrangement for leaves the grid as it
@@ -479,8 +479,7 @@ HarnessWindow {
             compare(grid.rows, 3)
             compare(grid.cellHeight, cellHeight)
             compare(gridCell(view, 0), firstCell)
-            wait(50)
-            verify(gridFilled(view, Math.min(data.count, 12)))
+            tryVerify(function () { return gridFilled(view, Math.min(data.count, 12)) }, 5000)
         }
 
         // A skin without settings keeps the count shown.

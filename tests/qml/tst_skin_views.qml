@@ -253,8 +253,8 @@ HarnessWindow {
             compare(view.sensorsList[gaugePosition].sensorMaxValue, 60)
             compare(view.sensorsList[gaugePosition].sensorWarningValue, 50)
             compare(view.tachoMaxValue, 8000)
-            tryCompare(view, "tachoValue", 6000, 3000)
-            tryCompare(view, "throttleValue", 80, 3000)
+            tryCompare(view, "tachoValue", 6000, 5000)
+            tryCompare(view, "throttleValue", 80, 5000)
         }
 
         // --- mended: the kernel's current skin ------------------------------
@@ -278,7 +278,7 @@ HarnessWindow {
             compare(DevSettings.dash.commonSettings.skinsSettings[1][OkiroEnums.Mode_0_CellsCount + data.mode], 3)
             compare(DevSettings.dash.commonSettings.skinsSettings[0][OkiroEnums.Mode_0_CellsCount + data.mode],
                     settingsGuard.savedSkinSettings[0][OkiroEnums.Mode_0_CellsCount + data.mode])
-            tryCompare(cellOf(view, "low3_warning"), "x", 862, 2000)
+            tryCompare(cellOf(view, "low3_warning"), "x", 862, 5000)
             compare(cellOf(view, "low4_warning").enabled, false)
         }
 
@@ -330,12 +330,12 @@ HarnessWindow {
             for (var j = 0; j < 6; ++j) {
                 var cell = view.sensorsList[j]
                 var what = "cell " + j
-                tryVerify(function () { return Math.abs(cell.scale - data.scale) < 0.0001 }, 2000, what + " scale")
+                tryVerify(function () { return Math.abs(cell.scale - data.scale) < 0.0001 }, 5000, what + " scale")
                 verify(isFinite(cell.x), what + " x")
                 if (j < data.xs.length)
-                    tryVerify(function () { return Math.abs(cell.x - data.xs[j]) <= 0.06 }, 2000,
+                    tryVerify(function () { return Math.abs(cell.x - data.xs[j]) <= 0.06 }, 5000,
                               what + " x " + cell.x + ", expected " + data.xs[j])
-                tryCompare(cell, "opacity", j < shown ? 1 : 0, 2000)
+                tryCompare(cell, "opacity", j < shown ? 1 : 0, 5000)
                 compare(cell.enabled, j < shown, what + " takes input")
             }
         }
@@ -344,9 +344,9 @@ HarnessWindow {
         function test_lowRowFollowsTheWidth() {
             var view = makeView(0)
             var cell = cellOf(view, "low2_warning")
-            tryVerify(function () { return Math.abs(cell.x - 376) < 0.001 }, 2000)
+            tryVerify(function () { return Math.abs(cell.x - 376) < 0.001 }, 5000)
             area.width = 640
-            tryVerify(function () { return Math.abs(cell.x - 188) < 0.001 }, 2000)
+            tryVerify(function () { return Math.abs(cell.x - 188) < 0.001 }, 5000)
             compare(cellOf(view, "low4_warning").x + 119, 640 - 43)
         }
 
@@ -370,7 +370,7 @@ HarnessWindow {
             compare(numbers.count, data.numbers)
             compare(lines.count, data.lines)
             var fill = cellOf(view, "tacho_green")
-            tryVerify(function () { return Math.abs(fill.width - data.fill) < 0.01 }, 3000,
+            tryVerify(function () { return Math.abs(fill.width - data.fill) < 0.01 }, 5000,
                       "fill " + fill.width + ", expected " + data.fill)
             verify(!isNaN(fill.width))
             if (data.numbers === 0)
@@ -457,7 +457,7 @@ HarnessWindow {
             compare(tacho.tachoValue, data.wmax)
             var bar = Qt.color("#6ec419")
             var band = Qt.color("#5c5b60")
-            tryVerify(function () { return Qt.colorEqual(bandAt(view, tacho, 0.02), data.start ? bar : band) }, 2000,
+            tryVerify(function () { return Qt.colorEqual(bandAt(view, tacho, 0.02), data.start ? bar : band) }, 5000,
                       "start " + bandAt(view, tacho, 0.02))
             // Short of the throttle bar, which crosses the band's lower right end.
             compare(bandAt(view, tacho, 0.98), data.end ? bar : band, "end")
@@ -480,7 +480,7 @@ HarnessWindow {
             var fill = cellOf(view, data.mode === 0 ? "throttle_level" : "throttleFill")
             var bar = data.mode === 0 ? cellOf(view, "throttle_back") : cellOf(view, "throttle")
             compare(bar.width, data.mode === 0 ? 442 : 1280)
-            tryVerify(function () { return Math.abs(fill.width - data.share * bar.width) < 0.01 }, 3000,
+            tryVerify(function () { return Math.abs(fill.width - data.share * bar.width) < 0.01 }, 5000,
                       "fill " + fill.width)
         }
 
@@ -594,7 +594,7 @@ HarnessWindow {
             assign(0, data.position, OkiroEnums.OilTemp_index)
             compare(outer.sensorValue, 120)
             verify(inner.sensorValue !== 120)
-            tryCompare(inner, "sensorValue", 120, 3000)
+            tryCompare(inner, "sensorValue", 120, 5000)
         }
 
         // A click on an inner cell raises its own warning, which from then on
@@ -703,8 +703,7 @@ HarnessWindow {
             tryVerify(function () {
                 return dash.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
             }, 10000, "the sync check of the connection")
-            // Let the exchanges of the connection end.
-            wait(1500)
+            verify(oKiro.settleLink(testCase, dash), "the connection's exchanges went on")
             dash.clearReceived()
 
             mouseClick(cellOf(view, "throttle_mouseArea"))
@@ -865,7 +864,7 @@ HarnessWindow {
             var canvas = cellOf(gauge, "leftRoundCanvas")
             tryVerify(function () {
                 return canvas.step === data.step && canvas.microStep === data.microStep && canvas.linesCount === data.lines
-            }, 2000, "scale " + canvas.step + " / " + canvas.microStep + ", " + canvas.linesCount + " ticks")
+            }, 5000, "scale " + canvas.step + " / " + canvas.microStep + ", " + canvas.linesCount + " ticks")
             if (data.labels === undefined)
                 return
             var repeater = cellOf(gauge, "leftRoundLabelsRepeater")
@@ -922,8 +921,8 @@ HarnessWindow {
             else
                 gauge.sensorValue = gauge.sensorValue / 2
             view.tachoValue = view.tachoValue / 2
-            tryVerify(function () { return valueSpy.count > 2 }, 3000)
-            tryVerify(function () { return tachoValueSpy.count > 0 }, 3000)
+            tryVerify(function () { return valueSpy.count > 2 }, 5000)
+            tryVerify(function () { return tachoValueSpy.count > 0 }, 5000)
             wait(300)
             compare(scaleSpy.count, 0)
             compare(tachoScaleSpy.count, 0)

@@ -173,7 +173,7 @@ HarnessWindow {
             compare(timer.interval, 10000)
             compare(timer.running, false)
             var colour = String(glow.color)
-            tryVerify(function () { return String(glow.color) !== colour }, 1000)
+            tryVerify(function () { return String(glow.color) !== colour }, 5000)
 
             mouseClick(part(dialog, "okiroButton"))
             compare(part(dialog, "okiroButton").enabled, false)
@@ -206,6 +206,7 @@ HarnessWindow {
             oKiro.isMobile = data.mobile
             oKiroKernel.deviceId = data.device
             var dialog = openByKernel(data.extra)
+            var askedAt = Date.now()
             mouseClick(part(dialog, "localButton"))
             var question = oKiro.lastDialog
             verify(question !== null)
@@ -218,9 +219,10 @@ HarnessWindow {
             compare(question.acceptBtnDelay, 2000)
             var yes = findChild(question.contentItem, "okBtn")
             compare(yes.enabled, false)
-            wait(1500)
-            compare(yes.enabled, false)
-            tryCompare(yes, "enabled", true, 1500)
+            var enabledAt = 0
+            yes.enabledChanged.connect(function () { if (yes.enabled && !enabledAt) enabledAt = Date.now() })
+            tryCompare(yes, "enabled", true, 5000)
+            verify(enabledAt - askedAt >= 1900, "enabled after " + (enabledAt - askedAt) + " ms")
             // Cancelling does nothing.
             mouseClick(findChild(question.contentItem, "cancelBtn"))
             tryVerify(function () { return oKiro.lastDialog === null })
@@ -256,7 +258,7 @@ HarnessWindow {
             mouseClick(part(dialog, "localButton"))
             var question = oKiro.lastDialog
             var yes = findChild(question.contentItem, "okBtn")
-            tryCompare(yes, "enabled", true, 3000)
+            tryCompare(yes, "enabled", true, 5000)
             mouseClick(yes)
             compare(DevSettings.dash.hasChanges, !data.dashApplied)
             compare(DevSettings.pdm.hasChanges, !data.pdmApplied)
@@ -296,7 +298,7 @@ HarnessWindow {
             var dialog = openByKernel(data.extra === true)
             data.act(dialog)
             if (data.closes) {
-                tryVerify(noSyncDialog, 2000)
+                tryVerify(noSyncDialog, 5000)
                 compare(oKiro.isSyncDialogOn, false)
             } else {
                 wait(300)
@@ -319,7 +321,7 @@ HarnessWindow {
             oKiroKernel.progressMoving(100)
             compare(dialog.isLoading, false)
             oKiroKernel.syncCompletedSignal()
-            tryVerify(noSyncDialog, 2000)
+            tryVerify(noSyncDialog, 5000)
         }
 
         // Going, it takes its open confirmation along and hears the kernel
@@ -333,7 +335,7 @@ HarnessWindow {
             // A request during the fade goes to the closing dialog.
             oKiroKernel.showSyncDiaglog(true)
             compare(syncDialog(), dialog)
-            tryVerify(noSyncDialog, 2000)
+            tryVerify(noSyncDialog, 5000)
             tryVerify(function () { return oKiro.lastDialog === null })
             compare(oKiro.isSyncDialogOn, false)
             oKiroKernel.progressMoving(40)

@@ -206,7 +206,7 @@ HarnessWindow {
             compare(dialog.trip, 0)
             compare(distances(), ["------", "------"])
             compare(resetsEnabled(), [false, false])
-            tryVerify(function () { return tripRequests() === 1 }, 3000)
+            tryVerify(function () { return tripRequests() === 1 }, 5000)
 
             device.sendCommand(OkiroEnums.GetTrip, 5100)
             tryCompare(dialog, "trip", 5100)

@@ -355,20 +355,26 @@ HarnessWindow {
             oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, false, false)]
             openPage()
             settle()
+            var endedAt = 0
+            var pageOf = page
+            var noteEnd = function () { if (!pageOf.isLoading && !endedAt) endedAt = Date.now() }
+            page.isLoadingChanged.connect(noteEnd)
+            var clickedAt = Date.now()
             mouseClick(rowPart(0, "downloadButton"))
             compare(page.isLoading, true)
             verify(oKiroKernel.downloadingFileName !== "")
             tryVerify(function () { return http.requestCount(name) === 1 }, 5000)
-            wait(3000)
-            compare(page.isLoading, true)
-            tryCompare(page, "isLoading", false, 10000)
+            // Busy until the 8 s watchdog, not before.
+            tryCompare(page, "isLoading", false, 15000)
+            page.isLoadingChanged.disconnect(noteEnd)
+            verify(endedAt - clickedAt >= 7500, "busy view ended after " + (endedAt - clickedAt) + " ms")
             compare(oKiroKernel.downloadingFileName, "")
             // Usable again: a refresh, then the back button.
             var before = http.requestCount("app.php")
             mouseClick(page.extraButtonRight)
             tryVerify(function () { return http.requestCount("app.php") > before }, 5000)
             mouseClick(findChild(page, "backButton"))
-            tryVerify(function () { return keeper.stack === null }, 2000)
+            tryVerify(function () { return keeper.stack === null }, 5000)
         }
 
         // A name the kernel refuses starts no download: no busy view left.

@@ -98,14 +98,14 @@ HarnessWindow {
         }
         // Waits until the page's read has been answered and taken.
         function waitForRead(count) {
-            tryVerify(function () { return http.requestCount("/getData.htm") >= count }, 3000)
+            tryVerify(function () { return http.requestCount("/getData.htm") >= count }, 5000)
             wait(100)
         }
         // Opens the page with an editable form filled by the device.
         function openEditable(props) {
             http.setResponse("/getData.htm", 200, "Dash:12345678")
             openPage(props)
-            tryCompare(part("ssidField"), "enabled", true, 3000)
+            tryCompare(part("ssidField"), "enabled", true, 5000)
         }
 
         // ---- reading the device's pair ----
@@ -183,7 +183,7 @@ HarnessWindow {
         function test_empty_pair_keeps_default_placeholders() {
             http.setResponse("/getData.htm", 200, ":")
             openPage()
-            tryCompare(part("ssidField"), "enabled", true, 3000)
+            tryCompare(part("ssidField"), "enabled", true, 5000)
             compare(storedPair(OkiroEnums.Device_oKiro7), ["", "", "", ""])
             stack.destroy()
             openPage()
@@ -210,7 +210,7 @@ HarnessWindow {
             device.takeImageOf(oKiroKernel)
             harness.redial(oKiroKernel)
             tryCompare(oKiroKernel, "oKiroStatus", 1, 10000)
-            tryCompare(part("ssidField"), "text", "Online", 3000)
+            tryCompare(part("ssidField"), "text", "Online", 5000)
             compare(formEnabled(), [true, true, true])
             var reads = http.requestCount("/getData.htm")
 
@@ -304,11 +304,11 @@ HarnessWindow {
             part("ssidField").text = "Other"
             part("passField").text = "otherpass"
             mouseClick(saveButton())
-            tryVerify(function () { return http.requestCount("/timeout.htm") === 1 }, 3000)
+            tryVerify(function () { return http.requestCount("/timeout.htm") === 1 }, 5000)
             // A read under way as well, answered after the page has gone.
             http.setDelayedResponse("/getData.htm", "Late:latepass", 600)
             oKiroKernel.oKiroStatus = 1
-            tryVerify(function () { return http.requestCount("/getData.htm") === 2 }, 3000)
+            tryVerify(function () { return http.requestCount("/getData.htm") === 2 }, 5000)
 
             var leaving = page
             var gone = false
@@ -320,7 +320,7 @@ HarnessWindow {
             // The post's connection went with the page; the read's answer
             // has come and gone.
             wait(700)
-            tryVerify(function () { return http.openConnections() === 0 }, 3000)
+            tryVerify(function () { return http.openConnections() === 0 }, 5000)
             compare(messages(), [])
             compare(infoDialogs(), [])
             compare(storedPair(OkiroEnums.Device_oKiro7).slice(0, 2), ["Dash", "12345678"])
