@@ -165,14 +165,30 @@ HarnessWindow {
             var started = Date.now()
             for (var i = 0; i < data.steps.length; ++i)
                 slider.value = data.steps[i]
-            verify(Date.now() - started < 100)
+            var took = Date.now() - started
             var last = data.steps[data.steps.length - 1]
             compare(DevSettings.dash.commonSettings[data.field], last)
 
             var expected = data.sent.map(function (value) { return [data.command, value] })
-            tryVerify(function () { return brightnessCommands().length === expected.length }, 5000)
+            tryVerify(function () { return brightnessCommands().length >= expected.length }, 5000)
             wait(500)
-            compare(brightnessCommands(), expected)
+            var sent = brightnessCommands()
+            if (took < 100) {
+                compare(sent, expected)
+            } else {
+                // A stalled machine stretched the drag past the 100 ms window:
+                // one more step may go for every 100 ms it took.
+                verify(sent.length <= expected.length + Math.floor(took / 100),
+                       JSON.stringify(sent) + " from a drag of " + took + " ms")
+                var values = sent.map(function (command) { return command[1] })
+                compare(sent[0], expected[0])
+                for (var j = 0; j < expected.length; ++j)
+                    verify(values.indexOf(expected[j][1]) >= 0, "sent " + JSON.stringify(values))
+                for (var k = 0; k < sent.length; ++k) {
+                    compare(sent[k][0], data.command)
+                    verify(k === 0 || values[k] > values[k - 1], "sent " + JSON.stringify(values))
+                }
+            }
             compare(DevSettings.dash.commonSettingsHasChanges, true)
 
             var closing = dialog

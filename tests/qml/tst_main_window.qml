@@ -118,13 +118,24 @@ RealWindowCase {
         AppSettings.app_y = 100
         AppSettings.app_height = data.height
         AppSettings.variableHeightDemoCnt = data.count
-        openWindow(data.props)
+        // The hint lasts 1.2 s: on a busy machine it may be over before the
+        // window's screen is up, so its run is followed from the start.
+        var started = false
+        var tallest = 0
+        openWindow(data.props, function (created) {
+            var hint = findChild(created, "variableHeightDemoAnim")
+            started = hint.running
+            created.heightChanged.connect(function () { tallest = Math.max(tallest, created.height) })
+        })
         var hint = findChild(win, "variableHeightDemoAnim")
-        compare(hint.running, data.runs)
-        if (!data.runs)
+        compare(started, data.runs)
+        if (!data.runs) {
+            compare(hint.running, false)
+            compare(AppSettings.variableHeightDemoCnt, data.count)
             return
-        tryVerify(function () { return win.height > win.minimumHeight }, 5000)
+        }
         tryCompare(hint, "running", false, 5000)
+        verify(tallest > win.minimumHeight, "tallest " + tallest)
         compare(win.height, win.minimumHeight)
         compare(AppSettings.variableHeightDemoCnt, data.count + 1)
     }

@@ -31,11 +31,16 @@ TestCase {
     }
 
     // A new main window, created with `props`, once its start screen is up.
-    function openWindow(props) {
+    // `created(win)`, when given, is called as soon as the window exists,
+    // before any event is handled: what the window starts on its completion
+    // may be over on a busy machine by the time its screen is up.
+    function openWindow(props, created) {
         var component = Qt.createComponent(windowUrl)
         compare(component.status, Component.Ready, component.errorString())
         win = component.createObject(null, props || {})
         verify(win !== null)
+        if (created)
+            created(win)
         kernel = findChild(win, "oKiroKernel")
         verify(kernel !== null)
         loader = findChild(win, "mainScreenLoader")
