@@ -18,6 +18,14 @@ RealWindowCase {
     property var device: null
 
     SignalSpy { id: hideBusySpy; signalName: "hideBusy" }
+    // Started with a wait of the window's: a busy machine delays the window's
+    // own timer as much as this one, so the wait is measured against it.
+    Timer {
+        id: referenceWait
+        interval: 2000
+        property real firedAt: 0
+        onTriggered: firedAt = Date.now()
+    }
 
     function initTestCase() {
         harness.redirect(fileDialogUrl, "qrc:/harness/qml/FileDialogStandIn.qml")
@@ -265,7 +273,14 @@ RealWindowCase {
 
         hideBusySpy.target = kernel
         hideBusySpy.clear()
+        var endedAt = 0
+        win.isBlockImportDialogChanged.connect(function () {
+            if (!win.isBlockImportDialog && !endedAt)
+                endedAt = Date.now()
+        })
         var start = Date.now()
+        referenceWait.firedAt = 0
+        referenceWait.restart()
         kernel.incomingFileSignal(first)
         compare(win.isBlockImportDialog, true)
         compare(timer.running, true)
@@ -281,11 +296,14 @@ RealWindowCase {
         compare(openedNamed("infoDialog").length, 1)
         compare(popupOf(win), null)
         tryVerify(function () { return popupOf(win) !== null }, 5000)
-        var waited = Date.now() - start
-        // Extended, the wait would end 2 s after the second file at the
-        // earliest; a busy machine only makes it end later than 2 s.
+        tryVerify(function () { return referenceWait.firedAt > 0 }, 5000)
+        var waited = endedAt - start
         verify(waited >= 1900, "waited " + waited + " ms")
-        verify(waited < secondAt + 1900, "waited " + waited + " ms, the second came at " + secondAt + " ms")
+        // Extended, the wait would end 2 s after the second file, about
+        // secondAt later than a 2 s timer started with the first.
+        var beyond = endedAt - referenceWait.firedAt
+        verify(beyond < Math.min(500, secondAt - 200),
+               "waited " + waited + " ms, " + beyond + " ms beyond a 2 s timer; the second came at " + secondAt + " ms")
         compare(win.isBlockImportDialog, false)
         compare(hideBusySpy.count, 1)
         tryCompare(win, "isBusyOnScreen", false, 5000)

@@ -436,17 +436,25 @@ HarnessWindow {
             var cell = makeCell(data.cell, 288, 180, {})
             var blink = child(cell, "bckG")
             compare(blink.opacity, 0)
-            // The highest value reached, from every change: a busy machine
-            // may draw no frame near the peak itself.
+            // The peak lasts one frame: followed by a handler, not by polling.
             var peak = 0
-            var track = function () { peak = Math.max(peak, blink.opacity) }
-            blink.opacityChanged.connect(track)
+            var last = 0
+            var rising = false
+            var follow = function () {
+                rising = blink.opacity > last
+                last = blink.opacity
+                peak = Math.max(peak, blink.opacity)
+            }
+            blink.opacityChanged.connect(follow)
             cell.warningActive = true
-            tryVerify(function () { return blink.opacity > 0.2 }, 5000)
+            // Into a rise: the blink goes on until the warning ends, so a busy
+            // machine that misses the first rise meets the next.
+            tryVerify(function () { return rising && blink.opacity > 0.2 && blink.opacity < 0.6 }, 5000)
+            peak = blink.opacity
             cell.warningActive = false
-            tryVerify(function () { return Math.abs(peak - 0.7) < 0.05 }, 5000, "the rise reaches 0.7")
             tryCompare(blink, "opacity", 0, 5000)
-            blink.opacityChanged.disconnect(track)
+            blink.opacityChanged.disconnect(follow)
+            verify(Math.abs(peak - 0.7) < 0.05, "the rise reaches 0.7, not " + peak)
             wait(600)
             compare(blink.opacity, 0)
         }
