@@ -15,6 +15,15 @@ RealWindowCase {
 
     SignalSpy { id: spyA }
     SignalSpy { id: spyB }
+    // Started with a delay of the window's: a busy machine delays the
+    // window's own timer as much as this one, so the delay is measured
+    // against it.
+    Timer {
+        id: referenceDelay
+        interval: 1500
+        property real firedAt: 0
+        onTriggered: firedAt = Date.now()
+    }
 
     function initTestCase() {
         // The device strip stays up unless a test pulls it down.
@@ -371,6 +380,8 @@ RealWindowCase {
         var emittedAt = []
         win.disableAllWarnings.connect(function () { emittedAt.push(Date.now()) })
         var start = Date.now()
+        referenceDelay.firedAt = 0
+        referenceDelay.restart()
         closeOpened("warningDialog")
         wait(1100)
         // The second closes within the first's wait, unless a stalled machine
@@ -382,9 +393,13 @@ RealWindowCase {
         tryCompare(spyA, "count", 1, 5000)
         var afterFirst = emittedAt[0] - start
         verify(afterFirst >= 1400, "1500 ms after the first, came after " + afterFirst + " ms")
-        // Put off, it could not come before 1500 ms after the second.
+        // Put off, it would come 1500 ms after the second, about secondAt
+        // later than a 1500 ms timer started with the first.
+        tryVerify(function () { return referenceDelay.firedAt > 0 }, 5000)
+        var beyond = emittedAt[0] - referenceDelay.firedAt
         if (inSeries)
-            verify(emittedAt[0] - secondAt < 1400, "came " + (emittedAt[0] - secondAt) + " ms after the second")
+            verify(beyond < Math.min(500, secondAt - start - 200),
+                   beyond + " ms beyond a 1500 ms timer, the second came at " + (secondAt - start) + " ms")
         wait(1600)
         compare(spyA.count, 1)
     }

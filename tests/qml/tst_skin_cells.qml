@@ -8,6 +8,16 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
+    // Started with the window's warning delay: a busy machine delays the
+    // window's own timer as much as this one, so the delay is measured
+    // against it.
+    Timer {
+        id: referenceDelay
+        interval: 1500
+        property real firedAt: 0
+        onTriggered: firedAt = Date.now()
+    }
+
     // The mode the switcher shows, read by name as under the real switcher.
     QtObject {
         id: dashRimuSkinStack
@@ -155,6 +165,8 @@ HarnessWindow {
             var endedAt = 0
             first.warningActiveChanged.connect(function () { if (!endedAt) endedAt = Date.now() })
             var firstAt = Date.now()
+            referenceDelay.firedAt = 0
+            referenceDelay.restart()
             oKiro.warningDialogClosed()
             wait(1000)
             // The second closing comes within the first's wait, unless a
@@ -168,9 +180,13 @@ HarnessWindow {
             tryCompare(first, "warningActive", false, 5000)
             compare(second.warningActive, false)
             verify(endedAt - firstAt >= 1400, "ended " + (endedAt - firstAt) + " ms after the first closing")
-            // Put off by the second, the end could not come before 1500 ms after it.
+            // Put off, the end would come 1500 ms after the second closing,
+            // about secondAt later than a 1500 ms timer started with the first.
+            tryVerify(function () { return referenceDelay.firedAt > 0 }, 5000)
+            var beyond = endedAt - referenceDelay.firedAt
             if (inSeries)
-                verify(endedAt - secondAt < 1400, "ended " + (endedAt - secondAt) + " ms after the second closing")
+                verify(beyond < Math.min(500, secondAt - firstAt - 200),
+                       beyond + " ms beyond a 1500 ms timer, the second came at " + (secondAt - firstAt) + " ms")
         }
 
         function test_destroyedCellLeavesTheWindowSignal() {
