@@ -15,15 +15,7 @@ RealWindowCase {
 
     SignalSpy { id: spyA }
     SignalSpy { id: spyB }
-    // Started with a delay of the window's: a busy machine delays the
-    // window's own timer as much as this one, so the delay is measured
-    // against it.
-    Timer {
-        id: referenceDelay
-        interval: 1500
-        property real firedAt: 0
-        onTriggered: firedAt = Date.now()
-    }
+    ReferenceTimer { id: referenceDelay; interval: 1500 }
 
     function initTestCase() {
         // The device strip stays up unless a test pulls it down.
@@ -380,8 +372,7 @@ RealWindowCase {
         var emittedAt = []
         win.disableAllWarnings.connect(function () { emittedAt.push(Date.now()) })
         var start = Date.now()
-        referenceDelay.firedAt = 0
-        referenceDelay.restart()
+        referenceDelay.begin()
         closeOpened("warningDialog")
         wait(1100)
         // The second closes within the first's wait, unless a stalled machine

@@ -18,14 +18,7 @@ RealWindowCase {
     property var device: null
 
     SignalSpy { id: hideBusySpy; signalName: "hideBusy" }
-    // Started with a wait of the window's: a busy machine delays the window's
-    // own timer as much as this one, so the wait is measured against it.
-    Timer {
-        id: referenceWait
-        interval: 2000
-        property real firedAt: 0
-        onTriggered: firedAt = Date.now()
-    }
+    ReferenceTimer { id: referenceWait; interval: 2000 }
 
     function initTestCase() {
         harness.redirect(fileDialogUrl, "qrc:/harness/qml/FileDialogStandIn.qml")
@@ -279,8 +272,7 @@ RealWindowCase {
                 endedAt = Date.now()
         })
         var start = Date.now()
-        referenceWait.firedAt = 0
-        referenceWait.restart()
+        referenceWait.begin()
         kernel.incomingFileSignal(first)
         compare(win.isBlockImportDialog, true)
         compare(timer.running, true)

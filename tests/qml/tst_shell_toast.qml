@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
+import "qrc:/harness/qml"
 
 // The toast's look and timing. The window's own kernel calls out its link
 // search every second while it has no device; so that those texts do not
@@ -20,14 +21,8 @@ HarnessWindow {
         PopUpMessage {}
     }
 
-    // Started with each stay: a busy machine delays the toast's own timer as
-    // much as this one, so the stay is measured against it rather than
-    // against the clock alone.
-    Timer {
-        id: referenceStay
-        interval: 2000
-        onTriggered: testCase.note("reference stay over")
-    }
+    // Started with each stay of the toast.
+    ReferenceTimer { id: referenceStay; interval: 2000 }
 
     TestCase {
         id: testCase
@@ -45,7 +40,7 @@ HarnessWindow {
             show.started.connect(function () { testCase.note("show started") })
             show.stopped.connect(function () {
                 testCase.note("show stopped")
-                referenceStay.restart()
+                referenceStay.begin()
             })
             hide.started.connect(function () { testCase.note("hide started") })
             hide.stopped.connect(function () { testCase.note("hide stopped") })
@@ -70,10 +65,10 @@ HarnessWindow {
         // The toast stays 2 s: not less by the clock, and not noticeably more
         // than a 2 s timer started with its stay.
         function verifyTwoSecondStay() {
-            tryVerify(function () { return count("reference stay over") > 0 }, 5000)
+            tryVerify(function () { return referenceStay.firedAt > 0 }, 5000)
             var stay = timeOf("hide started") - timeOf("show stopped")
             verify(stay >= 1900, "stayed " + stay + " ms")
-            var beyond = timeOf("hide started") - timeOf("reference stay over")
+            var beyond = timeOf("hide started") - referenceStay.firedAt
             verify(Math.abs(beyond) < 400, "stayed " + stay + " ms, " + beyond + " ms beyond a 2 s timer")
         }
         function count(what) {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
+import "qrc:/harness/qml"
 
 // The cells of the dash preview with the real kernel and settings model: the
 // cell base's click and warning flag, the standard cell's value text, blink
@@ -8,15 +9,7 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
-    // Started with the window's warning delay: a busy machine delays the
-    // window's own timer as much as this one, so the delay is measured
-    // against it.
-    Timer {
-        id: referenceDelay
-        interval: 1500
-        property real firedAt: 0
-        onTriggered: firedAt = Date.now()
-    }
+    ReferenceTimer { id: referenceDelay; interval: 1500 }
 
     // The mode the switcher shows, read by name as under the real switcher.
     QtObject {
@@ -165,8 +158,7 @@ HarnessWindow {
             var endedAt = 0
             first.warningActiveChanged.connect(function () { if (!endedAt) endedAt = Date.now() })
             var firstAt = Date.now()
-            referenceDelay.firedAt = 0
-            referenceDelay.restart()
+            referenceDelay.begin()
             oKiro.warningDialogClosed()
             wait(1000)
             // The second closing comes within the first's wait, unless a
