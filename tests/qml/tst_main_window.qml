@@ -326,7 +326,7 @@ RealWindowCase {
             { tag: "warningDialogShow", call: function () { win.warningDialogShow(12) }, name: "warningDialog",
               props: { currIndex: 12 } },
             { tag: "showRpmWarningDialog", call: function () { win.showRpmWarningDialog() },
-              name: "rpmWarningDialog", props: {} },
+              name: "warningDialog", props: {} },
             { tag: "gearSettingsDialogShow", call: function () { win.gearSettingsDialogShow() },
               name: "gearSettingsDialog", props: { isFromAllSensorsConfigDialog: false } },
             { tag: "showLogsSettingsDialog", call: function () { win.showLogsSettingsDialog() },
