@@ -334,7 +334,7 @@ RealWindowCase {
             { tag: "showTripConfigDialog", call: function () { win.showTripConfigDialog() },
               name: "tripConfigDialog", props: {} },
             { tag: "oilPressureWarningDialogShow", call: function () { win.oilPressureWarningDialogShow() },
-              name: "oilPressureWarningDialog", props: {} },
+              name: "warningDialog", props: {} },
             { tag: "showLapsLogDialog", call: function () { win.showLapsLogDialog("/tmp/заезд.olog", false) },
               name: "lapsLogDialog", props: { logFilePath: "/tmp/заезд.olog", isExternalFile: false } },
             { tag: "infoDialog", call: function () { win.infoDialog("текст") }, name: "infoDialog",
