@@ -36,6 +36,9 @@ Rectangle {
     // unless a test starts a fake device.
     readonly property alias oKiroKernel: harnessKernel
     OkiroKernel { id: harnessKernel; objectName: "oKiroKernel" }
+    // The module's board description, the kernel's, as the program's window
+    // mirrors it for the module pages.
+    property var pdmDescription: harnessKernel.pdmDescription
 
     // The window's size rules. The window fills the screen on phones, so the
     // window's own proportions stand for the screen's here.
