@@ -4,6 +4,7 @@ import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
 import "utils/WindowFunctions.js" as WindowFunctions
 import "utils/FileKinds.js" as FileKinds
+import "utils/LogicWording.js" as LogicWording
 
 // The main window. It creates the one kernel, hands its settings trees to
 // DevSettings, sizes itself for a desktop or a phone, shows the selected
@@ -241,6 +242,19 @@ Window {
         if (!timerDisableAllWarnings.running)
             timerDisableAllWarnings.start()
     }
+
+    // ---- words of the module's logic (one copy in utils/LogicWording.js) ----
+
+    readonly property ListModel keypadTypeModel: ListModel {
+        id: keypadTypes
+        Component.onCompleted: LogicWording.fillKeypadTypeModel(keypadTypes)
+    }
+    function getPdmFunctionDescription(thisFunctionID) { return LogicWording.getPdmFunctionDescription(thisFunctionID) }
+    function getGlobalFuncDescription(f_list, f_id) { return LogicWording.getGlobalFuncDescription(f_list, f_id) }
+    function createNewFuncId(funcList) { return LogicWording.createNewFuncId(funcList) }
+    function getChannelName(inChannelType, inChannel) { return LogicWording.getChannelName(inChannelType, inChannel) }
+    function getCounterDescription(f_list, f_id) { return LogicWording.getCounterDescription(f_list, f_id) }
+    function getKeypadName(k, settings) { return LogicWording.getKeypadName(k, settings) }
 
     // ---- files ----
 

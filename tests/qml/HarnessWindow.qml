@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import OKIRO 1.0
 import "qrc:/OKIRO/qml/utils/WindowFunctions.js" as WindowFunctions
+import "qrc:/OKIRO/qml/utils/LogicWording.js" as LogicWording
 
 // Stand-in of the program's main window for the QML tests (README.md of this
 // folder). A test file makes it its root, with the id `oKiro`, and puts its
@@ -128,6 +129,20 @@ Rectangle {
         recordOpener("infoDialog", arguments)
         WindowFunctions.infoDialog(harnessWindow, infoText)
     }
+
+    // The words of the module's logic, the real window's (one copy in
+    // utils/LogicWording.js): createNewFuncId's limit message goes through
+    // the recorded infoDialog above.
+    readonly property ListModel keypadTypeModel: ListModel {
+        id: keypadTypes
+        Component.onCompleted: LogicWording.fillKeypadTypeModel(keypadTypes)
+    }
+    function getPdmFunctionDescription(thisFunctionID) { return LogicWording.getPdmFunctionDescription(thisFunctionID) }
+    function getGlobalFuncDescription(f_list, f_id) { return LogicWording.getGlobalFuncDescription(f_list, f_id) }
+    function createNewFuncId(funcList) { return LogicWording.createNewFuncId(funcList) }
+    function getChannelName(inChannelType, inChannel) { return LogicWording.getChannelName(inChannelType, inChannel) }
+    function getCounterDescription(f_list, f_id) { return LogicWording.getCounterDescription(f_list, f_id) }
+    function getKeypadName(k, settings) { return LogicWording.getKeypadName(k, settings) }
 
     // True: the window answers the kernel's messages as the real one does
     // (messages, busy display, sync dialog). Off by default, so that a test
