@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE void setFirmwareText(const QString &fourChars) { m_device.setFirmwareText(fourChars.toLatin1()); }
     Q_INVOKABLE void setBoardVariant(int variant) { m_device.setBoardVariant(uint8_t(variant)); }
     Q_INVOKABLE void setSkinMode(int mode) { m_device.setSkinMode(uint8_t(mode)); }
+    // Whether a module reports, in its answer to the sync check, that it
+    // keeps values across power cycles (true unless set).
+    Q_INVOKABLE void setEepromOk(bool ok) { m_device.setEepromOk(ok); }
     // Gives the device the kernel's own settings image of its kind, so that
     // the kernel's sync check finds both alike.
     Q_INVOKABLE bool takeImageOf(QObject *kernel);
