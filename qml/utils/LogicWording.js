@@ -356,22 +356,35 @@ function getChannelName(inChannelType, inChannel) {
     var E = Okiro.OkiroEnums
     var type = inChannelType
     var n = "#" + (inChannel + 1)
+    // Numbered channels, each with the name of its list entry.
+    var numbered = [
+        [E.ChannelType_Tic124LogicInput, "PDM: вход ", inputName],
+        [E.ChannelType_Tic124AnalogInput, "PDM: вход ", inputName],
+        [E.ChannelType_CanbusDigitalInput, "PDM: вход CAN ", canDigitalInputName],
+        [E.ChannelType_CanbusInData, "PDM: Данные CAN ", canAnalogInputName],
+        [E.ChannelType_PdmOutputState, "PDM: выход ", outputName],
+        [E.ChannelType_OutputCurrent, "PDM: ток вых. ", outputName],
+        [E.ChannelType_OutputOvercurrentFlag, "PDM: флаг перегрузки вых. ", outputName],
+        [E.ChannelType_OutputFaultFlag, "PDM: флаг ошибки вых. ", outputName]
+    ]
+    for (var i = 0; i < numbered.length; ++i) {
+        if (numbered[i][0] === type)
+            return named(numbered[i][1] + n, numbered[i][2](inChannel))
+    }
+    // The keypads' channels, in groups of four types.
+    var keypadGroups = [
+        [E.ChannelType_Keypad1, " кейпад, кнопка ", "buttonsNames"],
+        [E.ChannelType_Keypad1_AddInputs, " кейпад, цифровой вход ", "tic124InputsNames"],
+        [E.ChannelType_Keypad1_AddADCInputs, " кейпад, аналоговый вход ", "tic124InputsNames"]
+    ]
+    for (var g = 0; g < keypadGroups.length; ++g) {
+        var first = keypadGroups[g][0]
+        if (inRange(type, first, first + 3)) {
+            var k = keypadNumber(type, first)
+            return named(k + keypadGroups[g][1] + n, keypadEntryName(k - 1, keypadGroups[g][2], inChannel))
+        }
+    }
     switch (type) {
-    case E.ChannelType_Tic124LogicInput:
-    case E.ChannelType_Tic124AnalogInput:
-        return named("PDM: вход " + n, inputName(inChannel))
-    case E.ChannelType_CanbusDigitalInput:
-        return named("PDM: вход CAN " + n, canDigitalInputName(inChannel))
-    case E.ChannelType_CanbusInData:
-        return named("PDM: Данные CAN " + n, canAnalogInputName(inChannel))
-    case E.ChannelType_PdmOutputState:
-        return named("PDM: выход " + n, outputName(inChannel))
-    case E.ChannelType_OutputCurrent:
-        return named("PDM: ток вых. " + n, outputName(inChannel))
-    case E.ChannelType_OutputOvercurrentFlag:
-        return named("PDM: флаг перегрузки вых. " + n, outputName(inChannel))
-    case E.ChannelType_OutputFaultFlag:
-        return named("PDM: флаг ошибки вых. " + n, outputName(inChannel))
     case E.ChannelType_Constant:
         return inChannel !== 0 ? "КОНСТАНТА ВСЕГДА" : "КОНСТАНТА НИКОГДА"
     case E.ChannelType_GlobalFunction:
@@ -390,18 +403,6 @@ function getChannelName(inChannelType, inChannel) {
         return "oKiro: состояние выхода " + n
     case E.ChannelType_PdmData:
         return "PDM: " + pdmDataName(inChannel)
-    }
-    if (inRange(type, E.ChannelType_Keypad1, E.ChannelType_Keypad4)) {
-        var k = keypadNumber(type, E.ChannelType_Keypad1)
-        return named(k + " кейпад, кнопка " + n, keypadEntryName(k - 1, "buttonsNames", inChannel))
-    }
-    if (inRange(type, E.ChannelType_Keypad1_AddInputs, E.ChannelType_Keypad4_AddInputs)) {
-        var ki = keypadNumber(type, E.ChannelType_Keypad1_AddInputs)
-        return named(ki + " кейпад, цифровой вход " + n, keypadEntryName(ki - 1, "tic124InputsNames", inChannel))
-    }
-    if (inRange(type, E.ChannelType_Keypad1_AddADCInputs, E.ChannelType_Keypad4_AddADCInputs)) {
-        var ka = keypadNumber(type, E.ChannelType_Keypad1_AddADCInputs)
-        return named(ka + " кейпад, аналоговый вход " + n, keypadEntryName(ka - 1, "tic124InputsNames", inChannel))
     }
     return "--"
 }
