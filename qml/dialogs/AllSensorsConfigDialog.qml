@@ -259,7 +259,7 @@ BasicDialog {
             delegate: sensorItemComponent
         }
 
-        SidePanel {
+        SensorPanel {
             id: adcInputSettingsPopUp
             objectName: "adcInputSettingsPopUp"
             width: content.width * 0.8
@@ -334,7 +334,7 @@ BasicDialog {
             onOutsideClicked: sensorsInputsConfigDialog.customBackButtonAction()
         }
 
-        SidePanel {
+        SensorPanel {
             id: freqInputSettingsPopUp
             objectName: "freqInputSettingsPopUp"
             width: calibrateSpeedBtn.width * 1.4
@@ -468,48 +468,11 @@ BasicDialog {
         }
     }
 
-    // The frame of the calibration and coefficient panels: it slides in from
-    // the right edge, throws a shade on the list and closes on a click left
-    // of it.
-    component SidePanel: Rectangle {
-        id: sidePanel
-
-        property bool isActive: false
+    // The calibration and coefficient panels: the shared sliding panel with
+    // the sensor and the input they configure.
+    component SensorPanel: SidePanel {
         property int currentSensIndex: 0
         property int inputIndex: 0
-        property real areaWidth: 0
-
-        signal outsideClicked()
-
-        height: parent.height
-        color: "#F4F5F7"
-        z: 99999
-        // Open 1, closed 0: only opening and closing slide, a new size of
-        // the page does not.
-        property real openness: isActive ? 1 : 0
-        Behavior on openness { NumberAnimation { duration: 750; easing.type: Easing.OutQuint } }
-        x: parent.width - openness * (parent.width - areaWidth + width)
-        visible: openness > 0
-
-        Image {
-            objectName: "panelShade"
-            source: "qrc:/OKIRO/images/gradients/333333_transparent.svg"
-            width: 15 * AppStyle.pixelScale
-            height: sidePanel.height
-            x: -width
-            opacity: 0.25
-            rotation: 180
-            visible: sidePanel.isActive
-        }
-
-        MouseArea {
-            objectName: "outsideArea"
-            x: -width
-            width: sidePanel.areaWidth - sidePanel.width
-            height: sidePanel.height
-            enabled: sidePanel.isActive
-            onClicked: sidePanel.outsideClicked()
-        }
     }
 
     // ---- one sensor ----
