@@ -1,10 +1,692 @@
 import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
 import OKIRO 1.0
+import "UserAnalogSensors.js" as UserAnalogSensors
 
-// The user's analog sensor tables (placeholder).
-PagePlaceholder {
-    id: customAnalogSensorDialog
-    objectName: "customAnalogSensorDialog"
+// The dash's user analog sensors: twenty conversions of the user's own from
+// the voltage or resistance of an analog input (or from a CAN value) to a
+// sensor value, one row each over the first twenty of the model's 32
+// records; the other twelve are never shown nor written. A row has a name,
+// a type and, by the type, the line's coefficients, a calibration table
+// that unfolds under the row, or a note on the manual calibration. Every
+// accepted entry goes into the record at once and raises the section's
+// change flag; nothing reaches the dash before Apply. A row that a sensor
+// reads on an analog input keeps to the types that input can feed.
+BasicDialog {
+    id: customAnalogSensorsDialog
+    objectName: "customAnalogSensorsDialog"
+
+    // Rows on the page, of the model's 32 records.
+    readonly property int maxCustomSensorsCount: 20
+    // The record holds this many points, whatever its size says.
+    readonly property int maxTableSize: 32
+    readonly property int tableRowHeight: Math.trunc(AppStyle.basicRowHeight * 0.75)
+    property var okiroDescription: oKiroKernel.oKiroDescription
+
+    readonly property string infoDialogUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
+
     fullScreen: true
+    headerIcon: "qrc:/OKIRO/images/icons/settings/analog_white.svg"
     dialogTitle.text: "Здесь можно добавить свои датчики"
+
+    applyButtonRight.visible: DevSettings.dash.hasChanges
+    applyButtonRight.onClicked: oKiroKernel.applyNewOkiroSettings()
+
+    // Every row is made anew, folded, from the model as it stands.
+    function reloadAll() {
+        sensorsModel.clear()
+        for (var i = 0; i < maxCustomSensorsCount; ++i)
+            sensorsModel.append({})
+    }
+
+    // Scrolls the list until row `idx` starts at its top.
+    function gotoIndex(idx) {
+        scrollAnimation.stop()
+        var from = listOfCustomAnalogSensors.contentY
+        listOfCustomAnalogSensors.positionViewAtIndex(idx, ListView.Beginning)
+        var to = listOfCustomAnalogSensors.contentY
+        scrollAnimation.from = from
+        scrollAnimation.to = to
+        scrollAnimation.start()
+    }
+
+    // The first sensor, in the order of the active list, that reads row
+    // `row` as its user table; null when none does.
+    function activeUserOf(row) {
+        var ids = DevSettings.dash.getActiveSensorsList()
+        for (var i = 0; i < ids.length; ++i) {
+            var sensor = oKiroKernel.getSensor(ids[i])
+            if (sensor && sensor.inputDataSource === OkiroEnums.InputSourceCustomAnalog
+                    && sensor.analogTableID === row)
+                return sensor
+        }
+        return null
+    }
+
+    Component.onCompleted: {
+        for (var size = 2; size <= maxTableSize; ++size)
+            tableSizesModel.append({ text: String(size) })
+        oKiroKernel.newConfigDownloadedFromOkiro.connect(reloadAll)
+        reloadAll()
+    }
+    Component.onDestruction: oKiroKernel.newConfigDownloadedFromOkiro.disconnect(reloadAll)
+
+    ListModel { id: sensorsModel; objectName: "sensorsModel" }
+
+    // Entry index = table size - 2.
+    ListModel { id: tableSizesModel; objectName: "tableSizesModel" }
+
+    // Entry index = the type stored in the record.
+    ListModel {
+        id: sensorTypesModel
+        objectName: "sensorTypesModel"
+        ListElement { text: "-----" }
+        ListElement { text: "Функция, линейная, 0-5 вольт" }
+        ListElement { text: "Таблица, 0-5 вольт" }
+        ListElement { text: "Таблица, Омы(Термистор, Варистор)" }
+        ListElement { text: "Ручная калибровка 0-100%" }
+        ListElement { text: "Данные CAN Bus" }
+        ListElement { text: "Датчик положения(КПП, Триммер, CAN Bus и т.д.)" }
+    }
+
+    NumberAnimation {
+        id: scrollAnimation
+        objectName: "scrollAnimation"
+        target: listOfCustomAnalogSensors
+        property: "contentY"
+        duration: 400
+        easing.type: Easing.Linear
+    }
+
+    Rectangle {
+        id: content
+        objectName: "content"
+        parent: customAnalogSensorsDialog.backgroundItem
+        anchors.fill: parent
+        color: "#F4F5F7"
+
+        ListView {
+            id: listOfCustomAnalogSensors
+            objectName: "listOfCustomAnalogSensors"
+            anchors.fill: parent
+            clip: true
+            // All twenty rows stay made while the list scrolls, and keep
+            // their unfolded tables.
+            cacheBuffer: 50 * AppStyle.basicRowHeight
+            model: sensorsModel
+            delegate: sensorRowComponent
+        }
+    }
+
+    Component {
+        id: sensorRowComponent
+
+        Item {
+            id: listBtn
+            objectName: "listBtn" + index
+
+            readonly property int rowIndex: index
+            property bool tableHidden: true
+            property bool inited: false
+            property string tableUnits: ""
+            property var thisSensor: DevSettings.dash.customAnalogSensors[index]
+
+            readonly property real basicHeight: AppStyle.basicRowHeight
+            // The table's size as the size selector shows it.
+            readonly property int shownTableSize: sensorTableSizeCombo.currentIndex + 2
+            readonly property real tableStateHeight: 1.5 * basicHeight
+                                                     + customAnalogSensorsDialog.tableRowHeight * shownTableSize
+                                                     + gradientImage.height
+            readonly property real toleranceBlockHeight: 2 * toleranceLbl.contentHeight + toleranceField.height
+                                                         + 3 * toleranceField.anchors.topMargin
+            readonly property bool isTableState: state === "showVoltTableState" || state === "showOhmTableState"
+                                                 || state === "showCanTable" || state === "showRangeTable"
+
+            // One line, or the line with the unfolded table (and the
+            // tolerance above a range table).
+            readonly property real fullHeight: tableHidden || !isTableState ? basicHeight
+                                               : state === "showRangeTable" ? tableStateHeight + toleranceBlockHeight
+                                               : tableStateHeight
+
+            width: listOfCustomAnalogSensors.width
+            height: fullHeight
+            clip: true
+            Behavior on height {
+                enabled: listBtn.inited
+                NumberAnimation { duration: 400; easing.type: Easing.OutCubic }
+            }
+
+            // The record's size, at most the points it holds.
+            function storedTableSize() {
+                return Math.min(thisSensor.tableSize, customAnalogSensorsDialog.maxTableSize)
+            }
+
+            // A snapshot of the points in use; edits go to the record alone.
+            function reloadAnalogTableModel(inIndex) {
+                sensorTableListModel.clear()
+                var table = thisSensor.analogTable
+                var size = Math.min(storedTableSize(), table.length)
+                for (var ia = 0; ia < size; ++ia)
+                    sensorTableListModel.append({ value: table[ia][0], voltsOrOhms: table[ia][1] })
+            }
+
+            // Writes one number of point `point` (column 0 the result, 1
+            // the input): the whole table, copied, with that one changed.
+            function writePoint(point, column, number) {
+                var table = Array.from(thisSensor.analogTable, function (pair) { return [pair[0], pair[1]] })
+                while (table.length < customAnalogSensorsDialog.maxTableSize)
+                    table.push([0, 0])
+                table[point][column] = number
+                thisSensor.analogTable = table
+                DevSettings.dash.customAnalogSensorsHasChanges = true
+            }
+
+            // Applies the type the combo shows. While the row is loaded, a
+            // type that a sensor reading the row on its analog input cannot
+            // use is refused with a message, and the combo goes back.
+            function changeSensorType() {
+                var newType = sensorTypeCombo.currentIndex
+                if (inited) {
+                    var user = customAnalogSensorsDialog.activeUserOf(index)
+                    if (user !== null) {
+                        var oldType = thisSensor.sensorType
+                        var refusal = UserAnalogSensors.typeChangeRefusal(oldType, newType, user.inputSourceIndex)
+                        if (refusal !== "") {
+                            openDialog(customAnalogSensorsDialog.infoDialogUrl, { infoMessageText: refusal })
+                            inited = false
+                            sensorTypeCombo.currentIndex = oldType
+                            inited = true
+                            return
+                        }
+                    }
+                }
+                var states = ["disabledState", "linearState", "showVoltTableState", "showOhmTableState",
+                              "calibrateState", "showCanTable", "showRangeTable"]
+                state = newType >= 0 && newType < states.length ? states[newType] : "disabledState"
+            }
+
+            Component.onCompleted: {
+                inited = false
+                if (thisSensor.tableSize < 2) {
+                    thisSensor.tableSize = 2
+                    DevSettings.dash.customAnalogSensorsHasChanges = true
+                }
+                sensorTypeCombo.currentIndex = thisSensor.sensorType
+                sensorTableSizeCombo.currentIndex = storedTableSize() - 2
+                sensorNameField.text = thisSensor.name
+                linearAField.floatValue = thisSensor.linearA
+                linearBField.floatValue = thisSensor.linearB
+                toleranceField.intValue = thisSensor.rangeTolerance
+                changeSensorType()
+                inited = true
+            }
+
+            readonly property string sizeCaption: "Размер\nтаблицы:"
+
+            states: [
+                State { name: "disabledState" },
+                State {
+                    name: "linearState"
+                    PropertyChanges { target: linear; visible: true }
+                },
+                State {
+                    name: "showVoltTableState"
+                    PropertyChanges { target: listBtn; tableUnits: "милливольты" }
+                    PropertyChanges { target: showTable; opacity: 1 }
+                    PropertyChanges { target: sensorTableSizeCombo; opacity: listBtn.tableHidden ? 0 : 1 }
+                    PropertyChanges {
+                        target: infoLabel
+                        opacity: listBtn.tableHidden ? 0 : 1
+                        text: listBtn.sizeCaption
+                        anchors.leftMargin: rowLabel.anchors.leftMargin + showTable.width
+                    }
+                },
+                State {
+                    name: "showOhmTableState"
+                    extend: "showVoltTableState"
+                    PropertyChanges { target: listBtn; tableUnits: "омы" }
+                },
+                State {
+                    name: "calibrateState"
+                    PropertyChanges {
+                        target: infoLabel
+                        opacity: 1
+                        text: "Калибровку можно провести после назначения\nна физический вход, в окне настройки "
+                              + "показателей.\nВнимание! 5В входы не имеют внутренней подтяжки"
+                        anchors.leftMargin: rowLabel.anchors.leftMargin / 2
+                    }
+                },
+                State {
+                    name: "showCanTable"
+                    extend: "showVoltTableState"
+                    PropertyChanges { target: listBtn; tableUnits: "Входное значение" }
+                },
+                State {
+                    name: "showRangeTable"
+                    extend: "showVoltTableState"
+                    PropertyChanges { target: listBtn; tableUnits: "омы, милливольты, другое.." }
+                }
+            ]
+
+            ListModel { id: sensorTableListModel; objectName: "sensorTableListModel" }
+
+            Rectangle {
+                objectName: "rowBackground"
+                anchors.fill: parent
+                // Grey for a row without a type (a stored type the page does
+                // not know included).
+                color: listBtn.state === "disabledState" ? "#dedede" : "#F4F5F7"
+                border.width: 1
+                border.color: "lightGray"
+            }
+
+            // ---- the header line ----
+
+            Text {
+                id: rowLabel
+                objectName: "rowLabel"
+                height: listBtn.basicHeight / 2
+                width: height
+                anchors.left: parent.left
+                anchors.leftMargin: 4 / 3 * height
+                y: (listBtn.basicHeight - height) / 2
+                text: index + 1
+                color: "gray"
+                verticalAlignment: Text.AlignVCenter
+                font.family: cFontLoaderMediumItalic.name
+                font.pixelSize: height / 2
+            }
+
+            MyTextField {
+                id: sensorNameField
+                objectName: "sensorNameField"
+
+                // The last text that fits the record.
+                property string fittingText: ""
+
+                anchors.left: rowLabel.right
+                anchors.leftMargin: rowLabel.anchors.leftMargin / 2
+                y: (listBtn.basicHeight - height) / 2
+                width: listBtn.width / 6
+                height: sensorTypeCombo.height
+                placeholderText: "без имени"
+                maximumLength: 30
+
+                onTextChanged: {
+                    // A character that would not fit the record's bytes is
+                    // refused, typed or pasted.
+                    var fitted = UserAnalogSensors.fitEditedName(fittingText, text)
+                    if (fitted !== null) {
+                        text = fitted.text
+                        cursorPosition = fitted.cursor
+                        return
+                    }
+                    fittingText = text
+                    if (!listBtn.inited)
+                        return
+                    listBtn.thisSensor.name = text
+                    DevSettings.dash.customAnalogSensorsHasChanges = true
+                }
+            }
+
+            MyComboBox {
+                id: sensorTypeCombo
+                objectName: "sensorTypeCombo"
+                anchors.left: sensorNameField.right
+                anchors.leftMargin: rowLabel.anchors.leftMargin / 2
+                y: (listBtn.basicHeight - height) / 2
+                width: listBtn.width / 4
+                height: width / 6
+                model: sensorTypesModel
+
+                Component.onCompleted: enabled = true
+                onCurrentIndexChanged: {
+                    if (!listBtn.inited)
+                        return
+                    listBtn.changeSensorType()
+                    if (listBtn.thisSensor.sensorType !== currentIndex) {
+                        listBtn.thisSensor.sensorType = currentIndex
+                        DevSettings.dash.customAnalogSensorsHasChanges = true
+                    }
+                }
+                popup.onVisibleChanged: listOfCustomAnalogSensors.interactive = !popup.visible
+            }
+
+            // y = a * x + b
+            Row {
+                id: linear
+                objectName: "linear"
+
+                readonly property real fieldWidth: (listBtn.width - sensorTypeCombo.x - sensorTypeCombo.width) / 5
+
+                anchors.left: sensorTypeCombo.right
+                anchors.leftMargin: rowLabel.anchors.leftMargin / 2
+                anchors.verticalCenter: sensorTypeCombo.verticalCenter
+                spacing: rowLabel.anchors.leftMargin / 4
+                visible: false
+
+                BasicLabel {
+                    id: formulaLabel
+                    objectName: "formulaLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "y = a * x + b"
+                    color: "gray"
+                }
+                BasicLabel {
+                    id: aLabel
+                    objectName: "aLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "a = "
+                    color: "gray"
+                }
+                FloatTextField {
+                    id: linearAField
+                    objectName: "linearAField"
+                    width: linear.fieldWidth
+                    height: sensorNameField.height
+                    placeholderText: "A"
+                    floatFrom: -999999
+                    floatTo: 999999
+                    enabled: listBtn.inited
+                    onValidFloatEntered: {
+                        if (!listBtn.inited)
+                            return
+                        listBtn.thisSensor.linearA = floatValue
+                        DevSettings.dash.customAnalogSensorsHasChanges = true
+                    }
+                }
+                BasicLabel {
+                    id: bLabel
+                    objectName: "bLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "b = "
+                    color: "gray"
+                }
+                FloatTextField {
+                    id: linearBField
+                    objectName: "linearBField"
+                    width: linear.fieldWidth
+                    height: sensorNameField.height
+                    placeholderText: "B"
+                    floatFrom: -999999
+                    floatTo: 999999
+                    enabled: listBtn.inited
+                    onValidFloatEntered: {
+                        if (!listBtn.inited)
+                            return
+                        listBtn.thisSensor.linearB = floatValue
+                        DevSettings.dash.customAnalogSensorsHasChanges = true
+                    }
+                }
+            }
+
+            BasicButton {
+                id: showTable
+                objectName: "showTable"
+                anchors.left: sensorTypeCombo.right
+                anchors.leftMargin: rowLabel.anchors.leftMargin / 2
+                anchors.verticalCenter: sensorTypeCombo.verticalCenter
+                color: "#2385b2"
+                fontSize: 27 * scaleX
+                text: "таблица"
+                opacity: 0
+                visible: opacity > 0
+                Behavior on opacity {
+                    enabled: listBtn.inited
+                    NumberAnimation { duration: 500 }
+                }
+                onClicked: {
+                    listBtn.tableHidden = !listBtn.tableHidden
+                    if (listBtn.tableHidden)
+                        return
+                    listBtn.reloadAnalogTableModel(index)
+                    customAnalogSensorsDialog.gotoIndex(index)
+                }
+            }
+
+            BasicLabel {
+                id: infoLabel
+                objectName: "infoLabel"
+                anchors.left: sensorTypeCombo.right
+                anchors.right: parent.right
+                anchors.leftMargin: 0
+                y: (listBtn.basicHeight - height) / 2
+                height: content.height * 0.06
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                color: "gray"
+                font.pixelSize: 18 * AppStyle.pixelScale
+                opacity: 0
+                visible: opacity > 0
+                Behavior on opacity {
+                    enabled: listBtn.inited
+                    NumberAnimation { duration: 500 }
+                }
+            }
+
+            MyComboBox {
+                id: sensorTableSizeCombo
+                objectName: "sensorTableSizeCombo"
+                x: sensorTypeCombo.x + sensorTypeCombo.width + rowLabel.anchors.leftMargin + showTable.width
+                   + infoLabel.contentWidth + rowLabel.anchors.leftMargin / 2
+                anchors.verticalCenter: sensorTypeCombo.verticalCenter
+                width: listBtn.width / 12
+                height: width / 2
+                comboColor: "gray"
+                model: tableSizesModel
+                opacity: 0
+                visible: opacity > 0
+                Behavior on opacity {
+                    enabled: listBtn.inited
+                    NumberAnimation { duration: 500 }
+                }
+
+                Component.onCompleted: enabled = true
+                onCurrentIndexChanged: {
+                    if (!listBtn.inited || count === 0 || currentIndex < 0)
+                        return
+                    listBtn.thisSensor.tableSize = currentIndex + 2
+                    DevSettings.dash.customAnalogSensorsHasChanges = true
+                    listBtn.reloadAnalogTableModel(index)
+                }
+                popup.onVisibleChanged: listOfCustomAnalogSensors.interactive = !popup.visible
+            }
+
+            // ---- below the header line, while the table is unfolded ----
+
+            Image {
+                id: gradientImage
+                objectName: "gradientImage"
+                y: listBtn.basicHeight
+                width: listBtn.width
+                height: listBtn.basicHeight / 8
+                sourceSize.width: width
+                sourceSize.height: height
+                source: "qrc:/OKIRO/images/gradients/333333_transparent_h.svg"
+                fillMode: Image.Stretch
+                opacity: 0.1
+                visible: !listBtn.tableHidden && listBtn.isTableState
+            }
+
+            BasicLabel {
+                id: toleranceLbl
+                objectName: "toleranceLbl"
+                anchors.top: gradientImage.bottom
+                anchors.topMargin: contentHeight / 4
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: "Допустимое отклонение"
+                color: "gray"
+                visible: listBtn.state === "showRangeTable" && !listBtn.tableHidden
+            }
+
+            IntTextField {
+                id: toleranceField
+                objectName: "toleranceField"
+                anchors.top: toleranceLbl.bottom
+                anchors.topMargin: toleranceLbl.contentHeight / 4
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: listBtn.width / 6
+                height: customAnalogSensorsDialog.tableRowHeight
+                intFrom: 0
+                intTo: 65534
+                enabled: listBtn.inited
+                visible: toleranceLbl.visible
+                onIntValueChanged: {
+                    if (!listBtn.inited || intValue < 0 || intValue > 65534)
+                        return
+                    listBtn.thisSensor.rangeTolerance = intValue
+                    DevSettings.dash.customAnalogSensorsHasChanges = true
+                }
+            }
+
+            BasicButton {
+                id: gearHelpButton
+                objectName: "gearHelpButton"
+                anchors.left: toleranceField.right
+                anchors.leftMargin: toleranceField.height / 2
+                anchors.verticalCenter: toleranceField.verticalCenter
+                height: toleranceField.height
+                color: "#333"
+                icon.source: "qrc:/OKIRO/images/icons/information.svg"
+                text: "справка по кпп"
+                visible: toleranceLbl.visible
+                onClicked: openDialog(customAnalogSensorsDialog.infoDialogUrl, {
+                    infoMessageText: "В случае настройки отображения передач кпп\nвзамен буквенных символов в колонке "
+                                     + "результат нужно использовать данные цифры\nR = -1 или 11\nN = 0\nP = 10\nD = 12\n"
+                                     + "M = 13\n\nЕсли данные приходят по CAN и диапозоны не нужны, достаточно "
+                                     + "выставить отклонение равное нулю и прописать входные и выходные значения "
+                                     + "соответственно",
+                    busyTimeout: 60000,
+                    ignoreHideBusy: true
+                })
+            }
+
+            // The two column captions: each a field wide at least, half a
+            // table line from the centre.
+            BasicLabel {
+                id: resultHeader
+                objectName: "resultHeader"
+                anchors.bottom: sensorAnalogTable.top
+                anchors.right: parent.horizontalCenter
+                anchors.rightMargin: customAnalogSensorsDialog.tableRowHeight / 2
+                width: Math.max(sensorAnalogTable.width / 6, implicitWidth)
+                horizontalAlignment: Text.AlignHCenter
+                text: "Результат"
+                color: "gray"
+                visible: sensorAnalogTable.visible
+            }
+
+            BasicLabel {
+                id: unitsHeader
+                objectName: "unitsHeader"
+                anchors.bottom: sensorAnalogTable.top
+                anchors.left: parent.horizontalCenter
+                anchors.leftMargin: customAnalogSensorsDialog.tableRowHeight / 2
+                width: Math.max(sensorAnalogTable.width / 6, implicitWidth)
+                horizontalAlignment: Text.AlignHCenter
+                text: listBtn.tableUnits
+                color: "gray"
+                visible: sensorAnalogTable.visible
+            }
+
+            ListView {
+                id: sensorAnalogTable
+                objectName: "sensorAnalogTable"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: customAnalogSensorsDialog.tableRowHeight / 4
+                width: content.width * 0.8
+                height: count * customAnalogSensorsDialog.tableRowHeight
+                interactive: false
+                visible: !listBtn.tableHidden && listBtn.isTableState
+                model: sensorTableListModel
+
+                delegate: Item {
+                    id: tableRow
+                    objectName: "tableRow" + index
+
+                    property bool inited: false
+
+                    x: (sensorAnalogTable.width - width) / 2
+                    width: sensorAnalogTable.width / 2
+                    height: customAnalogSensorsDialog.tableRowHeight
+
+                    FloatTextField {
+                        id: valueField
+                        objectName: "valueField"
+                        anchors.right: parent.horizontalCenter
+                        anchors.rightMargin: height / 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: tableRow.width / 3
+                        height: Math.floor(0.85 * tableRow.height)
+                        placeholderText: "значение"
+                        floatFrom: -9999
+                        floatTo: 9999
+                        enabled: tableRow.inited
+                        onValidFloatEntered: {
+                            if (listBtn.inited)
+                                listBtn.writePoint(index, 0, floatValue)
+                        }
+                    }
+
+                    Text {
+                        objectName: "pointNumber"
+                        anchors.centerIn: parent
+                        text: index + 1
+                        color: "gray"
+                        font.family: cFontLoaderMediumItalic.name
+                        font.pixelSize: valueField.height / 3
+                    }
+
+                    MyTextField {
+                        id: voltsOrOhmsField
+                        objectName: "voltsOrOhmsField"
+                        anchors.left: parent.horizontalCenter
+                        anchors.leftMargin: height / 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: tableRow.width / 3
+                        height: valueField.height
+                        placeholderText: listBtn.tableUnits
+                        validator: IntValidator {
+                            bottom: 0
+                            top: listBtn.state === "showVoltTableState" ? 5000 : 999999
+                        }
+                        inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhFormattedNumbersOnly
+                        color: acceptableInput ? "#1a1a1a" : "red"
+                        backColor: text.length > 0 ? "white" : "#ff7f7f"
+                        borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
+                        onTextChanged: {
+                            if (acceptableInput && tableRow.inited && listBtn.inited)
+                                listBtn.writePoint(index, 1, parseInt(text, 10))
+                        }
+                    }
+
+                    // The inputs this point stands for, as typed.
+                    BasicLabel {
+                        id: rangeLabel
+                        objectName: "rangeLabel"
+
+                        readonly property real input: parseInt(voltsOrOhmsField.text, 10)
+                        readonly property int tolerance: toleranceField.intValue
+
+                        anchors.left: voltsOrOhmsField.right
+                        anchors.leftMargin: 20 * AppStyle.pixelScale
+                        anchors.verticalCenter: voltsOrOhmsField.verticalCenter
+                        height: 0.03 * content.width
+                        font.pixelSize: height / 2
+                        color: "gray"
+                        visible: toleranceField.visible && tolerance > 0 && !isNaN(input)
+                        text: "Диапазон от " + (input - tolerance) + " до " + (input + tolerance)
+                    }
+
+                    Component.onCompleted: {
+                        valueField.floatValue = model.value
+                        voltsOrOhmsField.text = String(model.voltsOrOhms)
+                        inited = true
+                    }
+                }
+            }
+        }
+    }
 }

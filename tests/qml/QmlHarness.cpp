@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QHostAddress>
 #include <QJSValue>
 #include <QMutexLocker>
@@ -179,6 +182,25 @@ QString HarnessRecord::makeFolder(const QString &name) const
 QStringList HarnessRecord::fileNames(const QString &folder) const
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+bool HarnessRecord::typeText(const QString &text) const
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window)
+        return false;
+    for (int i = 0; i < text.size();) {
+        const int units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, units);
+        // The key code a keyboard reports for a letter: its capital.
+        const int key = units == 1 ? int(character.at(0).toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(window, &release);
+        i += units;
+    }
+    return true;
 }
 
 QVariant HarnessRecord::evaluateInFreshEngine(const QString &expression) const

@@ -76,6 +76,12 @@ public:
     Q_INVOKABLE QString makeFolder(const QString &name) const;
     Q_INVOKABLE QStringList fileNames(const QString &folder) const;
 
+    // Types `text` into the window that has the focus, one key press and
+    // release per character, each carrying the character as a keyboard of
+    // that language sends it (QML's keyClick knows Latin keys only). False
+    // when no window has the focus.
+    Q_INVOKABLE bool typeText(const QString &text) const;
+
     // Loopback peers (HarnessPeers.h). startDevice: role "dash", "pdm" or
     // "pdmBootLoader"; with the kernel object, it dials the device at once.
     // Null when the peer cannot start. The next file starts without them.

@@ -1,0 +1,516 @@
+import QtQuick 2.15
+import QtTest 1.2
+import QtQuick.Controls 2.15
+import OKIRO 1.0
+
+// The user analog sensor page on the program's settings stack, with the real
+// kernel and model: what opening and rebuilding write (nothing), the type
+// guard of a row that a sensor reads, the name's limit, and the line and
+// tolerance editors.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string probeUrl: "qrc:/harness/qml/StackProbePage.qml"
+    readonly property string infoUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
+
+    // Puts a text on the clipboard, as another program would.
+    MyTextField { id: clipboardSource; visible: false }
+
+    TestCase {
+        id: testCase
+        name: "UserAnalogSensors"
+        when: windowShown
+
+        readonly property var menu: oKiro.mainMenuLeft
+        readonly property var kernel: oKiro.oKiroKernel
+        property var page: null
+
+        function init() {
+            kernel.resetOkiroSettings()
+            DevSettings.dash.hasChanges = false
+            oKiro.openerCalls = []
+            menu.visible = true
+        }
+
+        function cleanup() {
+            stacks().forEach(function (stack) { stack.destroy() })
+            page = null
+            wait(0)
+            closeMessages()
+            oKiro.setUp(1280, 800, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+        }
+
+        // ---- finding things ----
+
+        function stacks() {
+            var found = []
+            for (var i = 0; i < oKiro.children.length; ++i) {
+                if (oKiro.children[i].objectName === "settingsStackView")
+                    found.push(oKiro.children[i])
+            }
+            return found
+        }
+
+        function messages() {
+            var found = []
+            for (var i = 0; i < oKiro.children.length; ++i) {
+                if (oKiro.children[i].objectName === "infoDialog")
+                    found.push(oKiro.children[i])
+            }
+            return found
+        }
+
+        function closeMessages() {
+            messages().forEach(function (dialog) { dialog.destroy() })
+            wait(0)
+        }
+
+        // The page as the dash settings menu pushes it.
+        function openPage() {
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            mouseClick(menu.settingsButton)
+            var stack = stacks()[0]
+            tryCompare(stack, "busy", false)
+            var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
+            page = stack.push(probe.pageComponents().customAnalogSensors, {}, StackView.Immediate)
+            verify(page !== null)
+            compare(page.objectName, "customAnalogSensorsDialog")
+            tryCompare(page, "opacity", 1)
+            tryVerify(function () { return row(0) !== null })
+            return page
+        }
+
+        function list() {
+            return findChild(page, "listOfCustomAnalogSensors")
+        }
+
+        // Row `i`, brought into view; null while the list has none.
+        function row(i) {
+            var view = list()
+            view.positionViewAtIndex(i, ListView.Contain)
+            view.forceLayout()
+            return view.itemAtIndex(i)
+        }
+
+        function part(i, name) {
+            return findChild(row(i), name)
+        }
+
+        function record(i) {
+            return DevSettings.dash.customAnalogSensors[i]
+        }
+
+        // Every field of the 32 records, as plain values.
+        function records() {
+            return Array.from(DevSettings.dash.customAnalogSensors, function (table) {
+                return JSON.stringify({ name: table.name, type: table.sensorType, size: table.tableSize,
+                                        tolerance: table.rangeTolerance, a: table.linearA, b: table.linearB,
+                                        points: Array.from(table.analogTable, function (p) { return [p[0], p[1]] }) })
+            })
+        }
+
+        // Picks entry `index` of a combo box as a user does.
+        function chooseIndex(box, index) {
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            var rows = box.popup.contentItem
+            tryVerify(function () { return rows.itemAtIndex(index) !== null })
+            rows.positionViewAtIndex(index, ListView.Contain)
+            tryVerify(function () { return rows.itemAtIndex(index) !== null })
+            mouseClick(rows.itemAtIndex(index))
+            tryCompare(box.popup, "visible", false)
+        }
+
+        // A standard sensor that reads row `table` on 5 V input `input`.
+        function useTable(sensorId, table, input) {
+            var sensor = DevSettings.dash.sensors[sensorId]
+            sensor.inputDataSource = OkiroEnums.InputSourceCustomAnalog
+            sensor.analogTableID = table
+            sensor.inputSourceIndex = input
+            return sensor
+        }
+
+        // Folds or unfolds row `i`'s table and waits for the row to settle.
+        function toggleTable(i) {
+            mouseClick(part(i, "showTable"))
+            tryVerify(function () { return row(i).height === row(i).fullHeight })
+            tryCompare(findChild(page, "scrollAnimation"), "running", false)
+        }
+
+        // Types `text` into `field` as a user does, after emptying it.
+        function retype(field, text) {
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            verify(harness.typeText(text))
+        }
+
+        function stateOfType(type) {
+            return ["disabledState", "linearState", "showVoltTableState", "showOhmTableState", "calibrateState",
+                    "showCanTable", "showRangeTable"][type]
+        }
+
+        function guardText(input, fromFiveVolts) {
+            return "Аналоговый вход №" + input + " уже использует этот датчик,\n"
+                    + "нельзя удалить или сменить его тип\n"
+                    + (fromFiveVolts ? "c '0-5В датчик' на 'термистор, варистор'"
+                                     : "c 'термистор, варистор' на '0-5В датчик'")
+                    + "\nЧтобы изменить тип, освободите аналоговый вход"
+        }
+
+        // ---- opening ----
+
+        // Whatever the records hold, opening the page and unfolding a table
+        // write nothing; the page shows the first twenty records only.
+        function test_openingWritesNothing() {
+            var tables = DevSettings.dash.customAnalogSensors
+            var points = []
+            for (var p = 0; p < 32; ++p)
+                points.push([p + 0.25, 100 * p])
+            var setups = [
+                { type: 1, name: "Линия", a: 1234567, b: -0.5 },
+                { type: 2, name: "  с пробелами ", size: 5 },
+                { type: 3, size: 32 },
+                { type: 6, size: 7, tolerance: 65535 },
+                { type: 9, name: "Неизвестный" },
+                { type: 4 }, { type: 5, size: 3 }
+            ]
+            setups.forEach(function (setup, i) {
+                var table = tables[i]
+                table.sensorType = setup.type
+                table.name = setup.name || ""
+                table.tableSize = setup.size || 2
+                table.linearA = setup.a || 0
+                table.linearB = setup.b || 0
+                table.rangeTolerance = setup.tolerance || 0
+                table.analogTable = points
+            })
+            for (var far = 20; far < 32; ++far) {
+                tables[far].sensorType = 2
+                tables[far].name = "Запас " + far
+            }
+            var before = records()
+            openPage()
+            compare(list().count, 20)
+            compare(part(19, "rowLabel").text, "20")
+            compare(part(0, "rowLabel").text, "1")
+            for (var i = 0; i < setups.length; ++i) {
+                compare(row(i).state, setups[i].type > 6 ? "disabledState" : stateOfType(setups[i].type), "row " + i)
+                if (setups[i].name)
+                    compare(part(i, "sensorNameField").text, setups[i].name)
+            }
+            // A coefficient past the bound and the 16-bit maximum tolerance
+            // show as stored, in red.
+            compare(part(0, "linearAField").text, "1234567.000")
+            compare(part(0, "linearAField").color, Qt.color("red"))
+            for (var t = 1; t <= 3; ++t) {
+                mouseClick(part(t, "showTable"))
+                tryCompare(part(t, "sensorAnalogTable"), "count", tables[t].tableSize)
+            }
+            compare(part(3, "toleranceField").text, "65535")
+            compare(part(3, "toleranceField").color, Qt.color("red"))
+            compare(records(), before)
+            compare(DevSettings.dash.customAnalogSensorsHasChanges, false)
+            compare(DevSettings.dash.hasChanges, false)
+            compare(findChild(page, "applyButtonRight").visible, false)
+        }
+
+        // A size past the 32 points a record holds shows those 32 and
+        // stays stored as it is.
+        function test_oversizedTable() {
+            record(3).sensorType = 2
+            record(3).tableSize = 40
+            openPage()
+            var box = part(3, "sensorTableSizeCombo")
+            compare(box.count, 31)
+            compare(box.currentText, "32")
+            mouseClick(part(3, "showTable"))
+            tryCompare(part(3, "sensorAnalogTable"), "count", 32)
+            var B = AppStyle.basicRowHeight
+            tryCompare(row(3), "height", 1.5 * B + 32 * page.tableRowHeight + B / 8)
+            compare(record(3).tableSize, 40)
+            compare(DevSettings.dash.hasChanges, false)
+        }
+
+        // A size below two is the one thing opening writes.
+        function test_sizeBelowTwoRepaired_data() {
+            return [ { tag: "0", size: 0 }, { tag: "1", size: 1 } ]
+        }
+        function test_sizeBelowTwoRepaired(data) {
+            record(6).tableSize = data.size
+            var others = records()
+            openPage()
+            compare(record(6).tableSize, 2)
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
+            tryCompare(findChild(page, "applyButtonRight"), "visible", true)
+            var after = records()
+            for (var i = 0; i < 32; ++i) {
+                if (i !== 6)
+                    compare(after[i], others[i], "record " + i)
+            }
+        }
+
+        // ---- the type guard ----
+
+        // A row that an active sensor reads on 5 V input 0 keeps to the
+        // types of its input group; the position table goes with both.
+        function test_typeGuard_data() {
+            var rows = []
+            var firstGroup = [1, 2, 4]
+            var secondGroup = [3, 5]
+            for (var from = 0; from <= 6; ++from) {
+                for (var to = 0; to <= 6; ++to) {
+                    if (from === to)
+                        continue
+                    var refused = firstGroup.indexOf(from) >= 0 && [0, 3, 5].indexOf(to) >= 0 ? 1
+                                : secondGroup.indexOf(from) >= 0 && [0, 1, 2, 4].indexOf(to) >= 0 ? 2 : 0
+                    rows.push({ tag: from + " to " + to, from: from, to: to, refused: refused })
+                }
+            }
+            return rows
+        }
+        function test_typeGuard(data) {
+            var slot = 8
+            record(slot).sensorType = data.from
+            useTable(OkiroEnums.OilPressure_index, slot, 0)
+            openPage()
+            var box = part(slot, "sensorTypeCombo")
+            chooseIndex(box, data.to)
+            var shown = messages()
+            if (data.refused) {
+                compare(oKiro.callsOf("openDialog").length, 1)
+                var call = oKiro.callsOf("openDialog")[0]
+                compare(call[0], oKiro.infoUrl)
+                compare(Object.keys(call[1]), ["infoMessageText"])
+                compare(call[1].infoMessageText, guardText(0, data.refused === 1))
+                compare(shown.length, 1)
+                compare(shown[0].busyTimeout, 0)
+                compare(box.currentIndex, data.from)
+                compare(record(slot).sensorType, data.from)
+                compare(row(slot).state, stateOfType(data.from))
+                compare(DevSettings.dash.customAnalogSensorsHasChanges, false)
+            } else {
+                compare(shown.length, 0)
+                compare(record(slot).sensorType, data.to)
+                compare(row(slot).state, stateOfType(data.to))
+                verify(DevSettings.dash.customAnalogSensorsHasChanges)
+            }
+        }
+
+        // The message names the input of the first user in the active list:
+        // the standard sensors come before the user's own.
+        function test_guardNamesTheFirstUser() {
+            var slot = 2
+            record(slot).sensorType = 3
+            var custom = DevSettings.dash.customSensors[0]
+            custom.customShortName = "Свой"
+            custom.inputDataSource = OkiroEnums.InputSourceCustomAnalog
+            custom.analogTableID = slot
+            custom.inputSourceIndex = 9
+            useTable(OkiroEnums.WaterTemp_index, slot, 7)
+            openPage()
+            chooseIndex(part(slot, "sensorTypeCombo"), 1)
+            compare(oKiro.callsOf("openDialog")[0][1].infoMessageText, guardText(7, false))
+            compare(record(slot).sensorType, 3)
+        }
+
+        // Only an active sensor that reads the row as its user table holds
+        // the row's type.
+        function test_changesNobodyHolds_data() {
+            return [
+                { tag: "a sensor the active list does not lead to", setUp: function (slot) {
+                    // Its record names an id that addresses no sensor.
+                    var sensor = useTable(OkiroEnums.OilTemp_index, slot, 0)
+                    sensor.sensorID = 140
+                } },
+                { tag: "the table of a CAN input", setUp: function (slot) {
+                    DevSettings.dash.extra.customCan.canAnalogInputs[OkiroEnums.BoostPressure_index].analogTableId = slot + 1
+                    var boost = DevSettings.dash.sensors[OkiroEnums.BoostPressure_index]
+                    boost.inputDataSource = OkiroEnums.InputSourceCustomCan
+                } },
+                { tag: "a preset curve of the same number", setUp: function (slot) {
+                    var sensor = useTable(OkiroEnums.OilTemp_index, slot, 0)
+                    sensor.inputDataSource = OkiroEnums.InputSourceAnalog
+                } },
+                { tag: "a user of another row", setUp: function (slot) {
+                    useTable(OkiroEnums.OilTemp_index, slot + 1, 0)
+                } }
+            ]
+        }
+        function test_changesNobodyHolds(data) {
+            var slot = 4
+            record(slot).sensorType = 2
+            data.setUp(slot)
+            openPage()
+            chooseIndex(part(slot, "sensorTypeCombo"), 3)
+            compare(messages().length, 0)
+            compare(record(slot).sensorType, 3)
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
+        }
+
+        // ---- heights ----
+
+        // The row grows to hold its table; folding, a type without a table
+        // and the tolerance block change its height, and the table's open
+        // state survives a type change.
+        function test_rowHeights() {
+            var slot = 1
+            record(slot).sensorType = 2
+            record(slot).tableSize = 6
+            openPage()
+            var B = AppStyle.basicRowHeight
+            var T = 1.5 * B + 6 * page.tableRowHeight + B / 8
+            compare(page.tableRowHeight, Math.trunc(0.75 * B))
+            compare(row(slot).height, B)
+            mouseClick(part(slot, "showTable"))
+            tryCompare(row(slot), "height", T)
+            chooseIndex(part(slot, "sensorTypeCombo"), 1)
+            tryCompare(row(slot), "height", B)
+            compare(part(slot, "linear").visible, true)
+            chooseIndex(part(slot, "sensorTypeCombo"), 6)
+            var label = part(slot, "toleranceLbl")
+            var field = part(slot, "toleranceField")
+            tryCompare(row(slot), "height", T + 2 * label.contentHeight + field.height + 3 * label.contentHeight / 4)
+            verify(field.visible)
+            mouseClick(part(slot, "showTable"))
+            tryCompare(row(slot), "height", B)
+            verify(!field.visible)
+            compare(record(slot).tableSize, 6)
+        }
+
+        // ---- the name ----
+
+        function test_nameWrittenOnEveryKeystroke() {
+            openPage()
+            var field = part(5, "sensorNameField")
+            mouseClick(field)
+            keyClick(Qt.Key_A)
+            compare(record(5).name, "a")
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
+            keyClick(Qt.Key_Space)
+            compare(record(5).name, "a ")
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            compare(record(5).name, "")
+            verify(field.placeholderText === "без имени")
+        }
+
+        // The record keeps 31 bytes of a name: a character, typed or pasted,
+        // that would not fit is refused, and what is applied reads back whole.
+        function test_nameFitsTheRecord_data() {
+            return [
+                { tag: "cyrillic typed", typed: "Давлениемаслаабв", kept: "Давлениемаслааб" },
+                { tag: "latin typed", typed: "abcdefghijklmnopqrstuvwxyz012345", kept: "abcdefghijklmnopqrstuvwxyz0123" },
+                { tag: "mixed typed", typed: "Масло 5W40 температура", kept: "Масло 5W40 темпера" },
+                { tag: "cyrillic pasted", pasted: "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", kept: "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ" },
+                { tag: "pasted inside", typed: "АБВГДЕЁЖЗИЙКЛ", cursor: 2, pasted: "xyzwvu",
+                  kept: "АБxyzwvВГДЕЁЖЗИЙКЛ" },
+                { tag: "four-byte character", typed: "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", pasted: "😀", kept: "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ" }
+            ]
+        }
+        function test_nameFitsTheRecord(data) {
+            var slot = 7
+            openPage()
+            var field = part(slot, "sensorNameField")
+            mouseClick(field)
+            if (data.typed)
+                verify(harness.typeText(data.typed))
+            if (data.pasted) {
+                if (data.cursor !== undefined)
+                    field.cursorPosition = data.cursor
+                clipboardSource.text = data.pasted
+                clipboardSource.selectAll()
+                clipboardSource.copy()
+                field.forceActiveFocus()
+                keySequence(StandardKey.Paste)
+            }
+            compare(field.text, data.kept)
+            compare(record(slot).name, data.kept)
+            mouseClick(findChild(page, "applyButtonRight"))
+            tryCompare(DevSettings.dash, "hasChanges", false)
+            var image = new Uint8Array(harness.storedValue("allSettingsData"))
+            var start = 6860 + 304 * slot
+            var bytes = image.slice(start, start + 32)
+            var length = bytes.indexOf(0)
+            verify(length >= 0 && length <= 31)
+            var decoded = decodeURIComponent(Array.from(bytes.slice(0, length), function (b) {
+                return "%" + (b < 16 ? "0" : "") + b.toString(16)
+            }).join(""))
+            compare(decoded, data.kept)
+        }
+
+        // ---- the line and the tolerance ----
+
+        // Every keystroke that leaves a number in range writes it, and raises
+        // the flag even when the number is the one stored.
+        function test_coefficientEntries_data() {
+            return [
+                { tag: "a", field: "linearAField", property: "linearA", typed: "2.5", stored: 2.5 },
+                { tag: "b negative", field: "linearBField", property: "linearB", typed: "-999999", stored: -999999 },
+                { tag: "a upper bound", field: "linearAField", property: "linearA", typed: "999999", stored: 999999 },
+                { tag: "past the bound", field: "linearAField", property: "linearA", typed: "1000000",
+                  stored: 100000 },
+                { tag: "comma", field: "linearBField", property: "linearB", typed: "0,125", stored: 0.125 },
+                { tag: "fourth decimal", field: "linearAField", property: "linearA", typed: "1.2345", stored: 1.234,
+                  text: "1.234" }
+            ]
+        }
+        function test_coefficientEntries(data) {
+            record(0).sensorType = 1
+            openPage()
+            var field = part(0, data.field)
+            verify(field.enabled)
+            retype(field, data.typed)
+            compare(field.text, data.text || data.typed.replace(",", "."))
+            // Held in single precision.
+            fuzzyCompare(record(0)[data.property], data.stored, 1e-6 * Math.max(1, Math.abs(data.stored)))
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
+            // The same number once more, after an apply.
+            kernel.applyNewOkiroSettings()
+            retype(field, String(data.stored))
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
+        }
+
+        function test_toleranceEntries_data() {
+            return [
+                { tag: "upper bound", typed: "65534", stored: 65534, red: false },
+                { tag: "16-bit maximum", typed: "65535", stored: 6553, red: true },
+                { tag: "minus refused", typed: "-20", stored: 20, red: false },
+                { tag: "zero", typed: "0", stored: 0, red: false }
+            ]
+        }
+        function test_toleranceEntries(data) {
+            record(0).sensorType = 6
+            record(0).rangeTolerance = 12
+            openPage()
+            toggleTable(0)
+            var field = part(0, "toleranceField")
+            tryCompare(field, "visible", true)
+            retype(field, data.typed)
+            compare(record(0).rangeTolerance, data.stored)
+            compare(field.color, Qt.color(data.red ? "red" : "black"))
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
+        }
+
+        // The gear-code help stays a minute, whatever the kernel's busy
+        // display does.
+        function test_gearHelp() {
+            record(0).sensorType = 6
+            openPage()
+            toggleTable(0)
+            var help = part(0, "gearHelpButton")
+            tryCompare(help, "visible", true)
+            mouseClick(help)
+            var props = oKiro.callsOf("openDialog")[0][1]
+            compare(props.busyTimeout, 60000)
+            compare(props.ignoreHideBusy, true)
+            verify(props.infoMessageText.indexOf("R = -1 или 11\nN = 0\nP = 10\nD = 12\nM = 13") > 0)
+            var dialog = messages()[0]
+            compare(dialog.infoMessageText, props.infoMessageText)
+            kernel.hideBusy()
+            wait(0)
+            compare(messages().length, 1)
+        }
+    }
+}
