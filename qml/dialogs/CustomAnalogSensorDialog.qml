@@ -214,6 +214,8 @@ BasicDialog {
                 sensorTypeCombo.currentIndex = thisSensor.sensorType
                 sensorTableSizeCombo.currentIndex = storedTableSize() - 2
                 sensorNameField.text = thisSensor.name
+                // The start of a long name in view.
+                sensorNameField.cursorPosition = 0
                 linearAField.floatValue = thisSensor.linearA
                 linearBField.floatValue = thisSensor.linearB
                 toleranceField.intValue = thisSensor.rangeTolerance

@@ -113,6 +113,11 @@ QByteArray DevicePeer::receivedPayload(int index) const
     return index >= 0 && index < all.size() ? all.at(index).payload : QByteArray();
 }
 
+QByteArray DevicePeer::receivedData(int index) const
+{
+    return FakeDevice::gunzip(receivedPayload(index));
+}
+
 void DevicePeer::clearReceived()
 {
     m_device.clearReceived();

@@ -65,6 +65,9 @@ public:
     // The payload of received message `index`, as it came (gzip for data
     // messages of the program).
     Q_INVOKABLE QByteArray receivedPayload(int index) const;
+    // The same payload inflated, as the device reads a settings section;
+    // empty when it is no gzip stream.
+    Q_INVOKABLE QByteArray receivedData(int index) const;
     Q_INVOKABLE void clearReceived();
 
     // A fault mode by its name ("None", "Silent", "Garbage", ...); false for

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import QtQuick.Controls 2.15
 import OKIRO 1.0
+import "qrc:/harness/qml"
 
 // The user analog sensor page on the program's settings stack, with the real
 // kernel and model: what opening and rebuilding write (nothing), the type
@@ -10,154 +11,13 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
-    readonly property string probeUrl: "qrc:/harness/qml/StackProbePage.qml"
-    readonly property string infoUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
-
     // Puts a text on the clipboard, as another program would.
     MyTextField { id: clipboardSource; visible: false }
 
-    TestCase {
+    UserAnalogSensorsCase {
         id: testCase
         name: "UserAnalogSensors"
         when: windowShown
-
-        readonly property var menu: oKiro.mainMenuLeft
-        readonly property var kernel: oKiro.oKiroKernel
-        property var page: null
-
-        function init() {
-            kernel.resetOkiroSettings()
-            DevSettings.dash.hasChanges = false
-            oKiro.openerCalls = []
-            menu.visible = true
-        }
-
-        function cleanup() {
-            stacks().forEach(function (stack) { stack.destroy() })
-            page = null
-            wait(0)
-            closeMessages()
-            oKiro.setUp(1280, 800, false)
-            tryVerify(function () { return oKiro.sizeApplied })
-        }
-
-        // ---- finding things ----
-
-        function stacks() {
-            var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "settingsStackView")
-                    found.push(oKiro.children[i])
-            }
-            return found
-        }
-
-        function messages() {
-            var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "infoDialog")
-                    found.push(oKiro.children[i])
-            }
-            return found
-        }
-
-        function closeMessages() {
-            messages().forEach(function (dialog) { dialog.destroy() })
-            wait(0)
-        }
-
-        // The page as the dash settings menu pushes it.
-        function openPage() {
-            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
-            mouseClick(menu.settingsButton)
-            var stack = stacks()[0]
-            tryCompare(stack, "busy", false)
-            var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
-            page = stack.push(probe.pageComponents().customAnalogSensors, {}, StackView.Immediate)
-            verify(page !== null)
-            compare(page.objectName, "customAnalogSensorsDialog")
-            tryCompare(page, "opacity", 1)
-            tryVerify(function () { return row(0) !== null })
-            return page
-        }
-
-        function list() {
-            return findChild(page, "listOfCustomAnalogSensors")
-        }
-
-        // Row `i`, brought into view; null while the list has none.
-        function row(i) {
-            var view = list()
-            view.positionViewAtIndex(i, ListView.Contain)
-            view.forceLayout()
-            return view.itemAtIndex(i)
-        }
-
-        function part(i, name) {
-            return findChild(row(i), name)
-        }
-
-        function record(i) {
-            return DevSettings.dash.customAnalogSensors[i]
-        }
-
-        // Every field of the 32 records, as plain values.
-        function records() {
-            return Array.from(DevSettings.dash.customAnalogSensors, function (table) {
-                return JSON.stringify({ name: table.name, type: table.sensorType, size: table.tableSize,
-                                        tolerance: table.rangeTolerance, a: table.linearA, b: table.linearB,
-                                        points: Array.from(table.analogTable, function (p) { return [p[0], p[1]] }) })
-            })
-        }
-
-        // Picks entry `index` of a combo box as a user does.
-        function chooseIndex(box, index) {
-            mouseClick(box)
-            tryCompare(box.popup, "opened", true)
-            var rows = box.popup.contentItem
-            tryVerify(function () { return rows.itemAtIndex(index) !== null })
-            rows.positionViewAtIndex(index, ListView.Contain)
-            tryVerify(function () { return rows.itemAtIndex(index) !== null })
-            mouseClick(rows.itemAtIndex(index))
-            tryCompare(box.popup, "visible", false)
-        }
-
-        // A standard sensor that reads row `table` on 5 V input `input`.
-        function useTable(sensorId, table, input) {
-            var sensor = DevSettings.dash.sensors[sensorId]
-            sensor.inputDataSource = OkiroEnums.InputSourceCustomAnalog
-            sensor.analogTableID = table
-            sensor.inputSourceIndex = input
-            return sensor
-        }
-
-        // Folds or unfolds row `i`'s table and waits for the row to settle.
-        function toggleTable(i) {
-            mouseClick(part(i, "showTable"))
-            tryVerify(function () { return row(i).height === row(i).fullHeight })
-            tryCompare(findChild(page, "scrollAnimation"), "running", false)
-        }
-
-        // Types `text` into `field` as a user does, after emptying it.
-        function retype(field, text) {
-            mouseClick(field)
-            field.selectAll()
-            keyClick(Qt.Key_Delete)
-            verify(harness.typeText(text))
-        }
-
-        function stateOfType(type) {
-            return ["disabledState", "linearState", "showVoltTableState", "showOhmTableState", "calibrateState",
-                    "showCanTable", "showRangeTable"][type]
-        }
-
-        function guardText(input, fromFiveVolts) {
-            return "Аналоговый вход №" + input + " уже использует этот датчик,\n"
-                    + "нельзя удалить или сменить его тип\n"
-                    + (fromFiveVolts ? "c '0-5В датчик' на 'термистор, варистор'"
-                                     : "c 'термистор, варистор' на '0-5В датчик'")
-                    + "\nЧтобы изменить тип, освободите аналоговый вход"
-        }
 
         // ---- opening ----
 
@@ -281,7 +141,7 @@ HarnessWindow {
             if (data.refused) {
                 compare(oKiro.callsOf("openDialog").length, 1)
                 var call = oKiro.callsOf("openDialog")[0]
-                compare(call[0], oKiro.infoUrl)
+                compare(call[0], infoUrl)
                 compare(Object.keys(call[1]), ["infoMessageText"])
                 compare(call[1].infoMessageText, guardText(0, data.refused === 1))
                 compare(shown.length, 1)
