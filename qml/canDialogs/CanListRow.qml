@@ -1,0 +1,61 @@
+import QtQuick 2.15
+import OKIRO 1.0
+
+// One row of a CAN settings list: a light bar as wide as the list, its
+// controls side by side after the row's title, and the configure button at
+// the right edge. Controls declared in a row follow the title, `spacing`
+// apart, the title `firstX` from the left edge. A dimmed row fades out
+// while the settings panel covers the others.
+Rectangle {
+    id: canListRow
+    objectName: "canListRow"
+
+    property int rowIndex: 0
+    property string title: ""
+    property real firstX: 0
+    property real spacing: 0
+    property bool dimmed: false
+
+    default property alias controls: controlsRow.data
+    property alias controlsRow: controlsRow
+    property alias configBtn: configBtn
+
+    signal configClicked()
+
+    width: ListView.view ? ListView.view.width : 0
+    height: AppStyle.basicRowHeight
+    color: "#F4F5F7"
+    border.width: 1
+    border.color: "lightGray"
+    opacity: dimmed ? 0 : 1
+    Behavior on opacity { NumberAnimation { duration: 250 } }
+
+    Row {
+        id: controlsRow
+        objectName: "controlsRow"
+        x: canListRow.firstX
+        height: canListRow.height
+        spacing: canListRow.spacing
+
+        BasicLabel {
+            objectName: "title"
+            height: parent.height
+            textFormat: Text.PlainText
+            color: "#1a1a1a"
+            text: canListRow.title
+        }
+    }
+
+    BasicButton {
+        id: configBtn
+        objectName: "configBtn"
+        anchors.right: parent.right
+        anchors.rightMargin: height
+        anchors.verticalCenter: parent.verticalCenter
+        height: AppStyle.comboHeight
+        width: 1.4 * height
+        color: "#2385b2"
+        icon.source: "qrc:/OKIRO/images/icons/settings/custom_white.svg"
+        onClicked: canListRow.configClicked()
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import OKIRO 1.0
+
+// Drives a CAN settings page as a user does, on the program's settings
+// stack with the real kernel: opens it through the menu's settings button,
+// finds its rows and their controls by name, picks combo-box entries and
+// types into fields. Declare it in a HarnessWindow file with the file's
+// TestCase: `CanPageDriver { id: can; testCase: testCase }`.
+QtObject {
+    id: driver
+
+    property var testCase: null
+    // The page `open` pushed last.
+    property var page: null
+    // The name of the page's row list.
+    property string listName: "listOfMessages"
+
+    // The settings stacks on the window.
+    function stacks() {
+        var found = []
+        for (var i = 0; i < oKiro.children.length; ++i) {
+            if (oKiro.children[i].objectName === "settingsStackView")
+                found.push(oKiro.children[i])
+        }
+        return found
+    }
+
+    function stack() {
+        return stacks()[0]
+    }
+
+    // Opens the settings stack of `device`'s menu and pushes the page named
+    // `name` with `props` on it, as its menus do but without the slide; it
+    // returns once every row of the page exists.
+    function open(name, props, device) {
+        AppSettings.lastDeviceIdSelected = device === undefined ? OkiroEnums.Device_oKiro7 : device
+        oKiro.mainMenuLeft.visible = true
+        testCase.mouseClick(oKiro.mainMenuLeft.settingsButton)
+        var settings = stack()
+        testCase.tryCompare(settings, "busy", false)
+        var probe = settings.push("qrc:/harness/qml/StackProbePage.qml", {}, StackView.Immediate)
+        page = settings.push(probe.pageComponents()[name], props || {}, StackView.Immediate)
+        testCase.verify(page !== null, name)
+        testCase.tryCompare(page, "opacity", 1)
+        waitRows()
+        return page
+    }
+
+    // Every row of the list exists (after an open or a rebuild).
+    function waitRows() {
+        var view = list()
+        testCase.tryVerify(function () {
+            return view.model.count > 0 && view.itemAtIndex(view.model.count - 1) !== null
+        }, 5000, "rows of " + listName)
+    }
+
+    // Takes every stack away, the page with it.
+    function closeAll() {
+        stacks().forEach(function (settings) { settings.destroy() })
+        page = null
+        testCase.wait(0)
+    }
+
+    function list() {
+        return testCase.findChild(page, listName)
+    }
+
+    function row(i) {
+        return list().itemAtIndex(i)
+    }
+
+    // Control `name` of row i.
+    function control(i, name) {
+        return testCase.findChild(row(i), name)
+    }
+
+    function texts(box) {
+        var result = []
+        for (var i = 0; i < box.model.count; ++i)
+            result.push(box.model.get(i).text)
+        return result
+    }
+
+    // Picks the entry with `text` in a combo box by clicking it in the open
+    // list.
+    function choose(box, text) {
+        var index = texts(box).indexOf(text)
+        testCase.verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
+        testCase.verify(box.visible && box.enabled, "the box is not usable")
+        testCase.mouseClick(box)
+        testCase.tryCompare(box.popup, "opened", true)
+        var rows = box.popup.contentItem
+        testCase.tryVerify(function () { return rows.itemAtIndex(index) !== null })
+        rows.positionViewAtIndex(index, ListView.Contain)
+        testCase.tryVerify(function () {
+            var item = rows.itemAtIndex(index)
+            return item !== null && item.y >= rows.contentY && item.y + item.height <= rows.contentY + rows.height
+        })
+        testCase.mouseClick(rows.itemAtIndex(index))
+        testCase.tryCompare(box.popup, "visible", false)
+        testCase.compare(box.currentIndex, index)
+    }
+
+    // Replaces a field's text by typing `text` into it; Enter ends the edit.
+    function type(field, text) {
+        testCase.verify(field.visible && field.enabled, "the field is not usable")
+        testCase.mouseClick(field)
+        testCase.tryVerify(function () { return field.activeFocus })
+        field.selectAll()
+        testCase.keyClick(Qt.Key_Delete)
+        for (var i = 0; i < text.length; ++i)
+            testCase.keyClick(text[i])
+        testCase.keyClick(Qt.Key_Return)
+    }
+
+    // The settings panel, once it has slid fully in (open) or out.
+    function panel(open) {
+        var popUp = testCase.findChild(page, "settingsPopUp")
+        testCase.tryVerify(function () { return popUp.openness === (open ? 1 : 0) }, 5000, "panel open " + open)
+        return popUp
+    }
+}
