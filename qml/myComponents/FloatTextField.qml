@@ -50,8 +50,20 @@ MyTextField {
             text = displayText(floatValue, floatDec)
     }
 
+    // A refused text leaves the last value taken; the field shows that value
+    // again once the user leaves it. A text typed in another form of the
+    // same value (1.5 for 1.500) stays as typed.
+    StoredValueGuard {
+        id: storedValue
+        field: control
+        showsValue: function () {
+            return control.acceptableInput && parseFloat(control.text.replace(",", ".")) === control.floatValue
+        }
+        valueText: function () { return control.displayText(control.floatValue, control.floatDec) }
+    }
+
     onTextChanged: {
-        if (!enabled || !completed)
+        if (!enabled || !completed || storedValue.writing)
             return
         if (acceptableInput) {
             floatValue = parseFloat(text.replace(",", "."))

@@ -54,8 +54,18 @@ MyTextField {
         isValid = intValue <= intTo
     }
 
+    // A refused text, or a number above intTo, leaves the last value taken;
+    // the field shows that value again once the user leaves it.
+    StoredValueGuard {
+        id: storedValue
+        field: control
+        showsValue: function () { return control.acceptableInput && control.parseHex(control.text) === control.intValue }
+        valueText: function () { return "0x" + control.intValue.toString(16).toUpperCase() }
+        onRestored: control.isValid = control.intValue <= control.intTo
+    }
+
     onTextChanged: {
-        if (enabled && acceptableInput) {
+        if (enabled && acceptableInput && !storedValue.writing) {
             var number = parseHex(text)
             if (number !== null && number <= intTo) {
                 isValid = true

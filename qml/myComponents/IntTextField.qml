@@ -37,7 +37,18 @@ MyTextField {
             text = String(intValue)
     }
 
+    // A refused text ("99" over a bound of 50) leaves the last value taken;
+    // the field shows that value again once the user leaves it.
+    StoredValueGuard {
+        id: storedValue
+        field: control
+        showsValue: function () { return control.acceptableInput && parseInt(control.text, 10) === control.intValue }
+        valueText: function () { return String(control.intValue) }
+    }
+
     onTextChanged: {
+        if (storedValue.writing)
+            return
         if (enabled && completed && acceptableInput) {
             intValue = parseInt(text, 10)
             validIntEntered()

@@ -128,10 +128,77 @@ HarnessWindow {
             compare(field.intValue, data.value)
             compare(field.color, Qt.color(data.red ? "red" : "black"))
             compare(field.borderColor, data.red ? "red" : "lightGreen")
-            // Leaving the field does not reformat it.
+            // Leaving the field does not reformat an accepted text; a refused
+            // one gives way to the value the field holds.
             createTemporaryObject(focusThief, oKiro).forceActiveFocus()
-            compare(field.text, data.text)
+            compare(field.text, data.red ? String(data.value) : data.text)
+            compare(field.intValue, data.value)
             compare(field.borderColor, AppStyle.borderColor)
+        }
+
+        // A text the field refused stays on screen only while the user edits:
+        // leaving the field, or settings applied while it keeps the focus,
+        // bring back the text of the value it holds, which is what the page
+        // stores and sends. Nothing reaches the page by it.
+        function test_refusedTextShowsStoredValue_data() {
+            return [
+                { tag: "integer past the bound, left", component: intComponent, property: "intValue",
+                  props: { intFrom: 0, intTo: 50 }, typed: "99", value: 9, shown: "9", applied: false },
+                { tag: "integer emptied, applied", component: intComponent, property: "intValue",
+                  props: { intValue: 42 }, typed: "", value: 42, shown: "42", applied: true },
+                { tag: "lone minus, left", component: intComponent, property: "intValue",
+                  props: { intFrom: -32768, intTo: 32767 }, typed: "-", value: 0, shown: "0", applied: false },
+                { tag: "decimal past the bound, left", component: floatComponent, property: "floatValue",
+                  props: { floatFrom: 0, floatTo: 1000, floatDec: 3 }, typed: "99999", value: 999,
+                  shown: "999.000", applied: false },
+                { tag: "decimal past the bound, applied", component: floatComponent, property: "floatValue",
+                  props: { floatFrom: 0, floatTo: 50, floatDec: 2 }, typed: "99", value: 9, shown: "9.00",
+                  applied: true },
+                { tag: "decimal emptied, left", component: floatComponent, property: "floatValue",
+                  props: { floatFrom: 0, floatTo: 50, floatDec: 2, floatValue: 14.7 }, typed: "", value: 14.7,
+                  shown: "14.70", applied: false },
+                { tag: "hexadecimal above the bound, left", component: hexComponent, property: "intValue",
+                  props: { intTo: 0x7FF }, typed: "800", value: 0x80, shown: "0x80", applied: false },
+                { tag: "hexadecimal emptied, applied", component: hexComponent, property: "intValue",
+                  props: { intTo: 255, intValue: 0x1F }, typed: "", value: 0x1F, shown: "0x1F", applied: true }
+            ]
+        }
+        function test_refusedTextShowsStoredValue(data) {
+            var field = createTemporaryObject(data.component, oKiro, data.props)
+            field.enabled = true
+            replaceText(field, "")
+            type(field, data.typed)
+            verify(field.text !== data.shown)
+            compare(field[data.property], data.value)
+            var heard = field.entered !== undefined ? field.entered : field.values.length
+            if (data.applied) {
+                // Applied as a whole: there is no edit of the model here.
+                oKiro.oKiroKernel.applyNewOkiroSettings(true)
+                verify(field.activeFocus)
+            } else {
+                createTemporaryObject(focusThief, oKiro).forceActiveFocus()
+            }
+            compare(field.text, data.shown)
+            compare(field.color, Qt.color("black"))
+            compare(field[data.property], data.value)
+            compare(field.entered !== undefined ? field.entered : field.values.length, heard)
+            if (field.isValid !== undefined)
+                verify(field.isValid)
+        }
+
+        // An accepted text in another form of the value it gave stays as
+        // typed when the user leaves the field; one that a value set from
+        // outside meanwhile overtook gives way to that value.
+        function test_leavingKeepsAcceptedText() {
+            var field = createTemporaryObject(intComponent, oKiro, { enabled: true })
+            replaceText(field, "007")
+            createTemporaryObject(focusThief, oKiro).forceActiveFocus()
+            compare(field.text, "007")
+            replaceText(field, "12")
+            field.intValue = 99
+            compare(field.text, "12")
+            createTemporaryObject(focusThief, oKiro).forceActiveFocus()
+            compare(field.text, "99")
         }
 
         function test_emptyFieldColours_data() {

@@ -460,6 +460,27 @@ HarnessWindow {
             verify(DevSettings.dash.commonSettingsHasChanges)
         }
 
+        // "99" over the bound of 50 leaves 9 taken: the apply stores and
+        // sends 9.00, and the field shows 9.00, not the refused "99".
+        function test_stoichiometryShownAsApplied() {
+            DevSettings.dash.commonSettings.fuelType_stoichiometry = 1470
+            openPage()
+            var field = findChild(row(OkiroEnums.Afr_index), "stoichiometryField")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_9)
+            keyClick(Qt.Key_9)
+            compare(field.text, "99")
+            var apply = findChild(page, "applyButtonRight")
+            verify(apply.visible)
+            mouseClick(apply)
+            compare(field.text, "9.00")
+            var image = new Uint8Array(harness.storedValue("allSettingsData"))
+            // The common settings record starts at 5880; the ratio, in
+            // hundredths, is its word at 494.
+            compare(image[5880 + 494] | (image[5880 + 495] << 8), 900)
+        }
+
         // A user table of the manual type is calibrated on the dash: its
         // slot and the input go in one parameter.
         function test_manualCalibration() {
