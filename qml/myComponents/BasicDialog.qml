@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls.Basic 2.15
+import QtQuick.Window 2.15
 import OKIRO 1.0
+import "FocusHandover.js" as FocusHandover
 
 // The frame of the settings pages and of most dialogs. As a full page it has
 // a dark header bar (back button, icon, title, apply and extra buttons) over
@@ -76,8 +78,9 @@ Item {
             return
         enabled = false
         if (isModal) {
-            if (parent)
-                parent.forceActiveFocus()
+            // Back to where the focus was before, or to the overlay beneath:
+            // the window would leave Escape to nobody.
+            FocusHandover.handBack(Window.window, parent, basicDialog, focusBeforeOpening.item)
             opacityAndDestroy.start()
         } else {
             opacityAndStackBack.start()
@@ -140,6 +143,7 @@ Item {
     Component.onCompleted: {
         if (!isModal)
             isModal = typeof settingsStackView === "undefined"
+        focusBeforeOpening.item = FocusHandover.focusedItem(Window.window)
         forceActiveFocus()
         if (fullScreen) {
             header.visible = true
@@ -173,6 +177,11 @@ Item {
         dialogText.anchors.horizontalCenter = backgroundItem.horizontalCenter
         dialogText.anchors.top = dialogTitle.bottom
         dialogText.anchors.topMargin = 25 * AppStyle.pixelScale
+    }
+
+    QtObject {
+        id: focusBeforeOpening
+        property Item item: null
     }
 
     NumberAnimation {

@@ -1,5 +1,7 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import OKIRO 1.0
+import "FocusHandover.js" as FocusHandover
 
 // The bare frame of the smaller overlay dialogs: it darkens the window,
 // shows a close icon in the top-right corner and, however it is closed,
@@ -16,10 +18,25 @@ Item {
     opacity: 1
     focus: true
 
-    // Once the fade runs, later calls change nothing: one destruction.
+    // Once the fade runs, later calls change nothing: one destruction. The
+    // focus goes back at once to where it was, or to the overlay beneath.
     function hideThisDialog() {
-        if (!opacityAndDestroy.running)
-            opacityAndDestroy.start()
+        if (opacityAndDestroy.running)
+            return
+        FocusHandover.handBack(Window.window, parent, basicSimpleDialog, focusBeforeOpening.item)
+        opacityAndDestroy.start()
+    }
+
+    // `focus` alone gives way to an item that holds the focus already (a
+    // combo box just used): the dialog takes it.
+    Component.onCompleted: {
+        focusBeforeOpening.item = FocusHandover.focusedItem(Window.window)
+        forceActiveFocus()
+    }
+
+    QtObject {
+        id: focusBeforeOpening
+        property Item item: null
     }
 
     Keys.onReleased: function (event) {

@@ -44,8 +44,16 @@ Popup {
         popup.close()
     }
 
-    onClosed: popup.destroy()
-    Component.onCompleted: open()
+    PopupFocusReturn { id: focusReturn; popup: popup }
+
+    onClosed: {
+        focusReturn.handBack()
+        popup.destroy()
+    }
+    Component.onCompleted: {
+        focusReturn.note()
+        open()
+    }
 
     background: Item {
         Image {

@@ -98,10 +98,16 @@ Popup {
         return value.toFixed(20).replace(/\.?0+$/, "")
     }
 
-    onClosed: popup.destroy()
+    PopupFocusReturn { id: focusReturn; popup: popup }
+
+    onClosed: {
+        focusReturn.handBack()
+        popup.destroy()
+    }
 
     Component.onCompleted: {
         textInput.text = dialogText
+        focusReturn.note()
         popup.open()
         if (acceptBtnDelay > 0) {
             isWaiting = true
@@ -183,7 +189,10 @@ Popup {
             // Leaves without an answer: no signal, no value.
             MouseArea {
                 anchors.fill: parent
-                onClicked: popup.destroy()
+                onClicked: {
+                    focusReturn.handBack()
+                    popup.destroy()
+                }
             }
         }
 
