@@ -1,8 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls.Basic 2.15
-import QtQuick.Window 2.15
 import OKIRO 1.0
-import "FocusHandover.js" as FocusHandover
 
 // The frame of the settings pages and of most dialogs. As a full page it has
 // a dark header bar (back button, icon, title, apply and extra buttons) over
@@ -80,7 +78,7 @@ Item {
         if (isModal) {
             // Back to where the focus was before, or to the overlay beneath:
             // the window would leave Escape to nobody.
-            FocusHandover.handBack(Window.window, parent, basicDialog, focusBeforeOpening.item)
+            frameFocus.handBack()
             opacityAndDestroy.start()
         } else {
             opacityAndStackBack.start()
@@ -125,15 +123,18 @@ Item {
             loadingProgressValue = progress
     }
 
+    Keys.onPressed: function (event) { frameFocus.notePress(event) }
     Keys.onReleased: function (event) {
         // While busy the key travels on (inside the stack to its own Back).
         if (isLoading) {
             event.accepted = false
             return
         }
-        if (event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape)
+        if (!frameFocus.isBackKey(event))
             return
         event.accepted = true
+        if (!frameFocus.isOwnRelease(event))
+            return
         if (destroyOnCancel)
             backAction()
         else
@@ -143,8 +144,7 @@ Item {
     Component.onCompleted: {
         if (!isModal)
             isModal = typeof settingsStackView === "undefined"
-        focusBeforeOpening.item = FocusHandover.focusedItem(Window.window)
-        forceActiveFocus()
+        frameFocus.takeFocus()
         if (fullScreen) {
             header.visible = true
         } else {
@@ -179,9 +179,9 @@ Item {
         dialogText.anchors.topMargin = 25 * AppStyle.pixelScale
     }
 
-    QtObject {
-        id: focusBeforeOpening
-        property Item item: null
+    FrameFocus {
+        id: frameFocus
+        frame: basicDialog
     }
 
     NumberAnimation {

@@ -1,7 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import OKIRO 1.0
-import "FocusHandover.js" as FocusHandover
 
 // The bare frame of the smaller overlay dialogs: it darkens the window,
 // shows a close icon in the top-right corner and, however it is closed,
@@ -23,27 +21,26 @@ Item {
     function hideThisDialog() {
         if (opacityAndDestroy.running)
             return
-        FocusHandover.handBack(Window.window, parent, basicSimpleDialog, focusBeforeOpening.item)
+        frameFocus.handBack()
         opacityAndDestroy.start()
     }
 
     // `focus` alone gives way to an item that holds the focus already (a
     // combo box just used): the dialog takes it.
-    Component.onCompleted: {
-        focusBeforeOpening.item = FocusHandover.focusedItem(Window.window)
-        forceActiveFocus()
+    Component.onCompleted: frameFocus.takeFocus()
+
+    FrameFocus {
+        id: frameFocus
+        frame: basicSimpleDialog
     }
 
-    QtObject {
-        id: focusBeforeOpening
-        property Item item: null
-    }
-
+    Keys.onPressed: function (event) { frameFocus.notePress(event) }
     Keys.onReleased: function (event) {
-        if (event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape)
+        if (!frameFocus.isBackKey(event))
             return
         event.accepted = true
-        hideThisDialog()
+        if (frameFocus.isOwnRelease(event))
+            hideThisDialog()
     }
 
     Rectangle {

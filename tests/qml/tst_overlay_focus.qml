@@ -37,8 +37,17 @@ RealWindowCase {
         settings: { name: "settingsStackView", open: function () { clickItem(menu.settingsButton) } }
     })
 
+    // An overlay, or the settings stack's page, that has begun to close.
+    function isClosing(item) {
+        if (item.objectName === "settingsStackView")
+            return item.currentItem === null || isClosing(item.currentItem)
+        var fade = findChild(item, "opacityAndDestroy")
+        return !item.enabled || item.isClosing === true || (fade !== null && fade.running)
+    }
+
+    // The overlays of that name open and not closing.
     function opened(name) {
-        return openedNamed(name).filter(function (item) { return item.opacity > 0 && item.enabled !== false })
+        return openedNamed(name).filter(function (item) { return item.opacity > 0 && !isClosing(item) })
     }
 
     // A busy view of the kernel's over the dialog, gone again.
@@ -57,6 +66,17 @@ RealWindowCase {
         verify(popup !== null)
         tryCompare(popup, "opened", true)
         clickItem(findChild(popup, "okBtn"))
+        tryVerify(function () { return popupOf(win) === null })
+    }
+
+    // A question over the dialog, closed by Escape: the key closes the
+    // question alone.
+    function questionEscaped() {
+        win.createDialog({ dialogTitle: "Внимание", dialogText: "?", isCancelBtnVisible: true }, function () {})
+        var popup = popupOf(win)
+        verify(popup !== null)
+        tryCompare(popup, "opened", true)
+        keyClick(Qt.Key_Escape)
         tryVerify(function () { return popupOf(win) === null })
     }
 
@@ -80,7 +100,8 @@ RealWindowCase {
     function test_escapeClosesTheDialog_data() {
         var rows = []
         var before = { "after the selector's combo": selectorComboUsed }
-        var over = { "after a busy view": busyViewComesAndGoes, "after a question": questionComesAndGoes }
+        var over = { "after a busy view": busyViewComesAndGoes, "after a question": questionComesAndGoes,
+                     "after a question closed by Escape": questionEscaped }
         for (var key in overlays) {
             for (var b in before)
                 rows.push({ tag: key + ", " + b, overlay: key, before: before[b], over: null })
@@ -98,8 +119,10 @@ RealWindowCase {
         tryVerify(function () { return opened(overlay.name).length === 1 }, 5000, overlay.name)
         var dialog = opened(overlay.name)[0]
         tryVerify(function () { return dialog.opacity === 1 })
-        if (data.over)
+        if (data.over) {
             data.over()
+            compare(opened(overlay.name).length, 1, "still open after what came over it")
+        }
         keyClick(Qt.Key_Escape)
         tryVerify(function () { return opened(overlay.name).length === 0 }, 5000, "Escape closes " + overlay.name)
     }
