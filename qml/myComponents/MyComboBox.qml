@@ -75,8 +75,11 @@ ComboBox {
         return widest + 30 * AppStyle.pixelScale
     }
 
+    // Never wider than the window: a longer text ends in an ellipsis there.
     function updatePopupWidth() {
-        popupCalculatedWidth = Math.max(1.1 * width, estimatePopupWidthFromModel())
+        var wanted = Math.max(1.1 * width, estimatePopupWidthFromModel())
+        var window = control.Window.contentItem
+        popupCalculatedWidth = window ? Math.min(wanted, window.width - 2 * 5 * AppStyle.pixelScale) : wanted
     }
 
     // Places the list below or above the box where it fits (below on a tie),
@@ -123,6 +126,8 @@ ComboBox {
                 x = -0.05 * boxWidth
             y = -corner.y + (window.height - listHeight) / 2
         }
+        // A list over or under a box near the window's edge keeps inside it.
+        x = Math.max(margin - corner.x, Math.min(x, window.width - margin - corner.x - listWidth))
         comboPopup.x = x
         comboPopup.y = y
         comboPopup.height = listHeight + 3 * AppStyle.pixelScale
@@ -210,6 +215,14 @@ ComboBox {
         objectName: "comboRow" + index
         width: comboPopup.width - comboPopup.leftPadding - comboPopup.rightPadding
         height: control.listRowHeight
+        // The style's fixed paddings would leave a row of a small window no
+        // height for its line (the text then vanishes) and eat the room the
+        // width pass gives the text: the text takes the row's whole height,
+        // and the side paddings follow the window's scale.
+        topPadding: 0
+        bottomPadding: 0
+        leftPadding: 12 * AppStyle.pixelScale
+        rightPadding: 12 * AppStyle.pixelScale
         enabled: !itemDisabled
         opacity: itemDisabled ? 0.6 : 1
         highlighted: !itemDisabled && control.highlightedIndex === index

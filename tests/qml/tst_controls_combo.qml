@@ -311,6 +311,75 @@ HarnessWindow {
             closeList(box)
         }
 
+        // The rows show their texts at every window size the program allows
+        // (a desktop window is 560 wide on an 800 x 600 screen, 672 on a
+        // 960 x 600 one) and on a phone: each row's text has the height of a
+        // line and, the list being as wide as its widest text, is not cut.
+        function test_rowTextsShow_data() {
+            return [
+                { tag: "560 wide", window: [560, 350], mobile: false },
+                { tag: "672 wide", window: [672, 420], mobile: false },
+                { tag: "900 wide", window: [900, 562], mobile: false },
+                { tag: "1280 wide", window: [1280, 800], mobile: false },
+                { tag: "phone", window: [2340, 1080], mobile: true }
+            ]
+        }
+        function test_rowTextsShow(data) {
+            oKiro.setUp(data.window[0], data.window[1], data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var texts = ["Нет", "Вход 1", "Аналоговый вход 2 (занят: давление масла)", "Ecu Protocol 7"]
+            rowsModel.clear()
+            texts.forEach(function (text) { rowsModel.append({ text: text }) })
+            var box = createBox(pageBox, { model: rowsModel, enabled: true, currentIndex: 1,
+                                           x: 20 * AppStyle.pixelScale, y: 20 * AppStyle.pixelScale })
+            openList(box)
+            var list = box.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(rowsModel.count - 1) !== null })
+            oKiro.saveGrab(this, "combo-list-" + data.window[0])
+            var metrics = Qt.createQmlObject("import QtQuick 2.15\nFontMetrics {}", box)
+            for (var i = 0; i < rowsModel.count; ++i) {
+                var text = list.itemAtIndex(i).contentItem
+                metrics.font = text.font
+                verify(text.height >= metrics.height, "row " + i + ": " + text.height + " for a line of "
+                       + metrics.height)
+                verify(!text.truncated, "row " + i + " cut")
+            }
+            closeList(box)
+        }
+
+        // A text wider than the window: the list keeps inside the window, and
+        // the text ends in an ellipsis there instead of running off its edge.
+        function test_longTextElidesInsideTheWindow_data() {
+            return [
+                { tag: "560 wide", window: [560, 350], mobile: false },
+                { tag: "phone", window: [2340, 1080], mobile: true }
+            ]
+        }
+        function test_longTextElidesInsideTheWindow(data) {
+            oKiro.setUp(data.window[0], data.window[1], data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var longText = "Вход 2 (занят: " + new Array(12).join("Датчик давления масла ") + ")"
+            rowsModel.clear()
+            rowsModel.append({ text: "Вход 1" })
+            rowsModel.append({ text: longText })
+            var box = createBox(pageBox, { model: rowsModel, enabled: true })
+            box.x = oKiro.width - box.width - 10 * AppStyle.pixelScale
+            box.y = 20 * AppStyle.pixelScale
+            openList(box)
+            var list = box.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(1) !== null })
+            var popup = box.popup
+            tryVerify(function () {
+                var left = box.mapToItem(oKiro, popup.x, 0).x
+                return left >= 0 && left + popup.width <= oKiro.width
+            }, 5000, "list inside the window")
+            oKiro.saveGrab(this, "combo-long-text-" + data.window[0])
+            verify(!list.itemAtIndex(0).contentItem.truncated)
+            verify(list.itemAtIndex(1).contentItem.truncated)
+            compare(list.itemAtIndex(1).contentItem.elide, Text.ElideRight)
+            closeList(box)
+        }
+
         // Model texts are names: the box and its rows show them as written.
         function test_textsArePlain() {
             rowsModel.clear()
