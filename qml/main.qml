@@ -307,7 +307,8 @@ Window {
             dialog.defaultSuffix = extension.slice(1)
             // The name as a URL part, so that "#", "%" or "?" in it stay
             // part of the name.
-            dialog.currentFile = String(dialog.folder) + "/" + encodeURIComponent(name)
+            var proposed = String(dialog.folder) + "/" + encodeURIComponent(name)
+            dialog.currentFile = proposed
             dialog.title = "Укажите куда сохранить файл"
             dialog.accepted.connect(function () {
                 oKiroKernel.exportFile(FileKinds.withExtension(String(dialog.files[0]), extension), devId, fileType)
@@ -316,6 +317,11 @@ Window {
         }
         dialog.rejected.connect(function () { dialog.destroy() })
         dialog.open()
+        // Once more on the open dialog: the widget dialog that stands in
+        // where the system has none empties its name field when it opens
+        // (and a save with an empty name cannot be confirmed).
+        if (!isImport)
+            dialog.currentFile = proposed
     }
 
     // A file handed to the program from outside. A phone whose link is not

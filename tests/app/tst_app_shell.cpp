@@ -9,7 +9,10 @@
 #include "TestEnvironment.h"
 #include "oKiro.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFileOpenEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMetaType>
 #include <QProcess>
@@ -17,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -62,6 +66,19 @@ class TestAppShell : public QObject
                 loaded.kernel = loaded.window->findChild<oKiro *>(QStringLiteral("oKiroKernel"));
         }
         return loaded;
+    }
+
+    // The one file dialog open, or null.
+    static QFileDialog *openFileDialog()
+    {
+        QList<QFileDialog *> open;
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            if (dialog && dialog->isVisible())
+                open << dialog;
+        }
+        return open.size() == 1 ? open.first() : nullptr;
     }
 
     // A user's click in the middle of `item`.
@@ -246,6 +263,46 @@ private Q_SLOTS:
             QVERIFY(!window->findChild<QObject *>(QStringLiteral("popup")));
             QCOMPARE(quitRequests.count(), 0);
         }
+    }
+
+    // An export proposes its file name in the name field of the system's
+    // file dialog (here the widget dialog that stands in where the platform
+    // has none), where an empty field leaves the dialog's save button
+    // disabled.
+    void exportProposesItsName_data()
+    {
+        QTest::addColumn<int>("deviceId");
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dash settings") << 0 << 1 << "My Dash" << "" << "My_Dash_";
+        QTest::newRow("module settings") << 4 << 1 << "ZOR 12" << "" << "ZOR_12_";
+        QTest::newRow("start line") << 0 << 3 << "My Dash" << "Трасса #2 50%" << "Трасса #2 50%";
+    }
+    void exportProposesItsName()
+    {
+        QFETCH(int, deviceId);
+        QFETCH(int, fileType);
+        QFETCH(QString, deviceName);
+        QFETCH(QString, fileName);
+        QFETCH(QString, shown);
+
+        // The dialog opens at the desktop, which exists on a user's computer.
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+        LoadedWindow loaded = loadMainWindow();
+        QVERIFY(loaded.window);
+        loaded.window->setProperty("wifi_device_name", deviceName);
+        QVERIFY(QMetaObject::invokeMethod(loaded.window, "showFileDialog", Q_ARG(QVariant, deviceId),
+                                          Q_ARG(QVariant, fileType), Q_ARG(QVariant, false),
+                                          Q_ARG(QVariant, fileName)));
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = openFileDialog()) != nullptr, 5000);
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), shown);
+        dialog->reject();
+        QTRY_VERIFY_WITH_TIMEOUT(openFileDialog() == nullptr, 5000);
     }
 
     void fileOpenEventReachesGuard_data()
