@@ -26,6 +26,10 @@ BasicDialog {
     property var lampsInfo: oKiroKernel.lampsInfo
     property var customCanSettings: DevSettings.dash.extra.customCan
     property int lastRowFocusedIndex: 0
+    // The page's first frame is on screen: what it does not show is built
+    // from here on, a piece per frame, so that opening the page shows it at
+    // once.
+    property bool firstFrameShown: false
     property string ecuName: {
         var list = oKiroKernel.ecuList_oKiro
         var protocol = DevSettings.dash.commonSettings.currEcuProtocol
@@ -200,7 +204,7 @@ BasicDialog {
             can.hasChanges = true
             slot.dataByteIndex = range.from
         }
-        linkg4Hint.byteOffset = slot.dataByteIndex
+        customCanContent.ensure().hint.byteOffset = slot.dataByteIndex
         console.log("byteOffsetSpinBox.value", slot.dataByteIndex)
 
         if (slot.dataValueMultiplier === 0) {
@@ -231,6 +235,14 @@ BasicDialog {
     }
     Component.onDestruction: oKiroKernel.newConfigDownloadedFromOkiro.disconnect(refreshModel)
 
+    // Emitted on the user interface thread before each frame is drawn: the
+    // first one after the page's creation draws it.
+    Connections {
+        target: sensorsInputsConfigDialog.Window.window
+        enabled: !sensorsInputsConfigDialog.firstFrameShown
+        function onAfterAnimating() { sensorsInputsConfigDialog.firstFrameShown = true }
+    }
+
     ListModel { id: sensorsListModel; objectName: "sensorsListModel" }
     ListModel { id: analogTablesListModel; objectName: "analogTablesListModel" }
 
@@ -254,7 +266,10 @@ BasicDialog {
             objectName: "sensorsList"
             anchors.fill: parent
             clip: true
-            cacheBuffer: 20 * AppStyle.basicRowHeight
+            // The rows below the fold are kept (with their conflict checks
+            // and connections) once the first frame is on screen; the view
+            // builds them in the background.
+            cacheBuffer: sensorsInputsConfigDialog.firstFrameShown ? 20 * AppStyle.basicRowHeight : 0
             model: sensorsListModel
             delegate: sensorItemComponent
         }
@@ -287,48 +302,67 @@ BasicDialog {
 
             ListModel { id: adcSensorsListModel; objectName: "adcSensorsListModel" }
 
-            ListView {
-                id: listOfAnalogInputs
-                objectName: "listOfAnalogInputs"
-                anchors.fill: parent
-                clip: true
-                model: adcSensorsListModel
-                delegate: Button {
-                    id: calibrationRow
-                    objectName: "calibrationRow" + index
-                    width: listOfAnalogInputs.width
-                    height: AppStyle.basicRowHeight
-                    background: Rectangle {
-                        color: calibrationRow.pressed ? "white" : "#F4F5F7"
-                        border.width: 1
-                        border.color: "lightgray"
-                    }
-                    contentItem: Item {
-                        ListIconWrapper {
-                            id: calibrationIcon
-                            icon_src: model.imgSrc
-                        }
-                        BasicLabel {
-                            objectName: "calibrationTitle"
-                            anchors.left: calibrationIcon.right
-                            anchors.leftMargin: contentHeight / 2
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: "#1a1a1a"
-                            text: model.title
-                        }
-                    }
-                    onClicked: adcInputSettingsPopUp.assign(adcSensorsListModel.get(index))
-                }
+            // Shows the calibrations `entries` for sensor `sensId` on analog
+            // input `input`.
+            function show(sensId, input, entries) {
+                currentSensIndex = sensId
+                inputIndex = input
+                adcSensorsListModel.clear()
+                entries.forEach(function (entry) { adcSensorsListModel.append(entry) })
+                adcContent.ensure()
+                isActive = true
             }
 
-            BasicLabel {
-                objectName: "noCalibrationLabel"
-                anchors.centerIn: parent
-                visible: adcSensorsListModel.count === 0
-                text: "Нет ни одной доступной тарировки"
+            DeferredLoader {
+                id: adcContent
+                objectName: "adcContent"
+                anchors.fill: parent
+                start: sensorsInputsConfigDialog.firstFrameShown
+                sourceComponent: Item {
+                    ListView {
+                        id: listOfAnalogInputs
+                        objectName: "listOfAnalogInputs"
+                        anchors.fill: parent
+                        clip: true
+                        model: adcSensorsListModel
+                        delegate: Button {
+                            id: calibrationRow
+                            objectName: "calibrationRow" + index
+                            width: listOfAnalogInputs.width
+                            height: AppStyle.basicRowHeight
+                            background: Rectangle {
+                                color: calibrationRow.pressed ? "white" : "#F4F5F7"
+                                border.width: 1
+                                border.color: "lightgray"
+                            }
+                            contentItem: Item {
+                                ListIconWrapper {
+                                    id: calibrationIcon
+                                    icon_src: model.imgSrc
+                                }
+                                BasicLabel {
+                                    objectName: "calibrationTitle"
+                                    anchors.left: calibrationIcon.right
+                                    anchors.leftMargin: contentHeight / 2
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: "#1a1a1a"
+                                    text: model.title
+                                }
+                            }
+                            onClicked: adcInputSettingsPopUp.assign(adcSensorsListModel.get(index))
+                        }
+                    }
+
+                    BasicLabel {
+                        objectName: "noCalibrationLabel"
+                        anchors.centerIn: parent
+                        visible: adcSensorsListModel.count === 0
+                        text: "Нет ни одной доступной тарировки"
+                    }
+                }
             }
 
             onOutsideClicked: sensorsInputsConfigDialog.customBackButtonAction()
@@ -337,55 +371,78 @@ BasicDialog {
         SensorPanel {
             id: freqInputSettingsPopUp
             objectName: "freqInputSettingsPopUp"
-            width: calibrateSpeedBtn.width * 1.4
+            width: freqContent.item ? freqContent.item.calibrateButton.width * 1.4 : 0
             areaWidth: content.width
 
-            Column {
-                width: parent.width * 0.8
-                anchors.horizontalCenter: parent.horizontalCenter
-                topPadding: 10 * scaleX
-                spacing: 25 * scaleX
+            // Shows the coefficient of pulse input `input` for sensor `sensId`.
+            function show(sensId, input) {
+                currentSensIndex = sensId
+                inputIndex = input
+                var correction = DevSettings.dash.extra.inputCaptureCorrection[input]
+                var coefficient = Number(((correction === undefined ? 0 : correction) / 1000).toFixed(3))
+                var field = freqContent.ensure().coefficientField
+                field.floatValue = coefficient
+                field.text = field.displayText(coefficient, 3)
+                isActive = true
+            }
 
-                BasicLabel {
-                    objectName: "freqCoeffLabel"
-                    text: "Коеффициент:"
-                    topPadding: 30 * scaleX
-                    font.pixelSize: 22 * scaleX
-                }
+            DeferredLoader {
+                id: freqContent
+                objectName: "freqContent"
+                anchors.fill: parent
+                start: sensorsInputsConfigDialog.firstFrameShown
+                sourceComponent: Item {
+                    property alias coefficientField: freqCoeffFloatField
+                    property alias calibrateButton: calibrateSpeedBtn
 
-                FloatTextField {
-                    id: freqCoeffFloatField
-                    objectName: "freqCoeffFloatField"
-                    width: calibrateSpeedBtn.width
-                    height: AppStyle.textInputHeight
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    floatFrom: 0
-                    floatTo: 1000
-                    floatDec: 3
-                    enabled: freqInputSettingsPopUp.isActive
-                    // Every keystroke that leaves a number is taken at once.
-                    onValidFloatEntered: {
-                        var corrections = Array.from(DevSettings.dash.extra.inputCaptureCorrection)
-                        corrections[freqInputSettingsPopUp.inputIndex] = Math.round(floatValue * 1000)
-                        DevSettings.dash.extra.inputCaptureCorrection = corrections
-                        DevSettings.dash.extraSettingsHasChanges = true
-                    }
-                }
+                    Column {
+                        width: parent.width * 0.8
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        topPadding: 10 * scaleX
+                        spacing: 25 * scaleX
 
-                BasicButton {
-                    id: calibrateSpeedBtn
-                    objectName: "calibrateSpeedBtn"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: freqInputSettingsPopUp.currentSensIndex === OkiroEnums.Speed_index
-                    text: isMobile ? "Калибровать по GPS" : "Калибровать"
-                    onClicked: {
-                        if (oKiroKernel.oKiroStatus === 1)
-                            openDialog("qrc:/OKIRO/qml/dialogs/SpeedGpsCalibrationDialog.qml",
-                                       { portN: freqInputSettingsPopUp.inputIndex })
-                        else
-                            infoDialog("нет подключения к oKiro, калибровка возможна только при активном "
-                                       + "подключении и находясь в движении, со скоростью больше 30 км/ч, "
-                                       + "удерживая скорость примерно в одном значении")
+                        BasicLabel {
+                            objectName: "freqCoeffLabel"
+                            text: "Коеффициент:"
+                            topPadding: 30 * scaleX
+                            font.pixelSize: 22 * scaleX
+                        }
+
+                        FloatTextField {
+                            id: freqCoeffFloatField
+                            objectName: "freqCoeffFloatField"
+                            width: calibrateSpeedBtn.width
+                            height: AppStyle.textInputHeight
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            floatFrom: 0
+                            floatTo: 1000
+                            floatDec: 3
+                            enabled: freqInputSettingsPopUp.isActive
+                            // Every keystroke that leaves a number is taken at once.
+                            onValidFloatEntered: {
+                                var corrections = Array.from(DevSettings.dash.extra.inputCaptureCorrection)
+                                corrections[freqInputSettingsPopUp.inputIndex] = Math.round(floatValue * 1000)
+                                DevSettings.dash.extra.inputCaptureCorrection = corrections
+                                DevSettings.dash.extraSettingsHasChanges = true
+                            }
+                        }
+
+                        BasicButton {
+                            id: calibrateSpeedBtn
+                            objectName: "calibrateSpeedBtn"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: freqInputSettingsPopUp.currentSensIndex === OkiroEnums.Speed_index
+                            text: isMobile ? "Калибровать по GPS" : "Калибровать"
+                            onClicked: {
+                                if (oKiroKernel.oKiroStatus === 1)
+                                    openDialog("qrc:/OKIRO/qml/dialogs/SpeedGpsCalibrationDialog.qml",
+                                               { portN: freqInputSettingsPopUp.inputIndex })
+                                else
+                                    infoDialog("нет подключения к oKiro, калибровка возможна только при активном "
+                                               + "подключении и находясь в движении, со скоростью больше 30 км/ч, "
+                                               + "удерживая скорость примерно в одном значении")
+                            }
+                        }
                     }
                 }
             }
@@ -421,45 +478,54 @@ BasicDialog {
                 anchors.fill: parent
             }
 
-            Column {
+            // Built after the page's first frame, or when the panel is
+            // first prepared, whichever comes first.
+            DeferredLoader {
+                id: customCanContent
+                objectName: "customCanContent"
                 anchors.fill: parent
-                topPadding: 10 * AppStyle.pixelScale
-                spacing: 5 * AppStyle.pixelScale
+                start: sensorsInputsConfigDialog.firstFrameShown
+                sourceComponent: Column {
+                    property alias hint: linkg4Hint
 
-                // The frame's bytes around the value, five of eight, with
-                // their bit numbers in the first row.
-                Item {
-                    id: linkg4Hint
-                    objectName: "linkg4Hint"
+                    topPadding: 10 * AppStyle.pixelScale
+                    spacing: 5 * AppStyle.pixelScale
 
-                    property int byteOffset: 0
-                    readonly property bool showStartOfPacket: byteOffset <= 2
-                    readonly property bool showEndOfPacket: byteOffset >= 5
-                    readonly property int firstShownByte: showStartOfPacket ? 0 : showEndOfPacket ? 3 : byteOffset - 2
+                    // The frame's bytes around the value, five of eight, with
+                    // their bit numbers in the first row.
+                    Item {
+                        id: linkg4Hint
+                        objectName: "linkg4Hint"
 
-                    width: parent.width * 0.8
-                    height: row1Lbls.height * (1 + 1 + 1.15)
-                    anchors.horizontalCenter: parent.horizontalCenter
+                        property int byteOffset: 0
+                        readonly property bool showStartOfPacket: byteOffset <= 2
+                        readonly property bool showEndOfPacket: byteOffset >= 5
+                        readonly property int firstShownByte: showStartOfPacket ? 0 : showEndOfPacket ? 3 : byteOffset - 2
 
-                    Row {
-                        id: row1Lbls
-                        objectName: "row1Lbls"
-                        width: parent.width
-                        height: width / repeater1.count
+                        width: parent.width * 0.8
+                        height: row1Lbls.height * (1 + 1 + 1.15)
+                        anchors.horizontalCenter: parent.horizontalCenter
 
-                        Repeater {
-                            id: repeater1
-                            objectName: "repeater1"
-                            model: 8 * 5
-                            Text {
-                                property int startPosCurrent: linkg4Hint.firstShownByte * 8 + index
-                                width: row1Lbls.width / repeater1.count
-                                height: width
-                                text: startPosCurrent
-                                color: "black"
-                                font.pixelSize: height / 2
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
+                        Row {
+                            id: row1Lbls
+                            objectName: "row1Lbls"
+                            width: parent.width
+                            height: width / repeater1.count
+
+                            Repeater {
+                                id: repeater1
+                                objectName: "repeater1"
+                                model: 8 * 5
+                                Text {
+                                    property int startPosCurrent: linkg4Hint.firstShownByte * 8 + index
+                                    width: row1Lbls.width / repeater1.count
+                                    height: width
+                                    text: startPosCurrent
+                                    color: "black"
+                                    font.pixelSize: height / 2
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                }
                             }
                         }
                     }
@@ -740,24 +806,13 @@ BasicDialog {
                 var element = currentInput()
                 if (source === OkiroEnums.InputSourceAnalog) {
                     var input = element !== null ? element.inputIndex : 0
-                    adcInputSettingsPopUp.currentSensIndex = sensId
-                    adcInputSettingsPopUp.inputIndex = input
-                    adcSensorsListModel.clear()
-                    calibrationsFor(currentSensor, input).forEach(function (entry) { adcSensorsListModel.append(entry) })
                     if (!isListeningForCalibration) {
                         adcInputSettingsPopUp.sensorChoosedSignal.connect(sensorChoosed)
                         isListeningForCalibration = true
                     }
-                    adcInputSettingsPopUp.isActive = true
+                    adcInputSettingsPopUp.show(sensId, input, calibrationsFor(currentSensor, input))
                 } else if (source === OkiroEnums.InputSourceFrequency) {
-                    var pulseInput = element !== null ? element.inputIndex : 0
-                    freqInputSettingsPopUp.currentSensIndex = sensId
-                    freqInputSettingsPopUp.inputIndex = pulseInput
-                    var correction = DevSettings.dash.extra.inputCaptureCorrection[pulseInput]
-                    var coefficient = Number(((correction === undefined ? 0 : correction) / 1000).toFixed(3))
-                    freqCoeffFloatField.floatValue = coefficient
-                    freqCoeffFloatField.text = freqCoeffFloatField.displayText(coefficient, 3)
-                    freqInputSettingsPopUp.isActive = true
+                    freqInputSettingsPopUp.show(sensId, element !== null ? element.inputIndex : 0)
                 } else if (source === OkiroEnums.InputSourceCustomCan) {
                     customCanPopup.can_id_txt = channelInComboBox.currentText
                     prepareCustomCanPopup(sensId)
@@ -868,16 +923,6 @@ BasicDialog {
                 changeChannelInCombo(selected, true)
                 channelTypeComboBox.isInited = true
                 channelTypeComboBox.enabled = true
-
-                if (sensId === E.FuelLevel_index) {
-                    var approx = DevSettings.dash.commonSettings.fuelLevelApproxTime * 10
-                    fuelTimeSpinBox.value = approx >= 0 && approx <= 600 ? approx : 10
-                    fuelTimeSpinBox.enabled = true
-                }
-                if (sensId === E.Afr_index) {
-                    stoichiometryField.floatValue = DevSettings.dash.commonSettings.fuelType_stoichiometry / 100
-                    stoichiometryField.enabled = true
-                }
             }
 
             // The calibration panel's choice belongs to the opening that
@@ -1027,115 +1072,134 @@ BasicDialog {
                     text: sensorItem.infoText()
                 }
 
-                Row {
+                // The fuel level's averaging time, the stoichiometry of the
+                // air-fuel ratio and the manual calibration belong to few
+                // rows: each is built only where it can show.
+                Loader {
                     id: fuelLevelSettings
                     objectName: "fuelLevelSettings"
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: sensorItem.comboMargin
-                    spacing: 10 * AppStyle.pixelScale
-                    visible: sensId === OkiroEnums.FuelLevel_index && sensorItem.selectedSource !== OkiroEnums.InputSourceNo
+                    active: sensId === OkiroEnums.FuelLevel_index
+                    visible: active && sensorItem.selectedSource !== OkiroEnums.InputSourceNo
                              && channelInComboBox.isSensorChoosed
+                    sourceComponent: Row {
+                        spacing: 10 * AppStyle.pixelScale
 
-                    BasicLabel {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Время\nусреднения"
-                        font.pixelSize: AppStyle.basicFontSize * 0.7
-                    }
-                    MySpinBox {
-                        id: fuelTimeSpinBox
-                        objectName: "fuelTimeSpinBox"
-                        enabled: false
-                        minimumValue: 0
-                        maximumValue: 600
-                        spinStepSize: 10
-                        value: 10
-                        units: " сек"
-                        isTextInputAvailable: false
-                        onValueChanged: {
-                            if (!enabled)
-                                return
-                            DevSettings.dash.commonSettings.fuelLevelApproxTime = value / 10
-                            DevSettings.dash.commonSettingsHasChanges = true
+                        BasicLabel {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Время\nусреднения"
+                            font.pixelSize: AppStyle.basicFontSize * 0.7
+                        }
+                        MySpinBox {
+                            objectName: "fuelTimeSpinBox"
+                            enabled: false
+                            minimumValue: 0
+                            maximumValue: 600
+                            spinStepSize: 10
+                            value: 10
+                            units: " сек"
+                            isTextInputAvailable: false
+                            Component.onCompleted: {
+                                var approx = DevSettings.dash.commonSettings.fuelLevelApproxTime * 10
+                                value = approx >= 0 && approx <= 600 ? approx : 10
+                                enabled = true
+                            }
+                            onValueChanged: {
+                                if (!enabled)
+                                    return
+                                DevSettings.dash.commonSettings.fuelLevelApproxTime = value / 10
+                                DevSettings.dash.commonSettingsHasChanges = true
+                            }
                         }
                     }
                 }
 
-                Row {
+                Loader {
                     id: stoichiometry
                     objectName: "stoichiometry"
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 10 * AppStyle.pixelScale
-                    visible: sensId === OkiroEnums.Afr_index && sensorItem.selectedSource === OkiroEnums.InputSourceEcu
+                    active: sensId === OkiroEnums.Afr_index
+                    visible: active && sensorItem.selectedSource === OkiroEnums.InputSourceEcu
+                    sourceComponent: Row {
+                        spacing: 10 * AppStyle.pixelScale
 
-                    BasicLabel {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Стехиометрия"
-                        color: "gray"
-                    }
-                    FloatTextField {
-                        id: stoichiometryField
-                        objectName: "stoichiometryField"
-                        floatFrom: 0
-                        floatTo: 50
-                        floatDec: 2
-                        onValidFloatEntered: {
-                            DevSettings.dash.commonSettings.fuelType_stoichiometry = Math.round(floatValue * 100)
-                            DevSettings.dash.commonSettingsHasChanges = true
+                        BasicLabel {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Стехиометрия"
+                            color: "gray"
+                        }
+                        FloatTextField {
+                            objectName: "stoichiometryField"
+                            floatFrom: 0
+                            floatTo: 50
+                            floatDec: 2
+                            Component.onCompleted: {
+                                floatValue = DevSettings.dash.commonSettings.fuelType_stoichiometry / 100
+                                enabled = true
+                            }
+                            onValidFloatEntered: {
+                                DevSettings.dash.commonSettings.fuelType_stoichiometry = Math.round(floatValue * 100)
+                                DevSettings.dash.commonSettingsHasChanges = true
+                            }
                         }
                     }
                 }
 
-                Item {
+                Loader {
                     id: manualCalibration
                     objectName: "manualCalibration"
-                    visible: sensorItem.isCalibrationAvailable
+                    active: sensorItem.isCalibrationAvailable
+                    visible: active
                     width: parent.width
                     height: AppStyle.comboHeight
                     y: sensId === OkiroEnums.FuelLevel_index ? (sensorItem.height - height) / 2
                                                             : sensorItem.height - height - sensorItem.comboMargin
+                    sourceComponent: Item {
+                        id: calibration
 
-                    property bool isCalibrating: false
+                        property bool isCalibrating: false
 
-                    function sendCalibration(command) {
-                        var element = sensorItem.currentInput()
-                        var input = element !== null ? element.inputIndex : 0
-                        oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, command,
-                                                     (currentSensor.analogTableID << 4) | input)
-                    }
-
-                    BasicButton {
-                        id: calibrationBtn
-                        objectName: "calibrationBtn"
-                        height: parent.height
-                        text: "калибровка"
-                        opacity: manualCalibration.isCalibrating ? 0 : 1
-                        visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 500 } }
-                        onClicked: {
-                            if (oKiroKernel.oKiroStatus === 1)
-                                manualCalibration.isCalibrating = true
-                            else
-                                infoDialog("Вы не подключены к oKiro")
+                        function sendCalibration(command) {
+                            var element = sensorItem.currentInput()
+                            var input = element !== null ? element.inputIndex : 0
+                            oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, command,
+                                                         (currentSensor.analogTableID << 4) | input)
                         }
-                    }
-                    Row {
-                        spacing: 10 * AppStyle.pixelScale
-                        opacity: manualCalibration.isCalibrating ? 1 : 0
-                        visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 500 } }
+
                         BasicButton {
-                            objectName: "calibrationMinBtn"
-                            height: manualCalibration.height
-                            color: "#2385b2"
-                            text: "мин"
-                            onClicked: manualCalibration.sendCalibration(OkiroEnums.AnalogCalibrationCommandMin)
+                            objectName: "calibrationBtn"
+                            height: parent.height
+                            text: "калибровка"
+                            opacity: calibration.isCalibrating ? 0 : 1
+                            visible: opacity > 0
+                            Behavior on opacity { NumberAnimation { duration: 500 } }
+                            onClicked: {
+                                if (oKiroKernel.oKiroStatus === 1)
+                                    calibration.isCalibrating = true
+                                else
+                                    infoDialog("Вы не подключены к oKiro")
+                            }
                         }
-                        BasicButton {
-                            objectName: "calibrationMaxBtn"
-                            height: manualCalibration.height
-                            color: "#2385b2"
-                            text: "макс"
-                            onClicked: manualCalibration.sendCalibration(OkiroEnums.AnalogCalibrationCommandMax)
+                        Row {
+                            spacing: 10 * AppStyle.pixelScale
+                            opacity: calibration.isCalibrating ? 1 : 0
+                            visible: opacity > 0
+                            Behavior on opacity { NumberAnimation { duration: 500 } }
+                            BasicButton {
+                                objectName: "calibrationMinBtn"
+                                height: calibration.height
+                                color: "#2385b2"
+                                text: "мин"
+                                onClicked: calibration.sendCalibration(OkiroEnums.AnalogCalibrationCommandMin)
+                            }
+                            BasicButton {
+                                objectName: "calibrationMaxBtn"
+                                height: calibration.height
+                                color: "#2385b2"
+                                text: "макс"
+                                onClicked: calibration.sendCalibration(OkiroEnums.AnalogCalibrationCommandMax)
+                            }
                         }
                     }
                 }

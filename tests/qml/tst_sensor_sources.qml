@@ -337,6 +337,42 @@ HarnessWindow {
             compare(oil.inputDataSource, OkiroEnums.InputSourceNo)
         }
 
+        // The rows below the fold are built after the page is shown, without
+        // scrolling, and their conflicts hold Apply back.
+        function test_conflictBelowTheFoldFoundWithoutScrolling() {
+            var E = OkiroEnums
+            var ids = [E.FuelLevel_index, E.ThrottleLevel_index]
+            ids.forEach(function (id) {
+                sensor(id).inputDataSource = E.InputSourceAnalog
+                sensor(id).inputSourceIndex = 2
+            })
+            DevSettings.dash.sensorsHasChanges = true
+            openPage()
+            var view = list()
+            var lowest = listedIds().indexOf(E.ThrottleLevel_index)
+            verify(view.indexAt(0, view.contentY + view.height - 1) < lowest)
+            tryVerify(function () { return page.isHaveConflicts }, 5000)
+            verify(page.conflictsMap[E.FuelLevel_index])
+            verify(page.conflictsMap[E.ThrottleLevel_index])
+            compare(findChild(page, "applyButtonRight").enabled, false)
+        }
+
+        // A panel prepared as the page is made, before its first frame, is
+        // whole at once.
+        function test_panelPreparedBeforeTheFirstFrame() {
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            mouseClick(menu.settingsButton)
+            var settings = stacks()[0]
+            tryCompare(settings, "busy", false)
+            var probe = settings.push(oKiro.probeUrl, {}, StackView.Immediate)
+            page = settings.push(probe.pageComponents().allSensorsConfigDialog, {}, StackView.Immediate)
+            verify(!page.firstFrameShown)
+            page.prepareCustomCanPopup(OkiroEnums.WaterTemp_index)
+            compare(findChild(page, "repeater1").count, 40)
+            verify(panel("customCanPopup").isActive)
+            tryVerify(function () { return page.firstFrameShown })
+        }
+
         function test_pulseInputReadByALampIsGreyed() {
             var lamp = DevSettings.dash.extra.lamps[OkiroEnums.Lamp_User1]
             lamp.inChannelType = OkiroEnums.ChannelType_oKiroInputsState
@@ -447,7 +483,7 @@ HarnessWindow {
             verify(field.visible)
             compare(field.text, "14.70")
             verify(!findChild(row(E.Afr_index), "infoLabel").visible)
-            verify(!findChild(row(E.Afr2_index), "stoichiometryField").visible)
+            verify(!findChild(row(E.Afr2_index), "stoichiometry").visible)
             DevSettings.dash.hasChanges = false
             mouseClick(field)
             field.selectAll()

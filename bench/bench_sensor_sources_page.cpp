@@ -1,0 +1,313 @@
+// Times the opening of the sensor data-source page in the program's own
+// window: the main menu's settings button opens the dash settings menu, then
+// each run clicks the menu's row "Настройка данных всех показателей" and
+// measures, from the click, the time until the window has drawn its first
+// frame with the page (the pause the user sees), the time until the page has
+// built what it leaves for later (every row in the list's cache, the
+// panels) and the longest pause between two frames until then, and leaves
+// the page with Escape. Printed: the first run
+// (the page's documents are met for the first time), then the median and
+// the worst of the others, with the goal of the first frame.
+//
+// It runs in a sandbox of its own (data folder, settings store), with the
+// default dash settings and every device address on a closed loopback port,
+// so that nothing is dialled. Run it like the program, inside a private
+// network namespace, for instance:
+//
+//   unshare -n env QT_QPA_PLATFORM=offscreen build/bench/bench_sensor_sources_page [--runs N] [--users N]
+//
+// --users N names the first N user sensors (as a user with many of them),
+// so that more rows lie below the fold.
+#include "MyMacApplication.h"
+#include "OkiroEnums.h"
+#include "QmlRegistration.h"
+#include "TestEnvironment.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJSValue>
+#include <QQmlApplicationEngine>
+#include <QQmlListReference>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr double FirstFrameGoalMs = 100;
+constexpr int WaitLimitMs = 20000;
+
+// Runs the event loop until `done` holds (checked after every event batch
+// and at least every 5 ms) or the limit passes; returns whether it held.
+bool waitFor(const std::function<bool()> &done, int limitMs = WaitLimitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Lets the window draw until nothing has changed on it for `quietMs`.
+void settle(QQuickWindow *window, int quietMs = 400)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { quiet.restart(); });
+    waitFor([&] { return quiet.elapsed() >= quietMs; });
+    QObject::disconnect(connection);
+}
+
+QQuickItem *findItem(QObject *root, const QString &name)
+{
+    return root->findChild<QQuickItem *>(name);
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// The processor time of the calling thread, in ms: what the opening costs
+// the user interface thread, whatever else the machine runs meanwhile.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The settings stack the window holds while the settings are open.
+QQuickItem *settingsStack(QQuickWindow *window)
+{
+    return window->findChild<QQuickItem *>(QStringLiteral("settingsStackView"));
+}
+
+QQuickItem *currentPage(QQuickItem *stack)
+{
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+// The menu's row that opens the page, brought into view.
+QQuickItem *sensorSourcesRow(QQuickItem *menu)
+{
+    auto *view = findItem(menu, QStringLiteral("mainSettingListView"));
+    auto *model = menu->property("settingsModel").value<QObject *>();
+    if (!view || !model)
+        return nullptr;
+    const int count = model->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QJSValue element;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, element), Q_ARG(int, i));
+        if (element.property(QStringLiteral("idd")).toInt() != oKiroEnums::Settings_SensorsInputConfig)
+            continue;
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2 /* ListView.Contain */));
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+        return row ? findItem(row, QStringLiteral("rowMouseArea")) : nullptr;
+    }
+    return nullptr;
+}
+
+// Every row the page's list keeps (on screen and in its cache) is built,
+// and every loader of the page that is active has its content.
+bool pageComplete(QQuickItem *page)
+{
+    for (QObject *object : page->findChildren<QObject *>()) {
+        if (object->inherits("QQuickLoader") && object->property("active").toBool()
+            && object->property("status").toInt() != 1 /* Loader.Ready */)
+            return false;
+    }
+    auto *list = findItem(page, QStringLiteral("sensorsList"));
+    if (!list)
+        return false;
+    const int count = list->property("count").toInt();
+    const qreal wanted = list->height() + list->property("cacheBuffer").toReal();
+    int built = 0;
+    qreal extent = 0;
+    for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+        if (child->objectName() == QLatin1String("sensorItem")) {
+            ++built;
+            extent = std::max(extent, child->y() + child->height());
+        }
+    }
+    return built == count || extent >= wanted;
+}
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "bench: %s\n", what);
+    return 1;
+}
+
+struct Run {
+    double firstFrameMs = 0;
+    double firstFrameCpuMs = 0;
+    double completeMs = 0;
+    double longestPauseMs = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    okiro::test::prepareEnvironment();
+    okiro::prepareQuickEnvironment();
+    MyMacApplication app(argc, argv);
+    okiro::test::prepareApplication();
+
+    QCommandLineParser parser;
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("openings to time"),
+                                        QStringLiteral("n"), QStringLiteral("9"));
+    const QCommandLineOption usersOption(QStringLiteral("users"), QStringLiteral("user sensors to name"),
+                                         QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({runsOption, usersOption});
+    parser.addHelpOption();
+    parser.process(app);
+    const int runs = std::max(2, parser.value(runsOption).toInt());
+
+    {
+        QSettings store;
+        store.setValue(QStringLiteral("lastDeviceIdSelected"), int(oKiroEnums::Device_oKiro7));
+        // The kernel's offline hint would cover the window.
+        store.setValue(QStringLiteral("teach1"), 3);
+        store.sync();
+    }
+
+    okiro::registerQmlTypes();
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(okiro::kMainWindowUrl));
+    if (engine.rootObjects().size() != 1)
+        return fail("the main window did not load");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return fail("the main window is no window");
+    window->resize(1280, 800);
+    window->show();
+    if (!waitFor([&] { return window->isExposed(); }))
+        return fail("the window was never shown");
+    settle(window);
+
+    const int users = parser.value(usersOption).toInt();
+    if (users > 0) {
+        auto *kernel = window->findChild<QObject *>(QStringLiteral("oKiroKernel"));
+        QObject *dash = kernel ? kernel->property("currentOkiroSettings").value<QObject *>() : nullptr;
+        if (!dash)
+            return fail("no dash settings to name user sensors in");
+        QQmlListReference custom(dash, "customSensors");
+        for (int i = 0; i < std::min<int>(users, int(custom.count())); ++i)
+            custom.at(i)->setProperty("customShortName", QStringLiteral("Датчик %1").arg(i + 1));
+    }
+
+    auto *settingsButton = findItem(window, QStringLiteral("settingsButton"));
+    if (!settingsButton)
+        return fail("no settings button");
+    click(window, settingsButton);
+    QQuickItem *stack = nullptr;
+    if (!waitFor([&] {
+            stack = settingsStack(window);
+            return stack && !stack->property("busy").toBool() && currentPage(stack);
+        }))
+        return fail("the settings did not open");
+    settle(window);
+    QQuickItem *menu = currentPage(stack);
+
+    std::vector<Run> measured;
+    for (int i = 0; i < runs; ++i) {
+        QQuickItem *row = sensorSourcesRow(menu);
+        if (!row)
+            return fail("the menu has no row for the page");
+        settle(window);
+        // Frames are noted where they are drawn (the render thread of a
+        // threaded render loop), from the click on.
+        QElapsedTimer timer;
+        timer.start();
+        std::mutex framesLock;
+        std::vector<qint64> frames;
+        qint64 clickedNs = -1;
+        const auto connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                const std::lock_guard<std::mutex> lock(framesLock);
+                if (clickedNs >= 0)
+                    frames.push_back(timer.nsecsElapsed() - clickedNs);
+            },
+            Qt::DirectConnection);
+        const auto framesSoFar = [&] {
+            const std::lock_guard<std::mutex> lock(framesLock);
+            return frames;
+        };
+        const double cpuStart = threadCpuMs();
+        {
+            const std::lock_guard<std::mutex> lock(framesLock);
+            clickedNs = timer.nsecsElapsed();
+        }
+        click(window, row);
+        QQuickItem *page = currentPage(stack);
+        if (page == menu)
+            return fail("the row opened no page");
+        Run run;
+        if (!waitFor([&] { return !framesSoFar().empty(); }))
+            return fail("no frame was drawn");
+        run.firstFrameCpuMs = threadCpuMs() - cpuStart;
+        if (!waitFor([&] { return pageComplete(page); }))
+            return fail("the page was not built");
+        const qint64 completeNs = timer.nsecsElapsed() - clickedNs;
+        // The frame that shows it.
+        if (!waitFor([&] { return framesSoFar().back() > completeNs; }))
+            return fail("no frame after the list was built");
+        QObject::disconnect(connection);
+        const std::vector<qint64> drawn = framesSoFar();
+        run.firstFrameMs = double(drawn.front()) / 1e6;
+        qint64 longest = drawn.front();
+        for (size_t f = 1; f < drawn.size(); ++f)
+            longest = std::max(longest, drawn[f] - drawn[f - 1]);
+        run.longestPauseMs = double(longest) / 1e6;
+        run.completeMs = double(completeNs) / 1e6;
+        measured.push_back(run);
+
+        settle(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+        if (!waitFor([&] { return currentPage(stack) == menu && !stack->property("busy").toBool(); }))
+            return fail("Escape did not leave the page");
+    }
+
+    std::vector<double> frames, cpu, complete, pauses;
+    for (size_t i = 1; i < measured.size(); ++i) {
+        frames.push_back(measured[i].firstFrameMs);
+        pauses.push_back(measured[i].longestPauseMs);
+        cpu.push_back(measured[i].firstFrameCpuMs);
+        complete.push_back(measured[i].completeMs);
+    }
+    const double worst = *std::max_element(frames.begin(), frames.end());
+    std::printf("sensor data-source page, %d runs, window 1280 x 800, platform %s\n", runs,
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("  first opening:  first frame %7.1f ms (%.1f ms of processor), all built %7.1f ms\n",
+                measured[0].firstFrameMs, measured[0].firstFrameCpuMs, measured[0].completeMs);
+    std::printf("  later openings: first frame %7.1f ms median, %7.1f ms worst (goal %.0f ms: %.2f)\n",
+                median(frames), worst, FirstFrameGoalMs, median(frames) / FirstFrameGoalMs);
+    std::printf("                  processor   %7.1f ms median (user interface thread)\n", median(cpu));
+    std::printf("                  all built   %7.1f ms median, longest pause until then %.1f ms median\n",
+                median(complete), median(pauses));
+    return 0;
+}
