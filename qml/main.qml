@@ -63,6 +63,10 @@ Window {
     property var pdmDescription: oKiroKernel.pdmDescription
     property alias disabledModeMask: disabledModeMask
 
+    // Whether the program is the application in front; pages ask this
+    // rather than the application's state.
+    readonly property bool isApplicationActive: Qt.application.state === Qt.ApplicationActive
+
     signal disableAllWarnings()
     signal applicationSuspended()
     signal applicationHidden()

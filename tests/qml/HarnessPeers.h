@@ -85,6 +85,14 @@ public:
     // the kernel's sync check finds both alike.
     Q_INVOKABLE bool takeImageOf(QObject *kernel);
     Q_INVOKABLE QByteArray image() const { return m_device.image(); }
+    // The dash's log list, sent whole for GetLogFilesList 1: 9 bytes per
+    // file (percent, start and end time, little-endian).
+    Q_INVOKABLE void setLogList(const QByteArray &list) { m_device.setLogList(list); }
+    // The log file sent for GetLogFile, in packets of `packetSize` bytes.
+    Q_INVOKABLE void setLogFile(const QByteArray &file, int packetSize = 1024)
+    {
+        m_device.setLogFile(file, packetSize);
+    }
 
     Q_INVOKABLE void sendCommand(int command, double parameter = 0, int extra = 0);
     Q_INVOKABLE void sendData(int type, double parameter, const QByteArray &payload, int extra = 0);

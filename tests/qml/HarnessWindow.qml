@@ -63,6 +63,16 @@ Rectangle {
     signal applicationSuspended()
     signal applicationHidden()
     signal applicationActive()
+    // Whether the application is the active one (the real window follows
+    // the application's state); pages ask this, never the state. A test
+    // sets it to play an application in the background.
+    property bool isApplicationActive: true
+
+    // The window's toast, the real one: pages call popUpMessage.popUp(text)
+    // and tests connect to that signal. The kernel's popUpSignal drives it
+    // too (its link search, every second while offline).
+    readonly property alias popUpMessage: harnessPopUp
+    PopUpMessage { id: harnessPopUp }
 
     // What the dash-screen preview reaches on the window by name.
     // The window's scale of the skin area (main screen loader width / 1280);

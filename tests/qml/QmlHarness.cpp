@@ -203,6 +203,25 @@ bool HarnessRecord::typeText(const QString &text) const
     return true;
 }
 
+bool HarnessRecord::writeFile(const QString &path, const QByteArray &bytes) const
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray HarnessRecord::readFile(const QString &path) const
+{
+    QFile file(path);
+    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A null array would reach QML as undefined, not as an empty buffer.
+    return contents.isNull() ? QByteArray("") : contents;
+}
+
+QByteArray HarnessRecord::packContainer(const QByteArray &bytes) const
+{
+    return qCompress(bytes);
+}
+
 QVariant HarnessRecord::evaluateInFreshEngine(const QString &expression) const
 {
     QQmlEngine engine;

@@ -75,6 +75,14 @@ public:
     // sorted.
     Q_INVOKABLE QString makeFolder(const QString &name) const;
     Q_INVOKABLE QStringList fileNames(const QString &folder) const;
+    // A file's whole contents: writeFile replaces the file at `path` (false
+    // when it cannot), readFile gives its bytes (empty when it cannot be
+    // read). packContainer gives `bytes` as the compressed container of the
+    // program's files and transfers (4-byte big-endian length, zlib stream),
+    // made by Qt's own compression, not the program's.
+    Q_INVOKABLE bool writeFile(const QString &path, const QByteArray &bytes) const;
+    Q_INVOKABLE QByteArray readFile(const QString &path) const;
+    Q_INVOKABLE QByteArray packContainer(const QByteArray &bytes) const;
 
     // Types `text` into the window that has the focus, one key press and
     // release per character, each carrying the character as a keyboard of

@@ -166,6 +166,22 @@ HarnessWindow {
             http.stop()
         }
 
+        // Bytes go to a file and come back as they were; a packed container
+        // starts with the unpacked length, big-endian.
+        function test_filesAndContainers() {
+            var folder = harness.makeFolder("bytes")
+            var bytes = new Uint8Array(300)
+            for (var i = 0; i < bytes.length; ++i)
+                bytes[i] = (i * 7) & 0xFF
+            verify(harness.writeFile(folder + "/a.bin", bytes.buffer))
+            compare(Array.from(new Uint8Array(harness.readFile(folder + "/a.bin"))), Array.from(bytes))
+            compare(harness.readFile(folder + "/missing.bin").byteLength, 0)
+            verify(!harness.writeFile(folder + "/no/such/folder.bin", bytes.buffer))
+            var packed = new Uint8Array(harness.packContainer(bytes.buffer))
+            compare(Array.from(packed.slice(0, 4)), [0, 0, 1, 44])
+            verify(packed.length > 4)
+        }
+
         function test_fakeDeviceMeetsTheKernel() {
             var dash = harness.startDevice("dash", oKiroKernel)
             verify(dash !== null)

@@ -6,8 +6,9 @@ import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
 // Takes the place of the program's file dialog (DesktopFileDialog) in tests,
 // which must never open a window of the system: the same members and the
 // same folder memory, but the test answers it. `accept(fileUrl, folderUrl)`
-// chooses a file (the folder defaults to the file's), `reject(folderUrl)`
-// cancels, optionally after browsing to another folder.
+// chooses a file (the folder defaults to the file's), `acceptFiles(urls,
+// folderUrl)` several (the folder defaults to the first one's),
+// `reject(folderUrl)` cancels, optionally after browsing to another folder.
 QtObject {
     id: importExportFileDialog
     objectName: "importExportFileDialog"
@@ -35,9 +36,13 @@ QtObject {
     }
 
     function accept(fileUrl, folderUrl) {
-        var text = String(fileUrl)
-        files = [fileUrl]
-        folder = folderUrl !== undefined ? folderUrl : text.slice(0, text.lastIndexOf("/"))
+        acceptFiles([fileUrl], folderUrl)
+    }
+
+    function acceptFiles(fileUrls, folderUrl) {
+        var first = String(fileUrls[0])
+        files = Array.from(fileUrls)
+        folder = folderUrl !== undefined ? folderUrl : first.slice(0, first.lastIndexOf("/"))
         visible = false
         accepted()
     }
