@@ -11,7 +11,7 @@ QString readCharField(const char *field, int size)
 
 void copyToCharField(char *field, int size, const QString &text)
 {
-    if (size <= 0)
+    if (size <= 0 || readCharField(field, size) == text)
         return;
     const QByteArray utf8 = text.toUtf8();
     int length = int(utf8.size());

@@ -96,7 +96,9 @@ QString readCharField(const char *field, int size);
 
 // Writes `text` as UTF-8 into a field of `size` bytes so that it ends with a
 // NUL, cutting back to a whole character when it does not fit. Bytes after
-// the NUL keep what they held.
+// the NUL keep what they held. A field that already reads as `text` is left
+// as it is: a name that fills all `size` bytes (no NUL), as a device or a
+// file may hold one, goes back out whole when it was not edited.
 void copyToCharField(char *field, int size, const QString &text);
 
 // The first `size` bytes of `bytes`, padded with zero bytes when shorter.

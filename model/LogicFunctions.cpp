@@ -51,6 +51,7 @@ bool storeList(QList<Field> &field, const QList<Field> &value)
 
 using model::bitOf;
 using model::bytesAt;
+using model::clearRecordAndPutName;
 using model::putBytesOf;
 using model::withBit;
 
@@ -237,8 +238,7 @@ void PdmFunctionSettings::loadFromStruct(const char *record)
 
 void PdmFunctionSettings::saveToStruct(char *record) const
 {
-    std::memset(record, 0, RecordSize);
-    bin::copyToCharField(record + NameOffset, NameSize, m_functionName);
+    clearRecordAndPutName(record, RecordSize, NameOffset, NameSize, m_functionName);
     bin::put<uint32_t>(record, ConfigBitsOffset, m_configBits);
     bin::put<uint8_t>(record, InChannelTypeOffset, m_inChannelType);
     bin::put<uint8_t>(record, InChannelOffset, m_inChannel);

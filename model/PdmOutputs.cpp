@@ -38,6 +38,7 @@ constexpr uint8_t DefaultMinDuty = 60;
 
 using model::bitOf;
 using model::bytesAt;
+using model::clearRecordAndPutName;
 using model::putBytesOf;
 using model::withBit;
 
@@ -217,8 +218,7 @@ void PdmOutputSettings::loadFromStruct(const char *record)
 
 void PdmOutputSettings::saveToStruct(char *record) const
 {
-    std::memset(record, 0, RecordSize);
-    bin::copyToCharField(record + NameOffset, NameSize, m_outputName);
+    clearRecordAndPutName(record, RecordSize, NameOffset, NameSize, m_outputName);
     bin::put<uint32_t>(record, ConfigBitsOffset, m_configBits);
     bin::put<uint16_t>(record, InrushDelayOffset, m_inrushDelay);
     bin::put<uint8_t>(record, MaxInrushCurrentOffset, m_maxInrushCurrent);

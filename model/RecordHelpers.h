@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstring>
 
 namespace model {
 
@@ -47,6 +48,22 @@ inline void putNames(char *record, int offset, int count, int size, const QStrin
 {
     for (int i = 0; i < count; ++i)
         bin::copyToCharField(record + offset + i * size, size, i < names.size() ? names.at(i) : QString());
+}
+
+// Zeroes a record of `recordSize` bytes that is written anew from its
+// object, and writes its name field at `nameOffset`. A field that still
+// reads as `name` keeps the name's bytes, a name filling all `nameSize`
+// bytes without a NUL included; what follows a NUL is zero either way.
+inline void clearRecordAndPutName(char *record, int recordSize, int nameOffset, int nameSize, const QString &name)
+{
+    const QByteArray field(record + nameOffset, nameSize);
+    std::memset(record, 0, size_t(recordSize));
+    if (bin::readCharField(field.constData(), nameSize) == name) {
+        const qsizetype nul = field.indexOf('\0');
+        std::memcpy(record + nameOffset, field.constData(), size_t(nul < 0 ? nameSize : nul));
+        return;
+    }
+    bin::copyToCharField(record + nameOffset, nameSize, name);
 }
 
 // One bit of a 16-bit word of flags.

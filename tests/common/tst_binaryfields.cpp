@@ -31,6 +31,32 @@ private Q_SLOTS:
         QCOMPARE(field, expected);
     }
 
+    // A field written with the text it already reads as keeps its bytes; any
+    // other text is written and cut as usual.
+    void fieldThatReadsAsTheText_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        // 12 Cyrillic letters: all 24 bytes, no NUL.
+        const QByteArray full = QStringLiteral("ДавлениеМасл").toUtf8();
+        QTest::newRow("full length, same text") << full << QStringLiteral("ДавлениеМасл") << full;
+        QTest::newRow("full length, other text")
+            << full << QStringLiteral("ДавлениеМасЛ") << QStringLiteral("ДавлениеМас").toUtf8() + '\0' + full.mid(23);
+        QTest::newRow("full length, shorter text")
+            << full << QStringLiteral("Давление") << QStringLiteral("Давление").toUtf8() + '\0' + full.mid(17);
+        QTest::newRow("bytes that are no UTF-8, unedited")
+            << QByteArray("ab\xff\xfe", 4) << QString::fromUtf8(QByteArray("ab\xff\xfe", 4)) << QByteArray("ab\xff\xfe", 4);
+    }
+    void fieldThatReadsAsTheText()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        bin::copyToCharField(field.data(), int(field.size()), text);
+        QCOMPARE(field, expected);
+    }
+
     void longCyrillicNameKeepsFifteenLetters()
     {
         const QString name(40, QChar(0x0416)); // 40 x "Ж", 80 bytes of UTF-8

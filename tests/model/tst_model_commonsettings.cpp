@@ -178,7 +178,9 @@ private Q_SLOTS:
         QCOMPARE(order, (QList<QByteArray>{"logs", "gps", "common"}));
     }
 
-    void textFieldWithoutNulLosesItsLastByte()
+    // A text field without NUL goes back whole while it is not edited; a
+    // text of its full length set anew loses its last byte to the NUL.
+    void textFieldWithoutNulKeepsItsBytesUntilEdited()
     {
         QByteArray record(commonRecord::Size, '\0');
         std::memset(record.data() + 372, 'a', 32);
@@ -187,8 +189,13 @@ private Q_SLOTS:
         QCOMPARE(settings.userLabel(), QString(32, QLatin1Char('a')));
 
         settings.saveToStruct(record.data());
-        QCOMPARE(record.mid(372, 32), QByteArray(31, 'a') + QByteArray(1, '\0'));
+        QCOMPARE(record.mid(372, 32), QByteArray(32, 'a'));
         QCOMPARE(record.at(404), '\0'); // the neighbour field is untouched
+
+        settings.setUserLabel(QString(32, QLatin1Char('b')));
+        settings.saveToStruct(record.data());
+        QCOMPARE(record.mid(372, 32), QByteArray(31, 'b') + QByteArray(1, '\0'));
+        QCOMPARE(record.at(404), '\0');
     }
 
     void longCyrillicDeviceNameKeepsFifteenLetters()

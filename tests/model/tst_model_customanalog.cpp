@@ -131,7 +131,7 @@ private Q_SLOTS:
         }
     }
 
-    void fullLengthNameIsCutToAWholeLetter()
+    void fullLengthNameIsCutToAWholeLetterOnlyWhenEdited()
     {
         // 16 two-byte letters fill all 32 bytes: no NUL in the record.
         const QString letters(16, QChar(0x0414));
@@ -142,11 +142,17 @@ private Q_SLOTS:
         sensor.loadFromStruct(record.constData());
         QCOMPARE(sensor.name(), letters);
 
+        // Unedited, it goes back whole.
         sensor.saveToStruct(record.data());
-        QCOMPARE(record.left(30), QString(15, QChar(0x0414)).toUtf8());
+        QCOMPARE(record.left(32), letters.toUtf8());
+
+        const QString typed(16, QChar(0x0415));
+        sensor.setName(typed);
+        sensor.saveToStruct(record.data());
+        QCOMPARE(record.left(30), QString(15, QChar(0x0415)).toUtf8());
         QCOMPARE(record.at(30), '\0');
         sensor.loadFromStruct(record.constData());
-        QCOMPARE(sensor.name(), QString(15, QChar(0x0414)));
+        QCOMPARE(sensor.name(), QString(15, QChar(0x0415)));
     }
 
     void shortTablesAreWrittenAsThirtyTwoPoints_data()

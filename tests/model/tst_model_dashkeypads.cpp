@@ -117,7 +117,8 @@ private Q_SLOTS:
         QCOMPARE(written.mid(522).toHex(), QByteArray(54, '\0').toHex());
     }
 
-    void nameOfThirtyTwoBytesKeepsThirtyOneWhenWritten()
+    // Unedited it goes back whole; set anew it keeps 31 bytes and the NUL.
+    void nameOfThirtyTwoBytesKeepsThirtyOneOnlyWhenEdited()
     {
         QByteArray record = configuredRecord();
         record.replace(8 + 32 * 3, 32, QByteArray(32, 'Z'));
@@ -126,7 +127,13 @@ private Q_SLOTS:
         QCOMPARE(keypad.buttonsNames().at(3), QString(32, QLatin1Char('Z')));
         QByteArray written = record;
         keypad.saveToStruct(written.data());
-        QCOMPARE(written.mid(8 + 32 * 3, 32), QByteArray(31, 'Z') + QByteArray(1, '\0'));
+        QCOMPARE(written.mid(8 + 32 * 3, 32), QByteArray(32, 'Z'));
+
+        QStringList names = keypad.buttonsNames();
+        names[3] = QString(32, QLatin1Char('Y'));
+        keypad.setButtonsNames(names);
+        keypad.saveToStruct(written.data());
+        QCOMPARE(written.mid(8 + 32 * 3, 32), QByteArray(31, 'Y') + QByteArray(1, '\0'));
     }
 
     void listPropertiesKeepSixteenEntries_data()

@@ -157,7 +157,14 @@ private Q_SLOTS:
         QCOMPARE(keypad.buttonsNames().at(0), QString(32, 'B'));
         QCOMPARE(keypad.buttonsNames().at(1), QStringLiteral("next"));
         keypad.saveToStruct(record.data());
-        QCOMPARE(record.mid(8, 32), QByteArray(31, 'B') + QByteArray(1, '\0'));
+        QCOMPARE(record.mid(8, 32), QByteArray(32, 'B')); // unedited: whole
+
+        QStringList names = keypad.buttonsNames();
+        names[0] = QString(32, 'C');
+        keypad.setButtonsNames(names);
+        keypad.saveToStruct(record.data());
+        QCOMPARE(record.mid(8, 32), QByteArray(31, 'C') + QByteArray(1, '\0'));
+        QCOMPARE(record.mid(40, 5), QByteArray("next\0", 5));
     }
 
     // Lists shortened through their properties are written with zeros and

@@ -259,9 +259,15 @@ private Q_SLOTS:
         PdmSettings settings;
         settings.loadFromStruct(image.constData());
         QCOMPARE(settings.other()->deviceName(), QString(16, QChar(0x0416)));
+        // Unedited, it goes back whole.
         settings.saveOtherToStruct(image.data());
-        // 15 whole letters and a NUL; byte 115 keeps what it held.
-        QCOMPARE(image.mid(84, 30), full.left(30));
+        QCOMPARE(image.mid(84, 32), full);
+
+        // Set anew: 15 whole letters and a NUL; byte 115 keeps what it held.
+        const QByteArray typed = QString(16, QChar(0x0417)).toUtf8();
+        settings.other()->setDeviceName(QString::fromUtf8(typed));
+        settings.saveOtherToStruct(image.data());
+        QCOMPARE(image.mid(84, 30), typed.left(30));
         QCOMPARE(image.at(114), '\0');
         QCOMPARE(image.at(115), full.at(31));
     }
