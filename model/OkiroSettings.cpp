@@ -231,12 +231,12 @@ void OkiroSettings::saveCustomAnalogSensorsToStruct(char *image) const
 
 void OkiroSettings::fillStandardSensors()
 {
-    m_sensors = standardSensors::buildSensorSlots(this, m_commonSettings->isRu());
+    standardSensors::fillSensorSlots(m_sensors, this, m_commonSettings->isRu());
 }
 
 void OkiroSettings::fillCustomSensors()
 {
-    m_customSensors = standardSensors::buildCustomSensors(this);
+    standardSensors::fillCustomSensors(m_customSensors, this);
 }
 
 // --- operations of the pages ------------------------------------------------

@@ -119,8 +119,9 @@ public:
     void saveCustomSensorsToStruct(char *image);
     void saveCustomAnalogSensorsToStruct(char *image) const;
 
-    // Rebuild the two sensor lists with new objects; the old ones stay
-    // children of the container.
+    // Give the entries of the two sensor lists their values from the
+    // standard sensor table in place (a reset to defaults): the objects stay
+    // the same, so a page that holds one edits the entry in the list.
     void fillStandardSensors();
     void fillCustomSensors();
 

@@ -198,8 +198,21 @@ void TheSensorConfig::setupCustomSens()
 
 void TheSensorConfig::resetCustomSensor()
 {
+    const uint8_t id = m_sensorID;
+    clearValues();
+    m_sensorID = id;
     m_config = sensorRecord::CustomBit;
+    m_icon = standardSensors::customIcon();
+    m_ldUnits = standardSensors::customLdUnits();
+    m_ldChannelCode = standardSensors::customLdChannelCode;
+}
+
+void TheSensorConfig::clearValues()
+{
+    m_sensorID = 0;
     m_analogGroup = 0;
+    m_config = 0;
+    m_customShortName.clear();
     m_analogTableID = 0;
     m_inputDataSource = 0;
     m_inputSourceIndex = 0;
@@ -211,20 +224,19 @@ void TheSensorConfig::resetCustomSensor()
     m_sensorNoWarningTime = 0;
     m_sensorAutoWarningOffDelay = 0;
     m_minPossibleValue = 0;
-    m_customShortName.clear();
     m_sensorNameRu.clear();
     m_sensorNameEn.clear();
     m_shortSensorNameRu.clear();
     m_shortSensorNameEn.clear();
+    m_icon.clear();
     m_units.clear();
-    m_icon = standardSensors::customIcon();
     m_ecuProtocolsSupport.clear();
     m_frequencyCaptureSupport = false;
     m_isWarningPermit = true;
     m_minValue = 0;
     m_maxValue = 0;
-    m_ldUnits = standardSensors::customLdUnits();
-    m_ldChannelCode = standardSensors::customLdChannelCode;
+    m_ldUnits.clear();
+    m_ldChannelCode = 0;
     m_ldChannelName.clear();
     m_ldShortName.clear();
 }

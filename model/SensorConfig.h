@@ -217,6 +217,12 @@ public slots:
     // Makes the sensor a free custom slot again; keeps the id. Emits nothing.
     void resetCustomSensor();
 
+public:
+    // Every value back to what the constructor gives, the id included; the
+    // owner stays. Emits nothing. The builders of the sensor lists refill
+    // an entry this way, so that the object itself stays in its place.
+    void clearValues();
+
 private:
     bool configBit(int bit) const { return m_config & (1u << bit); }
     void setConfigBit(int bit, bool value);

@@ -3,6 +3,8 @@
 #include "SensorConfig.h"
 #include "UnitsAndProtocols.h"
 
+#include <QSignalBlocker>
+
 #include <initializer_list>
 
 namespace standardSensors {
@@ -134,31 +136,40 @@ void applyRow(TheSensorConfig *sensor, int id, int isRu)
 QList<TheSensorConfig *> buildSensorSlots(QObject *owner, int isRu)
 {
     QList<TheSensorConfig *> sensors;
-    sensors.reserve(SlotCount);
-    for (int id = 0; id < StandardCount; ++id) {
-        auto *sensor = new TheSensorConfig(owner);
-        applyRow(sensor, id, isRu);
-        sensors.append(sensor);
-    }
-    while (sensors.size() < SlotCount)
-        sensors.append(new TheSensorConfig(owner));
+    fillSensorSlots(sensors, owner, isRu);
     return sensors;
 }
 
 QList<TheSensorConfig *> buildCustomSensors(QObject *owner)
 {
     QList<TheSensorConfig *> sensors;
-    sensors.reserve(CustomCount);
-    for (int k = 0; k < CustomCount; ++k) {
-        auto *sensor = new TheSensorConfig(owner);
-        sensor->setSensorID(uint8_t(FirstCustomId + k));
-        sensor->setConfig(sensorRecord::CustomBit);
-        sensor->setIcon(customIcon());
-        sensor->setLdUnits(customLdUnits());
-        sensor->setLdChannelCode(customLdChannelCode);
-        sensors.append(sensor);
-    }
+    fillCustomSensors(sensors, owner);
     return sensors;
+}
+
+void fillSensorSlots(QList<TheSensorConfig *> &sensors, QObject *owner, int isRu)
+{
+    while (sensors.size() < SlotCount)
+        sensors.append(new TheSensorConfig(owner));
+    for (int i = 0; i < SlotCount; ++i) {
+        TheSensorConfig *sensor = sensors.at(i);
+        const QSignalBlocker quiet(sensor);
+        sensor->clearValues();
+        if (i < StandardCount)
+            applyRow(sensor, i, isRu);
+    }
+}
+
+void fillCustomSensors(QList<TheSensorConfig *> &sensors, QObject *owner)
+{
+    while (sensors.size() < CustomCount)
+        sensors.append(new TheSensorConfig(owner));
+    for (int k = 0; k < CustomCount; ++k) {
+        TheSensorConfig *sensor = sensors.at(k);
+        const QSignalBlocker quiet(sensor);
+        sensor->setSensorID(uint8_t(FirstCustomId + k));
+        sensor->resetCustomSensor();
+    }
 }
 
 } // namespace standardSensors

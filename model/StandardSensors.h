@@ -68,4 +68,10 @@ QList<TheSensorConfig *> buildSensorSlots(QObject *owner, int isRu);
 // `owner`.
 QList<TheSensorConfig *> buildCustomSensors(QObject *owner);
 
+// The same values written into the entries `sensors` already holds, in
+// place and without signals (entries it lacks are made, children of
+// `owner`): whoever holds an entry goes on editing the one in the list.
+void fillSensorSlots(QList<TheSensorConfig *> &sensors, QObject *owner, int isRu);
+void fillCustomSensors(QList<TheSensorConfig *> &sensors, QObject *owner);
+
 } // namespace standardSensors

@@ -11,6 +11,7 @@
 #include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
+#include "RepliesLink.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -408,6 +409,41 @@ private Q_SLOTS:
         QCOMPARE(kernel.currentOkiroSettings()->commonSettings()->gpsAccelerationMeasureSettings()->startPointName(),
                  QStringLiteral("без имени"));
         QVERIFY(dataEntries(kernel).isEmpty());
+    }
+
+    // The reset gives the sensor objects their defaults in place: a page that
+    // held one before edits the entry that is written and sent.
+    void resetKeepsTheSensorObjects()
+    {
+        replies_test::LinkedKernel linked(FakeDevice::Role::Dash);
+        QVERIFY(linked.startAndSettle(true));
+        oKiro &kernel = *linked.kernel;
+        OkiroSettings *dash = kernel.currentOkiroSettings();
+        TheSensorConfig *held = kernel.getSensor(oKiroEnums::OilPressure_index);
+        TheSensorConfig *heldCustom = kernel.getSensor(100);
+        held->setWarningValueMin(50);
+        const auto sensorObjects = [dash] {
+            return dash->findChildren<TheSensorConfig *>(Qt::FindDirectChildrenOnly).size();
+        };
+        const qsizetype before = sensorObjects();
+
+        kernel.resetOkiroSettings();
+        QCOMPARE(sensorObjects(), before);
+        QCOMPARE(kernel.getSensor(oKiroEnums::OilPressure_index), held);
+        QCOMPARE(kernel.getSensor(100), heldCustom);
+        QCOMPARE(int(held->warningValueMin()), 120); // the default, in the held object
+
+        linked.device.clearReceived();
+        held->setWarningValueMin(345);
+        dash->setSensorHasChanges(held->sensorID());
+        heldCustom->setCustomShortName(QStringLiteral("Бак 2"));
+        dash->setSensorHasChanges(heldCustom->sensorID());
+        kernel.applyNewOkiroSettings();
+        QVERIFY(linked.waitUntil([&] { return linked.receivedCount(replies_test::kData, oKiroEnums::AllData) == 1; }));
+        const QByteArray sent = FakeDevice::gunzip(
+            linked.device.receivedOf(replies_test::kData, oKiroEnums::AllData).first().payload);
+        QCOMPARE(int(bin::get<uint16_t>(sent.constData(), 2040 + 60 * oKiroEnums::OilPressure_index + 36)), 345);
+        QCOMPARE(bin::readCharField(sent.constData() + 3960 + 4, 24), QStringLiteral("Бак 2"));
     }
 
     void storedLegacyImageIsMigrated()

@@ -5,9 +5,63 @@
 #include "StandardSensors.h"
 #include "TestEnvironment.h"
 
+#include <QMetaProperty>
 #include <QPointer>
+#include <QSignalSpy>
 
 namespace {
+
+// Every value of `sensor` changed away from what a list builder gives.
+void scribble(TheSensorConfig *sensor)
+{
+    const QMetaObject *meta = sensor->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isWritable())
+            continue;
+        const QVariant value = property.read(sensor);
+        if (property.metaType().id() == QMetaType::Bool)
+            property.write(sensor, !value.toBool());
+        else if (property.metaType().id() == QMetaType::QString)
+            property.write(sensor, value.toString() + QStringLiteral("x"));
+        else if (property.metaType() == QMetaType::fromType<QList<int>>())
+            property.write(sensor, QVariant::fromValue(QList<int>{31}));
+        else // the numbers
+            property.write(sensor, value.toInt() + 7);
+    }
+    sensor->setSensorNameRu(QStringLiteral("x"));
+    sensor->setSensorNameEn(QStringLiteral("x"));
+    sensor->setShortSensorNameRu(QStringLiteral("x"));
+    sensor->setShortSensorNameEn(QStringLiteral("x"));
+    sensor->setIcon(QStringLiteral("x"));
+    sensor->setLdUnits(QStringLiteral("x"));
+    sensor->setLdChannelCode(77);
+    sensor->setLdChannelName(QStringLiteral("x"));
+    sensor->setLdShortName(QStringLiteral("x"));
+}
+
+// Every property and member value of a sensor, as text.
+QStringList valuesOf(TheSensorConfig *sensor)
+{
+    QStringList values;
+    const QMetaObject *meta = sensor->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QVariant value = property.read(sensor);
+        QString text;
+        if (property.metaType() == QMetaType::fromType<QList<int>>()) {
+            for (int entry : value.value<QList<int>>())
+                text += QString::number(entry) + QLatin1Char(',');
+        } else {
+            text = value.toStringList().join(QLatin1Char(',')) + value.toString();
+        }
+        values << QString::fromLatin1(property.name()) + QLatin1Char('=') + text;
+    }
+    values << sensor->sensorNameRu() << sensor->sensorNameEn() << sensor->shortSensorNameRu()
+           << sensor->shortSensorNameEn() << sensor->ldUnits() << QString::number(sensor->ldChannelCode())
+           << sensor->ldChannelName() << sensor->ldShortName();
+    return values;
+}
 
 QList<int> range(int first, int last)
 {
@@ -243,6 +297,40 @@ private Q_SLOTS:
         QVERIFY(kept.data() != second.at(1));
         QCOMPARE(kept->units(), QStringLiteral(" Bar"));
         QCOMPARE(second.at(1)->units(), QStringLiteral(" Бар"));
+    }
+
+    // A reset to defaults refills the entries in place: each keeps its
+    // object and gets, silently, every value a new entry would have.
+    void refillingInPlaceGivesTheValuesOfNewEntries_data()
+    {
+        QTest::addColumn<int>("isRu");
+        QTest::newRow("latin units") << 0;
+        QTest::newRow("russian units") << 1;
+    }
+    void refillingInPlaceGivesTheValuesOfNewEntries()
+    {
+        QFETCH(int, isRu);
+        QObject owner;
+        QList<TheSensorConfig *> slotList = standardSensors::buildSensorSlots(&owner, 1 - isRu);
+        QList<TheSensorConfig *> custom = standardSensors::buildCustomSensors(&owner);
+        const QList<TheSensorConfig *> kept = slotList + custom;
+        for (TheSensorConfig *sensor : kept)
+            scribble(sensor);
+        QSignalSpy signalled(kept.at(1), &TheSensorConfig::dataChanged);
+
+        standardSensors::fillSensorSlots(slotList, &owner, isRu);
+        standardSensors::fillCustomSensors(custom, &owner);
+        QCOMPARE(slotList + custom, kept);
+        QCOMPARE(signalled.count(), 0);
+        QCOMPARE(owner.children().size(), kept.size());
+
+        QObject other;
+        const QList<TheSensorConfig *> fresh = standardSensors::buildSensorSlots(&other, isRu)
+                                               + standardSensors::buildCustomSensors(&other);
+        for (int i = 0; i < kept.size(); ++i) {
+            QCOMPARE(valuesOf(kept.at(i)), valuesOf(fresh.at(i)));
+            QCOMPARE(kept.at(i)->ownerSettings(), &owner);
+        }
     }
 
     void rowOutsideTheTableIsTheEmptyChoice()
