@@ -19,6 +19,14 @@ inline bool differs(const T &held, const T &value)
     return !(held == value);
 }
 
+// Two empty lists are alike however they were emptied: Qt's own comparison
+// would hand a null pointer to memcmp for one of them.
+template<typename T>
+inline bool differs(const QList<T> &held, const QList<T> &value)
+{
+    return held.size() != value.size() || (!held.isEmpty() && !(held == value));
+}
+
 inline bool differs(float held, float value)
 {
     return std::isnan(held) || std::isnan(value) || held != value;
