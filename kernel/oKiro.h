@@ -92,7 +92,8 @@ class oKiro : public QObject
     Q_PROPERTY(bool isPdmRealtimeModeOn READ isPdmRealtimeModeOn WRITE setIsPdmRealtimeModeOn)
     Q_PROPERTY(uint oKiroSerialNum READ oKiroSerialNum NOTIFY okiroSerialNumChanged)
     Q_PROPERTY(uint pdmSerialNum READ pdmSerialNum NOTIFY pdmSerialNumChanged)
-    Q_PROPERTY(QVariantMap oKiroDescription READ getDashDescription NOTIFY deviceIdChanged)
+    // Follows the board version, which the dash reports with its serial number.
+    Q_PROPERTY(QVariantMap oKiroDescription READ getDashDescription NOTIFY okiroSerialNumChanged)
     Q_PROPERTY(uint oKiroBoardVer READ oKiroBoardVer WRITE setOKiroBoardVer NOTIFY okiroSerialNumChanged)
     Q_PROPERTY(QVariantMap refLapData READ getRefLapInfo NOTIFY refLapDataRecieved)
     Q_PROPERTY(uint dev_conn_type READ devConnType CONSTANT)

@@ -445,14 +445,19 @@ void oKiro::onIdentityMessage(const PacketHeader &header)
 {
     Q_EMIT hideBusy();
     m_replies->setIdentityReceived(true);
+    // A new board version changes the pin texts (oKiroDescription), also
+    // when the serial number is the one already known.
+    bool announce = m_oKiroBoardVer != header.extra;
     m_oKiroBoardVer = header.extra;
     m_store.setValue(QStringLiteral("oKiroBoardVer"), uint(header.extra));
     if (header.parameter != m_store.value(QStringLiteral("serialNum"), 0u).toUInt()) {
         m_store.setValue(QStringLiteral("serialNum"), header.parameter);
         m_store.setValue(QStringLiteral("oKiroBoardVer"), uint(header.extra));
         m_store.sync();
-        Q_EMIT okiroSerialNumChanged();
+        announce = true;
     }
+    if (announce)
+        Q_EMIT okiroSerialNumChanged();
     sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::CheckSettingsSync, SendQueue::localEpochSeconds());
 }
 

@@ -193,7 +193,15 @@ void OkiroSettings::loadFromStruct(const char *image)
         }
     }
 
+    const uint8_t isRuBefore = m_commonSettings->isRu();
     m_commonSettings->loadFromStruct(image + CommonSettingsOffset);
+    // The slots announced themselves before the language flag was read: a
+    // flag the image changed (a discarded language change reloaded) renames
+    // them as setIsRu does.
+    if (m_commonSettings->isRu() != isRuBefore) {
+        for (TheSensorConfig *sensor : std::as_const(m_sensors))
+            Q_EMIT sensor->dataChanged();
+    }
 
     for (int i = 0; i < m_customAnalogSensors.size(); ++i)
         m_customAnalogSensors.at(i)->loadFromStruct(image + CustomAnalogSensorsOffset

@@ -6,6 +6,7 @@
 
 #include "BinaryFields.h"
 #include "CommonSettings.h"
+#include "DashBoardInputs.h"
 #include "DeviceCrc.h"
 #include "PdmSettings.h"
 #include "SendQueue.h"
@@ -26,6 +27,29 @@ const QString kSettingsSizeText = QStringLiteral(
     "ОШИБКА, размер настроек не соответствует версии, обновите прошивку и клиентское приложение!");
 
 } // namespace
+
+// Reads a property each time it announces a change, as a binding would.
+class PropertyWatch : public QObject
+{
+    Q_OBJECT
+public:
+    PropertyWatch(QObject *object, const char *name)
+        : m_object(object)
+        , m_name(name)
+    {
+        const QMetaObject *meta = object->metaObject();
+        const QMetaMethod notify = meta->property(meta->indexOfProperty(name)).notifySignal();
+        connect(object, notify, this, metaObject()->method(metaObject()->indexOfSlot("read()")));
+    }
+    QVariantList values;
+
+public Q_SLOTS:
+    void read() { values << m_object->property(m_name); }
+
+private:
+    QObject *m_object;
+    const char *m_name;
+};
 
 class TestKernelRepliesLink : public QObject
 {
@@ -91,6 +115,27 @@ private Q_SLOTS:
         QVERIFY(link.waitUntil([&] { return link.receivedCount(kCommand, oKiroEnums::KeepOnline) > keepAlives + 1; }));
         QCOMPARE(texts(popUps).count(QStringLiteral("есть связь")), 1);
         QCOMPARE(link.receivedCount(kCommand, oKiroEnums::SerialHashRequest), 1);
+    }
+
+    // The dash reports another board version under the serial number already
+    // known: the pin texts bound to the description follow it.
+    void reportedBoardVersionRenewsTheDescription()
+    {
+        QSettings().setValue(QStringLiteral("serialNum"), 777u);
+        QSettings().setValue(QStringLiteral("oKiroBoardVer"), 4u);
+        LinkedKernel link(FakeDevice::Role::Dash);
+        link.device.setSerialNumber(777);
+        link.device.setBoardVersion(3);
+        QVERIFY(link.start(true));
+        oKiro &kernel = *link.kernel;
+        QCOMPARE(kernel.getDashDescription(), catalogues::dashBoardDescription(4));
+        PropertyWatch description(&kernel, "oKiroDescription");
+        QSignalSpy synced(&kernel, &oKiro::syncCompletedSignal);
+        QVERIFY(synced.wait(kLinkWaitMs));
+        QCOMPARE(kernel.oKiroBoardVer(), 3u);
+        QVERIFY(!description.values.isEmpty());
+        QCOMPARE(description.values.last().toMap(), catalogues::dashBoardDescription(3));
+        QVERIFY(catalogues::dashBoardDescription(3) != catalogues::dashBoardDescription(4));
     }
 
     void moduleConnects_data()

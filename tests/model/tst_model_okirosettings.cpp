@@ -311,6 +311,25 @@ private Q_SLOTS:
         QVERIFY(settings.hasChanges());
     }
 
+    // A discarded language change: the reload brings the image's language
+    // back, and a slot's last announcement carries the name in it.
+    void reloadAfterALanguageChangeRenamesTheSlots()
+    {
+        QByteArray image(ImageSize, '\0');
+        image[CommonSettingsOffset + 3] = 1; // Russian
+        OkiroSettings settings;
+        settings.loadFromStruct(image.constData());
+        TheSensorConfig *oil = settings.sensors().at(oKiroEnums::OilPressure_index);
+        settings.setIsRu(0);
+        QCOMPARE(oil->sensorName(), QStringLiteral("Oil pressure"));
+
+        QStringList announced;
+        connect(oil, &TheSensorConfig::dataChanged, this, [&] { announced << oil->sensorName(); });
+        settings.reloadFromStruct();
+        QVERIFY(!announced.isEmpty());
+        QCOMPARE(announced.last(), QStringLiteral("Давление масла"));
+    }
+
     void reloadDropsUnappliedEdits()
     {
         QByteArray image(ImageSize, '\0');
