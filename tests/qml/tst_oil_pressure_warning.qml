@@ -343,13 +343,13 @@ HarnessWindow {
             compare(stack.currentItem, probe)
         }
 
-        // A reset to the defaults while the dialog is open replaces the
-        // sensor objects: the save reaches the new one.
+        // A reset to the defaults while the dialog is open refills the
+        // sensor objects in place: the save reaches the one the list holds.
         function test_save_after_a_reset() {
             open()
             var old = oil()
             kernel.resetOkiroSettings()
-            verify(oil() !== old)
+            verify(oil() === old)
             var wanted = !part("useShiftLight").checked
             part("warningEnableCheckBox").checked = true
             mouseClick(part("useShiftLight"))

@@ -420,13 +420,14 @@ HarnessWindow {
             compare(bytes(storedImage(), 3032, 3033), [0, 0])
         }
 
-        // The model's sensor objects are replaced by a reset to the defaults
-        // while the dialog is open: the save reaches the new one.
+        // A reset to the defaults while the dialog is open refills the
+        // model's sensor objects in place: the save reaches the one the
+        // list holds.
         function test_save_after_a_reset() {
             open()
             var old = tacho()
             kernel.resetOkiroSettings()
-            verify(tacho() !== old)
+            verify(tacho() === old)
             mouseClick(part("redLineSpinBox").plusButton)
             closeWith("saveButton")
             compare(tacho().maxPossibleValue, 8000)
