@@ -6,6 +6,9 @@ import OKIRO 1.0
 GroupBox {
     id: control
 
+    // How far the title starts right of its box.
+    property real titleIndent: 0
+
     label: Item {
         objectName: "titleBox"
         anchors.horizontalCenter: control.horizontalCenter
@@ -17,6 +20,7 @@ GroupBox {
         BasicLabel {
             objectName: "titleLabel"
             anchors.fill: parent
+            leftPadding: control.titleIndent
             text: control.title
             color: "#1a1a1a"
             horizontalAlignment: Text.AlignLeft

@@ -316,6 +316,19 @@ Rectangle {
         return path
     }
 
+    // Picks row `index` of a combo box of ours as a user does, through
+    // `testCase`: opens its list, brings the row into view, clicks it and
+    // waits until the list has closed.
+    function chooseInCombo(testCase, combo, index) {
+        testCase.mouseClick(combo)
+        testCase.tryCompare(combo.popup, "opened", true)
+        var list = combo.popup.contentItem
+        list.positionViewAtIndex(index, ListView.Contain)
+        testCase.tryVerify(function () { return list.itemAtIndex(index) !== null })
+        testCase.mouseClick(list.itemAtIndex(index))
+        testCase.tryCompare(combo.popup, "visible", false)
+    }
+
     // Waits, through `testCase`, until the fake `device` has read nothing but
     // keep-alives for `quietMs` (500 when omitted): the exchanges of a new
     // connection take longer on a busy machine than any fixed wait. Gives up

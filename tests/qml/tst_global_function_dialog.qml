@@ -201,13 +201,7 @@ HarnessWindow {
         }
 
         function choose(combo, index) {
-            mouseClick(combo)
-            var popup = findChild(combo, "comboPopup")
-            tryCompare(popup, "opened", true)
-            var entry = null
-            tryVerify(function () { entry = findChild(popup.contentItem, "comboRow" + index); return entry !== null })
-            mouseClick(entry)
-            tryCompare(popup, "visible", false)
+            oKiro.chooseInCombo(testCase, combo, index)
         }
 
         // ---- what the rows offer ----
@@ -394,7 +388,7 @@ HarnessWindow {
         function test_pictures_data() {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
-                { tag: "narrow", width: 960, height: 600, mobile: false },
+                { tag: "narrow", width: 672, height: 373, mobile: false },
                 { tag: "phone", width: 2340, height: 1080, mobile: true }
             ]
         }
