@@ -67,6 +67,12 @@ BasicDialog {
 
     Component.onCompleted: {
         oKiroKernel.newConfigDownloadedFromOkiro.connect(destroyBasicDialog)
+        // No counter can live outside the module's function slots.
+        if (!thisFunc) {
+            console.warn("no function slot " + thisFunctionId)
+            destroyBasicDialog()
+            return
+        }
         buildChannelTypeModel()
         updateAll()
         flickableContent.scrollbar.color = "white"
