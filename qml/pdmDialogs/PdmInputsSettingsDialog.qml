@@ -94,7 +94,7 @@ BasicDialog {
 
             delegate: Rectangle {
                 id: inputBtn
-                objectName: "inputBtn" + index
+                objectName: "inputBtn"
 
                 property int curIndex: index
                 readonly property var input: DevSettings.pdm.inputs[curIndex]
