@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import OKIRO 1.0
 import "qrc:/OKIRO/qml/utils/WindowFunctions.js" as WindowFunctions
@@ -327,6 +328,56 @@ Rectangle {
         testCase.tryVerify(function () { return list.itemAtIndex(index) !== null })
         testCase.mouseClick(list.itemAtIndex(index))
         testCase.tryCompare(combo.popup, "visible", false)
+    }
+
+    // The settings stacks under the window (the main menu's settings button
+    // opens one).
+    function settingsStacks() {
+        var found = []
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].objectName === "settingsStackView")
+                found.push(children[i])
+        }
+        return found
+    }
+
+    // Opens the settings stack as the user does, with the main menu's
+    // settings button (for the device selected now), and pushes the stack's
+    // page `name` with `props` on it at once, from a StackProbePage, as the
+    // page's opener would; returns the page once it has faded in.
+    function openStackPage(testCase, name, props) {
+        harnessMenu.visible = true
+        testCase.mouseClick(harnessMenu.settingsButton)
+        var stacks = settingsStacks()
+        testCase.compare(stacks.length, 1)
+        var stack = stacks[0]
+        testCase.tryCompare(stack, "busy", false)
+        var probe = stack.push("qrc:/harness/qml/StackProbePage.qml", {}, StackView.Immediate)
+        var page = probe.pushPage(name, props)
+        testCase.verify(page !== null, name)
+        testCase.tryCompare(stack, "busy", false)
+        testCase.tryCompare(page, "opacity", 1)
+        return page
+    }
+
+    // Starts the fake device of `role` with the kernel's own settings image,
+    // dials it and waits, through `testCase`, until the link is up and its
+    // first exchanges are over (the dash's settings check among them);
+    // returns the device with its record emptied.
+    function connectDevice(testCase, role) {
+        var device = harness.startDevice(role)
+        testCase.verify(device !== null, role)
+        device.takeImageOf(harnessKernel)
+        harness.redial(harnessKernel)
+        testCase.tryCompare(harnessKernel, "oKiroStatus", 1, 10000)
+        if (role === "dash") {
+            testCase.tryVerify(function () {
+                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
+            }, 5000)
+        }
+        testCase.verify(settleLink(testCase, device), "the connection's exchanges went on")
+        device.clearReceived()
+        return device
     }
 
     // Waits, through `testCase`, until the fake `device` has read nothing but

@@ -33,7 +33,7 @@ HarnessWindow {
             if (dialog)
                 dialog.destroy()
             dialog = null
-            stacks().forEach(function (stack) { stack.destroy() })
+            oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
             wait(0)
             if (device) {
                 device.stop()
@@ -45,15 +45,6 @@ HarnessWindow {
         }
 
         // ---- helpers ----
-
-        function stacks() {
-            var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "settingsStackView")
-                    found.push(oKiro.children[i])
-            }
-            return found
-        }
 
         function oil() {
             return DevSettings.dash.sensors[OkiroEnums.OilPressure_index]
@@ -121,19 +112,6 @@ HarnessWindow {
             field.selectAll()
             for (var k = 0; k < text.length; ++k)
                 keyClick(text[k])
-        }
-
-        function connectDash() {
-            device = harness.startDevice("dash")
-            verify(device !== null)
-            device.takeImageOf(kernel)
-            harness.redial(kernel)
-            tryCompare(kernel, "oKiroStatus", 1, 10000)
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
-            }, 5000)
-            verify(oKiro.settleLink(testCase, device), "the connection's exchanges went on")
-            device.clearReceived()
         }
 
         // ---- the bands ----
@@ -302,7 +280,7 @@ HarnessWindow {
         }
         function test_save_online(data) {
             store({ maxRpm: 8000, levels: { 0: 80 }, oil: { isWarningEnable: true, isUseShiftLight: false } })
-            connectDash()
+            device = oKiro.connectDevice(testCase, "dash")
             open()
             if (data.level) {
                 typeLevel(0, data.level)
@@ -327,7 +305,7 @@ HarnessWindow {
             var before = harness.storedValue("allSettingsData")
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
             mouseClick(oKiro.mainMenuLeft.settingsButton)
-            var stack = stacks()[0]
+            var stack = oKiro.settingsStacks()[0]
             tryCompare(stack, "busy", false)
             var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
             dialog = probe.createOwn(oKiro.dialogUrl)

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtTest 1.2
-import QtQuick.Controls 2.15
 import OKIRO 1.0
 
 // The module's inputs page on the program's settings stack, with the real
@@ -11,15 +10,12 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
-    readonly property string probeUrl: "qrc:/harness/qml/StackProbePage.qml"
-
     TestCase {
         id: testCase
         name: "PdmInputs"
         when: windowShown
 
         readonly property var kernel: oKiro.oKiroKernel
-        readonly property var menu: oKiro.mainMenuLeft
         property var page: null
         property var device: null
 
@@ -31,11 +27,10 @@ HarnessWindow {
         function init() {
             kernel.loadDefaultPdmSettings(false)
             DevSettings.pdm.hasChanges = false
-            menu.visible = true
         }
 
         function cleanup() {
-            stacks().forEach(function (stack) { stack.destroy() })
+            oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
             page = null
             wait(0)
             if (device) {
@@ -50,25 +45,9 @@ HarnessWindow {
 
         // ---- helpers ----
 
-        function stacks() {
-            var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "settingsStackView")
-                    found.push(oKiro.children[i])
-            }
-            return found
-        }
-
         // The page, pushed by name on the stack the menu opens.
         function openPage() {
-            mouseClick(menu.settingsButton)
-            var stack = stacks()[0]
-            tryCompare(stack, "busy", false)
-            var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
-            page = probe.pushPage("pdmInputsSettings")
-            verify(page !== null)
-            tryCompare(stack, "busy", false)
-            tryCompare(page, "opacity", 1)
+            page = oKiro.openStackPage(testCase, "pdmInputsSettings")
             tryVerify(function () { return row(0) !== null })
             return page
         }
@@ -196,7 +175,7 @@ HarnessWindow {
             compare(nameField(2).text, "Стоп-сигнал")
             compare(flags(), { inputs: false, any: false, apply: false })
             mouseClick(findChild(page, "backButton"))
-            tryVerify(function () { return stacks()[0].currentItem !== page }, 5000)
+            tryVerify(function () { return oKiro.settingsStacks()[0].currentItem !== page }, 5000)
             compare(input(2).config, 5)
             compare(input(19).config, 7)
             compare(DevSettings.pdm.hasChanges, false)
@@ -292,12 +271,7 @@ HarnessWindow {
         // ---- apply and new settings ----
 
         function test_apply_online() {
-            device = harness.startDevice("pdm", kernel)
-            verify(device !== null)
-            device.takeImageOf(kernel)
-            tryCompare(kernel, "oKiroStatus", 1, 10000)
-            verify(oKiro.settleLink(testCase, device), "the connection's exchanges went on")
-            device.clearReceived()
+            device = oKiro.connectDevice(testCase, "pdm")
             openPage()
             choose(combo(0), "Подтяжка к 0 В")
             choose(combo(10), "Подтяжка к питанию")

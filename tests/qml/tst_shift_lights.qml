@@ -34,7 +34,7 @@ HarnessWindow {
             if (dialog)
                 dialog.destroy()
             dialog = null
-            stacks().forEach(function (stack) { stack.destroy() })
+            oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
             wait(0)
             if (device) {
                 device.stop()
@@ -46,15 +46,6 @@ HarnessWindow {
         }
 
         // ---- helpers ----
-
-        function stacks() {
-            var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "settingsStackView")
-                    found.push(oKiro.children[i])
-            }
-            return found
-        }
 
         function tacho() {
             return DevSettings.dash.sensors[OkiroEnums.EngineRpm_index]
@@ -112,19 +103,6 @@ HarnessWindow {
             mouseClick(findChild(closing, buttonName))
             tryVerify(function () { return gone }, 5000)
             dialog = null
-        }
-
-        function connectDash() {
-            device = harness.startDevice("dash")
-            verify(device !== null)
-            device.takeImageOf(kernel)
-            harness.redial(kernel)
-            tryCompare(kernel, "oKiroStatus", 1, 10000)
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
-            }, 5000)
-            verify(oKiro.settleLink(testCase, device), "the connection's exchanges went on")
-            device.clearReceived()
         }
 
         // What the dash read besides the keep-alives, as [action, type, parameter].
@@ -352,7 +330,7 @@ HarnessWindow {
         // "Отмена" keeps it in the model, flagged.
         function test_brightness_online() {
             DevSettings.dash.commonSettings.shiftLightPwmDuty = 20
-            connectDash()
+            device = oKiro.connectDevice(testCase, "dash")
             open()
             part("brightnessSlider").value = 60
             tryVerify(function () {
@@ -440,7 +418,7 @@ HarnessWindow {
             var before = harness.storedValue("allSettingsData")
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
             mouseClick(oKiro.mainMenuLeft.settingsButton)
-            var stack = stacks()[0]
+            var stack = oKiro.settingsStacks()[0]
             tryCompare(stack, "busy", false)
             var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
             dialog = probe.createOwn(oKiro.dialogUrl)

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtTest 1.2
-import QtQuick.Controls 2.15
 import OKIRO 1.0
 
 // The dash's switched outputs page on the program's settings stack, with the
@@ -11,25 +10,21 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
-    readonly property string probeUrl: "qrc:/harness/qml/StackProbePage.qml"
-
     TestCase {
         id: testCase
         name: "SwitchedOutputs"
         when: windowShown
 
         readonly property var kernel: oKiro.oKiroKernel
-        readonly property var menu: oKiro.mainMenuLeft
         property var page: null
 
         function init() {
             kernel.resetOkiroSettings()
             DevSettings.dash.hasChanges = false
-            menu.visible = true
         }
 
         function cleanup() {
-            stacks().forEach(function (stack) { stack.destroy() })
+            oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
             page = null
             wait(0)
             oKiro.setUp(1280, 800, false)
@@ -38,25 +33,9 @@ HarnessWindow {
 
         // ---- helpers ----
 
-        function stacks() {
-            var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "settingsStackView")
-                    found.push(oKiro.children[i])
-            }
-            return found
-        }
-
         function openPage() {
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
-            mouseClick(menu.settingsButton)
-            var stack = stacks()[0]
-            tryCompare(stack, "busy", false)
-            var probe = stack.push(oKiro.probeUrl, {}, StackView.Immediate)
-            page = probe.pushPage("outputPortConfig")
-            verify(page !== null)
-            tryCompare(stack, "busy", false)
-            tryCompare(page, "opacity", 1)
+            page = oKiro.openStackPage(testCase, "outputPortConfig")
             return page
         }
 
