@@ -70,21 +70,18 @@ HarnessWindow {
             compare(DevSettings.dash.hasChanges, false)
         }
 
+        function texts(box) {
+            var out = []
+            for (var i = 0; i < box.model.count; ++i)
+                out.push(box.model.get(i).text)
+            return out
+        }
+
+        // Picks the row with `text` as a user does.
         function choose(box, text) {
-            var index = -1
-            for (var i = 0; i < box.model.count; ++i) {
-                if (box.model.get(i).text === text)
-                    index = i
-            }
-            verify(index >= 0, "no entry " + text)
-            mouseClick(box)
-            tryCompare(box.popup, "opened", true)
-            var rows = box.popup.contentItem
-            tryVerify(function () { return rows.itemAtIndex(index) !== null || rows.count > index })
-            rows.positionViewAtIndex(index, ListView.Contain)
-            tryVerify(function () { return rows.itemAtIndex(index) !== null })
-            mouseClick(rows.itemAtIndex(index))
-            tryCompare(box.popup, "visible", false)
+            var index = texts(box).indexOf(text)
+            verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
+            oKiro.chooseInCombo(testCase, box, index)
         }
 
         function storedImage() {

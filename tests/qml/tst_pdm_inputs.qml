@@ -88,12 +88,11 @@ HarnessWindow {
             return rows
         }
 
+        // Picks the row with `text` as a user does.
         function choose(box, text) {
             var index = texts(box).indexOf(text)
             verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
-            var rows = openList(box)
-            mouseClick(rows.itemAtIndex(index))
-            tryCompare(box.popup, "visible", false)
+            oKiro.chooseInCombo(testCase, box, index)
         }
 
         function input(i) {

@@ -71,16 +71,11 @@ HarnessWindow {
             return out
         }
 
+        // Picks the row with `text` as a user does.
         function choose(box, text) {
             var index = texts(box).indexOf(text)
             verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
-            mouseClick(box)
-            tryCompare(box.popup, "opened", true)
-            var rows = box.popup.contentItem
-            rows.positionViewAtIndex(index, ListView.Contain)
-            tryVerify(function () { return rows.itemAtIndex(index) !== null })
-            mouseClick(rows.itemAtIndex(index))
-            tryCompare(box.popup, "visible", false)
+            oKiro.chooseInCombo(testCase, box, index)
         }
 
         function typeInto(field, keys) {
