@@ -54,7 +54,9 @@ HarnessWindow {
         function pages(device) {
             return [
                 { tag: "received", page: "canInputMessagesDialog", list: "canInMessages", device: device,
-                  key: "canInputMessagesIdFormatIsHex" }
+                  key: "canInputMessagesIdFormatIsHex" },
+                { tag: "sent", page: "canOutputMessagesDialog", list: "canOutMessages", device: device,
+                  key: "canOutputMessagesIdFormatIsHex" }
             ].map(function (row) {
                 row.tag += device === OkiroEnums.Device_oKiro7 ? ", dash" : ", module"
                 if (device === OkiroEnums.Device_oKiro7)
@@ -269,6 +271,33 @@ HarnessWindow {
             compare(marked(), [false, false, false, false, false, false, false, false])
         }
 
+        // ---- reload ----
+
+        // New settings rebuild the rows under an open list: the list and the
+        // shade it spreads over the window go with their row, and the page
+        // takes clicks again.
+        function test_reloadUnderAnOpenList_data() {
+            return pages(OkiroEnums.Device_oKiro7)
+        }
+        function test_reloadUnderAnOpenList(data) {
+            store(data, 3, { isMessageEnabled: true, isIdExtended: false, canId: 0x345 })
+            open(data)
+            var box = can.control(3, "canMessageIdTypeCombo")
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            verify(findChild(oKiro.parent, "comboBackdrop") !== null)
+
+            var folder = harness.makeFolder("can reload")
+            kernel.exportFile(folder + "/dash.okiro", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
+            kernel.loadDataFromFile(folder + "/dash.okiro", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
+            tryVerify(function () { return can.row(3) !== null && can.control(3, "canMessageIdTypeCombo") !== box })
+            can.waitRows()
+            tryVerify(function () { return findChild(oKiro.parent, "comboBackdrop") === null })
+            verify(noFlagRaised())
+            can.choose(can.control(3, "canMessageIdTypeCombo"), "не используется")
+            verify(!messageOf(data, 3).isMessageEnabled)
+        }
+
         // ---- apply ----
 
         // An identifier typed on a dash page raises the dash's flag alone;
@@ -278,12 +307,15 @@ HarnessWindow {
         function test_dashIdentifierApplied_data() {
             return [
                 { tag: "received", page: "canInputMessagesDialog", list: "canInMessages",
-                  device: OkiroEnums.Device_oKiro7, offset: 17016, stride: 8 }
+                  device: OkiroEnums.Device_oKiro7, offset: 17016, stride: 8 },
+                { tag: "sent", page: "canOutputMessagesDialog", list: "canOutMessages",
+                  device: OkiroEnums.Device_oKiro7, offset: 17144, stride: 200 }
             ]
         }
         function test_dashIdentifierApplied(data) {
-            store(data, 2, { isMessageEnabled: true, isIdExtended: false, canId: 0x602 })
-            DevSettings.dash.hasChanges = false
+            store(data, 2, { isMessageEnabled: true, isIdExtended: false, canId: 0x345 })
+            block(data.device).hasChanges = true
+            kernel.applyNewOkiroSettings()
             var folder = harness.makeFolder("can messages")
             kernel.exportFile(folder + "/dash.okiro", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
             device = harness.startDevice("dash", kernel)
@@ -316,8 +348,8 @@ HarnessWindow {
             kernel.loadDataFromFile(folder + "/dash.okiro", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
             tryVerify(function () { return can.row(2) !== before && can.row(2) !== null }, 5000)
             can.waitRows()
-            compare(messageOf(data, 2).canId, 0x602)
-            compare(can.control(2, "intCanIdField").text, String(0x602))
+            compare(messageOf(data, 2).canId, 0x345)
+            compare(can.control(2, "intCanIdField").text, String(0x345))
             verify(noFlagRaised())
             verify(!apply.visible)
         }

@@ -82,12 +82,22 @@ QtObject {
         return result
     }
 
+    // Lays out the rows around `item` now: a row places a control that has
+    // just been shown only when it is next drawn.
+    function settle(item) {
+        for (var up = item.parent; up; up = up.parent) {
+            if (typeof up.forceLayout === "function")
+                up.forceLayout()
+        }
+    }
+
     // Picks the entry with `text` in a combo box by clicking it in the open
     // list.
     function choose(box, text) {
         var index = texts(box).indexOf(text)
         testCase.verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
         testCase.verify(box.visible && box.enabled, "the box is not usable")
+        settle(box)
         testCase.mouseClick(box)
         testCase.tryCompare(box.popup, "opened", true)
         var rows = box.popup.contentItem
@@ -105,6 +115,7 @@ QtObject {
     // Replaces a field's text by typing `text` into it; Enter ends the edit.
     function type(field, text) {
         testCase.verify(field.visible && field.enabled, "the field is not usable")
+        settle(field)
         testCase.mouseClick(field)
         testCase.tryVerify(function () { return field.activeFocus })
         field.selectAll()
