@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import OKIRO 1.0
 
 // Drives a CAN settings page as a user does, on the program's settings
@@ -16,33 +15,16 @@ QtObject {
     // The name of the page's row list.
     property string listName: "listOfMessages"
 
-    // The settings stacks on the window.
-    function stacks() {
-        var found = []
-        for (var i = 0; i < oKiro.children.length; ++i) {
-            if (oKiro.children[i].objectName === "settingsStackView")
-                found.push(oKiro.children[i])
-        }
-        return found
-    }
-
     function stack() {
-        return stacks()[0]
+        return oKiro.settingsStacks()[0]
     }
 
-    // Opens the settings stack of `device`'s menu and pushes the page named
-    // `name` with `props` on it, as its menus do but without the slide; it
+    // Opens the settings stack of `device`'s menu (the dash's by default) and
+    // pushes the page named `name` with `props` on it, as its menus do; it
     // returns once every row of the page exists.
     function open(name, props, device) {
         AppSettings.lastDeviceIdSelected = device === undefined ? OkiroEnums.Device_oKiro7 : device
-        oKiro.mainMenuLeft.visible = true
-        testCase.mouseClick(oKiro.mainMenuLeft.settingsButton)
-        var settings = stack()
-        testCase.tryCompare(settings, "busy", false)
-        var probe = settings.push("qrc:/harness/qml/StackProbePage.qml", {}, StackView.Immediate)
-        page = settings.push(probe.pageComponents()[name], props || {}, StackView.Immediate)
-        testCase.verify(page !== null, name)
-        testCase.tryCompare(page, "opacity", 1)
+        page = oKiro.openStackPage(testCase, name, props || {})
         waitRows()
         return page
     }
@@ -57,7 +39,7 @@ QtObject {
 
     // Takes every stack away, the page with it.
     function closeAll() {
-        stacks().forEach(function (settings) { settings.destroy() })
+        oKiro.settingsStacks().forEach(function (settings) { settings.destroy() })
         page = null
         testCase.wait(0)
     }
@@ -98,17 +80,7 @@ QtObject {
         testCase.verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
         testCase.verify(box.visible && box.enabled, "the box is not usable")
         settle(box)
-        testCase.mouseClick(box)
-        testCase.tryCompare(box.popup, "opened", true)
-        var rows = box.popup.contentItem
-        testCase.tryVerify(function () { return rows.itemAtIndex(index) !== null })
-        rows.positionViewAtIndex(index, ListView.Contain)
-        testCase.tryVerify(function () {
-            var item = rows.itemAtIndex(index)
-            return item !== null && item.y >= rows.contentY && item.y + item.height <= rows.contentY + rows.height
-        })
-        testCase.mouseClick(rows.itemAtIndex(index))
-        testCase.tryCompare(box.popup, "visible", false)
+        oKiro.chooseInCombo(testCase, box, index)
         testCase.compare(box.currentIndex, index)
     }
 
