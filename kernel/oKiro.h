@@ -86,7 +86,10 @@ class oKiro : public QObject
     Q_PROPERTY(QString programDownloadsUrl READ programDownloadsUrl CONSTANT)
     Q_PROPERTY(QString deviceWebUrl READ deviceWebUrl CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ logsFilesList NOTIFY logsFileListUpdateSignal)
-    Q_PROPERTY(QVariantList localLogsFilesList READ localLogsFilesList NOTIFY localLogsFileListUpdateSignal)
+    // Each read lists the folder. QML gets one listing per read, held as a
+    // plain copy: a list property would be read again for every element
+    // QML touches.
+    Q_PROPERTY(QVariant localLogsFilesList READ localLogsFilesListSnapshot NOTIFY localLogsFileListUpdateSignal)
     Q_PROPERTY(QVariantMap pdmDescription READ pdmDescription NOTIFY deviceIdChanged)
     Q_PROPERTY(QVariantMap pdmBoardInfo READ pdmBoardInfo NOTIFY newPdmBoardInfoRecieved)
     Q_PROPERTY(bool isPdmRealtimeModeOn READ isPdmRealtimeModeOn WRITE setIsPdmRealtimeModeOn)
@@ -164,6 +167,7 @@ public:
     QString deviceWebUrl() const;
     QVariantList logsFilesList() const;
     QVariantList localLogsFilesList() const;
+    QVariant localLogsFilesListSnapshot() const { return localLogsFilesList(); }
     QVariantMap pdmDescription() const;
     QVariantMap pdmBoardInfo() const;
     bool isPdmRealtimeModeOn() const { return m_isPdmRealtimeModeOn; }

@@ -19,6 +19,7 @@
 #include "SafeFiles.h"
 #include "SettingsFiles.h"
 
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -81,13 +82,24 @@ void oKiro::initLogTools()
 
 QString oKiro::importOlog(QString inputPath)
 {
-    if (safeFiles::isSpecialFile(safeFiles::localPath(inputPath))) {
+    const QString source = safeFiles::localPath(inputPath);
+    if (safeFiles::isSpecialFile(source)) {
         Q_EMIT showInfoMessage(settingsFiles::messages::BadFile);
         return {};
     }
-    const QString result = olog::importLogFile(inputPath, m_logsDir.absolutePath());
-    if (result.isEmpty())
-        Q_EMIT localLogsFileListUpdateSignal();
+    bool copied = false;
+    const QString result = olog::importLogFile(inputPath, m_logsDir.absolutePath(), &copied);
+    if (!result.isEmpty())
+        return result;
+    Q_EMIT localLogsFileListUpdateSignal();
+    // A file that did not arrive is said so, or the user would look for it
+    // in the list: one that cannot be read (gone since it was picked, not a
+    // file) or one that could not be written (a full disk).
+    if (!copied) {
+        const QFileInfo picked(source);
+        Q_EMIT showInfoMessage(picked.isFile() && picked.isReadable() ? settingsFiles::messages::WriteFailed
+                                                                      : settingsFiles::messages::ReadFailed);
+    }
     return result;
 }
 

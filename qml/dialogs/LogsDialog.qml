@@ -1,41 +1,680 @@
 import QtQuick 2.15
+import QtQuick.Controls.Basic 2.15
+import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
 
-// The dash's log files (placeholder). It already keeps the window's
-// isLogDialogOn, the dash's log-list mode and the closing rules that the
-// window relies on.
-PagePlaceholder {
-    id: logsDialog
-    objectName: "logsDialog"
+// The log files: the dash's in the upper row, this computer's (or phone's)
+// in the lower one. A dash file is downloaded under a name the user types;
+// the dash's files can all be deleted; a local file opens its laps; on the
+// desktop a first tile imports log files picked in the file dialog.
+//
+// While it is open the dash is told so (it pauses logging and sends its
+// list): the list is asked for when the dialog opens on a live link or the
+// link comes up, and the dash is released when the dialog goes. The dialog
+// closes when the link drops or the program goes to the background, except
+// during a transfer (the frame refuses) and while the file dialog is open.
+BasicDialog {
+    id: logsBasicDialog
+    objectName: "logsBasicDialog"
 
-    backgroundItemWidth: 0.75 * width
+    // The kernel's lists. Reading the local one lists the folder anew, so
+    // everything here reads this copy, taken once per change notice.
+    property var logsFilesList: oKiroKernel.logsFilesList
+    property var localLogsFilesList: oKiroKernel.localLogsFilesList
+    // The dialog has seen the link online.
+    property bool isOnline: false
+    // The window's suspend and hide signals close the dialog (not while
+    // the file dialog is open).
+    property bool closesWithApplication: false
+
+    readonly property string deviceFileSuffix: ".olog"
+    // What the kernel cannot store in one file of the log folder: a name
+    // with these would land under another name, over another log.
+    readonly property var refusedNameCharacters: /[\/\\:\u0000-\u001f\u007f]/
+
+    isModal: true
+    fullScreen: false
+    showDialogButtons: false
+    backgroundItemWidth: Math.floor(0.75 * oKiro.width)
     backgroundItemHeight: 0.92 * oKiro.dialogsHeight
-    dialogTitle.text: "Логи"
 
     function askForList(on) {
         oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetLogFilesList, on ? 1 : 0)
     }
 
-    function linkChanged() {
-        if (oKiroKernel.oKiroStatus === 0)
+    function setClosesWithApplication(on) {
+        if (on === closesWithApplication)
+            return
+        closesWithApplication = on
+        if (on) {
+            oKiro.applicationSuspended.connect(destroyBasicDialog)
+            oKiro.applicationHidden.connect(destroyBasicDialog)
+        } else {
+            oKiro.applicationSuspended.disconnect(destroyBasicDialog)
+            oKiro.applicationHidden.disconnect(destroyBasicDialog)
+        }
+    }
+
+    function statusChanged() {
+        if (!isOnline && oKiroKernel.oKiroStatus === 1) {
+            isOnline = true
+            // A program in the background asks nothing of the dash.
+            if (oKiro.isApplicationActive)
+                timerGetLogFilesList.start()
+        } else if (oKiroKernel.oKiroStatus === 0) {
+            isOnline = false
+            oKiroFileListModel.clear()
             destroyBasicDialog()
-        else if (oKiroKernel.oKiroStatus === 1 && Qt.application.state === Qt.ApplicationActive)
-            timerGetLogFilesList.start()
+        }
+    }
+
+    function reloadRemoteFileList() {
+        oKiroFileListModel.clear()
+        var list = logsFilesList
+        for (var i = 0; i < list.length; ++i) {
+            var file = list[i]
+            oKiroFileListModel.append({
+                title: String(i + 1),
+                idd: i,
+                startDate: file.startDate,
+                endDate: file.endDate,
+                startTime: file.startTime,
+                endTime: file.endTime,
+                percent: file.percent
+            })
+        }
+    }
+
+    function reloadLocalFileList() {
+        localFileListModel.clear()
+        if (!isMobile)
+            localFileListModel.append({ title: "", idd: 0, isAddNew: true, date: "", name: "", path: "",
+                                        apath: "", size: 0 })
+        var list = localLogsFilesList
+        for (var f = 0; f < list.length; ++f) {
+            var file = list[f]
+            localFileListModel.append({ title: String(f + 1), idd: f, isAddNew: false, date: file.date,
+                                        name: file.name, path: file.path, apath: file.apath, size: file.size })
+        }
+    }
+
+    // ---- the dash's files ----
+
+    // A file of one day shows the day, then the two times; one that spans
+    // midnight shows day and time on each line.
+    function startLine(file) {
+        return file.startDate === file.endDate ? file.startDate : file.startDate + " " + file.startTime
+    }
+    function endLine(file) {
+        return file.startDate === file.endDate ? file.startTime + " - " + file.endTime
+                                               : file.endDate + " " + file.endTime
+    }
+
+    function remoteTileClicked(idd, percent) {
+        if (percent > 0) {
+            saveLogDialog.fileIdd = idd
+            saveLogDialog.visible = true
+            nameTextField.text = ""
+            nameTextField.forceActiveFocus()
+        } else {
+            popUpMessage.popUp("Файл пуст")
+        }
+    }
+
+    // The name as it will be stored: without blanks around it.
+    function typedName() {
+        return nameTextField.text.trim()
+    }
+
+    // The kernel replaces a stored log of the same name, so a name that a
+    // local file has (in any case: a file system may ignore it) or that
+    // the kernel would change is refused.
+    function checkName() {
+        var name = typedName()
+        var refusal = ""
+        if (name !== "" && refusedNameCharacters.test(name)) {
+            refusal = "Имя файла не может содержать символы / \\ : и управляющие символы"
+        } else if (name !== "") {
+            var wanted = (name + deviceFileSuffix).toLowerCase()
+            var list = localLogsFilesList
+            var taken = false
+            var names = ""
+            for (var i = 0; i < list.length; ++i) {
+                names += list[i].name + ", "
+                if (String(list[i].name).toLowerCase() === wanted)
+                    taken = true
+            }
+            if (taken)
+                refusal = "Файл с таким именем уже существует \r\n" + names + "\r\nвсего файлов: " + list.length
+        }
+        var accepted = name !== "" && refusal === ""
+        nameTextField.color = accepted ? "black" : "red"
+        saveLogButton.enabled = accepted
+        errorTextLabel.text = refusal
+    }
+
+    function downloadLog() {
+        oKiroKernel.logNameToSave = typedName()
+        closePrompt()
+        oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetLogFile, saveLogDialog.fileIdd)
+    }
+
+    // The keys go back to the dialog.
+    function closePrompt() {
+        nameTextField.text = ""
+        saveLogDialog.visible = false
+        forceActiveFocus()
+    }
+
+    // Neither asked nor followed by a new list: the row waits for the next
+    // opening.
+    function deleteAllRemote() {
+        oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.ClearLogs, 0)
+        oKiroFileListModel.clear()
+    }
+
+    function openSettings() {
+        showLogsSettingsDialog()
+        destroyBasicDialog()
+    }
+
+    // The number's gap above it, in its own heights: small on a wide phone.
+    readonly property real numberMarginFactor: isMobile && isNarrowScreen ? 0.25 : 0.7
+
+    // The height of a line of the tiles' font at `pixelSize`.
+    function fontLineHeight(pixelSize) {
+        return tileFontMetrics.height / tileFontMetrics.font.pixelSize * pixelSize
+    }
+
+    // The four texts of a dash file's tile keep their sizes while they fit
+    // its card (`faceHeight` high) and shrink together where they would
+    // not.
+    function remoteTextScale(faceHeight) {
+        var natural = 1.3 * fontLineHeight(AppStyle.pixelScale * (38 * (1 + numberMarginFactor) + 20 + 2 * 18))
+                      + 2 * 5 * AppStyle.pixelScale
+        return natural > 0 ? Math.min(1, 0.95 * faceHeight / natural) : 1
+    }
+
+    FontMetrics {
+        id: tileFontMetrics
+        font.family: cFontLoaderMediumItalic.name
+        font.italic: true
+        font.pixelSize: 100
+    }
+
+    // ---- the local files ----
+
+    function sizeText(bytes) {
+        var mb = 1024 * 1024
+        return bytes > mb ? (bytes / mb).toFixed(1) + " Mb" : (bytes / 1024).toFixed(1) + " Kb"
+    }
+
+    function localTileClicked(isAddNew, path) {
+        if (isAddNew)
+            openImport()
+        else
+            showLapsLogDialog(path, false)
+    }
+
+    function openImport() {
+        fileDialog.nameFilters = ["oKiro log file (*.olog)"]
+        fileDialog.title = "Импорт olog файла"
+        fileDialog.fileMode = Platform.FileDialog.OpenFiles
+        fileDialog.folder = AppSettings.lastLogImportFolder !== ""
+                ? AppSettings.lastLogImportFolder
+                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+        // The system's dialog makes the program inactive: that must not
+        // close this one.
+        setClosesWithApplication(false)
+        fileDialog.open()
+    }
+
+    function rememberImportFolder() {
+        AppSettings.lastLogImportFolder = String(fileDialog.folder)
+        AppSettings.sync()
+    }
+
+    function importFiles() {
+        setClosesWithApplication(true)
+        var refused = ""
+        var files = Array.from(fileDialog.files)
+        for (var i = 0; i < files.length; ++i)
+            refused += oKiroKernel.importOlog(String(files[i]))
+        reloadLocalFileList()
+        if (refused !== "")
+            infoDialog("Файлы\n" + refused + "уже присутсвуют, их импорт отменен")
+        rememberImportFolder()
+    }
+
+    function importCancelled() {
+        setClosesWithApplication(true)
+        rememberImportFolder()
     }
 
     Component.onCompleted: {
         oKiro.isLogDialogOn = true
-        if (oKiroKernel.oKiroStatus === 1)
+        if (oKiroKernel.oKiroStatus === 1) {
+            isOnline = true
             askForList(true)
-        oKiroKernel.oKiroStatusChangedSignal.connect(linkChanged)
-        oKiro.applicationSuspended.connect(destroyBasicDialog)
-        oKiro.applicationHidden.connect(destroyBasicDialog)
+        }
+        setClosesWithApplication(true)
+        oKiroKernel.logsFileListUpdateSignal.connect(reloadRemoteFileList)
+        oKiroKernel.localLogsFileListUpdateSignal.connect(reloadLocalFileList)
+        oKiroKernel.oKiroStatusChangedSignal.connect(statusChanged)
+        oKiroKernel.progressMoving.connect(progressMove)
+        reloadLocalFileList()
     }
     Component.onDestruction: {
-        oKiroKernel.oKiroStatusChangedSignal.disconnect(linkChanged)
-        oKiro.applicationSuspended.disconnect(destroyBasicDialog)
-        oKiro.applicationHidden.disconnect(destroyBasicDialog)
         oKiro.isLogDialogOn = false
         askForList(false)
+        setClosesWithApplication(false)
+        oKiroKernel.logsFileListUpdateSignal.disconnect(reloadRemoteFileList)
+        oKiroKernel.localLogsFileListUpdateSignal.disconnect(reloadLocalFileList)
+        oKiroKernel.oKiroStatusChangedSignal.disconnect(statusChanged)
+        oKiroKernel.progressMoving.disconnect(progressMove)
+    }
+
+    ListModel { id: oKiroFileListModel; objectName: "oKiroFileListModel" }
+    ListModel { id: localFileListModel; objectName: "localFileListModel" }
+
+    DesktopFileDialog {
+        id: fileDialog
+        objectName: "fileDialog"
+        onAccepted: logsBasicDialog.importFiles()
+        onRejected: logsBasicDialog.importCancelled()
+    }
+
+    // A tile of either row: a white card, yellow while pressed; it sits one
+    // list spacing below the tile's top.
+    component TileButton: Button {
+        id: tileButton
+        property alias face: tileFace
+        width: parent.width
+        height: parent.height
+        padding: 0
+        topInset: 0
+        bottomInset: 0
+        leftInset: 0
+        rightInset: 0
+        background: Rectangle {
+            id: tileFace
+            width: tileButton.width
+            height: 0.8 * tileButton.height
+            radius: 5 * AppStyle.pixelScale
+            color: tileButton.pressed ? "#F0D438" : "#ffffff"
+        }
+        contentItem: Item {}
+    }
+
+    // The texts of the tiles: names and dates come from the dash or a file.
+    component TileText: Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        height: contentHeight
+        color: "black"
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignTop
+        wrapMode: Text.WordWrap
+        lineHeight: 1.3
+        font.family: cFontLoaderMediumItalic.name
+        font.capitalization: Font.AllUppercase
+        font.pixelSize: 18 * AppStyle.pixelScale
+    }
+
+    Rectangle {
+        id: logsDialog
+        objectName: "logsDialog"
+        parent: logsBasicDialog.backgroundItem
+        anchors.fill: parent
+        color: "#D9D8DE"
+
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Column {
+            id: logsColumn
+            objectName: "logsColumn"
+            anchors.fill: parent
+
+            readonly property int rowUnit: Math.floor(height / 12)
+
+            Row {
+                id: topRow
+                objectName: "topRow"
+                width: logsColumn.width
+                height: 2 * logsColumn.rowUnit
+                leftPadding: 0.05 * width
+                spacing: 0.05 * width
+
+                BasicLabel {
+                    id: titleLabel
+                    objectName: "titleLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Логирование "
+                    font.pixelSize: Math.floor(0.6 * settingsButton.height)
+                }
+                BasicButton {
+                    id: settingsButton
+                    objectName: "settingsButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Настройки"
+                    icon.source: "qrc:/OKIRO/images/icons/settings/settings_white.svg"
+                    fontSize: 26 * AppStyle.pixelScale
+                    onClicked: logsBasicDialog.openSettings()
+                }
+                BasicLabel {
+                    id: lbl2
+                    objectName: "lbl2"
+                    // Smaller rather than past the body's edge.
+                    width: Math.max(0, topRow.width - x - 0.02 * topRow.width)
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 6
+                    height: topRow.height
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 18 * AppStyle.pixelScale
+                    text: oKiroKernel.oKiroStatus === 1 ? "логирование приостановлено,\nпока открыто это окно"
+                                                        : "не подключен"
+                    color: oKiroKernel.oKiroStatus === 1 ? "#c60000" : "blue"
+                }
+            }
+
+            Row {
+                id: labelRow1
+                objectName: "labelRow1"
+                width: logsColumn.width
+                height: logsColumn.rowUnit
+                leftPadding: 0.05 * width
+                spacing: 50 * AppStyle.pixelScale
+
+                BasicLabel {
+                    id: lbl1
+                    objectName: "lbl1"
+                    width: labelRow1.width - 2 * labelRow1.leftPadding - labelRow1.spacing - removeButton.width
+                    height: labelRow1.height
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Файлы в памяти oKiro"
+                    color: "#666"
+                    font.pixelSize: 20 * AppStyle.pixelScale
+                }
+                BasicButton {
+                    id: removeButton
+                    objectName: "removeButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "удалить все файлы на oKiro"
+                    color: "#E24147"
+                    icon.source: "qrc:/OKIRO/images/icons/delete.svg"
+                    fontSize: 26 * AppStyle.pixelScale
+                    enabled: oKiroFileListModel.count > 0
+                    onClicked: logsBasicDialog.deleteAllRemote()
+                }
+            }
+
+            Row {
+                id: centerRow1
+                objectName: "centerRow1"
+                width: 0.95 * logsColumn.width
+                height: 4 * logsColumn.rowUnit
+                leftPadding: 0.05 * width
+
+                ListView {
+                    id: remoteListView
+                    objectName: "remoteListView"
+                    width: centerRow1.width - centerRow1.leftPadding
+                    height: centerRow1.height
+                    orientation: ListView.Horizontal
+                    clip: true
+                    spacing: 0.03 * width
+                    model: oKiroFileListModel
+                    delegate: Item {
+                        id: remoteTile
+                        height: ListView.view.height
+                        width: height / 1.65
+                        readonly property real textScale: logsBasicDialog.remoteTextScale(0.8 * height)
+
+                        TileButton {
+                            id: remoteTileButton
+                            objectName: "remoteTileButton"
+                            y: remoteListView.spacing
+                            onClicked: logsBasicDialog.remoteTileClicked(model.idd, model.percent)
+
+                            TileText {
+                                id: fileNum
+                                objectName: "fileNum"
+                                width: 0.85 * remoteTileButton.face.width
+                                y: logsBasicDialog.numberMarginFactor * height
+                                text: model.title
+                                font.pixelSize: 38 * AppStyle.pixelScale * remoteTile.textScale
+                            }
+                            TileText {
+                                id: filePercent
+                                objectName: "filePercent"
+                                width: 0.85 * remoteTileButton.face.width
+                                anchors.top: fileNum.bottom
+                                text: model.percent + "%"
+                                color: "#666"
+                                font.pixelSize: 20 * AppStyle.pixelScale * remoteTile.textScale
+                            }
+                            TileText {
+                                id: fileStartDate
+                                objectName: "fileStartDate"
+                                width: remoteTileButton.face.width
+                                anchors.top: filePercent.bottom
+                                anchors.topMargin: 5 * AppStyle.pixelScale
+                                text: logsBasicDialog.startLine(model)
+                                font.pixelSize: 18 * AppStyle.pixelScale * remoteTile.textScale
+                            }
+                            TileText {
+                                id: fileEndDate
+                                objectName: "fileEndDate"
+                                width: remoteTileButton.face.width
+                                anchors.top: fileStartDate.bottom
+                                anchors.topMargin: 5 * AppStyle.pixelScale
+                                text: logsBasicDialog.endLine(model)
+                                font.pixelSize: 18 * AppStyle.pixelScale * remoteTile.textScale
+                            }
+                        }
+                    }
+                }
+            }
+
+            Row {
+                id: labelRow2
+                objectName: "labelRow2"
+                width: logsColumn.width
+                height: logsColumn.rowUnit
+                leftPadding: 0.05 * width
+
+                BasicLabel {
+                    id: localFilesLabel
+                    objectName: "localFilesLabel"
+                    height: labelRow2.height
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Файлы в памяти " + (isMobile ? "мобильного устройства" : "компьютера")
+                    color: "#666"
+                    font.pixelSize: 20 * AppStyle.pixelScale
+                }
+            }
+
+            Row {
+                id: centerRow2
+                objectName: "centerRow2"
+                width: 0.95 * logsColumn.width
+                height: 4 * logsColumn.rowUnit
+                leftPadding: 0.05 * width
+
+                ListView {
+                    id: localListView
+                    objectName: "localListView"
+                    width: centerRow2.width - centerRow2.leftPadding
+                    height: centerRow2.height
+                    orientation: ListView.Horizontal
+                    clip: true
+                    spacing: 0.03 * width
+                    model: localFileListModel
+                    delegate: Item {
+                        id: localTile
+                        height: remoteListView.height
+                        width: height / 1.65
+
+                        TileButton {
+                            id: localTileButton
+                            objectName: "localTileButton"
+                            y: localListView.spacing
+                            onClicked: logsBasicDialog.localTileClicked(model.isAddNew, model.path)
+
+                            TileText {
+                                id: fileName
+                                objectName: "fileName"
+                                visible: !model.isAddNew
+                                width: 0.95 * localTile.width
+                                anchors.top: parent.top
+                                anchors.topMargin: 10 * AppStyle.pixelScale
+                                anchors.bottom: fileSize.top
+                                anchors.bottomMargin: 10 * AppStyle.pixelScale
+                                verticalAlignment: Text.AlignVCenter
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                                lineHeight: 1.1
+                                clip: true
+                                // A name too long for its band ends in whole
+                                // lines and an ellipsis.
+                                maximumLineCount: Math.max(1, Math.floor(height / (lineHeight * logsBasicDialog.fontLineHeight(font.pixelSize))))
+                                elide: Text.ElideRight
+                                text: model.name
+                            }
+                            TileText {
+                                id: fileSize
+                                objectName: "fileSize"
+                                width: 0.95 * localTile.width
+                                anchors.bottom: fileDate.top
+                                text: model.isAddNew ? "Импорт\n(*.olog)" : logsBasicDialog.sizeText(model.size)
+                            }
+                            TileText {
+                                id: fileDate
+                                objectName: "fileDate"
+                                width: localTile.width
+                                anchors.bottom: localTileButton.face.bottom
+                                text: model.date
+                            }
+                            Image {
+                                id: plusIcon
+                                objectName: "plusIcon"
+                                visible: model.isAddNew
+                                source: "qrc:/OKIRO/images/icons/plusIcon.svg"
+                                sourceSize.width: Math.floor(localTile.width / 3)
+                                fillMode: Image.PreserveAspectFit
+                                opacity: 0.85
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                y: fileName.y + (fileName.height - height) / 2
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        BusyIndicator {
+            id: remoteBusy
+            objectName: "remoteBusy"
+            x: centerRow1.x + (centerRow1.width - width) / 2
+            y: centerRow1.y + (centerRow1.height - height) / 2
+            visible: oKiroFileListModel.count === 0
+            running: visible
+        }
+    }
+
+    // Centred in the band from the local row's top to the body's bottom,
+    // over the rows.
+    BasicLabel {
+        id: emptyNote
+        objectName: "emptyNote"
+        parent: logsBasicDialog.backgroundItem
+        z: 1
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: centerRow2.y + (logsDialog.height - height - centerRow2.y) / 2
+        text: "пусто, скачайте файлы с oKiro"
+        color: "#666"
+        visible: logsBasicDialog.localLogsFilesList.length === 0
+    }
+
+    // The name prompt, over the whole dialog.
+    Rectangle {
+        id: saveLogDialog
+        objectName: "saveLogDialog"
+
+        // The dash file the prompt downloads.
+        property int fileIdd: 0
+
+        anchors.fill: parent
+        z: 100
+        color: "black"
+        opacity: 0.8
+        visible: false
+
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        BasicLabel {
+            id: errorTextLabel
+            objectName: "errorTextLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: nameTextField.top
+            anchors.bottomMargin: 2.5 * height
+            width: 0.8 * saveLogDialog.width
+            height: 2 * font.pixelSize
+            color: "red"
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            // A long list of names grows upwards, away from the field.
+            verticalAlignment: Text.AlignBottom
+        }
+        BasicLabel {
+            id: promptLabel
+            objectName: "promptLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: nameTextField.top
+            anchors.bottomMargin: height / 2
+            text: "Введите имя файла для сохранения"
+            color: "white"
+        }
+        MyTextField {
+            id: nameTextField
+            objectName: "nameTextField"
+            anchors.centerIn: parent
+            width: saveLogDialog.width / 1.5
+            height: 80 * AppStyle.pixelScale
+            onTextChanged: logsBasicDialog.checkName()
+            onAccepted: {
+                if (saveLogButton.enabled)
+                    logsBasicDialog.downloadLog()
+            }
+        }
+        Row {
+            objectName: "promptButtons"
+            anchors.horizontalCenter: nameTextField.horizontalCenter
+            anchors.top: nameTextField.bottom
+            anchors.topMargin: saveLogButton.height / 2
+            spacing: 60 * AppStyle.pixelScale
+
+            BasicButton {
+                id: saveLogButton
+                objectName: "saveLogButton"
+                text: "Сохранить"
+                enabled: false
+                onClicked: logsBasicDialog.downloadLog()
+            }
+            BasicButton {
+                id: cancelLogButton
+                objectName: "cancelLogButton"
+                text: "Отмена"
+                color: "gray"
+                onClicked: logsBasicDialog.closePrompt()
+            }
+        }
     }
 }

@@ -338,6 +338,42 @@ private Q_SLOTS:
         QCOMPARE(list.first().toMap().value(QStringLiteral("size")).toLongLong(), 5);
     }
 
+    // A copy that fails leaves no file behind and says why; the result
+    // stays empty (it lists only names that were already there).
+    void importFailureIsReported_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("picked file gone") << false
+                                          << QStringLiteral("Ошибка чтения файла, пожалуйста проверьте привелегии приложения");
+        QTest::newRow("full disk") << true
+                                   << QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
+    }
+    void importFailureIsReported()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, message);
+        oKiro kernel;
+        Messages messages(kernel);
+        QSignalSpy listChanged(&kernel, &oKiro::localLogsFileListUpdateSignal);
+        const QDir data(kernel.dataFolder());
+        const QStringList before = data.entryList(QDir::Files | QDir::Hidden);
+        const QVariantList listBefore = kernel.localLogsFilesList();
+        const QString picked = path(QStringLiteral("lost.olog"));
+        if (fullDisk) {
+            writeFile(picked, QByteArray(4096, 'x'));
+            OKIRO_FULL_DISK(limit, 16);
+            QCOMPARE(kernel.importOlog(QStringLiteral("file://") + picked), QString());
+        } else {
+            QFile::remove(picked);
+            QCOMPARE(kernel.importOlog(QStringLiteral("file://") + picked), QString());
+        }
+        QCOMPARE(messages.events, QStringList{QStringLiteral("info ") + message});
+        QCOMPARE(listChanged.count(), 1);
+        QCOMPARE(kernel.localLogsFilesList(), listBefore);
+        QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), before);
+    }
+
     void deviceListBeforeAnyMessage()
     {
         oKiro kernel;

@@ -299,7 +299,7 @@ RealWindowCase {
         tryCompare(kernel, "oKiroStatus", 1, 10000)
         // An open log dialog closes on the first two signals.
         menu.logsButton.clicked()
-        var logs = openedOne("logsDialog")
+        var logs = openedOne("logsBasicDialog")
         compare(win.isLogDialogOn, true)
         spyA.target = win
         spyA.signalName = data.signal
@@ -515,7 +515,7 @@ RealWindowCase {
         compare(popup.isCancelBtnVisible, false)
         tryCompare(popup, "opened", true)
         clickItem(findChild(popup, "okBtn"))
-        openedOne("logsDialog")
+        openedOne("logsBasicDialog")
         kernel.IsLogsSettingsMustBeChanged = false
     }
 

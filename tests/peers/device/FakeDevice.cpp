@@ -20,6 +20,7 @@ enum : uint8_t {
     CmdVerifiedOk = 18,
     CmdGetLogFilesList = 26,
     CmdGetLogFile = 27,
+    CmdClearLogs = 28,
     CmdLogPacketVerify = 29,
     CmdLogPacketCrcBad = 30,
     CmdDeviceSerialNum = 36,
@@ -548,8 +549,18 @@ void FakeDevice::answer(const Received &m)
             sendCommand(CmdCheckPdmSettingsSync, m.crc == deviceCrc32(m_image) ? 1 : 0, m_eepromOk ? 1 : 0);
         break;
     case CmdGetLogFilesList:
+        // 1: the log dialog opened, the list is wanted; 0: it closed, which
+        // the dash only confirms, as it confirms deleting its logs.
         if (dash && m.parameter != 0)
             sendData(DataLogsFileList, 0, m_logList);
+        else if (dash)
+            sendCommand(CmdGetLogFilesList, 0);
+        break;
+    case CmdClearLogs:
+        if (dash) {
+            m_logList.clear();
+            sendCommand(CmdClearLogs, 0);
+        }
         break;
     case CmdGetLogFile:
         if (dash) {

@@ -106,6 +106,9 @@ public:
     // checks, replaced by a full upload).
     void setImage(const QByteArray &image) { m_image = image; }
     QByteArray image() const { return m_image; }
+    // The dash's log list, sent for GetLogFilesList 1 (GetLogFilesList 0
+    // and ClearLogs are confirmed with the same command; ClearLogs empties
+    // the list).
     void setLogList(const QByteArray &list) { m_logList = list; }
     // The log file sent for GetLogFile, in packets of `packetSize` bytes.
     void setLogFile(const QByteArray &file, int packetSize = 1024);

@@ -1,0 +1,133 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// A log downloaded from the fake dash through the log files dialog: the
+// name stored, the bytes on the disk, the loading view, the dialog staying
+// open while the file comes, and the downloads that fail.
+HarnessWindow {
+    id: oKiro
+
+    LogsDialogCase {
+        id: testCase
+        name: "LogsDialogDownload"
+        window: oKiro
+
+        // Holds the dash's transfer after its first packet: the kernel has
+        // acknowledged that packet when it reports its share, so the dash
+        // is told to keep quiet before the acknowledgement reaches it.
+        function holdAfterFirstPacket() {
+            var hold = function (progress) {
+                if (progress > 1 && progress < 100) {
+                    device.setAutoReply(false)
+                    oKiroKernel.progressMoving.disconnect(hold)
+                }
+            }
+            oKiroKernel.progressMoving.connect(hold)
+        }
+
+        function typeText(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        // Typed with blanks around it, stored without; the file on the disk
+        // is what the dash sent, packet by packet. While it comes, nothing
+        // closes the dialog.
+        function test_downloadStoresTheDashsBytes() {
+            var log = harness.packContainer(noise(2000, 7))
+            var second = listEntry(40, 1709647320, 1709649600)
+            openOnDash(marchList.concat(second))
+            device.setLogFile(log, 300)
+            var progress = []
+            var noteProgress = function (value) { progress.push(value) }
+            dialog.progressMove.connect(noteProgress)
+            var loading = []
+            dialog.isLoadingChanged.connect(function () { loading.push(dialog.isLoading) })
+            holdAfterFirstPacket()
+
+            openPrompt(2)
+            typeText(" lap day ")
+            compare(part("saveLogButton").enabled, true)
+            keyClick(Qt.Key_Return)
+            compare(part("saveLogDialog").visible, false)
+            compare(part("nameTextField").text, "")
+            compare(oKiroKernel.logNameToSave, "lap day")
+            tryVerify(function () { return dialog.loadingProgressValue > 1 }, 10000)
+            compare(received(OkiroEnums.GetLogFile, 2), 1)
+
+            // Held mid-transfer: the keys, a click beside the body and the
+            // program going to the background leave it open.
+            dialog.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            mouseClick(oKiro, 5, 5)
+            oKiro.applicationHidden()
+            compare(dialog.isClosing, false)
+            compare(dialog.enabled, true)
+            verify(dialog.isLoading)
+            compare(part("cornerCloseIcon").visible, false)
+
+            // The kernel asks again after its silent period; the rest comes.
+            device.setAutoReply(true)
+            tryVerify(function () { return localFile("lap day.olog") !== null }, 15000)
+            tryCompare(dialog, "isLoading", false, 5000)
+            dialog.progressMove.disconnect(noteProgress)
+            verify(sameBytes(harness.readFile(localFile("lap day.olog").apath), log))
+            compare(localNames(), ["lap day.olog"])
+            compare(findChild(tileOf("localListView", 1), "fileName").text, "lap day.olog")
+            compare(loading, [true, false])
+            compare(progress[0], 1)
+            compare(progress[progress.length - 1], 100)
+            compare(part("oKiroFileListModel").count, 3)
+            compare(dialogGone, false)
+            compare(infoMessages, [])
+        }
+
+        // A download that fails leaves the dialog open, ends its loading
+        // view and stores nothing; a stored log keeps its bytes.
+        function test_downloadFailures_data() {
+            return [
+                { tag: "not a log", fault: "notContainer",
+                  message: "Ошибка передачи лога, пожалуйста попробуйте еще раз" },
+                { tag: "above 512 MiB", fault: "tooLarge",
+                  message: "Лог слишком большой для загрузки (больше 512 МБ), загрузка отменена" },
+                { tag: "link drops", fault: "linkDrop", message: "Упс, что-то пошло не так" }
+            ]
+        }
+        function test_downloadFailures(data) {
+            var kept = harness.packContainer(noise(100, 3))
+            storeLocalLog("kept.olog", kept)
+            openOnDash(marchList)
+            device.setLogFile(data.fault === "notContainer" ? noise(900, 5) : harness.packContainer(noise(900, 5)),
+                              200)
+            if (data.fault === "linkDrop")
+                holdAfterFirstPacket()
+            if (data.fault === "tooLarge")
+                device.setAutoReply(false)
+
+            var field = openPrompt(0)
+            field.text = "failed"
+            mouseClick(part("saveLogButton"))
+            if (data.fault === "tooLarge") {
+                tryVerify(function () { return received(OkiroEnums.GetLogFile, 0) === 1 }, 10000)
+                device.sendCommand(OkiroEnums.GetLogFile, 512 * 1024 * 1024 + 1)
+            }
+            if (data.fault === "linkDrop") {
+                tryVerify(function () { return dialog.loadingProgressValue > 1 }, 10000)
+                goOffline()
+                // The row empties at once; closing is refused during the
+                // transfer, and the kernel gives up after its silent period.
+                compare(part("oKiroFileListModel").count, 0)
+                compare(part("lbl2").text, "не подключен")
+                compare(dialog.isClosing, false)
+            }
+            tryVerify(function () { return infoMessages.indexOf(data.message) >= 0 }, 15000)
+            tryCompare(dialog, "isLoading", false, 5000)
+            compare(dialogGone, false)
+            compare(dialog.isClosing, false)
+            compare(localNames(), ["kept.olog"])
+            verify(sameBytes(harness.readFile(localFile("kept.olog").apath), kept))
+            compare(oKiroKernel.logNameToSave, "")
+        }
+    }
+}
