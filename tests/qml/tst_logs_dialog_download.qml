@@ -26,11 +26,6 @@ HarnessWindow {
             oKiroKernel.progressMoving.connect(hold)
         }
 
-        function typeText(text) {
-            for (var i = 0; i < text.length; ++i)
-                keyClick(text[i])
-        }
-
         // Typed with blanks around it, stored without; the file on the disk
         // is what the dash sent, packet by packet. While it comes, nothing
         // closes the dialog.
@@ -47,7 +42,7 @@ HarnessWindow {
             holdAfterFirstPacket()
 
             openPrompt(2)
-            typeText(" lap day ")
+            verify(harness.typeText(" lap day "))
             compare(part("saveLogButton").enabled, true)
             keyClick(Qt.Key_Return)
             compare(part("saveLogDialog").visible, false)
