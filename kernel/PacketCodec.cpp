@@ -74,6 +74,8 @@ QByteArray PacketCodec::encodeMessage(PacketHeader header, const QByteArray &pay
 
 bool PacketCodec::isWriteAllowed(uint8_t action, uint8_t type, int linkStatus, int deviceId)
 {
+    if (!isForModel(action, type, deviceId))
+        return false;
     if (action != ActionCommand || type == cmd::KeepOnline)
         return true;
     return linkStatus == StatusOnline || deviceId == DevicePdmBootLoader;

@@ -98,9 +98,10 @@ public:
     static QByteArray encodeOutgoing(uint8_t action, uint8_t type, uint32_t parameter,
                                      const OutgoingSources &sources, const CommandContext &context);
 
-    // Whether a request may be written now: data messages and keep-alives
-    // always; other commands only while the link is online or the module's
-    // boot loader is connected.
+    // Whether a request may be written now to the device of model
+    // `deviceId`: never one meant for the other kind of device; else data
+    // messages and keep-alives always, other commands only while the link is
+    // online or the module's boot loader is connected.
     static bool isWriteAllowed(uint8_t action, uint8_t type, int linkStatus, int deviceId);
 
     // The module's password digest for the header when its image says a

@@ -172,7 +172,64 @@ constexpr uint8_t UserLogoData = 23;
 constexpr int StatusOffline = 0;
 constexpr int StatusOnline = 1;
 constexpr int DeviceDash = 0;
+constexpr int DeviceDashBootLoader = 1;
 constexpr int DevicePdm = 4;
 constexpr int DevicePdmBootLoader = 5;
+
+// ---- Which kind of device a message is for ----
+// The settings images and sections of the dash and of the module, and the
+// commands only one of them knows, go only to a device of that kind; the
+// link's own messages (keep-alive, serial number, resend, flashing) to
+// either.
+enum class DeviceKind { Either, Dash, Module };
+
+constexpr DeviceKind kindOfModel(int model)
+{
+    return model == DeviceDash || model == DeviceDashBootLoader ? DeviceKind::Dash
+           : model == DevicePdm || model == DevicePdmBootLoader ? DeviceKind::Module
+                                                                : DeviceKind::Either;
+}
+
+constexpr DeviceKind kindOfMessage(uint8_t action, uint8_t type)
+{
+    if (action == ActionData) {
+        switch (type) {
+        case data::AllData: case data::CommonSettingsData: case data::AllSensorData:
+        case data::AllCustomSensorData: case data::SkinsPosData: case data::CustomAnalogSensorsData:
+        case data::DashExtraSettingsData: case data::RefLapData: case data::UserLogoData:
+            return DeviceKind::Dash;
+        case data::PdmCommonSettings: case data::PdmDefaultCommonSettings:
+            return DeviceKind::Module;
+        default:
+            return DeviceKind::Either;
+        }
+    }
+    switch (type) { // CommandsEnum values
+    // the dash's identity, brightness, sync check, analog calibration, live
+    // values, screen and skin, gear and speed calibration, peaks, light
+    // sensor, logs, trip, accelerometer, calibration, start line, reference
+    // lap, logo and raw input values
+    case 1: case 2: case 3: case 4: case 7: case 8: case 9: case 10: case 11: case 12: case 16: case 17:
+    case 19: case 20: case 21: case 22: case 23: case 25: case 26: case 27: case 28: case 29: case 30:
+    case 33: case 35: case 61: case 66: case 67: case 68: case 69: case 70:
+        return DeviceKind::Dash;
+    // the module's sync check, live state, output calibration and tests,
+    // board settings and settings password
+    case 43: case 44: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56: case 57:
+    case 60: case 62: case 63: case 71: case 72: case 75: case 76: case 77:
+        return DeviceKind::Module;
+    default:
+        return DeviceKind::Either;
+    }
+}
+
+// False when `model` (DeviceModelId) is a device of the other kind than the
+// one the message is for.
+constexpr bool isForModel(uint8_t action, uint8_t type, int model)
+{
+    const DeviceKind message = kindOfMessage(action, type);
+    const DeviceKind device = kindOfModel(model);
+    return message == DeviceKind::Either || device == DeviceKind::Either || message == device;
+}
 
 } // namespace proto

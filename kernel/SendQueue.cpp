@@ -108,8 +108,9 @@ void SendQueue::tick()
             setAwaiting(false);
     } else if (!m_queue.isEmpty()) {
         const SendQueueEntry entry = m_queue.takeFirst();
-        const bool mayWrite = entry.isKeepOnline() || link.linkStatus == StatusOnline
-                              || link.deviceId == DevicePdmBootLoader;
+        const bool mayWrite = (entry.isKeepOnline() || link.linkStatus == StatusOnline
+                               || link.deviceId == DevicePdmBootLoader)
+                              && isForModel(entry.action, entry.dataOrCommand, link.deviceId);
         if (!mayWrite) {
             setAwaiting(false);
             emit entryDiscarded(entry);

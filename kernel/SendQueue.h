@@ -10,7 +10,8 @@
 //
 // A request equal to the head is not queued twice; a keep-alive is dropped
 // while other work waits; what is taken off while the link is down is thrown
-// away (keep-alives excepted). After the last data message of a batch to the
+// away (keep-alives excepted), and so is what is meant for the other kind of
+// device than the one connected (proto::isForModel). After the last data message of a batch to the
 // dash the pump asks the dash whether both sides hold the same settings.
 //
 // The pump's timer belongs to the queue; tick() is public so a test can
@@ -47,7 +48,7 @@ struct LinkConditions
 {
     bool socketConnected = false;
     int linkStatus = proto::StatusOffline; // SocketStatus
-    int deviceId = proto::DeviceDash;      // DeviceModelId
+    int deviceId = proto::DeviceDash;      // DeviceModelId of the device the link reported
     bool held = false;                     // a log file is being transferred
 };
 

@@ -6,6 +6,7 @@
 #include "LapTimerChannels.h"
 #include "Lamps.h"
 #include "Logic.h"
+#include "OkiroEnums.h"
 #include "OkiroSettings.h"
 #include "PdmBoards.h"
 #include "PdmRealtimeData.h"
@@ -282,16 +283,37 @@ void oKiro::setOkiroStatus(uint8_t newStatus)
     if (m_oKiroStatus == newStatus)
         return;
     m_oKiroStatus = newStatus;
+    if (newStatus == oKiroEnums::oKiroOffline)
+        m_linkModel = m_deviceId;
     Q_EMIT oKiroStatusChangedSignal();
 }
 
 void oKiro::setDeviceId(uint newDeviceId)
 {
     const auto byte = uint8_t(newDeviceId);
+    // The model of a connected device stays what the link reported.
+    if (m_oKiroStatus == oKiroEnums::oKiroOffline)
+        m_linkModel = byte;
     if (m_deviceId == byte)
         return;
     m_deviceId = byte;
     Q_EMIT deviceIdChanged();
+}
+
+void oKiro::takeLinkModel(uint8_t model)
+{
+    m_linkModel = model;
+    setDeviceId(model);
+}
+
+bool oKiro::isDashOnline() const
+{
+    return m_oKiroStatus == oKiroEnums::oKiroOnline && m_linkModel == oKiroEnums::Device_oKiro7;
+}
+
+bool oKiro::isModuleOnline() const
+{
+    return m_oKiroStatus == oKiroEnums::oKiroOnline && m_linkModel == oKiroEnums::Device_oZor12;
 }
 
 double oKiro::dashFirmwareValue() const

@@ -202,6 +202,11 @@ public:
     bool isLinkSynced() const { return m_isLinkSynced; }
     void setLinkSynced(bool synced) { m_isLinkSynced = synced; }
     uint8_t pdmBoardVariant() const { return m_pdmBoardVariant; }
+    // The model of the device on the link (see m_linkModel).
+    uint8_t linkModel() const { return m_linkModel; }
+    // A dash, or a module, is the device online.
+    bool isDashOnline() const;
+    bool isModuleOnline() const;
     void setPdmBoardVariant(uint8_t variant) { m_pdmBoardVariant = variant; }
     double dashFirmwareValue() const;
 
@@ -355,6 +360,9 @@ private:
     void handleDataMessage(const PacketHeader &header, const QByteArray &payload);
     // a chunk with no valid header may be a text line of the older dash boot loader
     void parseBootloaderText(const QByteArray &chunk);
+    // The link identified its device: it is the device on the link, and the
+    // chosen one, until the link drops.
+    void takeLinkModel(uint8_t model);
     // what the packet writer needs to build a message
     OutgoingSources outgoingSources() const;
     CommandContext commandContext() const;
@@ -391,7 +399,12 @@ private:
     std::array<char, kPdmImageSize> m_pdmImage{};
     QList<TheSensorConfig *> m_circuitSensors;
     uint8_t m_oKiroStatus = 0;
+    // The device the user chose, or the one the link reported (property
+    // deviceId), and the model of the device on the link: while a device is
+    // connected a choice changes only the first, so that nothing of the
+    // chosen device goes to a device of the other kind. Offline both agree.
     uint8_t m_deviceId = 255;
+    uint8_t m_linkModel = 255;
     uint8_t m_pdmBoardVariant = 0;
     uint8_t m_oKiroBoardVer = 4;
     QString m_currFirmwareVersion = QStringLiteral("B0.00");

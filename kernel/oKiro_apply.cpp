@@ -111,9 +111,10 @@ void oKiro::applyNewOkiroSettings(bool isFull)
     storeSettingsValue(kDashImageKey, dashImageBytes());
     Q_EMIT configChangedSignal();
 
-    // Offline the edit waits in the stored image; the sync check of the
-    // next connection finds the difference.
-    if (m_oKiroStatus != oKiroEnums::oKiroOnline)
+    // Offline, or with a module on the link, the edit waits in the stored
+    // image; the sync check of the next connection to a dash finds the
+    // difference.
+    if (!isDashOnline())
         return;
     if (isFull) {
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
@@ -184,7 +185,7 @@ bool oKiro::persistPdmImage(bool isForced)
     settingsFiles::renewPdmCheckWord(m_pdmImage.data());
     m_lastGoodPdmImage = pdmImageBytes();
     const bool stored = storeSettingsValue(kPdmImageKey, m_lastGoodPdmImage);
-    if (m_oKiroStatus == oKiroEnums::oKiroOnline && m_deviceId == oKiroEnums::Device_oZor12) {
+    if (isModuleOnline()) {
         sendToOkiroQueue(oKiroEnums::FlashData,
                          isForced ? oKiroEnums::PdmDEFAULTCommonSettings : oKiroEnums::PdmCommonSettings, 0);
     }

@@ -26,7 +26,7 @@ const QString kPasswordRefusedText = QStringLiteral("Ошибка, Пароль 
 void oKiro::setPdmPasswordSettings(QString password, bool upload)
 {
     const auto digest = display::passwordDigest(password);
-    if (m_oKiroStatus != oKiroEnums::oKiroOnline || m_deviceId != oKiroEnums::Device_oZor12 || !digest) {
+    if (!isModuleOnline() || !digest) {
         Q_EMIT showInfoMessage(kPasswordRefusedText);
         return;
     }
@@ -132,7 +132,7 @@ void oKiro::setPwmDuty(int duty, int lcdOrLeds, int needSend)
     }
     m_okiroSettings->setCommonSettingsHasChanges(true);
 
-    if (needSend == 0 || m_oKiroStatus != oKiroEnums::oKiroOnline)
+    if (needSend == 0 || !isDashOnline())
         return;
     if (!display::allowBrightnessSend(duty, kind->limit, display::monotonicMs(), m_lastBrightnessSendMs))
         return;

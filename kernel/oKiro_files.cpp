@@ -166,7 +166,7 @@ void oKiro::loadDataFromFile(QString filePath, int deviceId_settings, int fileTy
         if (storeSettingsValue(kRefLapKey, *unpacked)) {
             Q_EMIT refLapDataRecieved();
             Q_EMIT showInfoMessage(msg::RefLapLoaded);
-            if (m_oKiroStatus == oKiroEnums::oKiroOnline)
+            if (isDashOnline())
                 sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::RefLapData, 0);
         }
         break;
@@ -208,7 +208,7 @@ void oKiro::importDashSettings(const QByteArray &image)
     Q_EMIT configChangedSignal();
     Q_EMIT newConfigDownloadedFromOkiro();
 
-    if (m_oKiroStatus != oKiroEnums::oKiroOffline && m_deviceId == kDeviceDash) {
+    if (m_oKiroStatus != oKiroEnums::oKiroOffline && m_linkModel == kDeviceDash) {
         if (m_sendQueue)
             m_sendQueue->clear();
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
@@ -247,7 +247,7 @@ void oKiro::importUserLogo(const QByteArray &svg)
         Q_EMIT showInfoMessage(msg::LogoTooLarge);
         return;
     }
-    if (m_oKiroStatus == oKiroEnums::oKiroOnline) {
+    if (isDashOnline()) {
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::UserLogoData, 0);
         Q_EMIT showInfoMessage(msg::LogoSending);
     } else {

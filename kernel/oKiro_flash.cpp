@@ -14,6 +14,8 @@
 #include "Endpoints.h"
 #include "Flasher.h"
 #include "OkiroEnums.h"
+#include "Protocol.h"
+#include "SettingsFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,7 @@ public:
         Flasher::Input in;
         in.event = event;
         in.linkStatus = k->m_oKiroStatus;
-        in.deviceId = k->m_deviceId;
+        in.deviceId = k->m_linkModel;
         in.parameter = parameter;
         return in;
     }
@@ -93,7 +95,7 @@ public:
 
     void sendStep()
     {
-        const int progress = flasher.sendStep(k->m_deviceId, [this](const QByteArray &packet) -> qint64 {
+        const int progress = flasher.sendStep(k->m_linkModel, [this](const QByteArray &packet) -> qint64 {
             QTcpSocket *socket = k->m_linkSocket;
             if (!socket || socket->state() != QAbstractSocket::ConnectedState)
                 return -1;
@@ -116,7 +118,7 @@ public:
         case Kw::Greeting:
             k->setCurrFirmwareVersion(QString());
             writeLine(BootloaderText::connectLine());
-            k->setDeviceId(oKiroEnums::Device_oKiro7Boot);
+            k->takeLinkModel(oKiroEnums::Device_oKiro7Boot);
             return;
         case Kw::Error: {
             Flasher::Input in = input(Flasher::Event::TextError);
@@ -170,7 +172,7 @@ public:
         }
         k->setOkiroStatus(oKiroEnums::oKiroBootOnline);
         Q_EMIT k->popUpSignal(kPopUpBootLoader);
-        k->setDeviceId(oKiroEnums::Device_oKiro7Boot);
+        k->takeLinkModel(oKiroEnums::Device_oKiro7Boot);
         if (flasher.isLoaded()) {
             writeLine(BootloaderText::sizeLine(flasher.imageSize()));
             if (k->m_kostilStariyBootTimer)
@@ -195,6 +197,13 @@ void oKiro::flashFirmware(QString fileName)
     // A file cannot be swapped under a running update.
     if (m_oKiroStatus == oKiroEnums::oKiroReflash || !isPlainFileName(fileName))
         return;
+    // The chosen device's firmware never goes to a device of the other kind
+    // on the link: for the chosen device, that counts as no connection.
+    if (m_oKiroStatus != oKiroEnums::oKiroOffline
+        && proto::kindOfModel(m_deviceId) != proto::kindOfModel(m_linkModel)) {
+        Q_EMIT showInfoMessage(settingsFiles::messages::NoDevice);
+        return;
+    }
 
     QFile file(QDir(m_dataFolder).filePath(fileName));
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
@@ -262,7 +271,7 @@ void oKiro::wifi_kostilStariyBootTimeout()
 void oKiro::wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketWithCrc)
 {
     if (nextPacketWithCrc)
-        *nextPacketWithCrc = Flasher::buildPacket(m_flasher->flasher.image(), m_deviceId, packetNum);
+        *nextPacketWithCrc = Flasher::buildPacket(m_flasher->flasher.image(), m_linkModel, packetNum);
 }
 
 void oKiro::parseBootloaderText(const QByteArray &chunk)

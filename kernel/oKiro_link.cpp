@@ -67,7 +67,7 @@ void oKiro::wifi_init()
             LinkConditions conditions;
             conditions.socketConnected = m_linkSocket->state() == QAbstractSocket::ConnectedState;
             conditions.linkStatus = m_oKiroStatus;
-            conditions.deviceId = m_deviceId;
+            conditions.deviceId = m_linkModel;
             conditions.held = m_logDataTimer && m_logDataTimer->isActive();
             return conditions;
         },
@@ -174,7 +174,7 @@ OutgoingSources oKiro::outgoingSources() const
 CommandContext oKiro::commandContext() const
 {
     CommandContext context;
-    context.deviceId = m_deviceId;
+    context.deviceId = m_linkModel;
     context.skinMode = m_curSkinMode;
     context.dashImage = dashImageBytes();
     context.pdmImage = pdmImageBytes();
@@ -186,7 +186,7 @@ void oKiro::sendToOkiro(uint action, uint dataOrCommand, uint i_parameter)
 {
     const auto act = uint8_t(action);
     const auto type = uint8_t(dataOrCommand);
-    if (!PacketCodec::isWriteAllowed(act, type, m_oKiroStatus, m_deviceId) || !m_linkSocket)
+    if (!PacketCodec::isWriteAllowed(act, type, m_oKiroStatus, m_linkModel) || !m_linkSocket)
         return;
 
     if (act == oKiroEnums::CommandMessage) {
@@ -267,7 +267,7 @@ void oKiro::wifi_keepOnlineTimeout()
         return;
 
     if (m_linkSocket->state() == QAbstractSocket::ConnectedState) {
-        if (m_deviceId != oKiroEnums::Device_oKiro7Boot)
+        if (m_linkModel != oKiroEnums::Device_oKiro7Boot)
             sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::KeepOnline, m_oKiroStatus);
         return;
     }

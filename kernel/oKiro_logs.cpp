@@ -220,7 +220,7 @@ void oKiro::setRefLapLogFileData()
     m_store.sync();
     Q_EMIT refLapDataRecieved();
     Q_EMIT showInfoMessage(TextRefLapLoaded);
-    if (m_oKiroStatus == oKiroEnums::oKiroOnline)
+    if (isDashOnline())
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::RefLapData, 0);
 }
 

@@ -173,13 +173,15 @@ void oKiro::onKeepOnlineReply(const PacketHeader &header)
         if (m_oKiroStatus != oKiroEnums::oKiroOnline) {
             Q_EMIT popUpSignal(kPdmLinkText);
             m_keepOnlineTimer->setInterval(kKeepOnlineMs);
+            // Known before the status announces the link.
+            m_linkModel = oKiroEnums::Device_oZor12;
             setOkiroStatus(oKiroEnums::oKiroOnline);
-            setDeviceId(oKiroEnums::Device_oZor12);
+            takeLinkModel(oKiroEnums::Device_oZor12);
             sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::DeviceSerialNum, 0);
         }
         if (header.extra != m_pdmBoardVariant) {
             m_pdmBoardVariant = header.extra;
-            setDeviceId(oKiroEnums::Device_oZor12);
+            takeLinkModel(oKiroEnums::Device_oZor12);
         }
         takePdmVersion();
         return;
@@ -189,7 +191,7 @@ void oKiro::onKeepOnlineReply(const PacketHeader &header)
         Q_EMIT popUpSignal(kPdmBootText);
         if (m_oKiroStatus > oKiroEnums::oKiroOnline)
             return;
-        setDeviceId(oKiroEnums::Device_oZorBoot);
+        takeLinkModel(oKiroEnums::Device_oZorBoot);
         setOkiroStatus(oKiroEnums::oKiroBootOnline);
         sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::DeviceSerialNum, 0);
         takePdmVersion();
@@ -199,9 +201,10 @@ void oKiro::onKeepOnlineReply(const PacketHeader &header)
     if (m_oKiroStatus != oKiroEnums::oKiroOnline) {
         Q_EMIT popUpSignal(kDashLinkText);
         m_keepOnlineTimer->setInterval(kKeepOnlineMs);
+        m_linkModel = oKiroEnums::Device_oKiro7;
         setOkiroStatus(oKiroEnums::oKiroOnline);
         m_replies->setIdentityReceived(false);
-        setDeviceId(oKiroEnums::Device_oKiro7);
+        takeLinkModel(oKiroEnums::Device_oKiro7);
     }
     if (!m_replies->identityReceived())
         sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::SerialHashRequest, 0);
@@ -393,7 +396,7 @@ void oKiro::onDashSettingsImage(const QByteArray &payload)
         if (!gearSourceChanged && dashFirmwareValue() > proto::ExtraSettingsFirmwareVersion)
             sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::DashExtraSettingsData, 0);
         if (gearSourceChanged && m_oKiroStatus != oKiroEnums::oKiroOffline
-            && m_deviceId == oKiroEnums::Device_oKiro7)
+            && m_linkModel == oKiroEnums::Device_oKiro7)
             sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
     }
 

@@ -311,6 +311,11 @@ private Q_SLOTS:
         QTest::newRow("data offline") << 0 << 13 << 0 << 4 << true;
         QTest::newRow("boot loader, not online") << 1 << 36 << 2 << 5 << true;
         QTest::newRow("module, boot status") << 1 << 36 << 2 << 4 << false;
+        QTest::newRow("module settings to a dash") << 0 << 13 << 1 << 0 << false;
+        QTest::newRow("dash section to a module") << 0 << 1 << 1 << 4 << false;
+        QTest::newRow("screen mode to a module") << 1 << 11 << 1 << 4 << false;
+        QTest::newRow("module live state to a dash") << 1 << 44 << 1 << 0 << false;
+        QTest::newRow("settings request to a module") << 1 << 5 << 1 << 4 << true;
     }
     void writeGate()
     {

@@ -122,15 +122,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("busy");
         QTest::addColumn<bool>("waits");
-        QTest::newRow("SetLcdPwm") << 1 << 2 << false << false;
-        QTest::newRow("SetLightSensorSensivity") << 1 << 25 << false << false;
-        QTest::newRow("GetTrip") << 1 << 33 << true << true;
-        QTest::newRow("GetLogFilesList: quiet, answered") << 1 << 26 << false << true;
-        QTest::newRow("PrepareToFlash: busy, no answer") << 1 << 13 << true << false;
-        QTest::newRow("module service command") << 1 << 55 << false << false;
-        QTest::newRow("StartLineCalibration: quiet, answered") << 1 << 66 << false << true;
-        QTest::newRow("module settings") << 0 << 13 << true << true;
-        QTest::newRow("common settings") << 0 << 1 << false << true;
+        QTest::addColumn<int>("device"); // the one the entry is for
+        const int dash = proto::DeviceDash;
+        const int pdm = proto::DevicePdm;
+        QTest::newRow("SetLcdPwm") << 1 << 2 << false << false << dash;
+        QTest::newRow("SetLightSensorSensivity") << 1 << 25 << false << false << dash;
+        QTest::newRow("GetTrip") << 1 << 33 << true << true << dash;
+        QTest::newRow("GetLogFilesList: quiet, answered") << 1 << 26 << false << true << dash;
+        QTest::newRow("PrepareToFlash: busy, no answer") << 1 << 13 << true << false << pdm;
+        QTest::newRow("module service command") << 1 << 55 << false << false << pdm;
+        QTest::newRow("StartLineCalibration: quiet, answered") << 1 << 66 << false << true << dash;
+        QTest::newRow("module settings") << 0 << 13 << true << true << pdm;
+        QTest::newRow("common settings") << 0 << 1 << false << true << dash;
     }
     void busyAndWaitPerEntry()
     {
@@ -138,8 +141,9 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(bool, busy);
         QFETCH(bool, waits);
+        QFETCH(int, device);
         Fixture f;
-        f.link.deviceId = proto::DevicePdm; // no sync request after data
+        f.link.deviceId = device;
         QSignalSpy busySpy(&f.queue, &SendQueue::busyRequested);
         f.queue.enqueue(uint8_t(action), uint8_t(type), 0);
         f.queue.tick();
@@ -154,6 +158,7 @@ private Q_SLOTS:
     void liveDataStartResetsTheLiveData()
     {
         Fixture f;
+        f.link.deviceId = proto::DevicePdm;
         QSignalSpy reset(&f.queue, &SendQueue::liveDataResetRequested);
         QSignalSpy busy(&f.queue, &SendQueue::busyRequested);
         f.queue.enqueue(Command, 44);
@@ -177,6 +182,52 @@ private Q_SLOTS:
         f.queue.tick();
         QCOMPARE(f.written, QList<SendQueueEntry>{entry(Command, 0)});
         QVERIFY(!f.queue.isAwaitingReply());
+    }
+
+    // What is meant for one kind of device is thrown away while the other
+    // kind is on the link, and the pump goes on with the next entry at once.
+    void entryForTheOtherKindOfDeviceIsThrownAway_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("written");
+        const int dash = proto::DeviceDash;
+        const int pdm = proto::DevicePdm;
+        QTest::newRow("module settings to a dash") << 0 << 13 << dash << false;
+        QTest::newRow("module defaults to a dash") << 0 << 20 << dash << false;
+        QTest::newRow("module live state to a dash") << 1 << 44 << dash << false;
+        QTest::newRow("module sync check to a dash") << 1 << 43 << dash << false;
+        QTest::newRow("dash image to a module") << 0 << 0 << pdm << false;
+        QTest::newRow("dash section to a module") << 0 << 1 << pdm << false;
+        QTest::newRow("dash logo to a module") << 0 << 23 << pdm << false;
+        QTest::newRow("screen mode to a module") << 1 << 11 << pdm << false;
+        QTest::newRow("trip to a module") << 1 << 33 << pdm << false;
+        QTest::newRow("trip to the dash's boot loader") << 1 << 33 << 1 << true;
+        QTest::newRow("settings request to either") << 1 << 5 << pdm << true;
+        QTest::newRow("serial number to either") << 1 << 36 << dash << true;
+        QTest::newRow("module settings to a module") << 0 << 13 << pdm << true;
+        QTest::newRow("module settings to its boot loader") << 0 << 13 << int(proto::DevicePdmBootLoader) << true;
+    }
+    void entryForTheOtherKindOfDeviceIsThrownAway()
+    {
+        QFETCH(int, action);
+        QFETCH(int, type);
+        QFETCH(int, device);
+        QFETCH(bool, written);
+        Fixture f;
+        f.link.deviceId = device;
+        QSignalSpy discarded(&f.queue, &SendQueue::entryDiscarded);
+        f.queue.enqueue(uint8_t(action), uint8_t(type), 1);
+        f.queue.enqueue(Command, 36, 7); // the serial number, for either kind, behind it
+        f.queue.tick();
+        QCOMPARE(f.written.size(), written ? 1 : 0);
+        QCOMPARE(discarded.count(), written ? 0 : 1);
+        if (written)
+            return;
+        QVERIFY(!f.queue.isAwaitingReply());
+        f.queue.tick();
+        QCOMPARE(f.written, QList<SendQueueEntry>{entry(Command, 36, 7)});
     }
 
     void bootLoaderIsServedWhileNotOnline()
@@ -226,16 +277,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("watchdogMs");
-        QTest::newRow("GetLogFile") << 27 << proto::ReceiveWatchdogLogMs;
-        QTest::newRow("GetSettings") << 5 << proto::ReceiveWatchdogMs;
-        QTest::newRow("KeepOnline leaves it") << 0 << 0;
-        QTest::newRow("live data start leaves it") << 44 << 0;
+        QTest::addColumn<int>("device"); // the one the entry is for
+        QTest::newRow("GetLogFile") << 27 << proto::ReceiveWatchdogLogMs << proto::DeviceDash;
+        QTest::newRow("GetSettings") << 5 << proto::ReceiveWatchdogMs << proto::DeviceDash;
+        QTest::newRow("KeepOnline leaves it") << 0 << 0 << proto::DeviceDash;
+        QTest::newRow("live data start leaves it") << 44 << 0 << proto::DevicePdm;
     }
     void watchdogIntervalPerEntry()
     {
         QFETCH(int, type);
         QFETCH(int, watchdogMs);
+        QFETCH(int, device);
         Fixture f;
+        f.link.deviceId = device;
         QSignalSpy written(&f.queue, &SendQueue::entryWritten);
         f.queue.enqueue(Command, uint8_t(type), 0);
         f.queue.tick();

@@ -116,7 +116,7 @@ private Q_SLOTS:
     void twoSectionsSendTheWholeImage()
     {
         oKiro kernel;
-        kernel.setDeviceId(4); // the module is online: the dash data is queued all the same
+        kernel.setDeviceId(0);
         kernel.setOkiroStatus(oKiroEnums::oKiroOnline);
         OkiroSettings *settings = kernel.currentOkiroSettings();
         settings->sensors().at(1)->setWarningValueMax(4321);

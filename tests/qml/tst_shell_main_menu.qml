@@ -209,6 +209,25 @@ HarnessWindow {
             compare(device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop), 0)
         }
 
+        // The module is chosen while the dash is on the link: the live state
+        // is not asked of the dash, whose own requests still reach it.
+        function test_liveStateWithTheDashOnlineAsksNothing() {
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            connectDevice("dash")
+            verify(oKiro.settleLink(testCase, device))
+            oKiro.changeCurrentDeviceInterface(OkiroEnums.Device_oZor12)
+            compare(oKiro.oKiroKernel.deviceId, OkiroEnums.Device_oZor12)
+            device.clearReceived()
+            mouseClick(menu.currentState)
+            compare(standInPages().length, 1)
+            oKiro.oKiroKernel.changeSkinMode()
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.ChangeScreen) === 1
+            }, 5000)
+            compare(device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop), 0)
+            compare(oKiro.oKiroKernel.oKiroStatus, 1)
+        }
+
         function test_modeButtonSwitchesTheDashToTheNextMode() {
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
             connectDevice("dash")
