@@ -10,9 +10,11 @@
 #include "DeviceCrc.h"
 #include "SendQueue.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace ktest {
 
@@ -63,6 +65,17 @@ inline void setPdmCheckWord(QByteArray &image)
 inline bool pdmCheckWordValid(const QByteArray &image)
 {
     return bin::get<uint32_t>(image.constData(), 0) == pdmCheckWordOf(image);
+}
+
+// A file `name` in `dir` holding `bytes`: its path, or empty when it cannot
+// be written.
+inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
 }
 
 // The first argument of every call a spy recorded, as text.

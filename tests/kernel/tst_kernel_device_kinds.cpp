@@ -53,11 +53,7 @@ class TestKernelDeviceKinds : public QObject
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return {};
-        return path;
+        return ktest::writeFile(m_dir, name, bytes);
     }
 
     // A firmware image in the kernel's data folder, as the update page

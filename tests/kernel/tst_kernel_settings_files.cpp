@@ -141,12 +141,7 @@ class TestKernelSettingsFiles : public QObject
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        file.write(bytes);
-        return path;
+        return ktest::writeFile(m_dir, name, bytes);
     }
 
 private Q_SLOTS:
