@@ -35,8 +35,9 @@ function canDescription(customCan, slotId) {
         text += "<br>МАСКА: " + value(slot.dataMask.toString(16).toUpperCase())
     if (slot.isSize16Bit)
         text += "<br>Порядок байт: " + value(slot.isSwapBytes ? "старший первый" : "младший первый")
+    // The value is entered unsigned (0 to 65534) and held in 16 bits.
     if (slot.isSetValueOnTimeout)
-        text += "<br>ЗНАЧЕНИЕ ПРИ ТАЙМАУТЕ: " + value(String(slot.dataValueOnTimeout))
+        text += "<br>ЗНАЧЕНИЕ ПРИ ТАЙМАУТЕ: " + value(String(slot.dataValueOnTimeout & 0xFFFF))
     else
         text += "<br>ПРИ ТАЙМАУТЕ: " + value("ПОСЛЕДНЕЕ ЗНАЧ.")
     var filter = filterOf(customCan, slot)
