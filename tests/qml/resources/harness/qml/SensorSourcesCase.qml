@@ -45,12 +45,7 @@ TestCase {
     // ---- finding things ----
 
     function stacks() {
-        var found = []
-        for (var i = 0; i < oKiro.children.length; ++i) {
-            if (oKiro.children[i].objectName === "settingsStackView")
-                found.push(oKiro.children[i])
-        }
-        return found
+        return oKiro.settingsStacks()
     }
 
     // The information dialogs over the window.
@@ -146,14 +141,7 @@ TestCase {
     function pick(box, text) {
         var index = texts(box).indexOf(text)
         verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
-        mouseClick(box)
-        tryCompare(box.popup, "opened", true)
-        var rows = box.popup.contentItem
-        tryVerify(function () { return rows.itemAtIndex(index) !== null })
-        rows.positionViewAtIndex(index, ListView.Contain)
-        wait(20)
-        mouseClick(rows.itemAtIndex(index))
-        tryCompare(box.popup, "visible", false)
+        oKiro.chooseInCombo(sensorSourcesCase, box, index)
     }
 
     // Picks an entry in a sensor row's combo box; the row settles at its new
