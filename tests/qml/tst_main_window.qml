@@ -446,9 +446,9 @@ RealWindowCase {
         compare(sync.extra, false)
         compare(win.isSyncDialogOn, true)
         // The frame hides its corner icon on every dialog meanwhile.
-        win.warningDialogShow(1)
-        compare(findChild(openedOne("warningDialog"), "cornerCloseIcon").visible, false)
-        closeOpened("warningDialog")
+        win.openDialog("qrc:/harness/qml/FramePage.qml")
+        compare(findChild(openedOne("framePage"), "cornerCloseIcon").visible, false)
+        closeOpened("framePage")
 
         kernel.showSyncDiaglog(true)
         compare(openedOne("syncBasicDialog"), sync)

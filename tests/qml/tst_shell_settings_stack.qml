@@ -218,13 +218,27 @@ HarnessWindow {
             compare(oKiro.callsOf("openDialog").length, 1)
 
             // So a warning dialog made by a page leaves the apply to the
-            // stack's menu pages, and one the window opens is modal.
+            // stack's menu pages: its save only flags the change. One the
+            // window opens applies its save itself (and here puts the
+            // switch back).
+            var sensor = DevSettings.dash.sensors[3]
+            var before = sensor.isWarningEnable
+            DevSettings.dash.hasChanges = false
             var ownWarning = probe.createOwn(oKiro.warningUrl, { currIndex: 3 })
-            compare(ownWarning.isModal, false)
+            compare(ownWarning.parent, probe)
+            tryCompare(ownWarning, "opacity", 1)
+            mouseClick(findChild(ownWarning, "warningEnableCheckBox"))
+            mouseClick(ownWarning.saveButton)
+            compare(sensor.isWarningEnable, !before)
+            compare(DevSettings.dash.sensorsHasChanges, true)
             var windowWarning = probe.createThroughWindow(oKiro.warningUrl, { currIndex: 3 })
-            compare(windowWarning.isModal, true)
             compare(windowWarning.parent, oKiro)
-            for (var item of [own, opened, ownWarning, windowWarning])
+            tryCompare(windowWarning, "opacity", 1)
+            mouseClick(findChild(windowWarning, "warningEnableCheckBox"))
+            mouseClick(windowWarning.saveButton)
+            compare(sensor.isWarningEnable, before)
+            compare(DevSettings.dash.hasChanges, false)
+            for (var item of [own, opened])
                 item.destroy()
         }
 
