@@ -29,6 +29,10 @@ BasicDialog {
     // leave room for the title and the size on the row.
     readonly property real buttonMargin: 40 * scaleX
 
+    // A download this page started that ended without the kernel's word
+    // (refused, failed, stalled, or its file not the one named).
+    readonly property string downloadFailedText: "Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"
+
     readonly property string offlineNotice: "<p><br/>Пока вы подключены к okiro или к PDM по wifi <br/>"
         + "доступны только уже загруженные файлы обновлений </p><p> Для того чтобы получить новые обновления,"
         + "<br/> отключитесь от oKiro и загрузите обновления с сети интернет.</p><p> После этого вы можете "
@@ -59,6 +63,8 @@ BasicDialog {
             return
         var downloading = oKiroKernel.downloadingFileName
         var firmwares = oKiroKernel.availableFirmwares
+        if (downloadWatch.path !== "" && downloading !== downloadWatch.path)
+            downloadWatch.ended()
         if (downloading === "" || firmwares.length === 0)
             isLoading = false
         // Read here: the selector's change may reach this before the
@@ -97,8 +103,13 @@ BasicDialog {
         isLoading = true
         oKiroKernel.webServerDownloadFile(fileName, version)
         // A name the kernel refuses starts no download and is never answered.
-        if (oKiroKernel.downloadingFileName === "")
+        if (oKiroKernel.downloadingFileName === "") {
             isLoading = false
+            infoDialog(downloadFailedText)
+            return
+        }
+        downloadWatch.path = oKiroKernel.downloadingFileName
+        downloadWatch.reported = false
     }
 
     function deleteClicked(fileName) {
@@ -166,6 +177,28 @@ BasicDialog {
     }
 
     extraButtonRight.onClicked: oKiroKernel.webServerFileListRequest()
+
+    // The download the page started, until the kernel lets go of it. The
+    // kernel announces a saved file with a message just before; any other
+    // end it leaves unsaid, and the page says it.
+    QtObject {
+        id: downloadWatch
+        property string path: ""
+        property bool reported: false
+
+        function ended() {
+            if (!reported)
+                infoDialog(updatesDialog.downloadFailedText)
+            path = ""
+        }
+    }
+    Connections {
+        target: oKiroKernel
+        function onShowInfoMessage() {
+            if (downloadWatch.path !== "")
+                downloadWatch.reported = true
+        }
+    }
 
     // Ends the busy view of an installation that never began: no progress
     // and no change of the link since the confirmation. Longer than the

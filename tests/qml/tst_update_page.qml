@@ -49,6 +49,11 @@ HarnessWindow {
             }
             oKiroKernel.oKiroStatus = 0
             oKiroKernel.deviceId = OkiroEnums.Device_oKiro7
+            // The messages a test's downloads left over the window.
+            for (var i = oKiro.children.length - 1; i >= 0; --i) {
+                if (oKiro.children[i].objectName === "infoDialog")
+                    oKiro.children[i].destroy()
+            }
             wait(0)
         }
 
@@ -346,6 +351,41 @@ HarnessWindow {
             compare(oKiroKernel.downloadingFileName, "")
         }
 
+        // How a download ends, as the user hears it: a saved file is the
+        // kernel's to announce; any other end gets the page's message, once.
+        function test_downloadEnd_data() {
+            return [
+                { tag: "saved", status: 200, body: "firmware image", failed: false },
+                { tag: "refused by the service", status: 404, body: "", failed: true },
+                { tag: "not the file named", status: 200, body: "another image", failed: true },
+                { tag: "connection closed", closed: true, failed: true }
+            ]
+        }
+        function test_downloadEnd(data) {
+            startService()
+            var checksum = Qt.md5("firmware image").toUpperCase()
+            var name = "firmware_S1.20_512_2024-05-01_" + checksum + "_a.bin"
+            if (data.closed)
+                http.closeWithoutReply("/stable/" + name)
+            else
+                http.setResponse("/stable/" + name, data.status, data.body)
+            var listed = entry("firmware", "S1.20", 512, false, false)
+            listed[4] = checksum
+            listed[6] = name
+            oKiroKernel.availableFirmwares = [listed]
+            openPage()
+            settle()
+            oKiro.openerCalls = []
+            mouseClick(rowPart(0, "downloadButton"))
+            verify(oKiroKernel.downloadingFileName !== "")
+            tryCompare(oKiroKernel, "downloadingFileName", "", 10000)
+            settle()
+            compare(oKiro.callsOf("infoDialog"),
+                    data.failed ? [["Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"]] : [])
+            if (!data.failed)
+                oKiroKernel.deleteLocalFile(name)
+        }
+
         // A download that stalls past the kernel's watchdog leaves the page
         // usable: the busy view goes, and the page can be left.
         function test_stalledDownload() {
@@ -359,6 +399,7 @@ HarnessWindow {
             var pageOf = page
             var noteEnd = function () { if (!pageOf.isLoading && !endedAt) endedAt = Date.now() }
             page.isLoadingChanged.connect(noteEnd)
+            oKiro.openerCalls = []
             var clickedAt = Date.now()
             mouseClick(rowPart(0, "downloadButton"))
             compare(page.isLoading, true)
@@ -369,6 +410,9 @@ HarnessWindow {
             page.isLoadingChanged.disconnect(noteEnd)
             verify(endedAt - clickedAt >= 7500, "busy view ended after " + (endedAt - clickedAt) + " ms")
             compare(oKiroKernel.downloadingFileName, "")
+            // Not in silence.
+            compare(oKiro.callsOf("infoDialog"),
+                    [["Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"]])
             // Usable again: a refresh, then the back button.
             var before = http.requestCount("app.php")
             mouseClick(page.extraButtonRight)
@@ -384,8 +428,11 @@ HarnessWindow {
             oKiroKernel.availableFirmwares = [bad]
             openPage()
             settle()
+            oKiro.openerCalls = []
             mouseClick(rowPart(0, "downloadButton"))
             compare(page.isLoading, false)
+            compare(oKiro.callsOf("infoDialog"),
+                    [["Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"]])
         }
 
         // Delete: busy until the list comes back.
