@@ -206,7 +206,7 @@ Popup {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: AppStyle.basicTitleSize
-            wrapMode: Text.WordWrap
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             horizontalAlignment: Text.AlignHCenter
             leftPadding: 30 * AppStyle.pixelScale
             rightPadding: 30 * AppStyle.pixelScale
@@ -221,7 +221,9 @@ Popup {
             text: popup.dialogText
             textFormat: Text.PlainText
             color: "white"
-            wrapMode: Text.WordWrap
+            // A file name has no blank to break at: it breaks anywhere
+            // rather than run across the window.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             horizontalAlignment: Text.AlignHCenter
             leftPadding: 20 * AppStyle.pixelScale
             rightPadding: 20 * AppStyle.pixelScale

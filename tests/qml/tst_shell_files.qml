@@ -381,4 +381,30 @@ RealWindowCase {
         clickItem(findChild(popup, "okBtn"))
         compare(messages(), [data.message])
     }
+
+    // A long file name without a blank breaks into lines inside the prompt,
+    // on the desktop's narrowest window and on a phone.
+    function test_longIncomingNameStaysInThePrompt_data() {
+        return [
+            { tag: "desktop", props: {} },
+            { tag: "phone", props: { isMobile: true } }
+        ]
+    }
+    function test_longIncomingNameStaysInThePrompt(data) {
+        openWindow(data.props)
+        var name = new Array(7).join("настройки_моей_машины_для_трека_") + ".zor12"
+        win.openIncomingFileDialog({ url: "/nowhere/" + name, fileName: name, isImport: true, deviceId: 4,
+                                     fileType: 1 })
+        var popup = popupOf(win)
+        verify(popup !== null)
+        tryCompare(popup, "opened", true)
+        var text = findChild(popup, "dialogTextLbl")
+        verify(text.lineCount > 2)
+        verify(text.contentWidth <= text.width - text.leftPadding - text.rightPadding + 1,
+               "text " + text.contentWidth + " wide in " + text.width)
+        verify(popup.y >= 0 && popup.y + popup.height <= win.height, "prompt within the window's height")
+        var shot = grabImage(win.contentItem)
+        shot.save(harness.grabPath("incoming-long-name-" + data.tag))
+        popup.close()
+    }
 }
