@@ -89,8 +89,14 @@ Rectangle {
         topPadding: 20 * scaleX
         bottomPadding: 20 * scaleX
         // On the desktop the spacing suits the smallest window height: a
-        // taller window keeps the buttons together, centred.
-        spacing: ((isMobile ? mainMenu.height : minimumHeight) - 4 * width - width / 4 - 2 * topPadding) / 3
+        // taller window keeps the buttons together, centred. The height
+        // otherwise left free above and below the column goes between the
+        // buttons where they would come closer than a tenth of a button (a
+        // caption would touch the next icon), and the spacing is never
+        // negative (the buttons would overlap on a small screen).
+        readonly property real menuHeight: isMobile ? mainMenu.height : minimumHeight
+        spacing: Math.max((menuHeight - 4 * width - width / 4 - 2 * topPadding) / 3,
+                          Math.min(width / 10, Math.max(0, (menuHeight - 4 * width - 2 * topPadding) / 3)))
 
         Item {
             objectName: "menuRow1"

@@ -127,6 +127,45 @@ HarnessWindow {
             compare(findChild(menu, "menuRow1").height, w)
         }
 
+        // Small screens: the buttons never overlap (a desktop window 560
+        // wide on an 800 x 600 screen has barely room for the four), and
+        // where there is room a caption keeps clear of the icon below it (a
+        // 2340 x 1080 phone).
+        function test_rowsKeepApart_data() {
+            return [
+                { tag: "desktop 560 wide", width: 560, height: 350, mobile: false, clear: false },
+                { tag: "desktop 616 wide", width: 616, height: 385, mobile: false, clear: true },
+                { tag: "phone 2340 x 1080", width: 2340, height: 1080, mobile: true, clear: true }
+            ]
+        }
+        function test_rowsKeepApart(data) {
+            oKiro.setUp(data.width, data.height, data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var w = menu.width
+            var column = findChild(menu, "menuColumn")
+            tryVerify(function () { return column.height >= 4 * w }, 5000)
+            oKiro.saveGrab(this, "main-menu-" + data.width, menu)
+            var rows = ["menuRow1", "menuRow2", "menuRow3", "menuRow4"].map(function (name) {
+                return findChild(menu, name)
+            })
+            var shown = function (row) {
+                return Array.from(row.children).filter(function (button) { return button.visible })[0]
+            }
+            for (var i = 0; i < 3; ++i) {
+                var top = rows[i].mapToItem(menu, 0, 0).y
+                var next = rows[i + 1].mapToItem(menu, 0, 0).y
+                verify(next >= top + w - 1e-6, "row " + (i + 2) + " over row " + (i + 1))
+                var caption = findChild(shown(rows[i]), "menuCaption")
+                var captionBottom = caption.mapToItem(menu, 0, caption.height).y
+                var iconTop = findChild(shown(rows[i + 1]), "menuIcon").mapToItem(menu, 0, 0).y
+                verify(iconTop - captionBottom >= (data.clear ? w / 20 : 0),
+                       "caption of row " + (i + 1) + " " + (iconTop - captionBottom) + " from the icon below")
+            }
+            // The buttons stay within the menu's height.
+            verify(rows[0].mapToItem(menu, 0, 0).y >= 0)
+            verify(rows[3].mapToItem(menu, 0, w).y <= menu.height + 1e-6)
+        }
+
         function test_buttonLook() {
             var button = menu.brightnessButton
             var w = menu.width
