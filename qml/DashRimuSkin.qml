@@ -26,6 +26,31 @@ StackView {
     readonly property int thisSkinNum: oKiroKernel.curSkinNum
 
     readonly property var modeViews: [dashRimuMain, dashRimuRound, dashRimuTable, dashRimuPeaks, dashRimuRazgon]
+
+    // What the names and values of the bottom row's cells keep clear of, in
+    // this item's coordinates (a mode view fills it): the discs of the count
+    // buttons shown, with a fifth of a disc to spare, so that a figure beside
+    // the minus disc does not read as negative; and the status labels shown.
+    // The buttons and labels follow the window's scale, the cells the skin's,
+    // and the figures of the program's font are wider than the dash's.
+    readonly property var figureKeepOut: {
+        var sides = []
+        for (var i = 0; i < cellsCountButtons.count; ++i) {
+            var button = cellsCountButtons.itemAt(i)
+            if (button && button.visible) {
+                var disc = button.discArea
+                var spare = disc.width / 5
+                sides.push(Qt.rect(disc.x - spare, disc.y, disc.width + 2 * spare, disc.height))
+            }
+        }
+        var floors = [clientVerLabel, serialNumLbl, wifiNameLabel].filter(function (label) {
+            return label.visible
+        }).map(function (label) {
+            var spare = label.height / 4
+            return Qt.rect(label.x - spare, label.y - spare, label.width + 2 * spare, label.height + spare)
+        })
+        return { sides: sides, floors: floors }
+    }
     readonly property var gridCounts: [6, 8, 12, 15]
 
     Component { id: dashRimuMain; DashRimuMain {} }
@@ -117,8 +142,12 @@ StackView {
             z: 10
             visible: cellsCount >= 0
                      && (isPlus ? cellsCount < (listMode ? 6 : 15) : cellsCount > (listMode ? 2 : 6))
+            // The disc, in the switcher's coordinates.
+            readonly property rect discArea: Qt.rect(x + disc.x, y + disc.y, disc.width, disc.height)
 
             Rectangle {
+                id: disc
+                objectName: countButton.objectName + "Disc"
                 width: countButton.width
                 height: width
                 radius: width / 2

@@ -26,3 +26,50 @@ function neutralOrValueText(isGear, gearValue, isFloat, valueFloat, value, intCh
 function nameSize(cellHeight, smallest) {
     return Math.trunc(cellHeight / 8.5 > smallest ? cellHeight / 8.5 : smallest)
 }
+
+// The box, in a cell's own coordinates, that one of its texts may take: its
+// place by the layout, `box` { left, right, top, bottom } (a bottom of
+// Infinity reaches down to the parent's bottom edge), less what the areas of
+// `keepOut` take. The areas are rectangles in the coordinates of the cell's
+// parent, in which the cell may stand scaled (a row shrinks with its count):
+// `sides` (buttons over the row) push the box's nearer side away where they
+// reach into its height; `floors` (labels along the bottom) lift its bottom
+// where they reach into its width. With no `keepOut` the box is returned as
+// given.
+function clearBox(cell, box, keepOut) {
+    var parent = cell.parent
+    // The cell's place is read here, so that a binding on the result
+    // follows it; the mapping itself takes the cell's transform.
+    var placed = cell.x + cell.y + cell.width + cell.height + cell.scale
+    if (!keepOut || !parent || !isFinite(placed) || !(cell.scale > 0))
+        return box
+    var outX = function (u) { return cell.mapToItem(parent, u, 0).x }
+    var outY = function (v) { return cell.mapToItem(parent, 0, v).y }
+    var inX = function (x) { return cell.mapFromItem(parent, x, 0).x }
+    var inY = function (y) { return cell.mapFromItem(parent, 0, y).y }
+    var centre = outX(cell.width / 2)
+    var left = box.left
+    var right = box.right
+    var bottom = Math.min(box.bottom, inY(parent.height))
+    var top = outY(box.top)
+    var sides = keepOut.sides || []
+    for (var i = 0; i < sides.length; ++i) {
+        var side = sides[i]
+        if (side.y >= outY(bottom) || side.y + side.height <= top)
+            continue
+        if (side.x + side.width <= outX(left) || side.x >= outX(right))
+            continue
+        if (side.x + side.width / 2 < centre)
+            left = Math.max(left, inX(side.x + side.width))
+        else
+            right = Math.min(right, inX(side.x))
+    }
+    var floors = keepOut.floors || []
+    for (var j = 0; j < floors.length; ++j) {
+        var floor = floors[j]
+        if (floor.x + floor.width <= outX(left) || floor.x >= outX(right))
+            continue
+        bottom = Math.min(bottom, inY(floor.y))
+    }
+    return { left: left, right: Math.max(left, right), top: box.top, bottom: Math.max(box.top, bottom) }
+}

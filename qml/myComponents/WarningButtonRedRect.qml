@@ -17,6 +17,22 @@ BasicSensorItem {
     height: 179
 
     property string labelsColor: "#4e4e53"
+    // Areas of the parent that the name and the value keep clear of, set
+    // where something is drawn over the cell (the switcher's count buttons
+    // and status labels over the bottom row): { sides, floors }, see
+    // CellText.clearBox. The texts then shrink, and move off the covered
+    // side, only as far as they must; null leaves them as laid out.
+    property var figureKeepOut: null
+    readonly property var nameBox: figureKeepOut
+                                   ? CellText.clearBox(warningButtonRedRect,
+                                                       { left: 0.025 * width, right: 0.975 * width, top: 30.25 * scaleX,
+                                                         bottom: (30.25 + 30) * scaleX }, figureKeepOut)
+                                   : null
+    readonly property var valueBox: figureKeepOut
+                                    ? CellText.clearBox(warningButtonRedRect,
+                                                        { left: 0.065 * width, right: 0.935 * width, top: 74 * scaleX,
+                                                          bottom: Infinity }, figureKeepOut)
+                                    : null
 
     readonly property bool roundModeOfFirstSkin: oKiroKernel.curSkinNum === 0 && oKiroKernel.curSkinMode === 1
     property bool bigGear: roundModeOfFirstSkin && (skinPos === 7 || skinPos === 8)
@@ -51,13 +67,16 @@ BasicSensorItem {
         objectName: "nameLabel"
         visible: warningButtonRedRect.standartIndicator
         y: 30.25 * scaleX
-        width: 0.95 * warningButtonRedRect.width
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: box ? box.left : (warningButtonRedRect.width - width) / 2
+        width: box ? box.right - box.left : 0.95 * warningButtonRedRect.width
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
         text: warningButtonRedRect.sensorName
         color: "#84868F"
         font.pixelSize: Math.trunc(30 * scaleX)
+        readonly property var box: warningButtonRedRect.nameBox
+        fontSizeMode: box ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 4
     }
 
     BasicLabel {
@@ -65,8 +84,15 @@ BasicSensorItem {
         objectName: "valueLabel"
         visible: warningButtonRedRect.standartIndicator
         y: 74 * scaleX
-        width: 0.87 * warningButtonRedRect.width
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: box ? box.left : (warningButtonRedRect.width - width) / 2
+        width: box ? box.right - box.left : 0.87 * warningButtonRedRect.width
+        readonly property var box: warningButtonRedRect.valueBox
+        readonly property int laidOutSize: Math.trunc(warningButtonRedRect.width / 2.15)
+        // The figures stand on their baseline: a floor lowers the size
+        // until the baseline is clear of it.
+        readonly property int roomSize: box ? Math.trunc((box.bottom - y) / valueMetrics.ascentShare) : laidOutSize
+        fontSizeMode: box ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 4
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
         text: CellText.valueText(warningButtonRedRect.isFloat, warningButtonRedRect.sensorValueFloat,
@@ -74,7 +100,13 @@ BasicSensorItem {
                                  warningButtonRedRect.sensID === OkiroEnums.Gear_index
                                  ? warningButtonRedRect.gearValues : null)
         color: "#ffffff"
-        font.pixelSize: Math.trunc(warningButtonRedRect.width / 2.15)
+        font.pixelSize: Math.max(4, Math.min(laidOutSize, roomSize))
+    }
+    FontMetrics {
+        id: valueMetrics
+        readonly property real ascentShare: ascent / font.pixelSize
+        font.family: cFontLoaderMediumItalic.name
+        font.pixelSize: 100
     }
 
     // The letter's box starts at its top, whatever room the font keeps above
