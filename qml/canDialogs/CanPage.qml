@@ -35,7 +35,9 @@ import "CanPages.js" as CanPages
 //   it for a row: `load(row)` fills the controls with the guard closed.
 //   `customBackButtonAction()` closes it (Back, Escape and a click beside
 //   it call it); override it to do more and call `closeSettingsPopUp()`.
-//   `lastRowFocusedIndex` is the row it was opened for; `isRowDimmed(row)`
+//   `lastRowFocusedIndex` is the row it was opened for, and
+//   `settingsPopUp.currentItemIndex` the row it edits (`initialItemIndex`
+//   until it first opens: 0 unless the page says); `isRowDimmed(row)`
 //   tells a row to fade out while the panel covers the others.
 BasicDialog {
     id: canPage
@@ -46,6 +48,8 @@ BasicDialog {
     property bool inited: false
     property int lastRowFocusedIndex: 0
     property bool setupWindowInited: false
+    // The panel's row until it first opens (a page may name no row).
+    property int initialItemIndex: 0
 
     default property alias contentData: content.data
     property alias content: content
@@ -128,7 +132,7 @@ BasicDialog {
             id: settingsPopUp
             objectName: "settingsPopUp"
 
-            property int currentItemIndex: 0
+            property int currentItemIndex: canPage.initialItemIndex
 
             areaWidth: content.width
             onOutsideClicked: canPage.customBackButtonAction()
