@@ -367,8 +367,17 @@ CanPage {
         bitOffsetSpinBox.maximumValue = bitMaximumOf(size.sizeId)
         item.dataBitIndex = 0
         bitOffsetSpinBox.enabled = size.sizeId < 8
-        announce()
         setByteRange(isWord, false)
+        announce()
+    }
+
+    // The high byte first needs the byte before the low one: the item is
+    // drawn once it lies where its new order can put it.
+    function chooseByteOrder(isSwapped) {
+        markChanged()
+        editedItem().isSwapBytes = isSwapped
+        setByteRange(true, isSwapped)
+        announce()
     }
 
     // One field of the edited item, written as the user set it.
@@ -618,6 +627,8 @@ CanPage {
         contentWidth: width
         contentHeight: editorRow.height
         clip: true
+        interactive: contentHeight > height
+        scrollbar.visible: interactive
 
         Row {
             id: editorRow
@@ -627,6 +638,9 @@ CanPage {
             readonly property real boxWidth: 0.8 * slot
             readonly property real controlHeight: 50 * AppStyle.pixelScale
             readonly property real fieldWidth: 5 * controlHeight
+            readonly property real boxPadding: 12 * AppStyle.pixelScale
+            // The lists fill their box inside its frame.
+            readonly property real comboWidth: boxWidth - 2 * boxPadding
 
             x: (slot - boxWidth) / 2
             topPadding: 30 * AppStyle.pixelScale + AppStyle.basicFontSize
@@ -636,6 +650,7 @@ CanPage {
             MyGroup {
                 objectName: "sourceBox"
                 width: editorRow.boxWidth
+                padding: editorRow.boxPadding
                 title: "CAN передача"
 
                 Column {
@@ -646,7 +661,7 @@ CanPage {
                     MyComboBox {
                         id: inChannelTypeCombo
                         objectName: "inChannelTypeCombo"
-                        width: editorRow.boxWidth * 0.9
+                        width: editorRow.comboWidth
                         height: editorRow.controlHeight
                         enabled: true
                         model: inChannelTypeModel
@@ -663,7 +678,7 @@ CanPage {
                     MyComboBox {
                         id: inChannelCombo
                         objectName: "inChannelCombo"
-                        width: editorRow.boxWidth * 0.9
+                        width: editorRow.comboWidth
                         height: editorRow.controlHeight
                         visible: !constantValueField.visible
                         model: inChannelModel
@@ -695,6 +710,7 @@ CanPage {
             MyGroup {
                 objectName: "positionBox"
                 width: editorRow.boxWidth
+                padding: editorRow.boxPadding
                 title: "CAN передача"
 
                 Column {
@@ -736,7 +752,7 @@ CanPage {
                     MyComboBox {
                         id: dataSizeCombo
                         objectName: "dataSizeCombo"
-                        width: editorRow.boxWidth * 0.9
+                        width: editorRow.comboWidth
                         height: editorRow.controlHeight
                         enabled: true
                         model: dataSizeModel
@@ -751,15 +767,14 @@ CanPage {
                     MyComboBox {
                         id: swapBytesCombo
                         objectName: "swapBytesCombo"
-                        width: editorRow.boxWidth * 0.9
+                        width: editorRow.comboWidth
                         height: editorRow.controlHeight
                         model: swapBytesModel
                         onCurrentIndexChanged: {
                             if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
                                 return
                             forceActiveFocus()
-                            canOutputDataDialog.writeField("isSwapBytes", currentIndex === 1)
-                            canOutputDataDialog.setByteRange(true, currentIndex === 1)
+                            canOutputDataDialog.chooseByteOrder(currentIndex === 1)
                         }
                     }
                 }
@@ -768,6 +783,7 @@ CanPage {
             MyGroup {
                 objectName: "conversionBox"
                 width: editorRow.boxWidth
+                padding: editorRow.boxPadding
                 title: "Конвертация данных"
 
                 Column {

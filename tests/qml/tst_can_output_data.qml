@@ -282,35 +282,41 @@ HarnessWindow {
             compare(can.page.byteOffsetSpinBox.value, 2)
         }
 
-        // Adding on the dash reads the engine speed and opens the editor on
-        // the new item; an item already on byte 0 shows the clash at once.
-        function test_addOnTheDash_data() {
-            return [
-                { tag: "empty message", items: [], added: 0, rows: [0, "add"], clash: false },
-                { tag: "byte 0 taken", items: [{ dataByteIndex: 0 }], added: 1, rows: [0, 1, "add"], clash: true },
-                { tag: "items 0 and 2 in use", items: [{ dataByteIndex: 1 }, null, { dataByteIndex: 2 }], added: 1,
-                  rows: [0, 1, 2, "add"], clash: false }
+        // Adding reads the module's input 1 or the dash's engine speed and
+        // opens the editor on the new item; an item already on byte 0 shows
+        // the clash at once; an addition takes the lowest unused item.
+        function test_add_data() {
+            var dash = { dev: OkiroEnums.Device_oKiro7, type: OkiroEnums.ChannelType_oKiroCanSensorsData,
+                         channel: OkiroEnums.EngineRpm_index, typeText: "oKiro: Данные показателей" }
+            var rows = [
+                { tag: "dash, empty message", items: [], added: 0, rows: [0, "add"], clash: false },
+                { tag: "dash, byte 0 taken", items: [{ dataByteIndex: 0 }], added: 1, rows: [0, 1, "add"],
+                  clash: true },
+                { tag: "dash, items 0 and 2 in use", items: [{ dataByteIndex: 1 }, null, { dataByteIndex: 2 }],
+                  added: 1, rows: [0, 1, 2, "add"], clash: false },
+                { tag: "module, empty message", dev: OkiroEnums.Device_oZor12, items: [], added: 0,
+                  rows: [0, "add"], clash: false, type: OkiroEnums.ChannelType_Tic124LogicInput, channel: 0,
+                  typeText: "Цифровые входы PDM" }
             ]
+            return rows.map(function (row) { return Object.assign({}, dash, row) })
         }
-        function test_addOnTheDash(data) {
-            var message = fixture(OkiroEnums.Device_oKiro7, 1, 8, data.items)
-            open(OkiroEnums.Device_oKiro7, 1)
+        function test_add(data) {
+            var message = fixture(data.dev, 1, 8, data.items)
+            open(data.dev, 1)
             var add = can.control(can.page.canOutputDataModel.count - 1, "addDataBtn")
             verify(add.enabled)
             mouseClick(add)
             var item = message.userData[data.added]
-            compare([item.inChannelType, item.inChannel], [OkiroEnums.ChannelType_oKiroCanSensorsData,
-                                                           OkiroEnums.EngineRpm_index])
+            compare([item.inChannelType, item.inChannel], [data.type, data.channel])
             compare([item.dataSize, item.dataByteIndex, item.dataValueMultiplier, item.dataValueDivider], [8, 0, 1, 1])
             compare(itemRows(), data.rows)
             compare(can.page.settingsPopUp.currentItemIndex, data.added)
             verify(can.page.settingsPopUp.isActive)
-            verify(DevSettings.dash.hasChanges)
+            verify(data.dev === OkiroEnums.Device_oKiro7 ? DevSettings.dash.hasChanges : DevSettings.pdm.hasChanges)
             compare(colorsOfByte(0), Array(8).fill(data.clash ? "#ffff00" : "#88d0f0"))
             compare(can.page.dataChannelsErrors[data.added], data.clash)
-            compare(can.page.inChannelTypeCombo.currentText, "oKiro: Данные показателей")
-            compare(can.page.inChannelModel.get(can.page.inChannelCombo.currentIndex).channelIndex,
-                    OkiroEnums.EngineRpm_index)
+            compare(can.page.inChannelTypeCombo.currentText, data.typeText)
+            compare(can.page.inChannelModel.get(can.page.inChannelCombo.currentIndex).channelIndex, data.channel)
             if (data.items[2])
                 compare(message.userData[2].dataByteIndex, 2)
             can.panel(true)
