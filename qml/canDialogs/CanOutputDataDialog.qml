@@ -432,7 +432,7 @@ CanPage {
         }
 
         Row {
-            id: cellsRow
+            id: packetGraph
             objectName: "packetGraph"
             y: pictureArea.cell
 
@@ -441,6 +441,7 @@ CanPage {
 
                 Row {
                     id: byteCells
+                    objectName: "byteCells"
                     readonly property int byteIndex: index
 
                     Repeater {
