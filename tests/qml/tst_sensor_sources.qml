@@ -174,9 +174,12 @@ HarnessWindow {
             var view = list()
             var lowest = listedIds().indexOf(E.ThrottleLevel_index)
             verify(view.indexAt(0, view.contentY + view.height - 1) < lowest)
-            tryVerify(function () { return page.isHaveConflicts }, 5000)
-            verify(page.conflictsMap[E.FuelLevel_index])
-            verify(page.conflictsMap[E.ThrottleLevel_index])
+            // Rows report their conflicts one by one as the list builds them:
+            // wait for both, not for the first.
+            tryVerify(function () {
+                return page.isHaveConflicts && !!page.conflictsMap[E.FuelLevel_index]
+                        && !!page.conflictsMap[E.ThrottleLevel_index]
+            }, 10000)
             compare(findChild(page, "applyButtonRight").enabled, false)
         }
 
