@@ -78,6 +78,8 @@ public:
     Q_INVOKABLE void setFirmwareText(const QString &fourChars) { m_device.setFirmwareText(fourChars.toLatin1()); }
     Q_INVOKABLE void setBoardVariant(int variant) { m_device.setBoardVariant(uint8_t(variant)); }
     Q_INVOKABLE void setSkinMode(int mode) { m_device.setSkinMode(uint8_t(mode)); }
+    Q_INVOKABLE int skinMode() const { return m_device.skinMode(); }
+    Q_INVOKABLE void setTrip(double trip) { m_device.setTrip(uint32_t(trip)); }
     // Whether a module reports, in its answer to the sync check, that it
     // keeps values across power cycles (true unless set).
     Q_INVOKABLE void setEepromOk(bool ok) { m_device.setEepromOk(ok); }

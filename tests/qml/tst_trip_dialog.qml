@@ -155,6 +155,7 @@ HarnessWindow {
 
         function test_opening_online_asks_once_after_a_second() {
             connectDash()
+            device.setTrip(4321)
             device.clearReceived()
             var openedAt = Date.now()
             open()
@@ -162,7 +163,7 @@ HarnessWindow {
             compare(oKiro.timerGetTrips.running, true)
             tryVerify(function () { return tripRequests() === 1 }, 5000)
             verify(Date.now() - openedAt >= 1000)
-            device.sendCommand(OkiroEnums.GetTrip, 4321)
+            // The dash's answer.
             tryCompare(dialog, "trip", 4321)
             compare(part("tripADistance").text, "432.1 км")
             wait(300)
@@ -194,12 +195,13 @@ HarnessWindow {
             DevSettings.dash.commonSettingsHasChanges = true
             oKiroKernel.applyNewOkiroSettings(true)
             connectDash()
+            device.setTrip(5000)
             open()
-            device.sendCommand(OkiroEnums.GetTrip, 5000)
-            tryCompare(dialog, "trip", 5000)
+            tryCompare(dialog, "trip", 5000) // the dash's answer to the first request
             compare(distances(), ["400.0 км", "300.0 км"])
             oKiro.timerGetTrips.stop()
             device.clearReceived()
+            device.setTrip(5100)
 
             mouseClick(part("tripAReset"))
             // Asked at once, with the values gone meanwhile.
@@ -207,8 +209,6 @@ HarnessWindow {
             compare(distances(), ["------", "------"])
             compare(resetsEnabled(), [false, false])
             tryVerify(function () { return tripRequests() === 1 }, 5000)
-
-            device.sendCommand(OkiroEnums.GetTrip, 5100)
             tryCompare(dialog, "trip", 5100)
             compare(distances(), ["0.0 км", "310.0 км"])
             compare(DevSettings.dash.commonSettings.tripA, 5100)

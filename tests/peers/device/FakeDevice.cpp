@@ -17,12 +17,14 @@ enum : uint8_t {
     CmdSerialHashRequest = 1,
     CmdCheckSettingsSync = 4,
     CmdGetSettings = 5,
+    CmdChangeScreen = 11,
     CmdVerifiedOk = 18,
     CmdGetLogFilesList = 26,
     CmdGetLogFile = 27,
     CmdClearLogs = 28,
     CmdLogPacketVerify = 29,
     CmdLogPacketCrcBad = 30,
+    CmdGetTrip = 33,
     CmdDeviceSerialNum = 36,
     CmdCheckPdmSettingsSync = 43,
     CmdSettingsPasswordBad = 63,
@@ -42,13 +44,39 @@ constexpr int FlashBlockBytes = 16;
 constexpr uint32_t FlashPartialCrcBytes = 11264;
 enum : uint8_t {
     DataAllData = 0,
+    DataCommonSettings = 1,
+    DataAllSensors = 2,
+    DataAllCustomSensors = 3,
+    DataSkinsPositions = 4,
+    DataCustomAnalogSensors = 5,
     DataLogsFileList = 6,
     DataLogFile = 7,
     DataOkiroSerialNum = 8,
     DataPdmCommonSettings = 13,
     DataPdmDefaultCommonSettings = 20,
+    DataDashExtraSettings = 21,
     DataRefLap = 22,
 };
+
+// Where each section of the dash image lies: offset and size.
+struct Section
+{
+    int offset;
+    int size;
+};
+
+Section dashSection(uint8_t type)
+{
+    switch (type) {
+    case DataSkinsPositions: return {0, 2040};
+    case DataAllSensors: return {2040, 1920};
+    case DataAllCustomSensors: return {3960, 1920};
+    case DataCommonSettings: return {5880, 980};
+    case DataCustomAnalogSensors: return {6860, 9728};
+    case DataDashExtraSettings: return {16588, 12288};
+    default: return {0, 0};
+    }
+}
 
 constexpr int LegacyDashImageBytes = 16588;
 constexpr int ExtraMarkerOffset = 16588;
@@ -493,6 +521,11 @@ void FakeDevice::answer(const Received &m)
         if (m_role == Role::Dash && m.type == DataAllData
             && (plain.size() == DashImageBytes || plain.size() == LegacyDashImageBytes))
             m_image.replace(0, plain.size(), plain);
+        // A section goes into its place, so that the next sync check finds
+        // both sides alike.
+        const Section section = dashSection(m.type);
+        if (m_role == Role::Dash && section.size > 0 && plain.size() == section.size)
+            m_image.replace(section.offset, section.size, plain);
         if (m_role == Role::Pdm && (m.type == DataPdmCommonSettings || m.type == DataPdmDefaultCommonSettings)
             && plain.size() == PdmImageBytes)
             m_image = plain;
@@ -534,6 +567,18 @@ void FakeDevice::answer(const Received &m)
     case CmdDeviceSerialNum:
         if (!dash)
             sendCommand(CmdDeviceSerialNum, m_serial);
+        break;
+    case CmdChangeScreen:
+        // The dash shows that mode from now on and reports it at the next
+        // sync check.
+        if (dash) {
+            m_skinMode = uint8_t(m.parameter);
+            sendCommand(CmdVerifiedOk);
+        }
+        break;
+    case CmdGetTrip:
+        if (dash)
+            sendCommand(CmdGetTrip, m_trip);
         break;
     case CmdPrepareToFlash:
         if (m_role == Role::PdmBootLoader && m.parameter > FlashImageHeaderBytes) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // A stand-in for the dash, the module or the module's boot loader on a
-// loopback TCP port. It answers the requests the program relies on, can be
-// told to misbehave in named ways, and records every message it received so
-// a test can assert on what crossed the wire.
+// loopback TCP port. It answers the requests the program relies on (the
+// dash also its screen mode and trip requests, and it keeps every settings
+// section it receives), can be told to misbehave in named ways, and records
+// every message it received so a test can assert on what crossed the wire.
 //
 // Frames are built and read here with this file's own code, straight from
 // the header table (offsets 0 start, 1 action, 2 type, 3 sender, 4 parameter,
@@ -96,14 +97,19 @@ public:
     void setSerialNumber(uint32_t serial) { m_serial = serial; }
     void setBoardVersion(uint8_t version) { m_boardVersion = version; }
     void setBoardVariant(uint8_t variant) { m_boardVariant = variant; }
+    // The screen mode the dash shows; ChangeScreen sets it too.
     void setSkinMode(uint8_t mode) { m_skinMode = mode; }
+    uint8_t skinMode() const { return m_skinMode; }
+    // The trip counter the dash answers GetTrip with (hundreds of metres).
+    void setTrip(uint32_t trip) { m_trip = trip; }
     void setEepromOk(bool ok) { m_eepromOk = ok; }
     // A module with a settings password: settings requests and uploads whose
     // password area is not this 64-byte digest are refused with
     // SettingsPasswordBad. Empty: no password.
     void setPasswordDigest(const QByteArray &digest) { m_passwordDigest = digest; }
     // The device's settings image (sent for GetSettings, compared by the sync
-    // checks, replaced by a full upload).
+    // checks, replaced by a full upload; a dash section upload replaces its
+    // section).
     void setImage(const QByteArray &image) { m_image = image; }
     QByteArray image() const { return m_image; }
     // The dash's log list, sent for GetLogFilesList 1 (GetLogFilesList 0
@@ -197,6 +203,7 @@ private:
     uint8_t m_boardVersion = 3;
     uint8_t m_boardVariant = 2;
     uint8_t m_skinMode = 0;
+    uint32_t m_trip = 123456;
     bool m_eepromOk = true;
     QByteArray m_passwordDigest;
     QByteArray m_image;
