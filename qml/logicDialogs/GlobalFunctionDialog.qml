@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import OKIRO 1.0
+import "../utils/ConditionList.js" as ConditionList
 
 // One global function of the module: its conditions in order, each joined to
 // the one before by OR ("Или") or AND ("И"). Conditions are added and edited
@@ -18,7 +19,6 @@ BasicDialog {
     readonly property int conditionsCount: thisGlobalFunc ? thisGlobalFunc.functionsCount : 0
     property bool inited: false
 
-    readonly property int maxConditions: 16
     readonly property string editorUrl: "qrc:/OKIRO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
 
     // The condition editor open now, and what its save is for.
@@ -55,7 +55,7 @@ BasicDialog {
         inited = false
         functionsList.model = null
         functionsModel.clear()
-        if (thisGlobalFunc && conditionsCount <= maxConditions) {
+        if (thisGlobalFunc && conditionsCount <= ConditionList.maxConditions) {
             var order = thisGlobalFunc.functionsOrder
             for (var i = 0; i < conditionsCount; ++i)
                 functionsModel.append({ isAddNewButton: false, thisFunctionID: order[i] })
@@ -69,22 +69,13 @@ BasicDialog {
         DevSettings.pdm.functionsHasChanges = true
     }
 
-    // Bit `k - 1` joins condition k to the one before: set for AND.
     function operatorChanged(k, isAnd) {
-        if (!thisGlobalFunc || k < 1 || k >= conditionsCount)
-            return
-        var bit = 1 << (k - 1)
-        var operators = thisGlobalFunc.operatorsBetweenFunctions
-        thisGlobalFunc.operatorsBetweenFunctions = isAnd ? operators | bit : operators & ~bit
-        raiseChanges()
+        if (ConditionList.setOperator(thisGlobalFunc, k, isAnd))
+            raiseChanges()
     }
 
-    // A row's place is its own index, never looked up by its function id
-    // (an id may stand twice), and only a place that holds a condition.
     function conditionPlace(row) {
-        if (!thisGlobalFunc || removalPending || row.isAddNewButton)
-            return -1
-        return row.listBtnIndex < conditionsCount ? row.listBtnIndex : -1
+        return thisGlobalFunc ? ConditionList.place(row, conditionsCount, removalPending) : -1
     }
 
     function deleteCondition(row) {
@@ -119,60 +110,30 @@ BasicDialog {
     function showInternalFuncDialog(row) {
         if (!thisGlobalFunc || removalPending || openEditor)
             return
-        if (row.isAddNewButton && conditionsCount >= maxConditions) {
+        if (row.isAddNewButton && conditionsCount >= ConditionList.maxConditions) {
             infoDialog("Лимит 16 строчек!\nНо вы можете вложить одну глобальную функцию в другую...")
             return
         }
-        if (!row.isAddNewButton && row.thisFuncId >= MyDefines.max_PDM_FUNCTIONS_COUNT)
+        if (!row.isAddNewButton && !ConditionList.isFunctionId(row.thisFuncId))
             return
-        var component = Qt.createComponent(editorUrl)
-        if (component.status !== Component.Ready) {
-            console.warn("cannot open the condition editor: " + component.errorString())
-            return
-        }
         editedRowIndex = row.listBtnIndex
         countBeforeEdit = conditionsCount
-        var editor = component.createObject(oKiro, {
-                                                thisFunctionId: row.isAddNewButton ? 0 : row.thisFuncId,
-                                                isAddNew: row.isAddNewButton,
-                                                functionParent: OkiroEnums.FunctionParent_PdmGlobalFunction,
-                                                parentGlobalFunction: parentFuncId,
-                                                parentFunctionsCount: conditionsCount
-                                            })
+        var editor = ConditionList.openEditor(editorUrl, oKiro, {
+                                                  thisFunctionId: row.isAddNewButton ? 0 : row.thisFuncId,
+                                                  isAddNew: row.isAddNewButton,
+                                                  functionParent: OkiroEnums.FunctionParent_PdmGlobalFunction,
+                                                  parentGlobalFunction: parentFuncId,
+                                                  parentFunctionsCount: conditionsCount
+                                              })
         if (editor === null)
             return
         openEditor = editor
         editor.onAccepted.connect(conditionSaved)
     }
 
-    // The editor saved: a new condition was linked as the last one and is
-    // joined to the previous last by AND; an edited one is worded anew.
     function conditionSaved() {
-        var addRowIndex = functionsModel.count - 1
-        if (editedRowIndex !== addRowIndex) {
-            var edited = functionsList.itemAtIndex(editedRowIndex)
-            if (edited)
-                edited.updateRowContent()
-            return
-        }
-        if (!thisGlobalFunc || conditionsCount !== countBeforeEdit + 1)
-            return
-        var newId = thisGlobalFunc.functionsOrder[conditionsCount - 1]
-        if (addRowIndex >= 1)
-            thisGlobalFunc.operatorsBetweenFunctions = thisGlobalFunc.operatorsBetweenFunctions | (1 << (addRowIndex - 1))
-        functionsModel.insert(addRowIndex, { isAddNewButton: false, thisFunctionID: newId })
-        Qt.callLater(scrollToEnd)
-    }
-
-    function scrollToEnd() {
-        var from = functionsList.contentY
-        functionsList.positionViewAtEnd()
-        var to = functionsList.contentY
-        if (to === from)
-            return
-        functionsList.contentY = from
-        scrollAnimation.to = to
-        scrollAnimation.restart()
+        ConditionList.saved(thisGlobalFunc, functionsList, functionsModel, editedRowIndex, countBeforeEdit,
+                            scrollAnimation)
     }
 
     ListModel {

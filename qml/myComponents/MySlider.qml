@@ -72,8 +72,12 @@ Item {
         stepSize: control.stepSize
         snapMode: Slider.SnapAlways
 
+        // A value beyond a bound comes back as the bound, also when the
+        // track already stood there and so did not move.
         function takeValue() {
             value = control.value
+            if (value !== control.value)
+                control.value = value
         }
         function updateValue() {
             control.value = value

@@ -92,6 +92,11 @@ HarnessWindow {
             var slider = createSlider({ minimumValue: 100, maximumValue: 12000, stepSize: 100, value: 500 })
             slider.minimumValue = 600
             compare(slider.value, 600)
+            // A value set beyond the bound the track stands at comes back.
+            slider.seen = []
+            slider.value = 500
+            compare(slider.seen, [500, 600])
+            compare(findChild(slider, "valueLabel").text, "600")
             slider.minimumValue = 100
             slider.maximumValue = 550
             compare(slider.value, 550)
