@@ -104,6 +104,9 @@ HarnessWindow {
         function press(name, childName) {
             var control = part(name)
             var area = part("settingsArea")
+            // A control just shown or hidden moves the others at the next
+            // layout: lay them out first.
+            part("settingsColumn").forceLayout()
             area.ensureItemVisibleY(control, 0)
             var target = childName ? findChild(control, childName) : control
             tryVerify(function () {
