@@ -6,6 +6,8 @@ import OKIRO 1.0
 Flickable {
     id: flickable
 
+    // How many times a change of the bar's colour blinks it.
+    property int scrollbarBlinks: 5
     // Pages may restyle the bar; every new colour first blinks it.
     property Rectangle scrollbar: Rectangle {
         objectName: "scrollbar"
@@ -20,7 +22,7 @@ Flickable {
 
         Behavior on color {
             SequentialAnimation {
-                loops: 5
+                loops: flickable.scrollbarBlinks
                 ColorAnimation { from: "#2385b2"; to: "black"; duration: 300 }
                 ColorAnimation { from: "black"; to: "#2385b2"; duration: 300 }
             }
