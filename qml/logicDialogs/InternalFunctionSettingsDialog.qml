@@ -530,7 +530,7 @@ BasicDialog {
                 readonly property real controlsWidth: internalFunctionSettingsDialog.selectorWidth
                                                       + 10 * scaleX + edgeInfoButton.width
                 readonly property real labelWidth: formFlickable.width - controlsWidth - columnSpacing
-                                                   - 20 * scaleX
+                                                   - 30 * scaleX
 
                 columns: 2
                 columnSpacing: 20 * scaleX

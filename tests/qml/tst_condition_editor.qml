@@ -16,7 +16,6 @@ HarnessWindow {
         name: "ConditionEditor"
         when: windowShown
 
-        readonly property int freeSlot: takenSlots
         readonly property int internalBits: (1 << OkiroEnums.FunctionIsInternal)
                                             | (1 << OkiroEnums.FunctionIsInChannelRisingEdge)
 

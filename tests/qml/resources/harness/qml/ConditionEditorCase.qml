@@ -6,7 +6,8 @@ import OKIRO 1.0
 // (id `oKiro`): every test starts from the module's default settings with
 // slots 0 to `takenSlots` - 1 of the pool holding conditions (so a new one
 // takes slot `takenSlots`) and nothing pending, and leaves no editor,
-// message or fake module behind. open() creates the editor as its openers
+// message or fake module behind (nor changed dash settings, with
+// `resetsDash`). open() creates the editor as its openers
 // do; the helpers act on it as a user does and read what reached the model.
 TestCase {
     id: conditionEditorCase
@@ -14,6 +15,8 @@ TestCase {
     readonly property string editorUrl: "qrc:/OKIRO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
     readonly property var kernel: oKiro.oKiroKernel
     readonly property int takenSlots: 3
+    // The slot a new condition takes.
+    readonly property int freeSlot: takenSlots
 
     property var editor: null
     // How often the editor open now emitted onAccepted and onCanceled.
@@ -21,6 +24,9 @@ TestCase {
     property int canceledCount: 0
     // A fake module a test started; stopped after the test.
     property var device: null
+    // True: the dash's settings, which a test changed, go back to the
+    // defaults after each test.
+    property bool resetsDash: false
 
     function init() {
         kernel.loadDefaultPdmSettings(false)
@@ -38,6 +44,10 @@ TestCase {
             editor.destroy()
         editor = null
         closeMessages()
+        if (resetsDash) {
+            kernel.resetOkiroSettings()
+            DevSettings.dash.hasChanges = false
+        }
         if (device) {
             device.stop()
             device = null
