@@ -319,13 +319,20 @@ Rectangle {
 
     // Picks row `index` of a combo box of ours as a user does, through
     // `testCase`: opens its list, brings the row into view, clicks it and
-    // waits until the list has closed.
+    // waits until the list has closed. The list is sized and placed after it
+    // opens, which may move the row out of sight again: it is brought back
+    // until it stays wholly inside the list.
     function chooseInCombo(testCase, combo, index) {
         testCase.mouseClick(combo)
         testCase.tryCompare(combo.popup, "opened", true)
         var list = combo.popup.contentItem
-        list.positionViewAtIndex(index, ListView.Contain)
-        testCase.tryVerify(function () { return list.itemAtIndex(index) !== null })
+        testCase.tryVerify(function () {
+            list.positionViewAtIndex(index, ListView.Contain)
+            list.forceLayout()
+            var row = list.itemAtIndex(index)
+            return row !== null && row.y >= list.contentY - 0.5
+                    && row.y + row.height <= list.contentY + list.height + 0.5
+        })
         testCase.mouseClick(list.itemAtIndex(index))
         testCase.tryCompare(combo.popup, "visible", false)
     }

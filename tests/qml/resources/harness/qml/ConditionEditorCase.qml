@@ -152,16 +152,7 @@ TestCase {
         verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
         verify(box.visible && box.enabled, name + " can be used")
         bringIntoView(box)
-        mouseClick(box)
-        tryCompare(box.popup, "opened", true)
-        var rows = box.popup.contentItem
-        tryVerify(function () {
-            rows.positionViewAtIndex(index, ListView.Contain)
-            rows.forceLayout()
-            return rows.itemAtIndex(index) !== null
-        })
-        mouseClick(rows.itemAtIndex(index))
-        tryCompare(box.popup, "visible", false)
+        oKiro.chooseInCombo(conditionEditorCase, box, index)
     }
 
     // What the form shows: the rows that are visible, by the names of their
