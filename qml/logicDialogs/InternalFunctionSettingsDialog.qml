@@ -150,6 +150,10 @@ BasicDialog {
         fill(channelTypeModel, types)
     }
 
+    // Loads the condition once: a new one takes the first free slot (on a
+    // full pool the window has shown the limit and the editor closes), a
+    // stored one brings its times and time unit; then its channel type
+    // loads. An id outside the pool has nothing to edit: the editor closes.
     function updateAll() {
         if (isAddNew) {
             thisFunctionId = createNewFuncId(DevSettings.pdm.functions)

@@ -149,6 +149,16 @@ HarnessWindow {
             compare(editor.thisFunctionId, freeSlot)
         }
 
+        // An id outside the pool (a damaged list of a parent) has nothing
+        // to edit.
+        function test_idOutsideThePool() {
+            ignoreWarning(/no logic function 200/)
+            open({ thisFunctionId: 200, parentOutput: 0 })
+            waitClosed()
+            compare([acceptedCount, canceledCount], [0, 0])
+            compare(DevSettings.pdm.hasChanges, false)
+        }
+
         // ---- what each operator saves ----
 
         function test_saveByOperator_data() {

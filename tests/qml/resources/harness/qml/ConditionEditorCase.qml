@@ -70,7 +70,9 @@ TestCase {
             created(editor)
         editor.onAccepted.connect(function () { ++conditionEditorCase.acceptedCount })
         editor.onCanceled.connect(function () { ++conditionEditorCase.canceledCount })
-        tryCompare(editor, "opacity", 1)
+        // One that refused to open is already going.
+        if (!editor.isClosing)
+            tryCompare(editor, "opacity", 1)
         return editor
     }
 
