@@ -498,8 +498,9 @@ HarnessWindow {
                 })
             })
             tryVerify(function () { return blacks === 6 && Qt.colorEqual(bar.color, "#2385b2") }, 15000)
-            // Twelve changes of 300 ms.
-            verify(Date.now() - started >= 3600, "blinked for " + (Date.now() - started) + " ms")
+            // Twelve changes of 300 ms (the animations' clock may start a
+            // frame or two behind the wall clock).
+            verify(Date.now() - started >= 3500, "blinked for " + (Date.now() - started) + " ms")
             compare(part("formFlickable").scrollbarBlinks, 6)
         }
 
