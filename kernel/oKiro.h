@@ -316,6 +316,10 @@ public Q_SLOTS:
     void exportLog_iCloud(QString inputPath, int format);
     void finishLogExport(QString outputPath);
     QVariantMap findLapsInLog(QString inputPath);
+    // How many lap searches have driven the lap engine since the start: a
+    // page that keeps the number of its own search knows whether the
+    // engine's best lap is still that of its log.
+    int lapSearchCount() const;
     double getGpsDistance(double lat1, double lon1, double lat2, double lon2);
     QVariantMap getRefLapInfo();
     void setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply);
@@ -376,6 +380,7 @@ private:
     uint8_t m_devConnType = 0; // Connection_Wifi
     QString m_passWifi, m_ssidWifi, m_pdmPassWifi, m_pdmSsidWifi;
     GPS *m_gps = nullptr;
+    int m_lapSearchCount = 0;
     Logic *m_logic = nullptr;
     QVariantMap m_pdmDescriptionVariant2;
     QVariantMap m_pdmDescriptionVariant1;

@@ -183,8 +183,14 @@ QVariantMap oKiro::findLapsInLog(QString inputPath)
         Q_EMIT showInfoMessage(error);
         return LapFinder::fileErrorResult();
     }
+    ++m_lapSearchCount;
     LapFinder finder(*m_gps, [this](int percent) { Q_EMIT progressMoving(uint(percent)); });
     return finder.find(log, logSnapshot::dashStartPoint(dashImage()));
+}
+
+int oKiro::lapSearchCount() const
+{
+    return m_lapSearchCount;
 }
 
 double oKiro::getGpsDistance(double lat1, double lon1, double lat2, double lon2)
@@ -216,6 +222,11 @@ void oKiro::setRefLapLogFileData()
     const QByteArray record = packed.isEmpty()
             ? QByteArray()
             : container::unpack(packed, reflap::MaxRecordSize).value_or(QByteArray());
+    // A search without a finished lap leaves no lap to take: the stored
+    // reference lap (and the dash's) must not be replaced by nothing.
+    const std::optional<reflap::Record> lap = reflap::parse(record);
+    if (!lap || lap->header.pointCount == 0)
+        return;
     m_store.setValue(RefLapKey, record);
     m_store.sync();
     Q_EMIT refLapDataRecieved();

@@ -48,12 +48,14 @@ void storeDashStartPoint(float lat, float lon, float course)
 // A log of the older layout (no start line of its own) holding three laps
 // of the test circuit, its first fix at `startMs` into 15 June (UTC); a log
 // that runs past midnight goes on into 16 June. The first lap ends on fix
-// 460, 46 s after the first fix.
-QByteArray olderCircuitLog(int64_t startMs = 12 * 3600000LL)
+// 460, 46 s after the first fix; `fixLimit` keeps only that many fixes.
+QByteArray olderCircuitLog(int64_t startMs = 12 * 3600000LL, int fixLimit = -1)
 {
     gpstest::Circuit c;
     c.startMs = startMs;
     QList<gpstest::Fix> fixes = c.drive({{400, 0.3}, {420, 0.3}, {380, 0.3}, {400, 0.3}}, 40, 20);
+    if (fixLimit >= 0)
+        fixes = fixes.mid(0, fixLimit);
     QByteArray block;
     for (gpstest::Fix &f : fixes) {
         if (f.msOfDay >= kMsPerDay) {
@@ -180,6 +182,53 @@ private Q_SLOTS:
                  result.value(QStringLiteral("bestLapString")).toString());
         QCOMPARE(info2.value(QStringLiteral("isStartPointValid")).toBool(), true);
         QCOMPARE(kernel.property("refLapData").toMap(), info2);
+    }
+
+    // A search that finished no lap leaves nothing to take: the reference
+    // lap stored before stays, and nothing is announced or sent.
+    void bestLapOfASearchWithoutFinishedLap_data()
+    {
+        // Fixes of the circuit log in the second search: the first lap
+        // ends on fix 460, so 300 finish none.
+        QTest::addColumn<bool>("searchedBefore");
+        QTest::addColumn<int>("fixes");
+        QTest::newRow("fresh program, no lap finished") << false << 300;
+        QTest::newRow("after a search with laps, no lap finished") << true << 300;
+        QTest::newRow("after a search with laps, no GPS fix at all") << true << 0;
+    }
+    void bestLapOfASearchWithoutFinishedLap()
+    {
+        QFETCH(bool, searchedBefore);
+        QFETCH(int, fixes);
+        const gpstest::Circuit c;
+        storeDashStartPoint(float(c.startLat()), float(c.startLon()), float(c.startCourse()));
+        oKiro kernel;
+        QCOMPARE(kernel.lapSearchCount(), 0);
+        QByteArray kept;
+        if (searchedBefore) {
+            const QString full = ologtest::writeFile(m_dir.filePath(QStringLiteral("full.olog")),
+                                                     ologtest::pack(olderCircuitLog()));
+            QVERIFY(kernel.findLapsInLog(full).contains(QStringLiteral("bestLapMsec")));
+            kernel.setRefLapLogFileData();
+            kept = QSettings().value(QStringLiteral("refLapData")).toByteArray();
+            QVERIFY(kept.size() > reflap::HeaderSize);
+        }
+        const int before = kernel.lapSearchCount();
+
+        const QString shortLog = ologtest::writeFile(m_dir.filePath(QStringLiteral("short.olog")),
+                                                     ologtest::pack(olderCircuitLog(12 * 3600000LL, fixes)));
+        const QVariantMap result = kernel.findLapsInLog(shortLog);
+        QCOMPARE(kernel.lapSearchCount(), before + 1);
+        QVERIFY(!result.contains(QStringLiteral("bestLapMsec")));
+
+        QSignalSpy refLap(&kernel, &oKiro::refLapDataRecieved);
+        QSignalSpy info(&kernel, &oKiro::showInfoMessage);
+        kernel.setRefLapLogFileData();
+        QCOMPARE(refLap.count(), 0);
+        QCOMPARE(info.count(), 0);
+        QVERIFY(kernel.sendQueue()->entries().isEmpty());
+        QCOMPARE(QSettings().contains(QStringLiteral("refLapData")), searchedBefore);
+        QCOMPARE(QSettings().value(QStringLiteral("refLapData")).toByteArray(), kept);
     }
 
     void finishMomentInTheComputersZone_data()
