@@ -44,6 +44,7 @@ struct Options
     uint32_t seed = 12345;
     double centreLat = 55.70;
     double centreLon = 37.60;
+    bool olderHeader = false;   // the older layout (version 0): no start line of its own
 };
 
 // 64-bit linear congruential generator; uniform() in [0, 1).
@@ -223,6 +224,19 @@ inline QString customName(uint8_t id)
     return QStringLiteral("Датчик %1").arg(id - 99);
 }
 
+// The track's start line (the middle of the southern straight, heading
+// east) in a header's fields, as the newer layout records it.
+inline ologtest::Header startLine(const Options &o)
+{
+    const Track track(o);
+    const gpstest::Fix line = gpstest::offsetFix(o.centreLat, o.centreLon, -o.radius, 0);
+    ologtest::Header h;
+    h.lat = float(line.lat);
+    h.lon = float(line.lon);
+    h.course = float(track.at(0).course);
+    return h;
+}
+
 // The uncompressed log data.
 inline QByteArray logData(const Options &o)
 {
@@ -271,14 +285,11 @@ inline QByteArray logData(const Options &o)
     if (o.timeChannel)
         channels.append(ologtest::Channel(200, QByteArray(qsizetype(records) * 8, '\0')));
 
-    const Track track(o);
-    const gpstest::Fix line = gpstest::offsetFix(o.centreLat, o.centreLon, -o.radius, 0);
-    ologtest::Header h;
+    if (o.olderHeader)
+        return ologtest::olderLog(o.logRate, records, channels);
+    ologtest::Header h = startLine(o);
     h.logRate = o.logRate;
     h.recordCount = records;
-    h.lat = float(line.lat);
-    h.lon = float(line.lon);
-    h.course = float(track.at(0).course);
     return ologtest::currentLog(h, channels);
 }
 

@@ -1,5 +1,6 @@
 #include "QmlHarness.h"
 
+#include "CircuitLog.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -220,6 +221,32 @@ QByteArray HarnessRecord::readFile(const QString &path) const
 QByteArray HarnessRecord::packContainer(const QByteArray &bytes) const
 {
     return qCompress(bytes);
+}
+
+QByteArray HarnessRecord::unpackContainer(const QByteArray &packed) const
+{
+    const QByteArray contents = qUncompress(packed);
+    return contents.isNull() ? QByteArray("") : contents;
+}
+
+QVariantMap HarnessRecord::writeCircuitLog(const QString &path, const QVariantMap &options) const
+{
+    // A light log unless asked otherwise: the laps are in the GPS channel.
+    circuitlog::Options o;
+    o.seconds = options.value(QStringLiteral("seconds"), 600).toDouble();
+    o.logRate = uint8_t(options.value(QStringLiteral("rate"), 25).toUInt());
+    o.pitLap = options.value(QStringLiteral("pitLap"), o.pitLap).toInt();
+    o.olderHeader = options.value(QStringLiteral("olderHeader"), false).toBool();
+    o.seed = options.value(QStringLiteral("seed"), o.seed).toUInt();
+    o.sensorChannels = options.value(QStringLiteral("sensorChannels"), 2).toInt();
+    o.moduleState = options.value(QStringLiteral("moduleState"), false).toBool();
+    const QByteArray packed = qCompress(circuitlog::logData(o));
+    const ologtest::Header line = circuitlog::startLine(o);
+    return {{QStringLiteral("written"), writeFile(path, packed)},
+            {QStringLiteral("size"), packed.size()},
+            {QStringLiteral("startPointLat"), line.lat},
+            {QStringLiteral("startPointLon"), line.lon},
+            {QStringLiteral("startPointCourse"), line.course}};
 }
 
 QVariant HarnessRecord::evaluateInFreshEngine(const QString &expression) const

@@ -83,6 +83,18 @@ public:
     Q_INVOKABLE bool writeFile(const QString &path, const QByteArray &bytes) const;
     Q_INVOKABLE QByteArray readFile(const QString &path) const;
     Q_INVOKABLE QByteArray packContainer(const QByteArray &bytes) const;
+    // The bytes a compressed container holds (empty when it holds none).
+    Q_INVOKABLE QByteArray unpackContainer(const QByteArray &packed) const;
+    // Writes a packed log of the generated circuit (the native tests'
+    // generator) at `path`. `options` may set "seconds" (the log's length,
+    // 600), "rate" (Hz, 25), "pitLap" (the lap of the long pit stop that
+    // breaks it off, counted from the first crossing; -1 none; 20),
+    // "olderHeader" (the older layout without a start line of its own;
+    // false), "seed" (another car on the same track: other lap times; 12345),
+    // "sensorChannels" (2) and "moduleState" (the module's channel; false).
+    // Returns { written, size } and the track's start line as the newer
+    // header records it: { startPointLat, startPointLon, startPointCourse }.
+    Q_INVOKABLE QVariantMap writeCircuitLog(const QString &path, const QVariantMap &options) const;
 
     // Types `text` into the window that has the focus, one key press and
     // release per character, each carrying the character as a keyboard of
