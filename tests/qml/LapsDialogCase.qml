@@ -12,17 +12,19 @@ LogsDialogCase {
     id: lapsCase
 
     readonly property string lapsUrl: "qrc:/OKIRO/qml/dialogs/LapsLogDialog.qml"
-    // The laps pages openLaps() made, oldest first (destroyed ones too).
+    // The laps pages openLaps() made, oldest first, as { page, gone }.
     property var lapsPages: []
+    // Turns text into a URL and back, as a url property of a dialog does.
+    property url urlProbe
 
     function cleanup() {
         cleanUpLaps()
     }
 
     function cleanUpLaps() {
-        lapsPages.forEach(function (page) {
-            if (page)
-                page.destroy()
+        lapsPages.forEach(function (entry) {
+            if (!entry.gone)
+                entry.page.destroy()
         })
         lapsPages = []
         closePopups()
@@ -32,12 +34,14 @@ LogsDialogCase {
 
     // Message pop-ups left open would take the next test's clicks.
     function closePopups() {
-        for (var i = window.data.length - 1; i >= 0; --i) {
-            var child = window.data[i]
-            if (child && child.objectName === "popup" && typeof child.dialogTitle === "string")
-                child.destroy()
+        for (var round = 0; round < 10; ++round) {
+            var shown = findChild(window, "popup")
+            if (shown === null || typeof shown.dialogTitle !== "string")
+                break
+            shown.destroy()
+            tryVerify(function () { return findChild(window, "popup") !== shown }, 5000)
         }
-        tryVerify(function () { return window.lastDialog === null }, 5000)
+        compare(window.lastDialog, null)
     }
 
     // ---- logs ----
@@ -73,6 +77,12 @@ LogsDialogCase {
         window.oKiroKernel.applyNewOkiroSettings()
     }
 
+    // `text` as a url property hands it back.
+    function urlText(text) {
+        urlProbe = text
+        return String(urlProbe)
+    }
+
     // ---- pages ----
 
     // A laps page on `path`, opened as the window's showLapsLogDialog does,
@@ -80,9 +90,17 @@ LogsDialogCase {
     function openLaps(path, isExternalFile) {
         var page = window.openDialog(lapsUrl, { logFilePath: path, isExternalFile: isExternalFile === true })
         verify(page !== null)
-        lapsPages = lapsPages.concat([page])
+        noteLapsPage(page)
         waitAnalysed(page)
         return page
+    }
+    // Keeps `page` for cleanup(); gives { page, gone }, gone once it was
+    // destroyed.
+    function noteLapsPage(page) {
+        var entry = { page: page, gone: false }
+        page.Component.destruction.connect(function () { entry.gone = true })
+        lapsPages = lapsPages.concat([entry])
+        return entry
     }
     function waitAnalysed(page) {
         tryVerify(function () { return page.logInfo !== undefined && !page.isLoading }, 10000)
@@ -128,7 +146,7 @@ LogsDialogCase {
     function answer(name, text) {
         var shown = popup()
         if (text !== undefined) {
-            mouseClick(findChild(shown.contentItem, "textInput"))
+            mouseClick(findChild(shown.background, "textInput") || findChild(shown.contentItem, "textInput"))
             verify(harness.typeText(text))
         }
         var button = findChild(shown.background, name) || findChild(shown.contentItem, name)

@@ -55,7 +55,7 @@ HarnessWindow {
             }
             oKiro.Window.window.frameSwapped.connect(noteFrame)
             page = oKiro.openDialog(lapsUrl, { logFilePath: log.path, isExternalFile: false })
-            lapsPages = [page]
+            noteLapsPage(page)
             compare(page.isLoading, true)
             compare(page.logInfo, undefined)
             waitAnalysed(page)

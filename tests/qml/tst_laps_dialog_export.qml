@@ -1,0 +1,220 @@
+import QtQuick 2.15
+import QtTest 1.2
+import Qt.labs.platform 1.1 as Platform
+import OKIRO 1.0
+
+// The laps page's first group: the export format it remembers, the export
+// of the log through the file dialog (or the phone's own place), and the
+// deletion of the log with the log files dialog beneath.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string fileDialogUrl: "qrc:/OKIRO/qml/myComponents/DesktopFileDialog.qml"
+
+    LapsDialogCase {
+        id: testCase
+        name: "LapsDialogExport"
+        window: oKiro
+
+        readonly property var formatTexts: ["формат CSV (Epifan, EcuEdit, ...)", "формат CSV + сжатие gzip",
+                                            "формат olog(oKiro)", "формат LD(I2)"]
+        readonly property string exportedText: "Успешно экспортирован лог\n"
+
+        function initTestCase() {
+            harness.redirect(oKiro.fileDialogUrl, "qrc:/harness/qml/FileDialogStandIn.qml")
+        }
+
+        function cleanup() {
+            cleanUpLaps()
+            AppSettings.lastLogExportFolder = ""
+            AppSettings.lastLogExportFileFormat = 0
+        }
+
+        function comboTexts(combo) {
+            var texts = []
+            for (var i = 0; i < combo.model.count; ++i)
+                texts.push(combo.model.get(i).text)
+            return texts
+        }
+        function desktopUrl() {
+            return String(Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation))
+        }
+        // Opens the page's file dialog with its export button.
+        function openExport(page) {
+            var dialog = lapsPart(page, "fileDialog")
+            var opened = dialog.openCount
+            click(page, "convertLogBtn")
+            compare(dialog.openCount, opened + 1)
+            compare(dialog.visible, true)
+            return dialog
+        }
+
+        // The stored format is shown when the page opens and is not stored
+        // again; the fourth format exists on the desktop only, and a stored
+        // one the list lacks shows the first.
+        function test_storedFormat_data() {
+            return [
+                { tag: "desktop, nothing stored", mobile: false, stored: undefined, shown: 0, count: 4 },
+                { tag: "desktop, LD stored", mobile: false, stored: 3, shown: 3, count: 4 },
+                { tag: "phone, LD stored", mobile: true, stored: 3, shown: 0, count: 3 },
+                { tag: "phone, gzip stored", mobile: true, stored: 1, shown: 1, count: 3 }
+            ]
+        }
+        function test_storedFormat(data) {
+            oKiro.setUp(data.mobile ? 2340 : 1280, data.mobile ? 1080 : 800, data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            if (data.stored !== undefined)
+                AppSettings.lastLogExportFileFormat = data.stored
+            var writes = []
+            var noteWrite = function () { writes.push(AppSettings.lastLogExportFileFormat) }
+            AppSettings.lastLogExportFileFormatChanged.connect(noteWrite)
+            var log = storeLog("format.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            AppSettings.lastLogExportFileFormatChanged.disconnect(noteWrite)
+            var combo = lapsPart(page, "formatCombo")
+            compare(comboTexts(combo), formatTexts.slice(0, data.count))
+            compare(combo.currentIndex, data.shown)
+            compare(combo.currentText, formatTexts[data.shown])
+            compare(combo.enabled, true)
+            compare(writes, [])
+            compare(AppSettings.lastLogExportFileFormat, data.stored === undefined ? 0 : data.stored)
+        }
+
+        // A format chosen is stored at once and shown by the next page.
+        function test_chosenFormatStays() {
+            var log = storeLog("format.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), 3)
+            compare(AppSettings.lastLogExportFileFormat, 3)
+            page.destroyBasicDialog()
+            tryVerify(function () { return lapsPages[0].gone }, 5000)
+            var again = openLaps(log.path)
+            compare(lapsPart(again, "formatCombo").currentText, "формат LD(I2)")
+        }
+
+        // The first export opens on the desktop with the log's name without
+        // its extension; a cancelled one remembers the folder shown last.
+        function test_cancelledExportRemembersTheFolder() {
+            var log = storeLog("гонка.1.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            var dialog = openExport(page)
+            compare(String(dialog.folder), desktopUrl())
+            compare(String(dialog.currentFile), urlText(desktopUrl() + "/" + encodeURIComponent("гонка.1")))
+            compare(dialog.title, "Укажите куда сохранить файл")
+            compare(dialog.fileMode, Platform.FileDialog.SaveFile)
+            compare(dialog.nameFilters, ["Comma separated (*.csv)"])
+
+            var elsewhere = urlText(fileUrl(harness.makeFolder("elsewhere")))
+            dialog.reject(elsewhere)
+            compare(AppSettings.lastLogExportFolder, elsewhere)
+            tryVerify(function () { return harness.storedValue("lastLogExportFolder") === elsewhere }, 5000)
+            compare(harness.fileNames(harness.makeFolder("elsewhere")), [])
+            compare(String(openExport(page).folder), elsewhere)
+            compare(infoMessages, [])
+        }
+
+        // Each format lands in the chosen folder (whose name the URL
+        // carries encoded), the kernel names the file it wrote, and the next
+        // export opens there.
+        function test_exports_data() {
+            return [
+                { tag: "CSV", format: 0, chosen: "run.csv", landed: ["run.csv"], filter: "Comma separated (*.csv)" },
+                { tag: "CSV with gzip", format: 1, chosen: "run.csv", landed: ["run.csv.gzip"], filter: "Comma separated (*.csv)" },
+                { tag: "the log itself", format: 2, chosen: "run.olog", landed: ["run.olog"], filter: "oKiro log file (*.olog)" },
+                { tag: "LD", format: 3, chosen: "run.ld", landed: ["run.ld"], filter: "LD log file (*.ld)" }
+            ]
+        }
+        function test_exports(data) {
+            var log = storeLog("export.olog", { seconds: 300, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), data.format)
+            var folder = harness.makeFolder("проба #1 50%")
+            var dialog = openExport(page)
+            compare(dialog.nameFilters, [data.filter])
+            dialog.accept(fileUrl(folder + "/" + data.chosen))
+            var message = exportedText + folder + "/" + data.landed[0]
+            tryVerify(function () { return infoMessages.indexOf(message) >= 0 }, 20000)
+            compare(harness.fileNames(folder), data.landed)
+            verify(harness.readFile(folder + "/" + data.landed[0]).byteLength > 0)
+            var folderUrl = urlText(fileUrl(folder))
+            compare(AppSettings.lastLogExportFolder, folderUrl)
+            compare(String(openExport(page).folder), folderUrl)
+            compare(String(dialog.currentFile), urlText(fileUrl(folder) + "/export"))
+            if (data.format === 2)
+                verify(sameBytes(harness.readFile(folder + "/run.olog"), harness.readFile(localFile("export.olog").apath)))
+        }
+
+        // The page stays usable while the kernel exports: a second export
+        // starts before the first has ended, and both end with their
+        // message.
+        function test_exportsOverlap() {
+            var log = storeLog("overlap.olog", { seconds: 1800, rate: 25, sensorChannels: 20 })
+            var page = openLaps(log.path)
+            var folder = harness.makeFolder("overlap")
+            openExport(page).accept(fileUrl(folder + "/first.csv"))
+            compare(page.isLoading, false)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), 3)
+            openExport(page).accept(fileUrl(folder + "/second.ld"))
+            tryVerify(function () {
+                return infoMessages.indexOf(exportedText + folder + "/first.csv") >= 0
+                        && infoMessages.indexOf(exportedText + folder + "/second.ld") >= 0
+            }, 30000)
+            compare(harness.fileNames(folder), ["first.csv", "second.ld"])
+            compare(page.isLoading, false)
+        }
+
+        // On a phone the kernel chooses the place: no file dialog (here,
+        // without a phone's export folder, its refusal is what comes back).
+        function test_phoneExport() {
+            oKiro.setUp(2340, 1080, true)
+            tryCompare(oKiro, "sizeApplied", true)
+            var log = storeLog("phone.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            click(page, "convertLogBtn")
+            tryVerify(function () { return infoMessages.length === 1 }, 5000)
+            verify(infoMessages[0].indexOf("недостаточно привелегий") >= 0, infoMessages[0])
+            compare(lapsPart(page, "fileDialog").openCount, 0)
+        }
+
+        // Deleting the log: asked first; cancelled, nothing happens;
+        // confirmed, the file goes, the page closes and the log files dialog
+        // beneath loses its tile.
+        function test_deleteWithTheLogFilesDialogBeneath() {
+            var log = storeLog("удалить.olog", { seconds: 120, rate: 10 })
+            open()
+            compare(part("localListView").count, 2)
+            mouseClick(localTile(1))
+            compare(oKiro.callsOf("showLapsLogDialog"), [[log.path, false]])
+            var page = openLaps(log.path, false)
+
+            click(page, "deleteBtn")
+            var question = popup()
+            compare([question.dialogTitle, question.dialogText, question.isCancelBtnVisible],
+                    ["Внимание", "Вы действительно хотите удалить файл лога?", true])
+            answer("cancelBtn")
+            verify(localFile("удалить.olog") !== null)
+            compare(page.isClosing, false)
+
+            click(page, "deleteBtn")
+            answer("okBtn")
+            compare(localFile("удалить.olog"), null)
+            tryVerify(function () { return lapsPages[0].gone }, 5000)
+            compare(part("localListView").count, 1)
+            verify(part("emptyNote").visible)
+            compare(dialogGone, false)
+        }
+
+        // A log opened from outside the program cannot be deleted here; it
+        // exports as any other.
+        function test_externalLog() {
+            var log = writeLog("outside.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path, true)
+            compare(lapsPart(page, "deleteBtn").enabled, false)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), 2)
+            var folder = harness.makeFolder("outside copy")
+            openExport(page).accept(fileUrl(folder + "/copy.olog"))
+            tryVerify(function () { return infoMessages.indexOf(exportedText + folder + "/copy.olog") >= 0 }, 5000)
+            verify(sameBytes(harness.readFile(folder + "/copy.olog"), harness.readFile(log.path)))
+        }
+    }
+}
