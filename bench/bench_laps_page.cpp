@@ -1,0 +1,239 @@
+// Times the opening of the laps page in the program's own window on a
+// generated one-hour circuit log at 50 records per second (40 sensor
+// channels, GPS driving laps of a 2 km circuit with a pit stop, module
+// state, the time channel), as the log files dialog opens it: each run calls
+// the window's showLapsLogDialog and measures, from the call, the first
+// frame (the page with its loading view), the end of the lap search (the
+// lap list filled and the loading view gone), the frame that shows the list,
+// and the longest pause between two frames until then (the search holds the
+// user interface thread); then the page is closed. Printed: the first run,
+// then the median and the worst of the others, with the lap search alone
+// (the kernel's findLapsInLog, called directly) for comparison.
+//
+// It runs in a sandbox of its own (data folder, settings store), with the
+// default dash settings and every device address on a closed loopback port,
+// so that nothing is dialled. Run it like the program, inside a private
+// network namespace, for instance:
+//
+//   unshare -n env QT_QPA_PLATFORM=offscreen build/bench/bench_laps_page [--runs N] [--minutes M] [--rate HZ]
+#include "CircuitLog.h"
+#include "CompressedContainer.h"
+#include "MyMacApplication.h"
+#include "OkiroEnums.h"
+#include "QmlRegistration.h"
+#include "TestEnvironment.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int WaitLimitMs = 30000;
+
+bool waitFor(const std::function<bool()> &done, int limitMs = WaitLimitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void settle(QQuickWindow *window, int quietMs = 400)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { quiet.restart(); });
+    waitFor([&] { return quiet.elapsed() >= quietMs; });
+    QObject::disconnect(connection);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "bench: %s\n", what);
+    return 1;
+}
+
+// The page's search has run and its loading view has gone.
+bool analysed(QQuickItem *page)
+{
+    return page->property("logInfo").isValid() && !page->property("isLoading").toBool();
+}
+
+struct Run {
+    double firstFrameMs = 0;
+    double searchedMs = 0;
+    double shownMs = 0;
+    double longestPauseMs = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    okiro::test::prepareEnvironment();
+    okiro::prepareQuickEnvironment();
+    MyMacApplication app(argc, argv);
+    okiro::test::prepareApplication();
+
+    QCommandLineParser parser;
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("openings to time"),
+                                        QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption minutesOption(QStringLiteral("minutes"), QStringLiteral("length of the log"),
+                                           QStringLiteral("m"), QStringLiteral("60"));
+    const QCommandLineOption rateOption(QStringLiteral("rate"), QStringLiteral("records per second"),
+                                        QStringLiteral("hz"), QStringLiteral("50"));
+    parser.addOptions({runsOption, minutesOption, rateOption});
+    parser.addHelpOption();
+    parser.process(app);
+    const int runs = std::max(2, parser.value(runsOption).toInt());
+
+    {
+        QSettings store;
+        store.setValue(QStringLiteral("lastDeviceIdSelected"), int(oKiroEnums::Device_oKiro7));
+        // The kernel's offline hint would cover the window.
+        store.setValue(QStringLiteral("teach1"), 3);
+        store.sync();
+    }
+
+    circuitlog::Options options;
+    options.logRate = uint8_t(parser.value(rateOption).toInt());
+    options.seconds = parser.value(minutesOption).toDouble() * 60;
+    const QString logPath = QDir(okiro::test::sandboxPath()).filePath(QStringLiteral("bench-laps.olog"));
+    {
+        QFile file(logPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(container::pack(circuitlog::logData(options))) < 0)
+            return fail("the log could not be written");
+    }
+
+    okiro::registerQmlTypes();
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(okiro::kMainWindowUrl));
+    if (engine.rootObjects().size() != 1)
+        return fail("the main window did not load");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return fail("the main window is no window");
+    window->resize(1280, 800);
+    window->show();
+    if (!waitFor([&] { return window->isExposed(); }))
+        return fail("the window was never shown");
+    settle(window);
+
+    // The lap search alone, as the page calls it.
+    auto *kernel = window->findChild<QObject *>(QStringLiteral("oKiroKernel"));
+    if (!kernel)
+        return fail("no kernel");
+    std::vector<double> searches;
+    int laps = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QVariantMap result;
+        QMetaObject::invokeMethod(kernel, "findLapsInLog", Q_RETURN_ARG(QVariantMap, result), Q_ARG(QString, logPath));
+        searches.push_back(double(timer.nsecsElapsed()) / 1e6);
+        laps = result.value(QStringLiteral("lapsCount")).toInt();
+    }
+    if (laps == 0)
+        return fail("the log has no laps");
+
+    std::vector<Run> measured;
+    for (int i = 0; i < runs; ++i) {
+        settle(window);
+        QElapsedTimer timer;
+        timer.start();
+        std::mutex framesLock;
+        std::vector<qint64> frames;
+        qint64 calledNs = -1;
+        const auto connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                const std::lock_guard<std::mutex> lock(framesLock);
+                if (calledNs >= 0)
+                    frames.push_back(timer.nsecsElapsed() - calledNs);
+            },
+            Qt::DirectConnection);
+        const auto framesSoFar = [&] {
+            const std::lock_guard<std::mutex> lock(framesLock);
+            return frames;
+        };
+        {
+            const std::lock_guard<std::mutex> lock(framesLock);
+            calledNs = timer.nsecsElapsed();
+        }
+        QMetaObject::invokeMethod(window, "showLapsLogDialog", Q_ARG(QVariant, logPath), Q_ARG(QVariant, false));
+        QPointer<QQuickItem> page = window->findChild<QQuickItem *>(QStringLiteral("lapsLogDialog"));
+        if (!page)
+            return fail("the window opened no laps page");
+        Run run;
+        if (!waitFor([&] { return !framesSoFar().empty(); }))
+            return fail("no frame was drawn");
+        if (!waitFor([&] { return analysed(page); }))
+            return fail("the page never showed its laps");
+        const qint64 searchedNs = timer.nsecsElapsed() - calledNs;
+        if (page->findChild<QObject *>(QStringLiteral("workingModel"))->property("count").toInt() != laps)
+            return fail("the page shows another number of laps");
+        if (!waitFor([&] { return framesSoFar().back() > searchedNs; }))
+            return fail("no frame after the search");
+        QObject::disconnect(connection);
+        const std::vector<qint64> drawn = framesSoFar();
+        run.firstFrameMs = double(drawn.front()) / 1e6;
+        run.searchedMs = double(searchedNs) / 1e6;
+        qint64 longest = drawn.front();
+        for (size_t f = 1; f < drawn.size(); ++f) {
+            longest = std::max(longest, drawn[f] - drawn[f - 1]);
+            if (drawn[f] > searchedNs) {
+                run.shownMs = double(drawn[f]) / 1e6;
+                break;
+            }
+        }
+        run.longestPauseMs = double(longest) / 1e6;
+        measured.push_back(run);
+
+        QMetaObject::invokeMethod(page, "destroyBasicDialog");
+        if (!waitFor([&] { return page.isNull(); }))
+            return fail("the page did not close");
+    }
+
+    std::vector<double> first, searched, shown, pauses;
+    for (size_t i = 1; i < measured.size(); ++i) {
+        first.push_back(measured[i].firstFrameMs);
+        searched.push_back(measured[i].searchedMs);
+        shown.push_back(measured[i].shownMs);
+        pauses.push_back(measured[i].longestPauseMs);
+    }
+    std::printf("laps page on a %.0f min log at %d Hz (%d laps), %d runs, window 1280 x 800, platform %s\n",
+                options.seconds / 60, int(options.logRate), laps, runs, qPrintable(QGuiApplication::platformName()));
+    std::printf("  lap search alone:   %7.1f ms median\n", median(searches));
+    std::printf("  first opening:      loading view %7.1f ms, list shown %7.1f ms\n", measured[0].firstFrameMs,
+                measured[0].shownMs);
+    std::printf("  later openings:     loading view %7.1f ms median, %7.1f ms worst\n", median(first),
+                *std::max_element(first.begin(), first.end()));
+    std::printf("                      search done  %7.1f ms median; list shown %7.1f ms median, %7.1f ms worst\n",
+                median(searched), median(shown), *std::max_element(shown.begin(), shown.end()));
+    std::printf("                      longest pause between frames %7.1f ms median\n", median(pauses));
+    return 0;
+}
