@@ -18,64 +18,18 @@
 //   unshare -n env QT_QPA_PLATFORM=offscreen build/bench/bench_laps_page [--runs N] [--minutes M] [--rate HZ]
 #include "CircuitLog.h"
 #include "CompressedContainer.h"
-#include "MyMacApplication.h"
-#include "OkiroEnums.h"
-#include "QmlRegistration.h"
+#include "ProgramWindowBench.h"
 #include "TestEnvironment.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QSettings>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <mutex>
-#include <vector>
 
 namespace {
 
-constexpr int WaitLimitMs = 30000;
-
-bool waitFor(const std::function<bool()> &done, int limitMs = WaitLimitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-void settle(QQuickWindow *window, int quietMs = 400)
-{
-    QElapsedTimer quiet;
-    quiet.start();
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { quiet.restart(); });
-    waitFor([&] { return quiet.elapsed() >= quietMs; });
-    QObject::disconnect(connection);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-int fail(const char *what)
-{
-    std::fprintf(stderr, "bench: %s\n", what);
-    return 1;
-}
+using namespace windowbench;
 
 // The page's search has run and its loading view has gone.
 bool analysed(QQuickItem *page)
@@ -111,14 +65,6 @@ int main(int argc, char *argv[])
     parser.process(app);
     const int runs = std::max(2, parser.value(runsOption).toInt());
 
-    {
-        QSettings store;
-        store.setValue(QStringLiteral("lastDeviceIdSelected"), int(oKiroEnums::Device_oKiro7));
-        // The kernel's offline hint would cover the window.
-        store.setValue(QStringLiteral("teach1"), 3);
-        store.sync();
-    }
-
     circuitlog::Options options;
     options.logRate = uint8_t(parser.value(rateOption).toInt());
     options.seconds = parser.value(minutesOption).toDouble() * 60;
@@ -129,19 +75,10 @@ int main(int argc, char *argv[])
             return fail("the log could not be written");
     }
 
-    okiro::registerQmlTypes();
     QQmlApplicationEngine engine;
-    engine.load(QUrl(okiro::kMainWindowUrl));
-    if (engine.rootObjects().size() != 1)
-        return fail("the main window did not load");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQuickWindow *window = openProgramWindow(engine);
     if (!window)
-        return fail("the main window is no window");
-    window->resize(1280, 800);
-    window->show();
-    if (!waitFor([&] { return window->isExposed(); }))
-        return fail("the window was never shown");
-    settle(window);
+        return 1;
 
     // The lap search alone, as the page calls it.
     auto *kernel = window->findChild<QObject *>(QStringLiteral("oKiroKernel"));
@@ -163,54 +100,28 @@ int main(int argc, char *argv[])
     std::vector<Run> measured;
     for (int i = 0; i < runs; ++i) {
         settle(window);
-        QElapsedTimer timer;
-        timer.start();
-        std::mutex framesLock;
-        std::vector<qint64> frames;
-        qint64 calledNs = -1;
-        const auto connection = QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [&] {
-                const std::lock_guard<std::mutex> lock(framesLock);
-                if (calledNs >= 0)
-                    frames.push_back(timer.nsecsElapsed() - calledNs);
-            },
-            Qt::DirectConnection);
-        const auto framesSoFar = [&] {
-            const std::lock_guard<std::mutex> lock(framesLock);
-            return frames;
-        };
-        {
-            const std::lock_guard<std::mutex> lock(framesLock);
-            calledNs = timer.nsecsElapsed();
-        }
+        FrameRecorder recorder(window);
+        recorder.start();
         QMetaObject::invokeMethod(window, "showLapsLogDialog", Q_ARG(QVariant, logPath), Q_ARG(QVariant, false));
         QPointer<QQuickItem> page = window->findChild<QQuickItem *>(QStringLiteral("lapsLogDialog"));
         if (!page)
             return fail("the window opened no laps page");
         Run run;
-        if (!waitFor([&] { return !framesSoFar().empty(); }))
+        if (!waitFor([&] { return !recorder.frames().empty(); }))
             return fail("no frame was drawn");
         if (!waitFor([&] { return analysed(page); }))
             return fail("the page never showed its laps");
-        const qint64 searchedNs = timer.nsecsElapsed() - calledNs;
+        const qint64 searchedNs = recorder.sinceStartNs();
         if (page->findChild<QObject *>(QStringLiteral("workingModel"))->property("count").toInt() != laps)
             return fail("the page shows another number of laps");
-        if (!waitFor([&] { return framesSoFar().back() > searchedNs; }))
+        // The frame that shows the list.
+        if (!waitFor([&] { return recorder.frames().back() > searchedNs; }))
             return fail("no frame after the search");
-        QObject::disconnect(connection);
-        const std::vector<qint64> drawn = framesSoFar();
+        const std::vector<qint64> drawn = recorder.frames();
         run.firstFrameMs = double(drawn.front()) / 1e6;
         run.searchedMs = double(searchedNs) / 1e6;
-        qint64 longest = drawn.front();
-        for (size_t f = 1; f < drawn.size(); ++f) {
-            longest = std::max(longest, drawn[f] - drawn[f - 1]);
-            if (drawn[f] > searchedNs) {
-                run.shownMs = double(drawn[f]) / 1e6;
-                break;
-            }
-        }
-        run.longestPauseMs = double(longest) / 1e6;
+        run.shownMs = double(*std::find_if(drawn.begin(), drawn.end(), [&](qint64 f) { return f > searchedNs; })) / 1e6;
+        run.longestPauseMs = double(recorder.longestPause(searchedNs)) / 1e6;
         measured.push_back(run);
 
         QMetaObject::invokeMethod(page, "destroyBasicDialog");

@@ -18,59 +18,22 @@
 //
 // --users N names the first N user sensors (as a user with many of them),
 // so that more rows lie below the fold.
-#include "MyMacApplication.h"
-#include "OkiroEnums.h"
-#include "QmlRegistration.h"
+#include "ProgramWindowBench.h"
 #include "TestEnvironment.h"
 
 #include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJSValue>
-#include <QQmlApplicationEngine>
 #include <QQmlListReference>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 
 #include <time.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <mutex>
-#include <vector>
-
 namespace {
 
+using namespace windowbench;
+
 constexpr double FirstFrameGoalMs = 100;
-constexpr int WaitLimitMs = 20000;
-
-// Runs the event loop until `done` holds (checked after every event batch
-// and at least every 5 ms) or the limit passes; returns whether it held.
-bool waitFor(const std::function<bool()> &done, int limitMs = WaitLimitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// Lets the window draw until nothing has changed on it for `quietMs`.
-void settle(QQuickWindow *window, int quietMs = 400)
-{
-    QElapsedTimer quiet;
-    quiet.start();
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { quiet.restart(); });
-    waitFor([&] { return quiet.elapsed() >= quietMs; });
-    QObject::disconnect(connection);
-}
-
 QQuickItem *findItem(QObject *root, const QString &name)
 {
     return root->findChild<QQuickItem *>(name);
@@ -89,12 +52,6 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The settings stack the window holds while the settings are open.
@@ -154,12 +111,6 @@ bool pageComplete(QQuickItem *page)
     return built == count || extent >= wanted;
 }
 
-int fail(const char *what)
-{
-    std::fprintf(stderr, "bench: %s\n", what);
-    return 1;
-}
-
 struct Run {
     double firstFrameMs = 0;
     double firstFrameCpuMs = 0;
@@ -186,27 +137,10 @@ int main(int argc, char *argv[])
     parser.process(app);
     const int runs = std::max(2, parser.value(runsOption).toInt());
 
-    {
-        QSettings store;
-        store.setValue(QStringLiteral("lastDeviceIdSelected"), int(oKiroEnums::Device_oKiro7));
-        // The kernel's offline hint would cover the window.
-        store.setValue(QStringLiteral("teach1"), 3);
-        store.sync();
-    }
-
-    okiro::registerQmlTypes();
     QQmlApplicationEngine engine;
-    engine.load(QUrl(okiro::kMainWindowUrl));
-    if (engine.rootObjects().size() != 1)
-        return fail("the main window did not load");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQuickWindow *window = openProgramWindow(engine);
     if (!window)
-        return fail("the main window is no window");
-    window->resize(1280, 800);
-    window->show();
-    if (!waitFor([&] { return window->isExposed(); }))
-        return fail("the window was never shown");
-    settle(window);
+        return 1;
 
     const int users = parser.value(usersOption).toInt();
     if (users > 0) {
@@ -238,51 +172,26 @@ int main(int argc, char *argv[])
         if (!row)
             return fail("the menu has no row for the page");
         settle(window);
-        // Frames are noted where they are drawn (the render thread of a
-        // threaded render loop), from the click on.
-        QElapsedTimer timer;
-        timer.start();
-        std::mutex framesLock;
-        std::vector<qint64> frames;
-        qint64 clickedNs = -1;
-        const auto connection = QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [&] {
-                const std::lock_guard<std::mutex> lock(framesLock);
-                if (clickedNs >= 0)
-                    frames.push_back(timer.nsecsElapsed() - clickedNs);
-            },
-            Qt::DirectConnection);
-        const auto framesSoFar = [&] {
-            const std::lock_guard<std::mutex> lock(framesLock);
-            return frames;
-        };
+        // Frames from the click on.
+        FrameRecorder recorder(window);
         const double cpuStart = threadCpuMs();
-        {
-            const std::lock_guard<std::mutex> lock(framesLock);
-            clickedNs = timer.nsecsElapsed();
-        }
+        recorder.start();
         click(window, row);
         QQuickItem *page = currentPage(stack);
         if (page == menu)
             return fail("the row opened no page");
         Run run;
-        if (!waitFor([&] { return !framesSoFar().empty(); }))
+        if (!waitFor([&] { return !recorder.frames().empty(); }))
             return fail("no frame was drawn");
         run.firstFrameCpuMs = threadCpuMs() - cpuStart;
         if (!waitFor([&] { return pageComplete(page); }))
             return fail("the page was not built");
-        const qint64 completeNs = timer.nsecsElapsed() - clickedNs;
+        const qint64 completeNs = recorder.sinceStartNs();
         // The frame that shows it.
-        if (!waitFor([&] { return framesSoFar().back() > completeNs; }))
+        if (!waitFor([&] { return recorder.frames().back() > completeNs; }))
             return fail("no frame after the list was built");
-        QObject::disconnect(connection);
-        const std::vector<qint64> drawn = framesSoFar();
-        run.firstFrameMs = double(drawn.front()) / 1e6;
-        qint64 longest = drawn.front();
-        for (size_t f = 1; f < drawn.size(); ++f)
-            longest = std::max(longest, drawn[f] - drawn[f - 1]);
-        run.longestPauseMs = double(longest) / 1e6;
+        run.firstFrameMs = double(recorder.frames().front()) / 1e6;
+        run.longestPauseMs = double(recorder.longestPause(completeNs)) / 1e6;
         run.completeMs = double(completeNs) / 1e6;
         measured.push_back(run);
 

@@ -1,0 +1,154 @@
+#pragma once
+
+// What the benchmarks of pages in the program's own window share: waiting
+// on the event loop, letting the window settle, noting the frames it draws,
+// and opening the window itself in the run's sandbox with the dash selected.
+
+#include "MyMacApplication.h"
+#include "OkiroEnums.h"
+#include "QmlRegistration.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace windowbench {
+
+constexpr int WaitLimitMs = 30000;
+
+// Runs the event loop until `done` holds (checked after every event batch
+// and at least every 5 ms) or the limit passes; returns whether it held.
+inline bool waitFor(const std::function<bool()> &done, int limitMs = WaitLimitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Lets the window draw until nothing has changed on it for `quietMs`.
+inline void settle(QQuickWindow *window, int quietMs = 400)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { quiet.restart(); });
+    waitFor([&] { return quiet.elapsed() >= quietMs; });
+    QObject::disconnect(connection);
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+inline int fail(const char *what)
+{
+    std::fprintf(stderr, "bench: %s\n", what);
+    return 1;
+}
+
+// Notes the frames the window draws from start() on, where they are drawn
+// (the render thread of a threaded render loop), in ns since start().
+class FrameRecorder
+{
+public:
+    explicit FrameRecorder(QQuickWindow *window)
+    {
+        m_timer.start();
+        m_connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                if (m_startNs >= 0)
+                    m_frames.push_back(m_timer.nsecsElapsed() - m_startNs);
+            },
+            Qt::DirectConnection);
+    }
+    ~FrameRecorder() { QObject::disconnect(m_connection); }
+    FrameRecorder(const FrameRecorder &) = delete;
+    FrameRecorder &operator=(const FrameRecorder &) = delete;
+
+    void start()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_startNs = m_timer.nsecsElapsed();
+    }
+    qint64 sinceStartNs() const
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_timer.nsecsElapsed() - m_startNs;
+    }
+    std::vector<qint64> frames() const
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_frames;
+    }
+    // The longest time from the start to the first frame or between two
+    // frames, up to the first frame after `untilNs`.
+    qint64 longestPause(qint64 untilNs) const
+    {
+        const std::vector<qint64> drawn = frames();
+        qint64 longest = drawn.empty() ? 0 : drawn.front();
+        for (size_t f = 1; f < drawn.size(); ++f) {
+            longest = std::max(longest, drawn[f] - drawn[f - 1]);
+            if (drawn[f] > untilNs)
+                break;
+        }
+        return longest;
+    }
+
+private:
+    QElapsedTimer m_timer;
+    mutable std::mutex m_lock;
+    std::vector<qint64> m_frames;
+    qint64 m_startNs = -1;
+    QMetaObject::Connection m_connection;
+};
+
+// Selects the dash for the program's next start (without the kernel's
+// offline hint, which would cover the window), loads the main window into
+// `engine`, shows it at 1280 x 800 and lets it settle. Null, after saying
+// why, when it cannot.
+inline QQuickWindow *openProgramWindow(QQmlApplicationEngine &engine)
+{
+    {
+        QSettings store;
+        store.setValue(QStringLiteral("lastDeviceIdSelected"), int(oKiroEnums::Device_oKiro7));
+        store.setValue(QStringLiteral("teach1"), 3);
+        store.sync();
+    }
+    okiro::registerQmlTypes();
+    engine.load(QUrl(okiro::kMainWindowUrl));
+    if (engine.rootObjects().size() != 1) {
+        fail("the main window did not load");
+        return nullptr;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window) {
+        fail("the main window is no window");
+        return nullptr;
+    }
+    window->resize(1280, 800);
+    window->show();
+    if (!waitFor([&] { return window->isExposed(); })) {
+        fail("the window was never shown");
+        return nullptr;
+    }
+    settle(window);
+    return window;
+}
+
+} // namespace windowbench
