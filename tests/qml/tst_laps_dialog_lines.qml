@@ -145,6 +145,8 @@ HarnessWindow {
             else if (data.link === "pdm")
                 device = oKiro.connectDevice(testCase, "pdm")
             var page = openLaps(log.path)
+            // The module's link is up: the device it leads to is what refuses.
+            compare(oKiroKernel.oKiroStatus, data.link === "" ? 0 : 1)
             click(page, "applyBestLapBtn")
             var question = popup()
             if (data.link !== "dash") {
