@@ -4,7 +4,8 @@
 // arguments: which calibrations fit an input, who holds a digital input,
 // the wording of a CAN input slot and the byte range of a CAN value. The
 // enumeration values come in through `E` (OkiroEnums), the model objects as
-// the page reads them.
+// the page reads them. The pages that give the digital inputs to lamps and
+// actions name the owners with the same catalogue and action names.
 
 // The CAN input slot of a sensor: the standard sensors use their own id,
 // the user sensors 100..131 the slots 32..63.
@@ -109,13 +110,19 @@ function actionName(actionIndex) {
     return actionIndex >= 0 && actionIndex < names.length ? names[actionIndex] : "действие #" + (actionIndex + 1)
 }
 
-// A lamp's catalogue name, or its slot number when the catalogue has none.
-function lampName(lampsInfo, lampIndex) {
+// A lamp's catalogue name; null for a lamp the catalogue does not list.
+function catalogueLampName(lampsInfo, lampIndex) {
     for (var i = 0; i < lampsInfo.length; ++i) {
         if (lampsInfo[i].lampIndex === lampIndex)
             return lampsInfo[i].lampName
     }
-    return "индикатор #" + lampIndex
+    return null
+}
+
+// A lamp's catalogue name, or its slot number when the catalogue has none.
+function lampName(lampsInfo, lampIndex) {
+    var name = catalogueLampName(lampsInfo, lampIndex)
+    return name !== null ? name : "индикатор #" + lampIndex
 }
 
 // Who reads digital input `input`: the first lamp (slot 0 is no lamp), else
