@@ -77,6 +77,7 @@ BaseChannelConfigDialog {
                 objectName: "actionRow"
 
                 readonly property int currentActionIndex: actionIndex
+                readonly property int rowIndex: index
                 readonly property var action: actionsConfigDialog.actionsConfig[currentActionIndex]
                 readonly property bool hasUnselectedCombo: channelInCombo.focusHighlight && channelInCombo.visible
                 readonly property bool showsOkiroInputs: selectedChannelType() === OkiroEnums.ChannelType_oKiroInputsState
@@ -302,9 +303,16 @@ BaseChannelConfigDialog {
                                         channelInCombo.focusHighlight = true
                                     actionRow.channelTypeChanged(false)
                                 }
-                                // Set up once the list has its model, after the
-                                // event that made the row.
-                                Component.onCompleted: Qt.callLater(actionRow.initRowFromAction)
+                                // Set up after the event that made the row; a row
+                                // already replaced by then (its index -1, or gone)
+                                // is left alone.
+                                Component.onCompleted: {
+                                    var row = actionRow
+                                    Qt.callLater(function () {
+                                        if (row.rowIndex >= 0)
+                                            row.initRowFromAction()
+                                    })
+                                }
                             }
 
                             MyComboBox {

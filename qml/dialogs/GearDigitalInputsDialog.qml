@@ -10,7 +10,6 @@ BaseChannelConfigDialog {
     id: gearDigitalInputsDialog
     objectName: "gearDigitalInputsDialog"
 
-    readonly property var customCanSettings: DevSettings.dash.extra.customCan
     readonly property var gearShortName: ["N", "R", "P", "D", "M", "1", "2", "3", "4", "5", "6", "7", "8"]
     readonly property var gearFullName: ["Нейтраль", "Задний ход", "Парковка", "Drive", "Ручной режим",
         "Первая передача", "Вторая передача", "Третья передача", "Четвертая передача", "Пятая передача",
@@ -59,9 +58,9 @@ BaseChannelConfigDialog {
     ListModel {
         id: channelTypeModel
         objectName: "channelTypeModel"
-        ListElement { text: "Нет"; channelTypeIndex: 0 }
-        ListElement { text: "Цифровые входы oKiro"; channelTypeIndex: 12 }
-        ListElement { text: "CAN цифровые входы oKiro"; channelTypeIndex: 29 }
+        ListElement { text: "Нет"; channelTypeIndex: OkiroEnums.ChannelType_DisabledFunction }
+        ListElement { text: "Цифровые входы oKiro"; channelTypeIndex: OkiroEnums.ChannelType_oKiroInputsState }
+        ListElement { text: "CAN цифровые входы oKiro"; channelTypeIndex: OkiroEnums.ChannelType_oKiroCanbusDigitalInput }
     }
 
     Rectangle {

@@ -59,9 +59,9 @@ BaseChannelConfigDialog {
     ListModel {
         id: channelTypeModel
         objectName: "channelTypeModel"
-        ListElement { text: "Нет"; channelTypeIndex: 0 }
-        ListElement { text: "Цифровые входы oKiro"; channelTypeIndex: 12 }
-        ListElement { text: "CAN цифровые входы oKiro"; channelTypeIndex: 29 }
+        ListElement { text: "Нет"; channelTypeIndex: OkiroEnums.ChannelType_DisabledFunction }
+        ListElement { text: "Цифровые входы oKiro"; channelTypeIndex: OkiroEnums.ChannelType_oKiroInputsState }
+        ListElement { text: "CAN цифровые входы oKiro"; channelTypeIndex: OkiroEnums.ChannelType_oKiroCanbusDigitalInput }
     }
 
     Rectangle {

@@ -55,6 +55,21 @@ HarnessWindow {
             compare(texts(control(4, "channelTypeCombo"))[4], "Кейпад 2 -> Blink Marine 12 (Link, Ecumaster...)")
         }
 
+        // New settings in quick succession: each rebuild replaces the rows
+        // before the ones it replaced have set themselves up; the last rows
+        // show the records.
+        function test_rebuildsInQuickSuccession() {
+            openActions()
+            store(action(2), { inChannelType: 12, inChannel: 3, isInverse: true })
+            kernel.newConfigDownloadedFromOkiro()
+            kernel.newConfigDownloadedFromOkiro()
+            driver.waitRows()
+            tryVerify(function () { return isSetUp(driver.row(2)) })
+            compare(control(2, "channelInCombo").currentText, inputEntry(3))
+            verify(control(2, "invertCheckbox").checked)
+            verify(!flagged())
+        }
+
         // ---- lists and writes ----
 
         // "Сброс пиков" takes input #4: the other rows list it greyed with

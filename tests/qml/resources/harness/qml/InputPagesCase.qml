@@ -9,8 +9,11 @@ import OKIRO 1.0
 // program's settings stack and waits until all its rows are set up; the
 // helpers find rows and controls, write fixture records and answer the
 // message pop-up. `announcements` counts the page's digitalInputsBusyStateChanged.
+// Any warning fails the test.
 TestCase {
     id: inputPagesCase
+
+    when: windowShown
 
     readonly property var kernel: oKiro.oKiroKernel
     readonly property var page: driver.page
@@ -24,6 +27,8 @@ TestCase {
     readonly property SignalSpy announcementSpy: SignalSpy { signalName: "digitalInputsBusyStateChanged" }
 
     function init() {
+        // A script error of a page shows only as a warning.
+        failOnWarning(/./)
         kernel.resetOkiroSettings()
         DevSettings.dash.hasChanges = false
         oKiro.openerCalls = []
