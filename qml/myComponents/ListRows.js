@@ -20,3 +20,9 @@ function allIndexes(view) {
         indexes.push(i)
     return indexes
 }
+
+// Whether the view still exists: a view destroyed meanwhile has lost its
+// functions.
+function alive(view) {
+    return view !== null && view !== undefined && typeof view.forceLayout === "function"
+}

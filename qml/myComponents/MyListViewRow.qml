@@ -72,10 +72,16 @@ Rectangle {
         var moved = targetListView.itemAtIndex(from)
         if (moved)
             moved.blinkColor()
+        // The view may be gone by then (its page closed at once).
         Qt.callLater(function () {
+            if (!rows.alive(targetListView))
+                return
             targetListView.forceLayout()
             rows.refresh(targetListView, [from, to])
-            Qt.callLater(function () { targetListView.positionViewAtIndex(to, ListView.Center) })
+            Qt.callLater(function () {
+                if (rows.alive(targetListView))
+                    targetListView.positionViewAtIndex(to, ListView.Center)
+            })
         })
     }
 
