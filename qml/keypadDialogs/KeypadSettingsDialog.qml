@@ -364,6 +364,8 @@ BasicDialog {
         contentWidth: width
         contentHeight: grid.height + 2 * grid.y
         boundsBehavior: Flickable.StopAtBounds
+        // Nothing to scroll while the grid fits.
+        scrollbar.visible: contentHeight > height
 
         Column {
             id: grid
