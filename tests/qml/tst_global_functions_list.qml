@@ -427,8 +427,14 @@ HarnessWindow {
             var started = Date.now()
             openPage()
             var opened = Date.now() - started
-            console.log("200 entries: the page stood open after " + opened + " ms")
             compare(list().count, 200)
+            // The rows alone, built again as new settings would have them.
+            started = Date.now()
+            page.updateView()
+            list().forceLayout()
+            var rebuilt = Date.now() - started
+            console.log("200 entries: the page stood open after " + opened + " ms (its fade-in included); "
+                        + "the rows were rebuilt in " + rebuilt + " ms")
             compare(row(0).thisFuncId, 199)
             var last = row(199)
             compare(last.thisFuncId, 0)
