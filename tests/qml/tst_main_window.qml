@@ -328,7 +328,7 @@ RealWindowCase {
             { tag: "showRpmWarningDialog", call: function () { win.showRpmWarningDialog() },
               name: "warningDialog", props: {} },
             { tag: "gearSettingsDialogShow", call: function () { win.gearSettingsDialogShow() },
-              name: "gearSettingsDialog", props: { isFromAllSensorsConfigDialog: false } },
+              name: "gearSettingsDialog", props: { isFromAllSensorsConfigDialog: false }, overlay: true },
             { tag: "showLogsSettingsDialog", call: function () { win.showLogsSettingsDialog() },
               name: "logsSettingsDialog", props: {} },
             { tag: "showTripConfigDialog", call: function () { win.showTripConfigDialog() },
