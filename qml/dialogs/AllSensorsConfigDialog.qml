@@ -189,7 +189,10 @@ BasicDialog {
         customBackButtonFunction = true
         console.log("customCanPopup.canSensorIndex", customCanPopup.canSensorIndex)
         var input = customCanSettings.canAnalogInputs[customCanPopup.canSensorIndex]
-        customCanContent.ensure().load(input, SensorSources.filterOf(customCanSettings, input))
+        var editor = customCanContent.ensure()
+        editor.load(input)
+        editor.loadTable(input)
+        input.isInputEnabled = true
         customCanPopup.isInited = true
         customCanPopup.isActive = true
     }
@@ -455,530 +458,59 @@ BasicDialog {
                 objectName: "customCanContent"
                 anchors.fill: parent
                 start: sensorsInputsConfigDialog.firstFrameShown
-                sourceComponent: Item {
+                sourceComponent: CanValueEditor {
                     id: canEditor
 
-                    // The byte offsets the value may start at: both bytes of a
-                    // 16-bit value lie inside the frame.
-                    readonly property var offsetRange: SensorSources.byteIndexRange(swapBytesCombo.enabled,
-                                                                                   swapBytesCombo.currentIndex === 1)
-                    // True while a field is given back its stored value: no edit.
-                    property bool restoring: false
+                    block: customCanSettings
+                    inputIndex: customCanPopup.canSensorIndex
+                    isInited: customCanPopup.isInited
 
-                    // The slot being edited, read anew at every write.
-                    function editedInput() {
-                        return customCanSettings.canAnalogInputs[customCanPopup.canSensorIndex]
+                    // ---- the user table ----
+
+                    BasicLabel {
+                        id: tpLbl4
+                        objectName: "tpLbl4"
+                        x: tableGroup.x
+                        anchors.bottom: tableGroup.top
+                        anchors.bottomMargin: 4 * AppStyle.pixelScale
+                        color: "#1a1a1a"
+                        text: "Таблица, датчик"
+                    }
+                    MyGroup {
+                        id: tableGroup
+                        objectName: "tableGroup"
+                        x: canEditor.timeoutGroup.x
+                        y: canEditor.timeoutGroup.y + canEditor.timeoutGroup.height + canEditor.groups.titleGap
+                        width: canEditor.groups.groupWidth
+                        height: canEditor.conversionGroup.y + canEditor.conversionGroup.height - y
+
+                        MyComboBox {
+                            id: analogTableCANCombo
+                            objectName: "analogTableCANCombo"
+                            anchors.centerIn: parent
+                            width: tableGroup.width * 0.95
+                            height: canEditor.groups.controlHeight
+                            model: analogTablesListModel
+                            // Never while the panel is loaded or closed, so
+                            // that rebuilding the list writes nothing.
+                            enabled: customCanPopup.isInited && customCanPopup.isActive
+                            onCurrentIndexChanged: {
+                                if (!enabled || currentIndex < 0 || currentIndex >= analogTablesListModel.count)
+                                    return
+                                forceActiveFocus()
+                                customCanSettings.hasChanges = true
+                                canEditor.editedInput().analogTableId = analogTablesListModel.get(currentIndex).tableId
+                            }
+                        }
                     }
 
-                    // The controls take `input` (reading received message
-                    // `filter`, or null), in this order; the repairs of the
-                    // mask raise no change flag, the others do.
-                    function load(input, filter) {
-                        var fullMask = input.isSize16Bit ? 0xFFFF : 0xFF
-                        if (input.dataMask === 0)
-                            input.dataMask = fullMask
-                        console.log("dataMask", input.dataMask)
-
-                        hexMaskField.intTo = fullMask
-                        hexMaskField.intValue = input.dataMask
-                        hexMaskField.enabled = !input.isSignedValue
-                        // A signed value is always taken whole.
-                        if (input.isSignedValue) {
-                            hexMaskField.intValue = fullMask
-                            input.dataMask = fullMask
-                        }
-
-                        // Held in 16 bits, entered and shown unsigned.
-                        forceValueIntField.intValue = input.dataValueOnTimeout & 0xFFFF
-
-                        for (var size = 0; size < dataSizeModel.count; ++size) {
-                            var row = dataSizeModel.get(size)
-                            if (row.isSize16Bit === input.isSize16Bit && row.signed === input.isSignedValue)
-                                dataSizeCombo.currentIndex = size
-                        }
-
+                    // The slot's table, shown while the panel is loaded.
+                    function loadTable(input) {
                         analogTableCANCombo.currentIndex = 0
                         for (var table = 0; table < analogTablesListModel.count; ++table) {
                             if (analogTablesListModel.get(table).tableId === input.analogTableId) {
                                 analogTableCANCombo.currentIndex = table
                                 break
-                            }
-                        }
-
-                        swapBytesCombo.enabled = input.isSize16Bit
-                        swapBytesCombo.currentIndex = input.isSize16Bit && input.isSwapBytes ? 1 : 0
-                        console.log("swapBytesCombo.currentIndex", swapBytesCombo.currentIndex)
-
-                        // The range follows the byte order just set.
-                        var byteIndex = input.dataByteIndex
-                        if (byteIndex >= byteOffsetSpinBox.minimumValue && byteIndex <= byteOffsetSpinBox.maximumValue) {
-                            byteOffsetSpinBox.value = byteIndex
-                        } else {
-                            byteOffsetSpinBox.value = byteOffsetSpinBox.minimumValue
-                            input.dataByteIndex = byteOffsetSpinBox.minimumValue
-                            customCanSettings.hasChanges = true
-                        }
-                        console.log("byteOffsetSpinBox.value", byteOffsetSpinBox.value)
-
-                        forceStateRadioBtn.checked = input.isSetValueOnTimeout
-                        lastStateRadioBtn.checked = !input.isSetValueOnTimeout
-
-                        if (input.dataValueMultiplier === 0) {
-                            input.dataValueMultiplier = 1
-                            customCanSettings.hasChanges = true
-                        }
-                        if (input.dataValueDivider === 0) {
-                            input.dataValueDivider = 1
-                            customCanSettings.hasChanges = true
-                        }
-                        multiplierField.intValue = input.dataValueMultiplier
-                        dividerField.intValue = input.dataValueDivider
-                        offsetField.intValue = input.dataValueOffset
-                        multiplierField.enabled = true
-                        dividerField.enabled = true
-                        offsetField.enabled = true
-
-                        // An index above 60 is none the dash reads (the record
-                        // keeps six bits of it).
-                        frameIdSpinBox.enabled = false
-                        if (input.frameId > frameIdSpinBox.maximumValue) {
-                            input.frameId = 0
-                            customCanSettings.hasChanges = true
-                        }
-                        frameIdSpinBox.value = input.frameId
-                        frameIdSpinBox.enabled = filter !== null && filter.isFrameSet
-
-                        input.isInputEnabled = true
-                    }
-
-                    // A size chosen by the user: the full mask of the size, low
-                    // byte first; the offset range follows, and an offset it
-                    // moves is written.
-                    function sizeChosen() {
-                        if (!customCanPopup.isInited || dataSizeCombo.currentIndex < 0)
-                            return
-                        var row = dataSizeModel.get(dataSizeCombo.currentIndex)
-                        dataSizeCombo.forceActiveFocus()
-                        customCanSettings.hasChanges = true
-                        var input = editedInput()
-                        input.isSize16Bit = row.isSize16Bit
-                        input.isSignedValue = row.signed
-                        var fullMask = row.isSize16Bit ? 0xFFFF : 0xFF
-                        // Disabled, the field writes nothing itself.
-                        hexMaskField.enabled = false
-                        hexMaskField.intTo = fullMask
-                        hexMaskField.intValue = fullMask
-                        input.dataMask = fullMask
-                        hexMaskField.enabled = !row.signed
-                        input.isSetupByMask = false
-                        input.isSwapBytes = false
-                        // The order goes back to low byte first before the range
-                        // widens to the whole frame.
-                        swapBytesCombo.currentIndex = 0
-                        swapBytesCombo.enabled = row.isSize16Bit
-                    }
-
-                    // A number field `field` shows `value` again, without an edit.
-                    function showStored(field, value) {
-                        restoring = true
-                        field.intValue = value
-                        restoring = false
-                    }
-
-                    ListModel {
-                        id: dataSizeModel
-                        objectName: "dataSizeModel"
-                        ListElement { text: "8bit(unsigned)"; isSize16Bit: false; signed: false }
-                        ListElement { text: "8bit(signed)"; isSize16Bit: false; signed: true }
-                        ListElement { text: "16bit(unsigned)"; isSize16Bit: true; signed: false }
-                        ListElement { text: "16bit(signed)"; isSize16Bit: true; signed: true }
-                    }
-                    ListModel {
-                        id: byteOrderModel
-                        ListElement { text: "младший байт первый(LS first)" }
-                        ListElement { text: "поменять местами(MS first, старший байт первый)" }
-                    }
-
-                    Column {
-                        anchors.fill: parent
-                        topPadding: 10 * AppStyle.pixelScale
-                        spacing: 5 * AppStyle.pixelScale
-
-                        CanBytePicture {
-                            id: linkg4Hint
-                            objectName: "linkg4Hint"
-                            width: parent.width * 0.8
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            byteOffset: byteOffsetSpinBox.value
-                            is16Bit: hexMaskField.intTo === 0xFFFF
-                            isSwapped: swapBytesCombo.currentIndex === 1
-                            mask: hexMaskField.intValue
-                        }
-
-                        // Scrolls where a phone's screen is too low for the groups.
-                        MyFlickable {
-                            id: lowerArea
-                            objectName: "lowerArea"
-                            width: parent.width
-                            height: canEditor.height - y
-                            contentWidth: width
-                            contentHeight: Math.max(height, groups.height)
-                            interactive: groups.height > height
-                            clip: true
-                            scrollbar.visible: interactive
-
-                            Item {
-                                id: groups
-
-                                readonly property real third: width / 3
-                                readonly property real groupWidth: 0.8 * third
-                                readonly property real titleGap: AppStyle.basicFontSize + 12 * AppStyle.pixelScale
-                                readonly property real controlHeight: 50 * AppStyle.pixelScale
-                                readonly property real controlWidth: 250 * AppStyle.pixelScale
-
-                                width: lowerArea.width
-                                height: conversionGroup.y + conversionGroup.height + 10 * AppStyle.pixelScale
-
-                                // ---- where the value lies ----
-
-                                BasicLabel {
-                                    id: tpLbl1
-                                    objectName: "tpLbl1"
-                                    x: sourceGroup.x
-                                    anchors.bottom: sourceGroup.top
-                                    anchors.bottomMargin: 4 * AppStyle.pixelScale
-                                    color: "#1a1a1a"
-                                    text: "CAN источник"
-                                }
-                                MyGroup {
-                                    id: sourceGroup
-                                    objectName: "sourceGroup"
-                                    x: 0.16 * groups.third
-                                    y: conversionGroup.y
-                                    width: groups.groupWidth
-                                    height: conversionGroup.height
-
-                                    Column {
-                                        id: sourceColumn
-                                        anchors.centerIn: parent
-                                        spacing: 20 * AppStyle.pixelScale
-
-                                        BasicLabel {
-                                            objectName: "byteLabel"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            horizontalAlignment: Text.AlignHCenter
-                                            font.pixelSize: 22 * AppStyle.pixelScale
-                                            text: dataSizeCombo.currentIndex < 2 ? "Байт" : "Младший байт"
-                                        }
-                                        MySpinBox {
-                                            id: byteOffsetSpinBox
-                                            objectName: "byteOffsetSpinBox"
-                                            height: groups.controlHeight
-                                            width: groups.controlWidth
-                                            uppercase: false
-                                            units: "Байт"
-                                            spinStepSize: 1
-                                            minimumValue: canEditor.offsetRange.from
-                                            maximumValue: canEditor.offsetRange.to
-                                            value: 0
-                                            // A move that a new range forces is written too.
-                                            onValueChanged: {
-                                                if (!customCanPopup.isInited)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().dataByteIndex = value
-                                            }
-                                        }
-                                        MyComboBox {
-                                            id: dataSizeCombo
-                                            objectName: "dataSizeCombo"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            enabled: true
-                                            model: dataSizeModel
-                                            onCurrentIndexChanged: canEditor.sizeChosen()
-                                        }
-                                        MyComboBox {
-                                            id: swapBytesCombo
-                                            objectName: "swapBytesCombo"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            model: byteOrderModel
-                                            onCurrentIndexChanged: {
-                                                if (!customCanPopup.isInited || currentIndex < 0)
-                                                    return
-                                                forceActiveFocus()
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().isSwapBytes = currentIndex === 1
-                                            }
-                                        }
-                                        BasicLabel {
-                                            objectName: "frameIdLabel"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            horizontalAlignment: Text.AlignHCenter
-                                            font.pixelSize: 22 * AppStyle.pixelScale
-                                            text: "Индекс в цепочке:"
-                                        }
-                                        MySpinBox {
-                                            id: frameIdSpinBox
-                                            objectName: "frameIdSpinBox"
-                                            height: groups.controlHeight
-                                            width: groups.controlWidth
-                                            enabled: false
-                                            uppercase: false
-                                            spinStepSize: 1
-                                            minimumValue: 0
-                                            maximumValue: 60
-                                            value: 0
-                                            // Loaded while disabled; enabled only on a chain of frames.
-                                            onValueChanged: {
-                                                if (!enabled)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().frameId = value
-                                            }
-                                        }
-                                    }
-                                }
-
-                                // ---- how it is converted ----
-
-                                BasicLabel {
-                                    id: tpLbl2
-                                    objectName: "tpLbl2"
-                                    x: conversionGroup.x
-                                    anchors.bottom: conversionGroup.top
-                                    anchors.bottomMargin: 4 * AppStyle.pixelScale
-                                    color: "#1a1a1a"
-                                    text: "Конвертация данных"
-                                }
-                                MyGroup {
-                                    id: conversionGroup
-                                    objectName: "conversionGroup"
-                                    x: groups.third + 0.1 * groups.third
-                                    y: groups.titleGap + 10 * AppStyle.pixelScale
-                                    width: groups.groupWidth
-                                    height: Math.max(conversionColumn.implicitHeight, sourceColumn.implicitHeight)
-                                            + topPadding + bottomPadding
-
-                                    Column {
-                                        id: conversionColumn
-                                        anchors.centerIn: parent
-                                        spacing: 12 * AppStyle.pixelScale
-
-                                        BasicLabel {
-                                            width: groups.controlWidth
-                                            text: "1.Маска"
-                                        }
-                                        HexTextField {
-                                            id: hexMaskField
-                                            objectName: "hexMaskField"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            placeholderText: "HEX"
-                                            intFrom: 1
-                                            intTo: 0xFF
-                                            // Follows each keystroke; a mask of 0 is
-                                            // taken although the border is red.
-                                            onIntValueChanged: {
-                                                if (!customCanPopup.isInited || intValue > intTo || !enabled)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                var input = canEditor.editedInput()
-                                                input.dataMask = intValue
-                                                input.isSetupByMask = intValue !== intTo
-                                            }
-                                        }
-                                        BasicLabel {
-                                            width: groups.controlWidth
-                                            text: "2.Множитель"
-                                        }
-                                        IntTextField {
-                                            id: multiplierField
-                                            objectName: "multiplierField"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            placeholderText: "множитель"
-                                            intFrom: -32768
-                                            intTo: 0x7FFF
-                                            // 0 is never stored: marked, and given back
-                                            // the stored value when left.
-                                            isBad: intValue === 0
-                                            onIntValueChanged: {
-                                                if (!customCanPopup.isInited || canEditor.restoring || intValue === 0)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().dataValueMultiplier = intValue
-                                            }
-                                            onActiveFocusChanged: {
-                                                if (!activeFocus && isBad)
-                                                    canEditor.showStored(multiplierField, canEditor.editedInput().dataValueMultiplier)
-                                            }
-                                        }
-                                        BasicLabel {
-                                            width: groups.controlWidth
-                                            text: "3.Делитель"
-                                        }
-                                        IntTextField {
-                                            id: dividerField
-                                            objectName: "dividerField"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            placeholderText: "делитель"
-                                            intFrom: -32768
-                                            intTo: 0x7FFF
-                                            isBad: intValue === 0
-                                            onIntValueChanged: {
-                                                if (!customCanPopup.isInited || canEditor.restoring || intValue === 0)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().dataValueDivider = intValue
-                                            }
-                                            onActiveFocusChanged: {
-                                                if (!activeFocus && isBad)
-                                                    canEditor.showStored(dividerField, canEditor.editedInput().dataValueDivider)
-                                            }
-                                        }
-                                        BasicLabel {
-                                            width: groups.controlWidth
-                                            text: "4.Оффсет"
-                                        }
-                                        IntTextField {
-                                            id: offsetField
-                                            objectName: "offsetField"
-                                            width: groups.controlWidth
-                                            height: groups.controlHeight
-                                            placeholderText: "смещение"
-                                            intFrom: -32768
-                                            intTo: 0x7FFF
-                                            onIntValueChanged: {
-                                                if (!customCanPopup.isInited)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().dataValueOffset = intValue
-                                            }
-                                        }
-                                    }
-                                }
-
-                                // ---- when the message stops ----
-
-                                BasicLabel {
-                                    id: tpLbl3
-                                    objectName: "tpLbl3"
-                                    x: lastStateGroup.x
-                                    anchors.bottom: lastStateGroup.top
-                                    anchors.bottomMargin: 4 * AppStyle.pixelScale
-                                    color: "#1a1a1a"
-                                    text: "при таймауте пакета"
-                                }
-                                MyGroup {
-                                    id: lastStateGroup
-                                    objectName: "lastStateGroup"
-                                    x: 2 * groups.third + 0.04 * groups.third
-                                    y: conversionGroup.y
-                                    width: groups.groupWidth
-                                    height: timeoutColumn.implicitHeight + topPadding + bottomPadding
-
-                                    Column {
-                                        id: timeoutColumn
-                                        width: parent.width
-                                        spacing: 10 * AppStyle.pixelScale
-
-                                        // Each writes its own choice whenever its
-                                        // check changes: on a switch the one left
-                                        // writes first, the one chosen last.
-                                        MyRadioButton {
-                                            id: lastStateRadioBtn
-                                            objectName: "lastStateRadioBtn"
-                                            width: parent.width
-                                            height: groups.controlHeight
-                                            // The size of the page's labels: the default
-                                            // runs past the group with this font.
-                                            font.pixelSize: AppStyle.basicFontSize
-                                            text: "Последнее состояние"
-                                            onCheckedChanged: {
-                                                if (!customCanPopup.isInited)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().isSetValueOnTimeout = false
-                                            }
-                                        }
-                                        MyRadioButton {
-                                            id: forceStateRadioBtn
-                                            objectName: "forceStateRadioBtn"
-                                            width: parent.width
-                                            height: groups.controlHeight
-                                            // The size of the page's labels: the default
-                                            // runs past the group with this font.
-                                            font.pixelSize: AppStyle.basicFontSize
-                                            text: "установить значение:"
-                                            onCheckedChanged: {
-                                                if (!customCanPopup.isInited)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().isSetValueOnTimeout = true
-                                            }
-                                        }
-                                        IntTextField {
-                                            id: forceValueIntField
-                                            objectName: "forceValueIntField"
-                                            width: parent.width
-                                            height: groups.controlHeight
-                                            intFrom: 0
-                                            // 65535 is not a value the dash can be given.
-                                            intTo: 0xFFFE
-                                            enabled: forceStateRadioBtn.checked
-                                            onIntValueChanged: {
-                                                if (!customCanPopup.isInited || intValue >= 0xFFFF)
-                                                    return
-                                                customCanSettings.hasChanges = true
-                                                canEditor.editedInput().dataValueOnTimeout = intValue
-                                            }
-                                        }
-                                    }
-                                }
-
-                                // ---- the user table ----
-
-                                BasicLabel {
-                                    id: tpLbl4
-                                    objectName: "tpLbl4"
-                                    x: tableGroup.x
-                                    anchors.bottom: tableGroup.top
-                                    anchors.bottomMargin: 4 * AppStyle.pixelScale
-                                    color: "#1a1a1a"
-                                    text: "Таблица, датчик"
-                                }
-                                MyGroup {
-                                    id: tableGroup
-                                    objectName: "tableGroup"
-                                    x: lastStateGroup.x
-                                    y: lastStateGroup.y + lastStateGroup.height + groups.titleGap
-                                    width: groups.groupWidth
-                                    height: conversionGroup.y + conversionGroup.height - y
-
-                                    MyComboBox {
-                                        id: analogTableCANCombo
-                                        objectName: "analogTableCANCombo"
-                                        anchors.centerIn: parent
-                                        width: tableGroup.width * 0.95
-                                        height: groups.controlHeight
-                                        model: analogTablesListModel
-                                        // Never while the panel is loaded or closed, so
-                                        // that rebuilding the list writes nothing.
-                                        enabled: customCanPopup.isInited && customCanPopup.isActive
-                                        onCurrentIndexChanged: {
-                                            if (!enabled || currentIndex < 0 || currentIndex >= analogTablesListModel.count)
-                                                return
-                                            forceActiveFocus()
-                                            customCanSettings.hasChanges = true
-                                            canEditor.editedInput().analogTableId = analogTablesListModel.get(currentIndex).tableId
-                                        }
-                                    }
-                                }
                             }
                         }
                     }

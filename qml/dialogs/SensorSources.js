@@ -2,10 +2,10 @@
 
 // The sensor data-source page's rules that need nothing but their
 // arguments: which calibrations fit an input, who holds a digital input,
-// the wording of a CAN input slot and the byte range of a CAN value. The
-// enumeration values come in through `E` (OkiroEnums), the model objects as
-// the page reads them. The pages that give the digital inputs to lamps and
-// actions name the owners with the same catalogue and action names.
+// the wording of a CAN input slot. The enumeration values come in through
+// `E` (OkiroEnums), the model objects as the page reads them. The pages that
+// give the digital inputs to lamps and actions name the owners with the same
+// catalogue and action names.
 
 // The CAN input slot of a sensor: the standard sensors use their own id,
 // the user sensors 100..131 the slots 32..63.
@@ -45,15 +45,6 @@ function canDescription(customCan, slotId) {
     if (filter && filter.isFrameSet)
         text += "<br>ИНДЕКС В ЦЕПОЧКЕ КАДРОВ: " + value(String(slot.frameId))
     return text
-}
-
-// The byte indexes a CAN value may start at: the whole frame for 8 bits,
-// one byte less at the end (low byte first) or at the start (high byte
-// first) for 16 bits.
-function byteIndexRange(isSize16Bit, isSwapBytes) {
-    if (!isSize16Bit)
-        return { from: 0, to: 7 }
-    return isSwapBytes ? { from: 1, to: 7 } : { from: 0, to: 6 }
 }
 
 // Only the first 20 user tables may calibrate an analog input.

@@ -1,14 +1,15 @@
 import QtQuick 2.15
 import OKIRO 1.0
 
-// Where a value lies in an eight-byte CAN frame, drawn as five of its bytes
-// around the value, most significant bit first, in three rows:
-//   row1Lbls  (repeater1, 40 labels)  the frame's bit numbers, 8 × firstShownByte + the cell's position;
-//   row2Lbls  (repeater2, 40 cells `bitBckgnd`)  the bits: "#88D0F0" where the value's mask selects
+// Where a value lies in an eight-byte CAN frame, drawn as a few of its bytes
+// around the value (five by default), most significant bit first, in three
+// rows:
+//   row1Lbls  (repeater1, 8 labels a byte)  the frame's bit numbers, 8 × firstShownByte + the cell's position;
+//   row2Lbls  (repeater2, 8 cells `bitBckgnd` a byte)  the bits: "#88D0F0" where the value's mask selects
 //             the bit, "white" elsewhere in the value's bytes, "lightGray" outside them; only the
 //             blue cells carry a number: the bit's number in the value (7..0 in the low byte,
 //             15..8 in the high byte);
-//   row3Lbls  (repeater3, 5 labels `byteLbl`)  the frame's byte numbers (`currentByte`).
+//   row3Lbls  (repeater3, a label `byteLbl` a byte)  the frame's byte numbers (`currentByte`).
 // `shadow1` and `shadow2` fade the left and right ends while the frame goes on
 // beyond them.
 //
@@ -16,11 +17,14 @@ import OKIRO 1.0
 //   byteOffset  the frame byte of the value, or of its low byte for a 16-bit value (0..7);
 //   is16Bit     the value has a high byte;
 //   isSwapped   the high byte comes first (byte offset − 1) instead of after the low one (offset + 1);
-//   mask        the value's bit mask: bits 0..7 over the low byte, 8..15 over the high byte.
-// Read: showStartOfPacket (the five bytes start at byte 0), showEndOfPacket (they end at byte 7),
-// firstShownByte. The width is the user's; the height follows (3.15 cells, a cell being a
-// fortieth of the width). It is drawn on the pages' background "#F4F5F7", which the shadows
-// fade into.
+//   mask        the value's bit mask: bits 0..7 over the low byte, 8..15 over the high byte;
+//   bytesShown  how many bytes the picture shows (5, or 3 for a one-byte value);
+//   byteRowScale  the height of the byte-number row in cells (1.15).
+// Read: showStartOfPacket (the bytes shown start at byte 0), showEndOfPacket (they end at byte 7),
+// firstShownByte. The value's byte stands in the middle column while the frame allows it. The
+// width is the user's; the height follows (2 + byteRowScale cells, a cell being the width over
+// the number of cells). It is drawn on the pages' background "#F4F5F7", which the shadows fade
+// into.
 Item {
     id: picture
 
@@ -28,15 +32,18 @@ Item {
     property bool is16Bit: false
     property bool isSwapped: false
     property int mask: 0xFF
+    property int bytesShown: 5
+    property real byteRowScale: 1.15
 
-    readonly property bool showStartOfPacket: byteOffset <= 2
-    readonly property bool showEndOfPacket: byteOffset >= 5
+    readonly property int frameBytes: 8
     // The value's byte stays in the middle column while the frame allows it.
-    readonly property int firstShownByte: showStartOfPacket ? 0 : showEndOfPacket ? 3 : byteOffset - 2
-    readonly property int bytesShown: 5
+    readonly property int firstShownByte: Math.max(0, Math.min(frameBytes - bytesShown,
+                                                               byteOffset - Math.floor(bytesShown / 2)))
+    readonly property bool showStartOfPacket: firstShownByte === 0
+    readonly property bool showEndOfPacket: firstShownByte === frameBytes - bytesShown
     readonly property real cellSize: width / (8 * bytesShown)
 
-    height: cellSize * (1 + 1 + 1.15)
+    height: cellSize * (1 + 1 + byteRowScale)
 
     // ---- the cells, by index 0..39 ----
 
@@ -168,7 +175,7 @@ Item {
             id: row3Lbls
             objectName: "row3Lbls"
             width: parent.width
-            height: picture.cellSize * 1.15
+            height: picture.cellSize * picture.byteRowScale
 
             Repeater {
                 id: repeater3
