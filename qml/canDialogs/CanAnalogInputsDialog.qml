@@ -1,14 +1,79 @@
 import QtQuick 2.15
 import OKIRO 1.0
+import "CanPages.js" as CanPages
 
-// The module's CAN analog inputs (placeholder).
-PagePlaceholder {
+// The module's 16 CAN analog inputs: each named input takes a number out of
+// a received message, and the editor, which covers the whole page, says
+// where it lies, how it is converted and what it takes when the message
+// times out. The page serves the module alone, whatever device it is
+// pushed for: it edits and applies the module's settings.
+CanInputsPage {
     id: canAnalogInputsDialog
     objectName: "canAnalogInputsDialog"
 
-    // The device whose CAN settings are edited.
-    property int parentDev: OkiroEnums.Device_oZor12
+    property var customCan: DevSettings.pdm.customCan
+    readonly property var canAiModel: inputsModel
+    readonly property var dataSizeModel: popUpContent.item ? popUpContent.item.dataSizeModel : null
 
-    fullScreen: true
+    isModule: true
+    customCanSettings: customCan
     dialogTitle.text: "Настройка приема данных кан"
+    settingsPopUp.width: content.width
+    inputCount: customCan.canAnalogInputs.length
+    popUpContent: popUpContent
+
+    function inputAt(i) {
+        return customCan.canAnalogInputs[i]
+    }
+
+    function enablingDefaults(input) {
+        input.dataValueMultiplier = 1
+        input.dataValueDivider = 1
+    }
+
+    function makeDescriptionText(t) {
+        var input = inputAt(t)
+        var text = CanPages.described("БАЙТ", "#" + input.dataByteIndex)
+        text += " " + CanPages.described("ТИП", (input.isSignedValue ? "SIGNED" : "UNSIGNED") + "_"
+                                         + (input.isSize16Bit ? "16bit" : "8bit"))
+        // Entered and shown unsigned, held in 16 bits.
+        if (input.isSetValueOnTimeout)
+            text += "<br>" + CanPages.described("ЗНАЧЕНИЕ ПРИ ТАЙМАУТЕ", input.dataValueOnTimeout & 0xFFFF)
+        else
+            text += "<br>" + CanPages.described("ПРИ ТАЙМАУТЕ", "ПОСЛЕДНЕЕ ЗНАЧ.")
+        if (readsFrameChain(input))
+            text += "<br>" + CanPages.described("ИНДЕКС В ЦЕПОЧКЕ КАДРОВ", input.frameId)
+        return text
+    }
+
+    listOfMessages.delegate: CanInputRow {
+        page: canAnalogInputsDialog
+        rowIndex: index
+        title: model.title
+        dimmedOpacity: 0.01
+        dimDuration: 0
+    }
+
+    // The editor covers the page: a click on it reaches nothing beneath.
+    MouseArea {
+        objectName: "settingsPopUpArea"
+        parent: canAnalogInputsDialog.settingsPopUp
+        anchors.fill: parent
+        z: -1
+    }
+
+    DeferredLoader {
+        id: popUpContent
+        objectName: "popUpContent"
+        parent: canAnalogInputsDialog.settingsPopUp
+        anchors.fill: parent
+        start: canAnalogInputsDialog.firstFrameShown
+        sourceComponent: CanValueEditor {
+            block: canAnalogInputsDialog.customCan
+            inputIndex: canAnalogInputsDialog.settingsPopUp.currentItemIndex
+            isInited: canAnalogInputsDialog.setupWindowInited
+            frameIdMax: 63
+            storesByteRepair: false
+        }
+    }
 }

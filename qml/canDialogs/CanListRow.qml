@@ -5,7 +5,8 @@ import OKIRO 1.0
 // controls side by side after the row's title, and the configure button at
 // the right edge. Controls declared in a row follow the title, `spacing`
 // apart, the title `firstX` from the left edge. A dimmed row fades out
-// while the settings panel covers the others.
+// while the settings panel covers the others: to `dimmedOpacity` (0) over
+// `dimDuration` ms (250; 0 at once).
 Rectangle {
     id: canListRow
     objectName: "canListRow"
@@ -15,6 +16,8 @@ Rectangle {
     property real firstX: 0
     property real spacing: 0
     property bool dimmed: false
+    property real dimmedOpacity: 0
+    property int dimDuration: 250
 
     default property alias controls: controlsRow.data
     property alias controlsRow: controlsRow
@@ -27,8 +30,11 @@ Rectangle {
     color: "#F4F5F7"
     border.width: 1
     border.color: "lightGray"
-    opacity: dimmed ? 0 : 1
-    Behavior on opacity { NumberAnimation { duration: 250 } }
+    opacity: dimmed ? dimmedOpacity : 1
+    Behavior on opacity {
+        enabled: canListRow.dimDuration > 0
+        NumberAnimation { duration: canListRow.dimDuration }
+    }
 
     Row {
         id: controlsRow

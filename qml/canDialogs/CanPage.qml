@@ -10,7 +10,7 @@ import "CanPages.js" as CanPages
 // What a page gets:
 // - `parentDev` (creation property): OkiroEnums.Device_oZor12, also when it
 //   is not given, edits the module; Device_oKiro7 the dash. `isModule`
-//   tells which.
+//   tells which (a page that serves the module alone sets it true).
 // - `customCanSettings`: the edited block, bound to the device (a page
 //   pushed with its own block passes it as a creation property). Read every
 //   value through it by index when it is needed and keep no object: a
@@ -43,7 +43,7 @@ BasicDialog {
     id: canPage
 
     property int parentDev: OkiroEnums.Device_oZor12
-    readonly property bool isModule: CanPages.isModule(OkiroEnums, parentDev)
+    property bool isModule: CanPages.isModule(OkiroEnums, parentDev)
     property var customCanSettings: CanPages.blockOf(OkiroEnums, DevSettings, parentDev)
     property bool inited: false
     property int lastRowFocusedIndex: 0
