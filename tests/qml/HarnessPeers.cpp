@@ -113,6 +113,12 @@ QByteArray DevicePeer::receivedPayload(int index) const
     return index >= 0 && index < all.size() ? all.at(index).payload : QByteArray();
 }
 
+QByteArray DevicePeer::receivedPasswordArea(int index) const
+{
+    const auto &all = m_device.received();
+    return index >= 0 && index < all.size() ? all.at(index).passwordArea : QByteArray();
+}
+
 QByteArray DevicePeer::receivedData(int index) const
 {
     return FakeDevice::gunzip(receivedPayload(index));

@@ -68,6 +68,8 @@ public:
     // The same payload inflated, as the device reads a settings section;
     // empty when it is no gzip stream.
     Q_INVOKABLE QByteArray receivedData(int index) const;
+    // The 64-byte password area of received message `index`'s header.
+    Q_INVOKABLE QByteArray receivedPasswordArea(int index) const;
     Q_INVOKABLE void clearReceived();
 
     // A fault mode by its name ("None", "Silent", "Garbage", ...); false for
@@ -83,6 +85,9 @@ public:
     // Whether a module reports, in its answer to the sync check, that it
     // keeps values across power cycles (true unless set).
     Q_INVOKABLE void setEepromOk(bool ok) { m_device.setEepromOk(ok); }
+    // A module locked by a settings password: requests and uploads whose
+    // header does not carry this 64-byte digest are refused. Empty: none.
+    Q_INVOKABLE void setPasswordDigest(const QByteArray &digest) { m_device.setPasswordDigest(digest); }
     // Gives the device the kernel's own settings image of its kind, so that
     // the kernel's sync check finds both alike.
     Q_INVOKABLE bool takeImageOf(QObject *kernel);

@@ -13,6 +13,7 @@ BasicDialog {
     property var setEcu
     property var parentDev
     property var parentDevice
+    property var currOutput
 
     fullScreen: true
     dialogTitle.text: pageName
