@@ -192,10 +192,15 @@ BasicDialog {
                 anchors.left: buttonsColumn.right
                 anchors.leftMargin: 20 * scaleX
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                // The four lines centred in the row (the text's closing
+                // break adds an empty fifth below them).
+                anchors.top: parent.top
+                anchors.topMargin: (outputRow.height - 4 * lineHeight) / 2
+                verticalAlignment: Text.AlignTop
                 color: "#909090"
                 font.pixelSize: outputRow.width / 62
-                lineHeight: 1.2
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 1.2 * font.pixelSize
                 textFormat: Text.RichText
                 visible: outputRow.inUse
                 text: pdmOutputsListDialog.inited ? pdmOutputsListDialog.summaryOf(outputRow.output) : ""
