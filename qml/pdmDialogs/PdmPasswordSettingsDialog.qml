@@ -45,8 +45,11 @@ BasicDialog {
     Column {
         objectName: "passwordFields"
         parent: pdmPasswordSettingsDialog.backgroundItem
-        // Below the text, which lies in the same body.
-        y: pdmPasswordSettingsDialog.dialogText.y + pdmPasswordSettingsDialog.dialogText.height + 30 * scaleX
+        // Midway between the text and the buttons, which lie in the same
+        // body.
+        readonly property real textBottom: pdmPasswordSettingsDialog.dialogText.y
+                                           + pdmPasswordSettingsDialog.dialogText.height
+        y: textBottom + (pdmPasswordSettingsDialog.saveButton.y - textBottom - height) / 2
         x: (pdmPasswordSettingsDialog.backgroundItem.width - width) / 2
         spacing: 20 * scaleX
 

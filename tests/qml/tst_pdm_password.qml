@@ -1,0 +1,311 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The module's settings password dialog, opened as the program's window
+// opens it on the kernel's request (here from the module menu's password
+// row): both modes' texts and sizes, when OK can be pressed, what the fields
+// refuse, cancelling, and OK offline and with the fake module online, where
+// the module's image and the upload's header carry the password's digest and
+// the menu's row tells at once that a password is set.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string dialogUrl: "qrc:/OKIRO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml"
+    readonly property string stackUrl: "qrc:/harness/qml/PdmMenuStackHost.qml"
+    // SHA-512 of "abc_123".
+    readonly property string digestOfAbc123: "b607470c8afa2bccf6ac41683fa9643d1f1b4599ddba13b505c25be47b3bae55"
+                                             + "4c2328848887707c07fd4893a34a41241f9c023fc2e6e16847e482980b340095"
+
+    QtObject {
+        id: keeper
+        property QtObject stack: null
+    }
+
+    // The window's answer to the kernel's request, as the program's window
+    // has it.
+    Connections {
+        target: oKiro.oKiroKernel
+        function onShowPdmSettingsPasswordDialog(isSetPassword) {
+            oKiro.openDialog(oKiro.dialogUrl, { isSetPassword: isSetPassword })
+        }
+    }
+
+    SignalSpy { id: infoSpy; signalName: "showInfoMessage" }
+    SignalSpy { id: syncSpy; signalName: "showSyncDiaglog" }
+
+    TestCase {
+        id: testCase
+        name: "PdmPassword"
+        when: windowShown
+
+        readonly property var kernel: oKiro.oKiroKernel
+        property var device: null
+
+        function initTestCase() {
+            oKiro.changeCurrentDeviceInterface(OkiroEnums.Device_oZor12)
+            infoSpy.target = kernel
+            syncSpy.target = kernel
+        }
+
+        function init() {
+            kernel.loadDefaultPdmSettings(false)
+            DevSettings.pdm.hasChanges = false
+            infoSpy.clear()
+            syncSpy.clear()
+        }
+
+        function cleanup() {
+            dialogs().forEach(function (dialog) { dialog.destroy() })
+            if (keeper.stack)
+                keeper.stack.destroy()
+            wait(0)
+            if (device) {
+                device.stop()
+                device = null
+                tryCompare(kernel, "oKiroStatus", 0, 10000)
+            }
+            oKiro.setUp(1280, 800, false)
+            tryCompare(oKiro, "sizeApplied", true)
+        }
+
+        // ---- helpers ----
+
+        function dialogs() {
+            var found = []
+            for (var i = 0; i < oKiro.children.length; ++i) {
+                if (oKiro.children[i].objectName === "pdmPasswordSettingsDialog")
+                    found.push(oKiro.children[i])
+            }
+            return found
+        }
+
+        function openDialog(isSetPassword) {
+            kernel.showPdmSettingsPasswordDialog(isSetPassword)
+            compare(dialogs().length, 1)
+            var dialog = dialogs()[0]
+            tryCompare(dialog, "opacity", 1)
+            return dialog
+        }
+
+        function openMenu() {
+            var component = Qt.createComponent(oKiro.stackUrl)
+            compare(component.status, Component.Ready, component.errorString())
+            keeper.stack = component.createObject(oKiro)
+            tryCompare(keeper.stack, "busy", false)
+            return keeper.stack.currentItem
+        }
+
+        // The menu's password row.
+        function passwordRow(menu) {
+            var view = findChild(menu, "pdmSettingsListView")
+            for (var i = 0; i < menu.pdmSettingsModel.count; ++i) {
+                if (menu.pdmSettingsModel.get(i).idd === OkiroEnums.PdmSettings_Password) {
+                    view.positionViewAtIndex(i, ListView.Contain)
+                    return view.itemAtIndex(i)
+                }
+            }
+            return null
+        }
+
+        // Types into a field as a user does.
+        function type(field, text) {
+            mouseClick(field)
+            verify(field.activeFocus)
+            verify(harness.typeText(text))
+        }
+
+        function hexOf(bytes) {
+            return Array.from(new Uint8Array(bytes)).map(function (b) {
+                return (b < 16 ? "0" : "") + b.toString(16)
+            }).join("")
+        }
+
+        // ---- the two modes ----
+
+        function test_modes_data() {
+            return [
+                { tag: "set", isSet: true, title: "Установить парольную защиту на доступ к настройкам?",
+                  text: "введите пароль дважды", height: 400 },
+                { tag: "enter", isSet: false, title: "Введите пароль, чтобы получить доступ к настройкам",
+                  text: "введите пароль", height: 350 }
+            ]
+        }
+        function test_modes(data) {
+            var dialog = openDialog(data.isSet)
+            compare(dialog.isSetPassword, data.isSet)
+            compare(dialog.isModal, true)
+            compare(dialog.dialogTitle.text, data.title)
+            compare(dialog.dialogText.text, data.text)
+            compare(dialog.dialogText.font.pixelSize, dialog.dialogTitle.font.pixelSize)
+            compare(dialog.backgroundItem.width, Math.floor(700 * oKiro.scaleX))
+            compare(dialog.backgroundItem.height, Math.floor(data.height * oKiro.scaleX))
+            compare(dialog.backgroundItem.radius, 10 * oKiro.scaleX)
+            // "ОК" in Cyrillic letters.
+            compare(dialog.saveButton.text, "\u041E\u041A")
+            verify(dialog.saveButton.visible)
+            verify(dialog.cancelButton.visible)
+            compare(dialog.saveButton.enabled, false)
+            var fields = [dialog.passwordField, dialog.passwordRepeatField]
+            compare(fields[1].visible, data.isSet)
+            for (var i = 0; i < fields.length; ++i) {
+                compare(fields[i].text, "")
+                compare(fields[i].echoMode, TextInput.Password)
+                compare(fields[i].maximumLength, 30)
+                compare(fields[i].width, 400 * oKiro.scaleX)
+            }
+            compare(fields[1].height, 60 * oKiro.scaleX)
+            // Both fields inside the body, below the text.
+            var body = dialog.backgroundItem
+            var last = data.isSet ? fields[1] : fields[0]
+            verify(fields[0].mapToItem(body, 0, 0).y > dialog.dialogText.y + dialog.dialogText.height)
+            verify(last.mapToItem(body, 0, last.height).y < dialog.saveButton.y)
+        }
+
+        // OK is weighed again on every change of either field.
+        function test_okEnabled_data() {
+            return [
+                { tag: "enter, two", isSet: false, steps: [["a", "ab", false], ["a", "c", true]] },
+                { tag: "set, second empty", isSet: true, steps: [["a", "abc", false], ["b", "ab", false],
+                                                                  ["b", "c", true]] },
+                { tag: "set, differ", isSet: true, steps: [["a", "abc", false], ["b", "abd", false],
+                                                            ["b", "\b", false], ["b", "c", true],
+                                                            ["a", "d", false], ["b", "d", true]] },
+                { tag: "set, two alike", isSet: true, steps: [["a", "ab", false], ["b", "ab", false]] }
+            ]
+        }
+        function test_okEnabled(data) {
+            var dialog = openDialog(data.isSet)
+            var fields = { a: dialog.passwordField, b: dialog.passwordRepeatField }
+            for (var i = 0; i < data.steps.length; ++i) {
+                var step = data.steps[i]
+                var field = fields[step[0]]
+                if (!field.activeFocus)
+                    mouseClick(field)
+                field.cursorPosition = field.length
+                if (step[1] === "\b")
+                    keyClick(Qt.Key_Backspace)
+                else
+                    verify(harness.typeText(step[1]))
+                compare(dialog.saveButton.enabled, step[2], "after step " + i)
+            }
+        }
+
+        // Only Latin letters, digits and the underscore, at most 30.
+        function test_typingRefused_data() {
+            return [
+                { tag: "cyrillic", typed: "пароль", kept: "" },
+                { tag: "blank and punctuation", typed: "ab c!d.e-", kept: "abcde" },
+                { tag: "mixed", typed: "Ab_9жZ", kept: "Ab_9Z" },
+                { tag: "thirty", typed: "abcdefghij0123456789ABCDEFGHIJ", kept: "abcdefghij0123456789ABCDEFGHIJ" },
+                { tag: "thirty-one", typed: "abcdefghij0123456789ABCDEFGHIJK", kept: "abcdefghij0123456789ABCDEFGHIJ" }
+            ]
+        }
+        function test_typingRefused(data) {
+            var dialog = openDialog(true)
+            for (var field of [dialog.passwordField, dialog.passwordRepeatField]) {
+                type(field, data.typed)
+                compare(field.text, data.kept)
+            }
+        }
+
+        function test_cancel_data() {
+            return [ { tag: "cancel button" }, { tag: "escape", key: Qt.Key_Escape } ]
+        }
+        function test_cancel(data) {
+            var dialog = openDialog(true)
+            type(dialog.passwordField, "abc")
+            type(dialog.passwordRepeatField, "abc")
+            if (data.key)
+                keyClick(data.key)
+            else
+                mouseClick(dialog.cancelButton)
+            tryVerify(function () { return dialogs().length === 0 }, 5000)
+            compare(infoSpy.count, 0)
+            compare(DevSettings.pdm.other.isPasswordProtectionSet, false)
+            compare(DevSettings.pdm.hasChanges, false)
+        }
+
+        // ---- OK ----
+
+        // Offline the kernel refuses and says so; nothing changes.
+        function test_okOffline() {
+            var menu = openMenu()
+            mouseClick(passwordRow(menu))
+            var dialog = dialogs()[0]
+            verify(dialog !== undefined)
+            compare(dialog.isSetPassword, true)
+            tryCompare(dialog, "opacity", 1)
+            type(dialog.passwordField, "abc_123")
+            type(dialog.passwordRepeatField, "abc_123")
+            mouseClick(dialog.saveButton)
+            tryVerify(function () { return dialogs().length === 0 }, 5000)
+            compare(infoSpy.count, 1)
+            compare(infoSpy.signalArguments[0][0], "Ошибка, Пароль НЕ установлен")
+            compare(DevSettings.pdm.other.isPasswordProtectionSet, false)
+            compare(DevSettings.pdm.hasChanges, false)
+            compare(menu.applyButtonRight.visible, false)
+            compare(passwordRow(menu).itemTitle.text, "Установить парольную защиту настроек")
+        }
+
+        // Online the password's digest goes into the image, and the image
+        // to the module with the digest in the header's password area; the
+        // menu's row tells at once.
+        function test_setOnline() {
+            device = oKiro.connectDevice(testCase, "pdm")
+            var menu = openMenu()
+            mouseClick(passwordRow(menu))
+            var dialog = dialogs()[0]
+            tryCompare(dialog, "opacity", 1)
+            type(dialog.passwordField, "abc_123")
+            type(dialog.passwordRepeatField, "abc_123")
+            mouseClick(dialog.saveButton)
+            compare(passwordRow(menu).itemTitle.text, "Парольная защита настроек уже установлена")
+            tryVerify(function () { return dialogs().length === 0 }, 5000)
+            compare(infoSpy.count, 0)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+            }, 10000)
+            var upload = -1
+            for (var i = 0; i < device.received.length; ++i) {
+                var message = device.received[i]
+                if (message.action === OkiroEnums.FlashData && message.type === OkiroEnums.PdmCommonSettings)
+                    upload = i
+            }
+            compare(hexOf(device.receivedPasswordArea(upload)), oKiro.digestOfAbc123)
+            tryVerify(function () { return device.image().byteLength === 40960 }, 5000)
+            var image = device.image()
+            compare(hexOf(image.slice(20, 84)), oKiro.digestOfAbc123)
+            compare(new Uint8Array(image)[19] & 0x80, 0x80)
+            var stored = harness.storedValue("pdmCommonSettings")
+            compare(hexOf(stored.slice(20, 84)), oKiro.digestOfAbc123)
+            compare(DevSettings.pdm.other.isPasswordProtectionSet, true)
+            compare(DevSettings.pdm.hasChanges, false)
+            // With a password set, the row leads to the locked module's
+            // choices instead.
+            syncSpy.clear()
+            mouseClick(passwordRow(menu))
+            compare(syncSpy.count, 1)
+            compare(syncSpy.signalArguments[0][0], true)
+            compare(dialogs().length, 0)
+        }
+
+        // ---- pictures ----
+
+        function test_pictures_data() {
+            return [
+                { tag: "set-desktop", isSet: true, width: 1280, height: 800, mobile: false },
+                { tag: "enter-small", isSet: false, width: 672, height: 420, mobile: false },
+                { tag: "set-phone", isSet: true, width: 2340, height: 1080, mobile: true }
+            ]
+        }
+        function test_pictures(data) {
+            oKiro.setUp(data.width, data.height, data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var dialog = openDialog(data.isSet)
+            type(dialog.passwordField, "abc")
+            waitForRendering(dialog)
+            oKiro.saveGrab(testCase, "pdm-password-" + data.tag)
+        }
+    }
+}
