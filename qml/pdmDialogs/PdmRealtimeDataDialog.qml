@@ -249,12 +249,12 @@ BasicDialog {
         }
     }
 
+    // A header text may run past its cell into the gap after it.
     component HeaderCell: BasicLabel {
         height: 0.85 * pdmRealtimeDataDialog.rowHeight
         textFormat: Text.PlainText
         font.pixelSize: pdmRealtimeDataDialog.headerItemFontSize
         color: "#1a1a1a"
-        elide: Text.ElideRight
     }
 
     // ---- the header values ----
@@ -370,6 +370,7 @@ BasicDialog {
                     Cell {
                         objectName: "outputCurrent"
                         width: 4 * pdmRealtimeDataDialog.unit
+                        elide: Text.ElideNone
                         text: (outputRow.current / 100).toFixed(1) + "A"
                     }
                     Lamp {
@@ -440,9 +441,12 @@ BasicDialog {
                         width: 15 * pdmRealtimeDataDialog.unit
                         text: inputRow.inputName !== "" ? inputRow.inputName : "------"
                     }
+                    // A pin name may run past its narrow cell into the
+                    // gap before the lamp.
                     Cell {
                         objectName: "inputPin"
                         width: 3 * pdmRealtimeDataDialog.unit
+                        elide: Text.ElideNone
                         text: (pdmRealtimeDataDialog.pdmDescription.inputsPins || [])[inputRow.inputIndex] || ""
                     }
                     Lamp {
