@@ -40,6 +40,8 @@ HarnessWindow {
         function init() {
             kernel.loadDefaultPdmSettings(false)
             DevSettings.pdm.hasChanges = false
+            // No values left from the last test's blocks.
+            kernel.pdmRealtimeData.reset()
         }
 
         function cleanup() {
@@ -294,6 +296,11 @@ HarnessWindow {
             compare(lampOf("functionsList", 3, "functionLamp"), "green")
             compare(cell("functionsList", 1, "functionText").text, "FAN   7")
             compare(cell("functionsList", 2, "functionText").text, "Далёкий   9")
+            // A reset of the values (as a start command is sent) moves the
+            // counters, not the lamps, which wait for a block.
+            kernel.pdmRealtimeData.reset()
+            compare(cell("functionsList", 1, "functionText").text, "FAN   0")
+            compare(lampOf("functionsList", 0, "functionLamp"), "green")
 
             send({ functions: { 2: 1 << (70 - 64) }, counters: { 2: 8 } })
             compare(lampOf("functionsList", 0, "functionLamp"), "gray")
@@ -370,6 +377,10 @@ HarnessWindow {
                 compare(cell("canList", 3, "canText").text, names["sensor 2"] + "   345")
                 compare(cell("canList", 2, "canLamp").visible, false)
             }
+            // The texts and lamps wait for a block: a reset moves none.
+            kernel.pdmRealtimeData.reset()
+            compare(cell("canList", last, "canText").text, "Давление   -42")
+            compare(lampOf("canList", 0, "canLamp"), "green")
             send({ flags: 2 })
             compare(lampOf("canList", 0, "canLamp"), "gray")
             compare(lampOf("canList", last - 1, "canLamp"), "gray")
