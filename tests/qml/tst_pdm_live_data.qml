@@ -463,15 +463,16 @@ HarnessWindow {
             module()
             openPage()
             send({})
+            var stops = function () {
+                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0)
+            }
+            var before = stops()
             oKiro.settingsStacks()[0].destroy()
-            wait(0)
-            compare(kernel.isPdmRealtimeModeOn, false)
+            tryCompare(kernel, "isPdmRealtimeModeOn", false)
             compare(watchdog.running, false)
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0) === 1
-            }, 5000)
+            tryVerify(function () { return stops() === before + 1 }, 5000)
             wait(500)
-            compare(device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0), 1)
+            compare(stops(), before + 1)
         }
 
         // Block after block the rows stay the same objects.
