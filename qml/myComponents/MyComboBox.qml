@@ -26,6 +26,17 @@ ComboBox {
     property real popupCalculatedWidth: width * 1.1
     property Item backdropInstance: null
 
+    // The dimming layer lives in the window, not in the box: a box that goes
+    // while its list is open (a page closed under it) takes the layer along,
+    // or the window would stay blocked.
+    Component.onDestruction: {
+        if (backdropInstance) {
+            backdropInstance.visible = false
+            backdropInstance.destroy()
+            backdropInstance = null
+        }
+    }
+
     // Turns the placement pass waits for the list's rows before it gives up
     // (an empty model never makes any).
     readonly property int placementTurnLimit: 10

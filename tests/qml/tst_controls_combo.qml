@@ -279,6 +279,24 @@ HarnessWindow {
             compare(button.clicks, 1)
         }
 
+        // A page may go while one of its lists is open (new settings close
+        // an editor): the dimming layer goes with the box, and the window
+        // takes clicks again.
+        function test_boxDestroyedWhileOpen() {
+            var box = createBox(pageBox, { enabled: true, x: 100, y: 100 })
+            openList(box)
+            verify(box.backdropInstance !== null)
+            var windowContent = box.Window.contentItem
+            var button = createTemporaryQmlObject("import OKIRO 1.0\nBasicButton { x: 900; y: 600; text: \"ok\"; "
+                                                  + "property int clicks: 0; onClicked: ++clicks }", oKiro)
+            box.destroy()
+            tryVerify(function () {
+                return findChild(windowContent, "comboBackdrop") === null
+            })
+            mouseClick(button)
+            compare(button.clicks, 1)
+        }
+
         function test_rowLooks() {
             var box = createBox(pageBox, { enabled: true, currentIndex: 2 })
             openList(box)
