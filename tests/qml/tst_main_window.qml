@@ -330,7 +330,7 @@ RealWindowCase {
             { tag: "gearSettingsDialogShow", call: function () { win.gearSettingsDialogShow() },
               name: "gearSettingsDialog", props: { isFromAllSensorsConfigDialog: false }, overlay: true },
             { tag: "showLogsSettingsDialog", call: function () { win.showLogsSettingsDialog() },
-              name: "logsSettingsDialog", props: {} },
+              name: "logsSettingsDialog", props: {}, overlay: true },
             { tag: "showTripConfigDialog", call: function () { win.showTripConfigDialog() },
               name: "tripConfigDialog", props: {} },
             { tag: "oilPressureWarningDialogShow", call: function () { win.oilPressureWarningDialogShow() },
