@@ -53,6 +53,11 @@ BasicSimpleDialog {
     readonly property int gpsModuleBytes: 80
     readonly property int powerModuleBytes: 336
 
+    // Channel ids: custom sensors from 100 (bit 0 of their mask), module
+    // channels from 200 (bit 0 of theirs).
+    readonly property int firstCustomId: 100
+    readonly property int firstModuleId: OkiroEnums.Module_Time
+
     readonly property real tabHeight: 0.15 * logSettingsDialog.height
     readonly property real captionPixelSize: 22 * scaleX
 
@@ -121,9 +126,9 @@ BasicSimpleDialog {
 
     function channelMaskBit(idd, isModule) {
         if (isModule)
-            return bitOf(logsSettings.modules, idd - 200)
-        if (idd > 99)
-            return bitOf(logsSettings.customSensors, idd - 100)
+            return bitOf(logsSettings.modules, idd - firstModuleId)
+        if (idd >= firstCustomId)
+            return bitOf(logsSettings.customSensors, idd - firstCustomId)
         return bitOf(logsSettings.stdSensors, idd)
     }
 
@@ -271,9 +276,9 @@ BasicSimpleDialog {
         if (!inited)
             return
         if (isModule)
-            logsSettings.modules = withBit(logsSettings.modules, idd - 200, on) & 0xFFFF
-        else if (idd > 99)
-            logsSettings.customSensors = withBit(logsSettings.customSensors, idd - 100, on)
+            logsSettings.modules = withBit(logsSettings.modules, idd - firstModuleId, on) & 0xFFFF
+        else if (idd >= firstCustomId)
+            logsSettings.customSensors = withBit(logsSettings.customSensors, idd - firstCustomId, on)
         else
             logsSettings.stdSensors = withBit(logsSettings.stdSensors, idd, on)
         calculateRecordTime()
@@ -293,9 +298,9 @@ BasicSimpleDialog {
         var rate = rateRow ? rateRow.rate : 10
         var sensors = bitCount(logsSettings.stdSensors) + bitCount(logsSettings.customSensors)
         var bytes = timeStampBytes
-        if (bitOf(logsSettings.modules, OkiroEnums.Module_GPS - 200))
+        if (bitOf(logsSettings.modules, OkiroEnums.Module_GPS - firstModuleId))
             bytes += gpsModuleBytes
-        if (bitOf(logsSettings.modules, OkiroEnums.Module_ZOR12 - 200))
+        if (bitOf(logsSettings.modules, OkiroEnums.Module_ZOR12 - firstModuleId))
             bytes += powerModuleBytes
         if (sensors === 0 && bytes === timeStampBytes) {
             logDuration = "00:00:00"
