@@ -62,8 +62,25 @@ BasicDialog {
         })
     }
 
+    // A user gauge's name is stored at every key typed: the lists are
+    // rebuilt once the typing pauses, or at once when this page is back on
+    // top, so that typing stays fluid and the last change is never lost.
     function reloadAfterUserSensorEdit(rowIndex) {
         console.log("customHasChangesSignal", rowIndex)
+        userSensorEditRefresh.restart()
+    }
+
+    Timer {
+        id: userSensorEditRefresh
+        objectName: "userSensorEditRefresh"
+        interval: 400
+        onTriggered: sensorsInputsConfigDialog.refreshModel()
+    }
+
+    StackView.onActivating: {
+        if (!userSensorEditRefresh.running)
+            return
+        userSensorEditRefresh.stop()
         refreshModel()
     }
 

@@ -1,8 +1,23 @@
 .pragma library
 
-// The user analog sensor page's rules that need nothing but their
-// arguments: which type changes a sensor on an analog input forbids, and how
-// much of a typed name the record's name field can hold.
+// The user sensor pages' rules that need nothing but their arguments: which
+// type changes a sensor on an analog input forbids, how much of a typed name
+// a record's name field can hold, and how a raw reading is shown.
+
+// The dash's analog inputs in its raw readings: the 5 V inputs first, read
+// in millivolts, then the inputs with a pull-up, read in ohms.
+var fiveVoltInputs = 6
+// Above this the pull-up input reads as open.
+var maxShownOhms = 2200000
+
+// Reading `value` of analog input `input` as the raw readings show it.
+function rawReadingText(input, value) {
+    if (input < fiveVoltInputs)
+        return (value / 1000).toFixed(2) + " В"
+    if (value > maxShownOhms)
+        return "> 2 МОм"
+    return (value / 1000).toFixed(2) + " кОм"
+}
 
 // A sensor on a 5 V input reads one of these types, one on an input with a
 // pull-up (or a CAN value) the other group; the position table (6) suits
@@ -54,6 +69,20 @@ function utf8Length(text) {
     return bytes
 }
 
+// `text` without the halves of characters that lost their other half (a
+// field's length limit can cut a pair in two).
+function withoutLoneSurrogates(text) {
+    var kept = ""
+    for (var i = 0; i < text.length; i += charUnits(text, i)) {
+        var units = charUnits(text, i)
+        var c = text.charCodeAt(i)
+        if (units === 1 && c >= 0xD800 && c <= 0xDFFF)
+            continue
+        kept += text.substr(i, units)
+    }
+    return kept
+}
+
 // The longest start of `text`, in whole characters, of at most `room` bytes.
 function fitBytes(text, room) {
     var bytes = 0
@@ -69,12 +98,13 @@ function fitBytes(text, room) {
 }
 
 // `edited` is `before` with some characters typed or pasted in (or put in
-// place of a selection). When the result is too long for the record, the
-// characters added are kept only as far as they fit, whole; the result is
-// { text, cursor } with the cursor after the last character kept, or null
-// when `edited` fits as it is.
-function fitEditedName(before, edited) {
-    if (utf8Length(edited) <= maxNameBytes)
+// place of a selection). When the result is too long for the record (of
+// `maxBytes`, maxNameBytes when omitted), the characters added are kept only
+// as far as they fit, whole; the result is { text, cursor } with the cursor
+// after the last character kept, or null when `edited` fits as it is.
+function fitEditedName(before, edited, maxBytes) {
+    var room = maxBytes === undefined ? maxNameBytes : maxBytes
+    if (utf8Length(edited) <= room)
         return null
     var head = 0
     while (head < before.length && head < edited.length && before[head] === edited[head])
@@ -94,11 +124,11 @@ function fitEditedName(before, edited) {
     var start = edited.substring(0, head)
     var end = edited.substring(edited.length - tail)
     var added = edited.substring(head, edited.length - tail)
-    var kept = fitBytes(added, Math.max(0, maxNameBytes - utf8Length(start) - utf8Length(end)))
+    var kept = fitBytes(added, Math.max(0, room - utf8Length(start) - utf8Length(end)))
     var text = start + kept + end
     // What was there before may itself be too long (a name set from
     // outside): then the start is all that is kept.
-    if (utf8Length(text) > maxNameBytes)
-        text = fitBytes(text, maxNameBytes)
+    if (utf8Length(text) > room)
+        text = fitBytes(text, room)
     return { text: text, cursor: Math.min(text.length, start.length + kept.length) }
 }

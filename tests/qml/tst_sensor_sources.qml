@@ -24,6 +24,9 @@ HarnessWindow {
         function initTestCase() {
             harness.redirect("qrc:/OKIRO/qml/dialogs/UserCustomSensorDialog.qml", oKiro.standInUrl)
             harness.redirect("qrc:/OKIRO/qml/dialogs/GearDigitalInputsDialog.qml", oKiro.standInUrl)
+            // The speed calibration asks no location service here.
+            harness.redirect("qrc:/OKIRO/qml/myComponents/DevicePositionSource.qml",
+                             "qrc:/harness/qml/PositionSourceStandIn.qml")
         }
 
         // ---- the list ----
@@ -893,6 +896,8 @@ HarnessWindow {
                 var dialog = findChild(oKiro, "speedGpsCalibrationDialog")
                 verify(dialog !== null)
                 compare(dialog.portN, 3)
+                // The stand-in, not the platform's location service.
+                compare(findChild(dialog, "src").deliveries, 0)
                 dialog.destroy()
             } else {
                 compare(oKiro.callsOf("openDialog").length, 0)
@@ -953,7 +958,9 @@ HarnessWindow {
             wait(0)
         }
 
-        // The user gauges page reports a new name: the list takes it in.
+        // The user gauges page reports a new name: the list takes it in,
+        // once the reports pause (a name comes key by key), the last one
+        // included, or at once when the page is back on top.
         function test_userGaugesPageChangesRebuildTheList() {
             openPage()
             mouseClick(findChild(page, "extraButtonRight"))
@@ -964,7 +971,16 @@ HarnessWindow {
             nameUserSensor(110, "Новый", 0)
             verify(listedIds().indexOf(110) < 0)
             pushed.customHasChangesSignal(10)
-            compare(listedIds()[0], 110)
+            nameUserSensor(111, "Ещё", 0)
+            pushed.customHasChangesSignal(11)
+            tryVerify(function () { return listedIds().indexOf(111) >= 0 }, 5000)
+            compare(listedIds().slice(0, 2), [110, 111])
+
+            nameUserSensor(112, "Третий", 0)
+            pushed.customHasChangesSignal(12)
+            stack().pop(StackView.Immediate)
+            compare(stack().currentItem, page)
+            compare(listedIds().slice(0, 3), [110, 111, 112])
         }
 
         function test_newSettingsCloseThePanelAndRebuild() {
