@@ -11,7 +11,9 @@ import "UserAnalogSensors.js" as UserAnalogSensors
 // that unfolds under the row, or a note on the manual calibration. Every
 // accepted entry goes into the record at once and raises the section's
 // change flag; nothing reaches the dash before Apply. A row that a sensor
-// reads on an analog input keeps to the types that input can feed.
+// reads on an analog input keeps to the types that input can feed. While
+// the dash is online the header's extra button slides in the raw readings
+// of its analog inputs, asked from the dash on demand.
 BasicDialog {
     id: customAnalogSensorsDialog
     objectName: "customAnalogSensorsDialog"
@@ -31,6 +33,50 @@ BasicDialog {
 
     applyButtonRight.visible: DevSettings.dash.hasChanges
     applyButtonRight.onClicked: oKiroKernel.applyNewOkiroSettings()
+
+    // The frame takes the button's picture once: the picture stays, and the
+    // button shows while the dash is online, the only state in which the
+    // kernel sends the request.
+    extraButton: "qrc:/OKIRO/images/icons/multimeter_white.svg"
+    extraButtonRight.visible: oKiroKernel.oKiroStatus === 1
+    extraButtonRight.onClicked: {
+        customBackButtonFunction = true
+        settingsPopUp.isActive = true
+        requestRawData()
+    }
+
+    // Back closes the raw readings first.
+    function customBackButtonAction() {
+        settingsPopUp.isActive = false
+        customBackButtonFunction = false
+    }
+
+    // Waits for the raw readings and asks the dash for them. The page keeps
+    // the keys: a button that the waiting disables (or the link hides) would
+    // leave them to the stack, whose Escape would close the whole page.
+    function requestRawData() {
+        forceActiveFocus()
+        settingsPopUp.isWaiting = true
+        oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetOkiroADCRawData, 0)
+    }
+
+    // A reading list from the dash, whether the view is open or not: the
+    // waiting ends; a list that matches the board's inputs replaces the
+    // rows. The board's texts are read now, as its version may have been
+    // reported since the page opened.
+    function rawDataRecieved(rawAdcData) {
+        settingsPopUp.isWaiting = false
+        var description = oKiroKernel.oKiroDescription
+        var analogInputs = description ? description["analogInputs"] : undefined
+        if (!analogInputs || !analogInputs.pin || rawAdcData.length !== analogInputs.pin.length)
+            return
+        rawListModel.clear()
+        for (var i = 0; i < rawAdcData.length; ++i) {
+            rawListModel.append({ pinText: String(analogInputs.pin[i]),
+                                  inputDesc: String(analogInputs.description[i]),
+                                  dataValue: UserAnalogSensors.rawReadingText(i, rawAdcData[i]) })
+        }
+    }
 
     // Every row is made anew, folded, from the model as it stands.
     function reloadAll() {
@@ -67,11 +113,18 @@ BasicDialog {
         for (var size = 2; size <= maxTableSize; ++size)
             tableSizesModel.append({ text: String(size) })
         oKiroKernel.newConfigDownloadedFromOkiro.connect(reloadAll)
+        oKiroKernel.newRawAdcDataRecievedFromOkiro.connect(rawDataRecieved)
         reloadAll()
     }
-    Component.onDestruction: oKiroKernel.newConfigDownloadedFromOkiro.disconnect(reloadAll)
+    Component.onDestruction: {
+        oKiroKernel.newConfigDownloadedFromOkiro.disconnect(reloadAll)
+        oKiroKernel.newRawAdcDataRecievedFromOkiro.disconnect(rawDataRecieved)
+    }
 
     ListModel { id: sensorsModel; objectName: "sensorsModel" }
+
+    // One entry per analog input of the last matching reading list.
+    ListModel { id: rawListModel; objectName: "rawListModel" }
 
     // Entry index = table size - 2.
     ListModel { id: tableSizesModel; objectName: "tableSizesModel" }
@@ -103,13 +156,15 @@ BasicDialog {
         objectName: "content"
         parent: customAnalogSensorsDialog.backgroundItem
         anchors.fill: parent
-        color: "#F4F5F7"
+        color: settingsPopUp.isActive ? "#333" : "#F4F5F7"
 
         ListView {
             id: listOfCustomAnalogSensors
             objectName: "listOfCustomAnalogSensors"
             anchors.fill: parent
             clip: true
+            // Behind the raw readings the rows take no input.
+            enabled: !settingsPopUp.isActive
             // All twenty rows stay made while the list scrolls, and keep
             // their unfolded tables.
             cacheBuffer: 50 * AppStyle.basicRowHeight
@@ -155,6 +210,9 @@ BasicDialog {
                 enabled: listBtn.inited
                 NumberAnimation { duration: 400; easing.type: Easing.OutCubic }
             }
+            // Faded out behind the raw readings.
+            opacity: settingsPopUp.isActive ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: 250 } }
 
             // The record's size, at most the points it holds.
             function storedTableSize() {
@@ -690,5 +748,146 @@ BasicDialog {
                 }
             }
         }
+    }
+
+    // The raw readings of the dash's analog inputs: as high as the whole
+    // page, header included, sliding in from the right over the list.
+    SidePanel {
+        id: settingsPopUp
+        objectName: "settingsPopUp"
+
+        // Asked and not answered yet: the rows dimmed, no refresh.
+        property bool isWaiting: false
+
+        width: 650 * AppStyle.pixelScale
+        areaWidth: customAnalogSensorsDialog.width
+        onOutsideClicked: customAnalogSensorsDialog.customBackButtonAction()
+
+        // Nothing under the view takes its clicks.
+        MouseArea {
+            objectName: "settingsPopUpArea"
+            anchors.fill: parent
+        }
+
+        Column {
+            id: rawColumn
+            objectName: "rawColumn"
+            anchors.fill: parent
+            topPadding: 15 * AppStyle.pixelScale
+            spacing: topPadding
+            bottomPadding: topPadding
+
+            BasicLabel {
+                id: rawTitle
+                objectName: "rawTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Состояние аналоговых входов"
+            }
+
+            ListView {
+                id: rawDataList
+                objectName: "rawDataList"
+
+                readonly property real rowHeight: AppStyle.basicRowHeight / 2
+                readonly property real listItemFontSize: 0.4 * rowHeight
+                readonly property real headerItemFontSize: 0.9 * listItemFontSize
+
+                width: parent.width
+                // Four fifths of the view, less where the title and the
+                // button would not fit beside it (a wide phone).
+                height: Math.min(0.8 * rawColumn.height,
+                                 rawColumn.height - rawTitle.height - refreshRawBtn.height
+                                 - 2 * rawColumn.spacing - rawColumn.topPadding - rawColumn.bottomPadding)
+                clip: true
+                opacity: settingsPopUp.isWaiting ? 0.2 : 1
+                model: rawListModel
+                headerPositioning: ListView.OverlayHeader
+
+                header: Rectangle {
+                    objectName: "rawHeader"
+                    width: rawDataList.width
+                    height: 0.8 * rawDataList.rowHeight
+                    color: "#d5d5d5"
+                    z: 2
+
+                    MyRow {
+                        anchors.fill: parent
+                        RawCell { width: 1.5 / 4 * rawDataList.width; text: "Вход"; font.pixelSize: rawDataList.headerItemFontSize }
+                        RawCell { width: rawDataList.width / 4; text: "Пин"; font.pixelSize: rawDataList.headerItemFontSize }
+                        RawCell { width: rawDataList.width / 4; text: "Состояние"; font.pixelSize: rawDataList.headerItemFontSize }
+                    }
+                }
+
+                delegate: Rectangle {
+                    objectName: "rawRow" + index
+                    width: rawDataList.width
+                    height: rawDataList.rowHeight
+                    color: "#F4F5F7"
+                    border.width: 1
+                    border.color: "#ecedef"
+
+                    Image {
+                        objectName: "rawRowShade"
+                        anchors.right: parent.right
+                        width: parent.height / 4
+                        height: parent.height
+                        source: "qrc:/OKIRO/images/gradients/333333_transparent.svg"
+                        rotation: 180
+                        opacity: 0.1
+                    }
+
+                    MyRow {
+                        anchors.fill: parent
+                        RawCell { objectName: "inputDesc"; width: 1.5 / 4 * rawDataList.width; text: model.inputDesc }
+                        RawCell { objectName: "pinText"; width: rawDataList.width / 4; text: model.pinText }
+                        // The units keep their case: "В", "кОм", "МОм".
+                        RawCell {
+                            objectName: "dataValue"
+                            width: rawDataList.width / 4
+                            text: model.dataValue
+                            font.capitalization: Font.MixedCase
+                        }
+                    }
+                }
+            }
+
+            BasicButton {
+                id: refreshRawBtn
+                objectName: "refreshRawBtn"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Обновить"
+                // A request is sent only while the dash is online.
+                enabled: !settingsPopUp.isWaiting && oKiroKernel.oKiroStatus === 1
+                onClicked: customAnalogSensorsDialog.requestRawData()
+            }
+        }
+
+        Image {
+            objectName: "rawListShade"
+            x: rawDataList.x
+            y: rawColumn.y + rawDataList.y + rawDataList.height
+            width: rawDataList.width
+            height: 15 * AppStyle.pixelScale
+            source: "qrc:/OKIRO/images/gradients/333333_transparent_h.svg"
+            fillMode: Image.Stretch
+            opacity: 0.25
+            visible: settingsPopUp.isActive
+        }
+
+        BusyIndicator {
+            id: loadingIndicatorElement
+            objectName: "loadingIndicatorElement"
+            anchors.centerIn: parent
+            visible: settingsPopUp.isWaiting
+            running: visible
+        }
+    }
+
+    // A cell of the raw readings: one line, cut at its end.
+    component RawCell: BasicLabel {
+        height: parent.height
+        font.pixelSize: rawDataList.listItemFontSize
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
     }
 }
