@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
 
-    const QVariantMap info = reflap::summary(input, 1.0f, 2.0f, 3.0f);
+    const QVariantMap info = reflap::summary(input, 1.0f, 2.0f, 3.0f, 3 * 3600);
     const bool hasLap = info.value(QStringLiteral("isLapExist")).toBool();
     if (hasLap != (input.size() >= reflap::MinimumLapSize))
         std::abort();

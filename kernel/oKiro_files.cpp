@@ -163,6 +163,13 @@ void oKiro::loadDataFromFile(QString filePath, int deviceId_settings, int fileTy
         importStartLine(*unpacked);
         break;
     case oKiroEnums::RefLap_FileType:
+        // Only a lap is taken: anything else would replace the stored lap,
+        // and the dash's, with nothing to time against.
+        if (const std::optional<reflap::Record> lap = reflap::parse(*unpacked);
+            !lap || lap->header.pointCount == 0) {
+            Q_EMIT showInfoMessage(msg::BadFile);
+            break;
+        }
         if (storeSettingsValue(kRefLapKey, *unpacked)) {
             Q_EMIT refLapDataRecieved();
             Q_EMIT showInfoMessage(msg::RefLapLoaded);

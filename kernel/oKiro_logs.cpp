@@ -201,7 +201,8 @@ double oKiro::getGpsDistance(double lat1, double lon1, double lat2, double lon2)
 QVariantMap oKiro::getRefLapInfo()
 {
     const StartPoint dash = logSnapshot::dashStartPoint(dashImage());
-    return reflap::summary(m_store.value(RefLapKey).toByteArray(), dash.lat, dash.lon, dash.course);
+    return reflap::summary(m_store.value(RefLapKey).toByteArray(), dash.lat, dash.lon, dash.course,
+                           m_gps->utcOffset());
 }
 
 void oKiro::setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply)

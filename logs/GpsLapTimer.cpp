@@ -31,8 +31,8 @@ constexpr double UtmScale = 0.9996;
 constexpr double EccSquared = 0.006694379983166804;
 constexpr double EccPrimeSquared = 0.006739496735207596;
 
-constexpr double MeanMonthMsecs = 2629746000.0;
-constexpr double DayMsecs = 86400000.0;
+constexpr double MeanMonthMsecs = GPS::EngineMonthSecs * 1000.0;
+constexpr double DayMsecs = GPS::EngineDaySecs * 1000.0;
 
 constexpr double StartRadiusMetres = 20.0;
 constexpr float MovingKnots = 0.5f;

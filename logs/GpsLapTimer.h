@@ -123,6 +123,13 @@ public:
     // negative or 24 hours or more.
     static QString lapTimeText(int64_t msecs);
 
+    // The engine's time base: the record's month times a mean Gregorian
+    // month, plus its day, plus the time of day; it holds no year.
+    static constexpr int64_t EngineMonthSecs = 2629746;
+    static constexpr int64_t EngineDaySecs = 86400;
+    // The offset added to a finish moment for the lap list (the dash's zone).
+    int32_t utcOffset() const { return m_utcOffsetSecs; }
+
 Q_SIGNALS:
     void lapRunningStateChanged(bool newState);
 

@@ -93,8 +93,47 @@ std::optional<Record> parse(const QByteArray &bytes)
     return record;
 }
 
+namespace {
+
+// The dash's clock counts seconds since 1970; anything it writes lies past
+// this moment (30 June 2017), far above the lap timer's engine time.
+constexpr uint32_t CalendarSecondsAbove = 1498851807;
+// The engine time holds no year: one with 29 February reads every day.
+constexpr int AnyLeapYear = 2000;
+
+struct FinishTexts
+{
+    QString time;
+    QString date;
+};
+
+FinishTexts finishTexts(uint32_t field, int32_t utcOffsetSecs)
+{
+    if (field > CalendarSecondsAbove) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(field), Qt::UTC);
+        return {at.toString(QStringLiteral("HH:mm")), at.toString(QStringLiteral("dd.MM.yy"))};
+    }
+    // A mean month is 30.44 days: the 31st of a long month late in the day
+    // and the 1st of the next early in the day give the same number; the
+    // earlier reading is taken.
+    for (int month = 1; month <= 12; ++month) {
+        const int64_t rest = int64_t(field) - month * GPS::EngineMonthSecs;
+        if (rest < GPS::EngineDaySecs)
+            break;
+        const int64_t day = rest / GPS::EngineDaySecs;
+        if (day > QDate(AnyLeapYear, month, 1).daysInMonth())
+            continue;
+        const QDateTime at = QDateTime(QDate(AnyLeapYear, month, int(day)), QTime(0, 0), Qt::UTC)
+                .addSecs(rest % GPS::EngineDaySecs + utcOffsetSecs);
+        return {at.toString(QStringLiteral("HH:mm")), at.toString(QStringLiteral("dd.MM"))};
+    }
+    return {};
+}
+
+} // namespace
+
 QVariantMap summary(const QByteArray &stored, float dashStartLat, float dashStartLon,
-                    float dashStartCourse)
+                    float dashStartCourse, int32_t utcOffsetSecs)
 {
     QVariantMap map;
     if (stored.size() < MinimumLapSize) {
@@ -102,14 +141,14 @@ QVariantMap summary(const QByteArray &stored, float dashStartLat, float dashStar
         return map;
     }
     const Header header = *readHeader(stored);
-    const QDateTime finish = QDateTime::fromMSecsSinceEpoch(qint64(header.finishTime), Qt::LocalTime);
+    const FinishTexts finish = finishTexts(header.finishTime, utcOffsetSecs);
     const float lat = float(header.startLat);
     const float lon = float(header.startLon);
     const float course = float(header.startCourse);
     map.insert(QStringLiteral("isLapExist"), true);
     map.insert(QStringLiteral("lapTimeString"), GPS::lapTimeText(header.lapTimeMsecs));
-    map.insert(QStringLiteral("finishTime"), finish.toString(QStringLiteral("HH:mm")));
-    map.insert(QStringLiteral("finishDate"), finish.toString(QStringLiteral("dd.MM.yy")));
+    map.insert(QStringLiteral("finishTime"), finish.time);
+    map.insert(QStringLiteral("finishDate"), finish.date);
     map.insert(QStringLiteral("startPointLat"), lat);
     map.insert(QStringLiteral("startPointLon"), lon);
     map.insert(QStringLiteral("startPointCourse"), course);

@@ -76,8 +76,15 @@ std::optional<Record> parse(const QByteArray &bytes);
 // The summary of a stored reference lap: { "isLapExist": false } for fewer
 // than 49 bytes, otherwise the lap time, finish time and date, start point
 // and whether that start point equals the dash settings' one.
+//
+// The finish field holds one of two clocks. Above 1498851807 it is seconds
+// since 1970 on the dash's clock, shown as they stand ("HH:mm", "dd.MM.yy",
+// as the dash's log list shows its times). Below, the lap timer wrote its
+// engine time in seconds (month, day and time of day, no year): shown as
+// the lap list shows that finish, `utcOffsetSecs` later, "HH:mm", "dd.MM".
+// A value that is neither gives empty texts.
 QVariantMap summary(const QByteArray &stored, float dashStartLat, float dashStartLon,
-                    float dashStartCourse);
+                    float dashStartCourse, int32_t utcOffsetSecs);
 
 } // namespace reflap
 

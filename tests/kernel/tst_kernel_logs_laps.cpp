@@ -4,6 +4,7 @@
 
 #include "oKiro.h"
 
+#include "../logs/CircuitLog.h"
 #include "../logs/GpsTestTrack.h"
 #include "../logs/OlogTestFiles.h"
 #include "BinaryFields.h"
@@ -17,6 +18,7 @@
 #include "TestEnvironment.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -281,6 +283,48 @@ private Q_SLOTS:
         QCOMPARE(first.value(QStringLiteral("finishDate")).toString(), finishDate);
         // The LD export takes the same offset as the kernel's own lap timer.
         QCOMPARE(logSnapshot::dashUtcOffset(kernel.dashImage()), offset);
+    }
+
+    // The best lap taken from a log shows the finish its row of the lap list
+    // shows (the date without its year), whatever the computer's zone.
+    void bestLapFinishReadsAsTheLapList_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC0");
+        QTest::newRow("UTC+14, the next day") << QByteArray("<+14>-14");
+        QTest::newRow("UTC-12") << QByteArray("<-12>12");
+        QTest::newRow("UTC+5:45") << QByteArray("<+0545>-5:45");
+    }
+    void bestLapFinishReadsAsTheLapList()
+    {
+        QFETCH(QByteArray, zone);
+        const ZoneScope inZone(zone);
+        oKiro kernel;
+        circuitlog::Options o;
+        o.seconds = 600;
+        o.logRate = 10;
+        o.sensorChannels = 1;
+        o.moduleState = false;
+        const QString log = ologtest::writeFile(m_dir.filePath(QStringLiteral("circuit.olog")),
+                                                qCompress(circuitlog::logData(o)));
+        const QVariantMap result = kernel.findLapsInLog(log);
+        QVERIFY2(result.contains(QStringLiteral("bestLapMsec")), qPrintable(result.value(QStringLiteral("lapsError")).toString()));
+        QVariantMap best;
+        for (const QVariant &lap : result.value(QStringLiteral("lapsList")).toList()) {
+            if (lap.toMap().value(QStringLiteral("lapTimeMsecs")) == result.value(QStringLiteral("bestLapMsec"))) {
+                best = lap.toMap();
+                break;
+            }
+        }
+        QVERIFY(!best.isEmpty());
+
+        kernel.setRefLapLogFileData();
+        const QVariantMap info = kernel.getRefLapInfo();
+        QCOMPARE(info.value(QStringLiteral("lapTimeString")).toString(), best.value(QStringLiteral("lapTimeString")).toString());
+        QCOMPARE(info.value(QStringLiteral("finishTime")).toString(), best.value(QStringLiteral("finishTime")).toString().left(5));
+        const QDate listed = QLocale::c().toDate(best.value(QStringLiteral("finishDate")).toString(), QStringLiteral("dd MMM yy"));
+        QVERIFY(listed.isValid());
+        QCOMPARE(info.value(QStringLiteral("finishDate")).toString(), listed.toString(QStringLiteral("dd.MM")));
     }
 
     void searchWithoutAnyStartLine()

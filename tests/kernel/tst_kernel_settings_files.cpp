@@ -545,17 +545,36 @@ private Q_SLOTS:
 
     // ---- reference lap ----
 
+    // A file is taken only when it holds a lap (a record of one point or
+    // more): anything else is refused and the stored lap stays, unsent.
     void referenceLapImport_data()
     {
         QTest::addColumn<QByteArray>("lap");
         QTest::addColumn<bool>("online");
-        QTest::newRow("a lap, online") << QByteArray(200, 'l') << true;
-        QTest::newRow("an empty container, offline") << QByteArray() << false;
+        QTest::addColumn<bool>("taken");
+        reflap::Header header;
+        header.lapTimeMsecs = 61000;
+        header.pointCount = 2;
+        const QByteArray twoPoints = reflap::build(reflap::headerBytes(header), {0, 500}, {10, 20}, {0, 5},
+                                                   {55.5, 55.6}, {37.5, 37.6});
+        header.pointCount = 0;
+        const QByteArray noPoint = reflap::headerBytes(header);
+        QTest::newRow("a lap, online") << twoPoints << true << true;
+        QTest::newRow("a lap, offline") << twoPoints << false << true;
+        QTest::newRow("a lap with bytes behind it") << twoPoints + QByteArray(7, '\x55') << true << true;
+        QTest::newRow("bytes of no record") << QByteArray(200, 'l') << true << false;
+        QTest::newRow("an empty container") << QByteArray() << true << false;
+        QTest::newRow("a record of 20 bytes") << twoPoints.left(20) << true << false;
+        QTest::newRow("a header without points") << noPoint << true << false;
+        QTest::newRow("points announced, one missing") << twoPoints.chopped(30) << true << false;
     }
     void referenceLapImport()
     {
         QFETCH(QByteArray, lap);
         QFETCH(bool, online);
+        QFETCH(bool, taken);
+        const QByteArray kept = QByteArray("the lap stored before").leftJustified(78, '\0');
+        QSettings().setValue(kRefLapKey, kept);
         const QString path = writeFile(QStringLiteral("r.orl"), container::pack(lap));
         oKiro kernel;
         if (online) {
@@ -565,12 +584,11 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         QSignalSpy received(&kernel, &oKiro::refLapDataRecieved);
         kernel.loadDataFromFile(path, 0, oKiroEnums::RefLap_FileType);
-        QCOMPARE(texts(messages), QStringList{QStringLiteral("Настройки лучшего круга загружены")});
-        QCOMPARE(received.count(), 1);
-        QVERIFY(QSettings().contains(kRefLapKey));
-        QCOMPARE(storedValue(kRefLapKey), lap);
-        QCOMPARE(dataEntries(kernel).size(), online ? 1 : 0);
-        if (online)
+        QCOMPARE(texts(messages), QStringList{taken ? QStringLiteral("Настройки лучшего круга загружены") : kBadFile});
+        QCOMPARE(received.count(), taken ? 1 : 0);
+        QCOMPARE(storedValue(kRefLapKey), taken ? lap : kept);
+        QCOMPARE(dataEntries(kernel).size(), online && taken ? 1 : 0);
+        if (online && taken)
             QCOMPARE(int(dataEntries(kernel).first().dataOrCommand), int(oKiroEnums::RefLapData));
     }
 

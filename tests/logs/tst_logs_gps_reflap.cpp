@@ -169,7 +169,7 @@ private Q_SLOTS:
     void summaryWithoutLap()
     {
         QFETCH(QByteArray, stored);
-        const QVariantMap info = reflap::summary(stored, 1, 2, 3);
+        const QVariantMap info = reflap::summary(stored, 1, 2, 3, 0);
         QCOMPARE(info, (QVariantMap{{QStringLiteral("isLapExist"), false}}));
     }
 
@@ -180,11 +180,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lapText");
         QTest::addColumn<QString>("finishTime");
         QTest::addColumn<QString>("finishDate");
-        // The finish field is read as milliseconds since 1970 (UTC in tests).
-        QTest::newRow("1:23.456") << 83456u << quint32(25 * 3600000 + 7 * 60000 + 59999) << "1:23.456" << "01:07" << "02.01.70";
-        QTest::newRow("under a minute") << 59999u << 0u << "0:59.999" << "00:00" << "01.01.70";
-        QTest::newRow("over an hour shows minutes within it") << quint32(3600000 + 65000) << 0u << "1:05.000" << "00:00" << "01.01.70";
-        QTest::newRow("a day or more has no text") << 86400000u << 0xFFFFFFFFu << "" << "17:02" << "19.02.70";
+        const quint32 march5 = 1709649600u; // 2024-03-05 14:40:00 UTC
+        QTest::newRow("1:23.456") << 83456u << march5 << "1:23.456" << "14:40" << "05.03.24";
+        QTest::newRow("under a minute") << 59999u << march5 << "0:59.999" << "14:40" << "05.03.24";
+        QTest::newRow("over an hour shows minutes within it") << quint32(3600000 + 65000) << march5 << "1:05.000" << "14:40" << "05.03.24";
+        QTest::newRow("a day or more has no text") << 86400000u << march5 << "" << "14:40" << "05.03.24";
     }
     void summaryOfStoredLap()
     {
@@ -194,12 +194,55 @@ private Q_SLOTS:
         QFETCH(QString, finishTime);
         QFETCH(QString, finishDate);
         const QByteArray stored = storedRecord(lapTime, 55.123456789, 37.5, 90.25, finish, 1);
-        const QVariantMap info = reflap::summary(stored, 0, 0, 0);
+        const QVariantMap info = reflap::summary(stored, 0, 0, 0, 0);
         QCOMPARE(info.value(QStringLiteral("isLapExist")), QVariant(true));
         QCOMPARE(info.value(QStringLiteral("lapTimeString")).toString(), lapText);
         QCOMPARE(info.value(QStringLiteral("finishTime")).toString(), finishTime);
         QCOMPARE(info.value(QStringLiteral("finishDate")).toString(), finishDate);
         QCOMPARE(info.size(), 8);
+    }
+
+    // The finish field: seconds since 1970 on the dash's clock, shown as
+    // they stand; or the lap timer's engine time (month × 2629746 + day ×
+    // 86400 + second of the day), shown with the offset the lap timer adds
+    // to a finish, without a year; or neither.
+    void finishOfEitherClock_data()
+    {
+        QTest::addColumn<quint32>("finish");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("finishTime");
+        QTest::addColumn<QString>("finishDate");
+        const auto engine = [](int month, int day, int hour, int minute, int second) {
+            return quint32(month * 2629746 + day * 86400 + hour * 3600 + minute * 60 + second);
+        };
+        QTest::newRow("dash clock") << 1709649600u << 3 * 3600 << "14:40" << "05.03.24";
+        QTest::newRow("dash clock, first second") << 1498851808u << 0 << "19:43" << "30.06.17";
+        QTest::newRow("dash clock, last second") << 0xFFFFFFFFu << 0 << "06:28" << "07.02.06";
+        QTest::newRow("engine time") << engine(3, 5, 14, 40, 59) << 0 << "14:40" << "05.03";
+        QTest::newRow("engine time, zone east") << engine(3, 5, 14, 40, 0) << 3 * 3600 << "17:40" << "05.03";
+        QTest::newRow("engine time, past midnight") << engine(6, 15, 23, 59, 30) << 10 * 3600 << "09:59" << "16.06";
+        QTest::newRow("engine time, back a year") << engine(1, 1, 2, 0, 0) << -5 * 3600 << "21:00" << "31.12";
+        QTest::newRow("engine time, 29 February") << engine(2, 29, 12, 0, 0) << 0 << "12:00" << "29.02";
+        QTest::newRow("engine time, 31 December") << engine(12, 31, 23, 59, 59) << 0 << "23:59" << "31.12";
+        QTest::newRow("engine time, 1 January") << engine(1, 1, 0, 0, 0) << 0 << "00:00" << "01.01";
+        QTest::newRow("engine time, 1 May after 30 April") << engine(5, 1, 8, 0, 0) << 0 << "08:00" << "01.05";
+        QTest::newRow("engine time, 31 January late reads so") << engine(1, 31, 20, 0, 0) << 0 << "20:00" << "31.01";
+        QTest::newRow("nothing written") << 0u << 0 << "" << "";
+        QTest::newRow("before the first day") << engine(1, 1, 0, 0, 0) - 1 << 0 << "" << "";
+        QTest::newRow("past the last day") << engine(12, 31, 23, 59, 59) + 1 << 0 << "" << "";
+        QTest::newRow("last value of neither") << 1498851807u << 0 << "" << "";
+        QTest::newRow("the 31st of a short month") << engine(6, 31, 9, 0, 0) << 0 << "" << "";
+    }
+    void finishOfEitherClock()
+    {
+        QFETCH(quint32, finish);
+        QFETCH(int, offset);
+        QFETCH(QString, finishTime);
+        QFETCH(QString, finishDate);
+        const QByteArray stored = storedRecord(61000, 1, 2, 3, finish, 1);
+        const QVariantMap info = reflap::summary(stored, 0, 0, 0, offset);
+        QCOMPARE(info.value(QStringLiteral("finishTime")).toString(), finishTime);
+        QCOMPARE(info.value(QStringLiteral("finishDate")).toString(), finishDate);
     }
 
     void startPointIsNarrowedAndCompared_data()
@@ -217,7 +260,7 @@ private Q_SLOTS:
         QFETCH(float, dashCourse);
         QFETCH(bool, valid);
         const QByteArray stored = storedRecord(60000, 55.123456789, 37.5, 90.25, 0, 1);
-        const QVariantMap info = reflap::summary(stored, dashLat, 37.5f, dashCourse);
+        const QVariantMap info = reflap::summary(stored, dashLat, 37.5f, dashCourse, 0);
         QCOMPARE(info.value(QStringLiteral("startPointLat")).typeId(), QMetaType::Float);
         QCOMPARE(info.value(QStringLiteral("startPointLat")).toFloat(), float(55.123456789));
         QCOMPARE(info.value(QStringLiteral("startPointLon")).toFloat(), 37.5f);
@@ -232,7 +275,7 @@ private Q_SLOTS:
         QByteArray stored = storedRecord(61000, 1.5, 2.5, 3.5, 0, 0);
         poke<quint32>(stored, 36, 1000000u);
         stored.append('\0');
-        const QVariantMap info = reflap::summary(stored, 1.5f, 2.5f, 3.5f);
+        const QVariantMap info = reflap::summary(stored, 1.5f, 2.5f, 3.5f, 0);
         QCOMPARE(info.value(QStringLiteral("lapTimeString")).toString(), QStringLiteral("1:01.000"));
         QCOMPARE(info.value(QStringLiteral("isStartPointValid")).toBool(), true);
         QVERIFY(!reflap::parse(stored).has_value());
