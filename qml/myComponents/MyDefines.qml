@@ -1,9 +1,13 @@
 pragma Singleton
 import QtQuick 2.15
 
-// Fixed pool sizes of the devices.
+// Fixed pool sizes of the devices, and fixed addresses of the pages.
 Item {
     visible: false
+
+    // A web map's page of one place, to be followed by "latitude,longitude"
+    // in degrees.
+    readonly property string mapPlaceUrlPrefix: "https://www.openstreetmap.org/search?query="
 
     // The module's logic functions (the length of DevSettings.pdm.functions).
     readonly property int max_PDM_FUNCTIONS_COUNT: 200

@@ -1,15 +1,18 @@
 // The fake dash as the demo and the page tests meet it: it answers a screen
 // mode change and keeps the mode over a reconnection, answers the trip
 // request, and takes every settings section it receives into its own image,
-// so that the sync check after an apply finds both sides alike. Its fault
-// modes still spoil these answers.
+// so that the sync check after an apply finds both sides alike; it keeps a
+// reference lap it receives and confirms erasing it. Its fault modes still
+// spoil these answers.
 
 #include "RepliesLink.h"
 
 #include "OkiroSettings.h"
+#include "RefLapAndStartLine.h"
 #include "SendQueue.h"
 #include "TestEnvironment.h"
 
+#include <QSettings>
 #include <QTcpSocket>
 
 using namespace replies_test;
@@ -114,6 +117,30 @@ private Q_SLOTS:
         QCOMPARE(link.receivedCount(kData, oKiroEnums::AllData), 0);
         QCOMPARE(differs.count(), 0);
         QCOMPARE(link.device.image(), kernel.dashImageBytes());
+    }
+
+    // A lap the program sends is kept and given back; an erase is confirmed,
+    // so that the request queued behind it goes, and leaves no lap.
+    void referenceLapIsKeptAndErased()
+    {
+        reflap::Header header;
+        header.lapTimeMsecs = 61000;
+        header.pointCount = 1;
+        const QByteArray lap = reflap::build(reflap::headerBytes(header), {0}, {1}, {2}, {3}, {4});
+        QSettings().setValue(QStringLiteral("refLapData"), lap);
+        LinkedKernel link(FakeDevice::Role::Dash);
+        QVERIFY(link.startAndSettle(true));
+        oKiro &kernel = *link.kernel;
+        kernel.sendToOkiroQueue(kData, oKiroEnums::RefLapData, 0);
+        QVERIFY(link.waitUntil([&] { return link.device.refLap() == lap; }));
+
+        QSignalSpy received(&kernel, &oKiro::refLapDataRecieved);
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::EraseRefLap, 0);
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::GetRefLap, 0);
+        QVERIFY(received.wait(kLinkWaitMs));
+        QCOMPARE(link.receivedCount(kCommand, oKiroEnums::EraseRefLap), 1);
+        QVERIFY(link.device.refLap().isEmpty());
+        QCOMPARE(kernel.getRefLapInfo().value(QStringLiteral("isLapExist")).toBool(), false);
     }
 };
 

@@ -148,9 +148,16 @@ bool DevicePeer::takeImageOf(QObject *kernel)
     return true;
 }
 
-void DevicePeer::sendCommand(int command, double parameter, int extra)
+QByteArray DevicePeer::refLap() const
 {
-    m_device.sendCommand(uint8_t(command), uint32_t(parameter), uint8_t(extra));
+    // A null array reaches QML as an ArrayBuffer whose length cannot be read.
+    const QByteArray lap = m_device.refLap();
+    return lap.isNull() ? QByteArray("", 0) : lap;
+}
+
+void DevicePeer::sendCommand(int command, double parameter, int extra, const QByteArray &passwordArea)
+{
+    m_device.sendCommand(uint8_t(command), uint32_t(parameter), uint8_t(extra), passwordArea);
 }
 
 void DevicePeer::sendData(int type, double parameter, const QByteArray &payload, int extra)

@@ -101,7 +101,17 @@ public:
         m_device.setLogFile(file, packetSize);
     }
 
-    Q_INVOKABLE void sendCommand(int command, double parameter = 0, int extra = 0);
+    // The dash's reference lap (the record, unpacked), sent for GetRefLap;
+    // empty: none. refLap() is what it holds now (a lap the program sent
+    // replaces it, EraseRefLap empties it).
+    Q_INVOKABLE void setRefLap(const QByteArray &record) { m_device.setRefLap(record); }
+    Q_INVOKABLE QByteArray refLap() const;
+
+    // A command frame of the device; `passwordArea` fills the header's 64
+    // bytes from offset 16 (zeros behind a shorter one), where some answers
+    // carry values (the start-line calibration its position and course).
+    Q_INVOKABLE void sendCommand(int command, double parameter = 0, int extra = 0,
+                                 const QByteArray &passwordArea = QByteArray());
     Q_INVOKABLE void sendData(int type, double parameter, const QByteArray &payload, int extra = 0);
     Q_INVOKABLE void closeConnection() { m_device.closeConnection(); }
     // Stops listening, drops the client and puts the closed port back.

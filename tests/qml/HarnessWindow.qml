@@ -130,6 +130,55 @@ Rectangle {
     }
     // The pop-up the last createDialog made; null once it went.
     property QtObject lastDialog: null
+
+    // The pop-up the last createDialog made, once it has opened (through
+    // `testCase`, which fails when there is none).
+    function shownPopup(testCase) {
+        var shown = lastDialog
+        testCase.verify(shown !== null, "no message pop-up")
+        testCase.tryCompare(shown, "opened", true)
+        return shown
+    }
+    // Answers that pop-up with its button `name` ("okBtn", "cancelBtn"),
+    // typing `text` first into its field when given; waits until it has gone
+    // or another has taken its place.
+    function answerPopup(testCase, name, text) {
+        var shown = shownPopup(testCase)
+        if (text !== undefined) {
+            testCase.mouseClick(testCase.findChild(shown.background, "textInput")
+                                || testCase.findChild(shown.contentItem, "textInput"))
+            testCase.verify(harness.typeText(text))
+        }
+        var button = testCase.findChild(shown.background, name) || testCase.findChild(shown.contentItem, name)
+        testCase.verify(button !== null, name)
+        testCase.mouseClick(button)
+        testCase.tryVerify(function () { return lastDialog !== shown }, 5000)
+    }
+    // Closes the message pop-ups left open, which would take the next
+    // test's clicks.
+    function closePopups(testCase) {
+        for (var round = 0; round < 10; ++round) {
+            var shown = testCase.findChild(harnessWindow, "popup")
+            if (shown === null || typeof shown.dialogTitle !== "string")
+                break
+            shown.destroy()
+            testCase.tryVerify(function () { return testCase.findChild(harnessWindow, "popup") !== shown }, 5000)
+        }
+        testCase.compare(lastDialog, null)
+    }
+
+    // Sets the dash settings' start line and applies it (0, 0, 0: none), as
+    // the kernel's own start-line operations leave it.
+    function applyDashStartLine(lat, lon, course) {
+        var gps = DevSettings.dash.commonSettings.gpsAccelerationMeasureSettings
+        if (gps.startPointLat === lat && gps.startPointLon === lon && gps.startPointCourse === course)
+            return
+        gps.startPointLat = lat
+        gps.startPointLon = lon
+        gps.startPointCourse = course
+        DevSettings.dash.commonSettingsHasChanges = true
+        harnessKernel.applyNewOkiroSettings()
+    }
     // A document opened under the window, in the window's context, as the
     // real window's openDialog does (recorded too); the dialog, or null.
     function openDialog(url, props) {

@@ -34,14 +34,7 @@ LogsDialogCase {
 
     // Message pop-ups left open would take the next test's clicks.
     function closePopups() {
-        for (var round = 0; round < 10; ++round) {
-            var shown = findChild(window, "popup")
-            if (shown === null || typeof shown.dialogTitle !== "string")
-                break
-            shown.destroy()
-            tryVerify(function () { return findChild(window, "popup") !== shown }, 5000)
-        }
-        compare(window.lastDialog, null)
+        window.closePopups(lapsCase)
     }
 
     // ---- logs ----
@@ -67,14 +60,7 @@ LogsDialogCase {
 
     // The dash settings' start line, applied (0, 0, 0: none).
     function setDashStartLine(lat, lon, course) {
-        var gps = DevSettings.dash.commonSettings.gpsAccelerationMeasureSettings
-        if (gps.startPointLat === lat && gps.startPointLon === lon && gps.startPointCourse === course)
-            return
-        gps.startPointLat = lat
-        gps.startPointLon = lon
-        gps.startPointCourse = course
-        DevSettings.dash.commonSettingsHasChanges = true
-        window.oKiroKernel.applyNewOkiroSettings()
+        window.applyDashStartLine(lat, lon, course)
     }
 
     // `text` as a url property hands it back.
@@ -135,23 +121,12 @@ LogsDialogCase {
 
     // The pop-up on top, once it has opened.
     function popup() {
-        var shown = window.lastDialog
-        verify(shown !== null, "no message pop-up")
-        tryCompare(shown, "opened", true)
-        return shown
+        return window.shownPopup(lapsCase)
     }
     // Answers the pop-up on top with its button `name` ("okBtn",
     // "cancelBtn"), typing `text` first into its field when given; waits
     // until it has gone or another has taken its place.
     function answer(name, text) {
-        var shown = popup()
-        if (text !== undefined) {
-            mouseClick(findChild(shown.background, "textInput") || findChild(shown.contentItem, "textInput"))
-            verify(harness.typeText(text))
-        }
-        var button = findChild(shown.background, name) || findChild(shown.contentItem, name)
-        verify(button !== null, name)
-        mouseClick(button)
-        tryVerify(function () { return window.lastDialog !== shown }, 5000)
+        window.answerPopup(lapsCase, name, text)
     }
 }

@@ -3,6 +3,7 @@
 #include "CircuitLog.h"
 #include "TestEnvironment.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -73,9 +74,26 @@ private:
 
 } // namespace
 
+// The schemes whose opening is recorded instead of handed to the system.
+const char *const kRecordedSchemes[] = {"http", "https"};
+
 HarnessRecord::HarnessRecord(const QString &grabFolder, QObject *parent)
     : QObject(parent), m_grabFolder(grabFolder)
 {
+    for (const char *scheme : kRecordedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordOpenedUrl");
+}
+
+HarnessRecord::~HarnessRecord()
+{
+    for (const char *scheme : kRecordedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void HarnessRecord::recordOpenedUrl(const QUrl &url)
+{
+    m_openedUrls.append(url.toString());
+    emit openedUrlsChanged();
 }
 
 QVariantList HarnessRecord::requests() const
@@ -98,8 +116,10 @@ void HarnessRecord::clear()
         m_loads.clear();
         m_redirects.clear();
     }
+    m_openedUrls.clear();
     emit requestsChanged();
     emit loadedUrlsChanged();
+    emit openedUrlsChanged();
 }
 
 int HarnessRecord::requestCount(const QString &part) const

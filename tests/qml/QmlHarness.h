@@ -34,13 +34,18 @@ class HarnessRecord : public QObject
     // The folder that grabImage() pictures are saved in (under the build
     // folder, never the sources).
     Q_PROPERTY(QString grabFolder READ grabFolder CONSTANT)
+    // Every web address the program asked the system to open
+    // (Qt.openUrlExternally), in order, as text; no browser starts.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
 
 public:
     explicit HarnessRecord(const QString &grabFolder, QObject *parent = nullptr);
+    ~HarnessRecord() override;
 
     QVariantList requests() const;
     QStringList loadedUrls() const;
     QString grabFolder() const { return m_grabFolder; }
+    QStringList openedUrls() const { return m_openedUrls; }
 
     // Forgets every request, load and redirection.
     Q_INVOKABLE void clear();
@@ -119,12 +124,18 @@ public:
 signals:
     void requestsChanged();
     void loadedUrlsChanged();
+    void openedUrlsChanged();
+
+private slots:
+    // The system's handler of web addresses while the harness lives.
+    void recordOpenedUrl(const QUrl &url);
 
 private:
     const QString m_grabFolder;
     mutable QMutex m_mutex;
     QVariantList m_requests;
     QStringList m_loads;
+    QStringList m_openedUrls;
     QHash<QUrl, QUrl> m_redirects;
     PeerHost m_peers;
 };

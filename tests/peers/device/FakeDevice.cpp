@@ -35,6 +35,7 @@ enum : uint8_t {
     CmdFlashPacketTimeout = 40,
     CmdFlashPacketBadCrc = 41,
     CmdFlashingAbort = 42,
+    CmdEraseRefLap = 67,
     CmdGetRefLap = 68,
 };
 
@@ -104,6 +105,26 @@ QByteArray packContainer(const QByteArray &plain)
         return {};
     packed.truncate(4 + qsizetype(packedSize));
     return packed;
+}
+
+// What a compressed container holds; empty when it holds nothing readable.
+QByteArray unpackContainer(const QByteArray &packed)
+{
+    constexpr uLongf LargestPlain = 64u << 20;
+    if (packed.size() <= 4)
+        return {};
+    uLongf plainSize = 0;
+    for (int i = 0; i < 4; ++i)
+        plainSize = (plainSize << 8) | uint8_t(packed.at(i));
+    if (plainSize == 0 || plainSize > LargestPlain)
+        return {};
+    QByteArray plain(qsizetype(plainSize), '\0');
+    if (uncompress(reinterpret_cast<Bytef *>(plain.data()), &plainSize,
+                   reinterpret_cast<const Bytef *>(packed.constData() + 4), uLong(packed.size() - 4))
+        != Z_OK)
+        return {};
+    plain.truncate(qsizetype(plainSize));
+    return plain;
 }
 
 uint32_t getLe32(const QByteArray &bytes, int offset)
@@ -517,6 +538,13 @@ void FakeDevice::answer(const Received &m)
             sendCommand(CmdSettingsPasswordBad, 0);
             return;
         }
+        // A reference lap comes in the compressed container; the dash keeps
+        // it for its next GetRefLap.
+        if (m_role == Role::Dash && m.type == DataRefLap) {
+            m_refLap = unpackContainer(m.payload);
+            sendCommand(CmdVerifiedOk);
+            return;
+        }
         const QByteArray plain = gunzip(m.payload);
         if (m_role == Role::Dash && m.type == DataAllData
             && (plain.size() == DashImageBytes || plain.size() == LegacyDashImageBytes))
@@ -622,6 +650,12 @@ void FakeDevice::answer(const Received &m)
         // One zero byte when the dash holds no lap.
         if (dash)
             sendData(DataRefLap, 0, m_refLap.isEmpty() ? QByteArray(1, '\0') : packContainer(m_refLap));
+        break;
+    case CmdEraseRefLap:
+        if (dash) {
+            m_refLap.clear();
+            sendCommand(CmdEraseRefLap, 0);
+        }
         break;
     default:
         break;

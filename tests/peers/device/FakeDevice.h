@@ -2,9 +2,10 @@
 
 // A stand-in for the dash, the module or the module's boot loader on a
 // loopback TCP port. It answers the requests the program relies on (the
-// dash also its screen mode and trip requests, and it keeps every settings
-// section it receives), can be told to misbehave in named ways, and records
-// every message it received so a test can assert on what crossed the wire.
+// dash also its screen mode, trip and reference-lap requests, and it keeps
+// every settings section and lap it receives), can be told to misbehave in
+// named ways, and records every message it received so a test can assert
+// on what crossed the wire.
 //
 // Frames are built and read here with this file's own code, straight from
 // the header table (offsets 0 start, 1 action, 2 type, 3 sender, 4 parameter,
@@ -119,8 +120,10 @@ public:
     // The log file sent for GetLogFile, in packets of `packetSize` bytes.
     void setLogFile(const QByteArray &file, int packetSize = 1024);
     // The reference-lap record the dash answers GetRefLap with, sent in the
-    // compressed container; empty: the dash holds none.
+    // compressed container; empty: the dash holds none. A lap the program
+    // sends replaces it; EraseRefLap empties it (and is confirmed).
     void setRefLap(const QByteArray &record) { m_refLap = record; }
+    QByteArray refLap() const { return m_refLap; }
 
     // A dash image of zeros with the extra-settings marker in place.
     static QByteArray blankDashImage();

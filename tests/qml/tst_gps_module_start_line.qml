@@ -1,0 +1,297 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The GPS module settings page on the program's settings stack, with the
+// real kernel and model: its opening and the link's comings and goings (the
+// dash's lap asked for), the start line typed, applied, reloaded, exported,
+// calibrated on the dash (the fake one) and shown on a map, and the track
+// name stored at once.
+HarnessWindow {
+    id: oKiro
+
+    GpsModuleCase {
+        id: testCase
+        name: "GpsModuleStartLine"
+        window: oKiro
+
+        readonly property string hintUrl: "qrc:/OKIRO/qml/myComponents/HintDialog.qml"
+        readonly property string noLinkText: "Для выполнения калибровки, нужно быть подключенным к устройству"
+
+        // ---- opening ----
+
+        // Offline nothing is asked for; the summary of the stored copy shows
+        // at once; the header's information button opens the three hints.
+        function test_openingOffline() {
+            openPage()
+            compare(summary(), { shown: true, text: "<font color='#000000'>нет данных</font>" })
+            compare(page.isOnline, false)
+            compare(part("getRefLapBtn").enabled, false)
+            compare(page.applyButtonRight.visible, false)
+            compare(page.selectedTab, 0)
+            verify(part("lapTimerColumn").visible && !part("gSensorColumn").visible)
+            showTab(1)
+            verify(!part("lapTimerColumn").visible && part("gSensorColumn").visible)
+
+            mouseClick(page.extraButtonRight)
+            compare(opened(hintUrl), [[hintUrl, { hintsCount: 3, currIndex: 1, hintsExt: ".png",
+                                                  hintsPath: "qrc:/OKIRO/images/hints/gps_hints/gps_hint_" }]])
+            var hint = findChild(oKiro, "hintImage")
+            verify(hint !== null)
+            compare(String(hint.source), "qrc:/OKIRO/images/hints/gps_hints/gps_hint_1.png")
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return findChild(oKiro, "hintImage") === null }, 5000)
+        }
+
+        // Online the dash's lap is asked for once; 1 → 4 → 1 asks nothing
+        // more; the link's return (0 → 1) hides the summary and asks once
+        // more, and the answer shows it again, with the dash's new lap.
+        function test_openingOnlineAndTheLinksReturn() {
+            connect("dash")
+            device.setRefLap(lapRecord({ lapTime: 61000 }))
+            openPage()
+            compare(page.isOnline, true)
+            tryVerify(function () { return summary().text.indexOf("1:01.000") >= 0 }, 10000)
+            verify(oKiro.settleLink(testCase, device))
+            compare(commandsSent(OkiroEnums.GetRefLap), 1)
+            verify(summary().shown)
+
+            kernel.oKiroStatus = 4
+            kernel.oKiroStatus = 1
+            verify(oKiro.settleLink(testCase, device))
+            compare(commandsSent(OkiroEnums.GetRefLap), 1)
+            compare(page.isOnline, true)
+
+            // What the page shows as each status arrives (its own handler
+            // runs first).
+            var seen = []
+            var note = function () {
+                seen.push({ status: kernel.oKiroStatus, online: page.isOnline, shown: summary().shown })
+            }
+            kernel.oKiroStatusChangedSignal.connect(note)
+            device.setRefLap(lapRecord({ lapTime: 62000 }))
+            device.closeConnection()
+            tryCompare(kernel, "oKiroStatus", 0, 10000)
+            tryCompare(kernel, "oKiroStatus", 1, 10000)
+            kernel.oKiroStatusChangedSignal.disconnect(note)
+            compare(seen, [{ status: 0, online: false, shown: true }, { status: 1, online: true, shown: false }])
+            tryVerify(function () { return commandsSent(OkiroEnums.GetRefLap) === 2 }, 10000)
+            tryVerify(function () { return summary().shown && summary().text.indexOf("1:02.000") >= 0 }, 10000)
+        }
+
+        // ---- the coordinates ----
+
+        // Each acceptable keystroke is written (the flag first); a text out
+        // of range stays red and leaves the last value written.
+        function test_coordinateTyped_data() {
+            return [
+                { tag: "southern latitude", field: "latFloatField", typed: "-33.8688", shown: "-33.8688",
+                  value: Math.fround(-33.8688) },
+                { tag: "eastern longitude", field: "lonFloatField", typed: "151.2093", shown: "151.2093",
+                  value: Math.fround(151.2093) },
+                { tag: "longitude of three digits", field: "lonFloatField", typed: "123.5", shown: "123.5", value: 123.5 },
+                { tag: "western longitude", field: "lonFloatField", typed: "-70.66", shown: "-70.66",
+                  value: Math.fround(-70.66) },
+                { tag: "latitude past the pole", field: "latFloatField", typed: "95", shown: "95", value: 9, red: true },
+                { tag: "longitude past the date line", field: "lonFloatField", typed: "-180.5", shown: "-180.5",
+                  value: -180, red: true },
+                { tag: "a minus alone", field: "latFloatField", typed: "-", shown: "-", value: 0, red: true },
+                { tag: "no negative course", field: "courseFloatField", typed: "-5", shown: "5", value: 5 },
+                { tag: "course past a full turn", field: "courseFloatField", typed: "360.01", shown: "360.01",
+                  value: 360, red: true },
+                { tag: "seven decimals at most", field: "latFloatField", typed: "1.123456789", shown: "1.1234567",
+                  value: Math.fround(1.1234567) },
+                { tag: "cleared", field: "courseFloatField", typed: "", shown: "", value: 0, red: true }
+            ]
+        }
+        function test_coordinateTyped(data) {
+            openPage()
+            var field = part(data.field)
+            retype(field, data.typed)
+            compare(field.text, data.shown)
+            compare(field.acceptableInput, data.red !== true)
+            var model = { latFloatField: "startPointLat", lonFloatField: "startPointLon",
+                          courseFloatField: "startPointCourse" }[data.field]
+            compare(gps()[model], data.value)
+            compare(DevSettings.dash.commonSettingsHasChanges, data.value !== 0)
+            compare(page.applyButtonRight.visible, data.value !== 0)
+            compare(harness.storedValue("allSettingsData") === undefined ? [0, 0, 0] : storedStartLine(), [0, 0, 0])
+        }
+
+        // Applied, the typed start line is in the stored image; a later
+        // configChangedSignal reloads the controls and writes nothing.
+        function test_appliedAndReloaded() {
+            openPage()
+            retype(part("latFloatField"), "-33.8688")
+            retype(part("lonFloatField"), "151.2093")
+            retype(part("courseFloatField"), "45.5")
+            mouseClick(page.applyButtonRight)
+            compare(DevSettings.dash.hasChanges, false)
+            compare(page.applyButtonRight.visible, false)
+            compare(storedStartLine(), [Math.fround(-33.8688), Math.fround(151.2093), 45.5])
+            var image = new Uint8Array(harness.storedValue("allSettingsData"))
+            var bytes = new DataView(new ArrayBuffer(12))
+            ;[-33.8688, 151.2093, 45.5].forEach(function (value, i) { bytes.setFloat32(4 * i, value, true) })
+            compare(Array.from(image.slice(6568, 6580)), Array.from(new Uint8Array(bytes.buffer)))
+
+            page.forceActiveFocus()
+            gps().startPointCourse = 12.5
+            gps().configBits = 36
+            kernel.configChangedSignal()
+            compare(part("courseFloatField").text, "12.50")
+            compare(part("latFloatField").text, Math.fround(-33.8688).toFixed(7))
+            compare([part("invertXCheckBox").checked, part("invertYCheckBox").checked, part("swapXYCheckBox").checked],
+                    [true, false, true])
+            compare(DevSettings.dash.hasChanges, false)
+            compare(harness.storedValue("startPointName"), undefined)
+            compare(storedStartLine(), [Math.fround(-33.8688), Math.fround(151.2093), 45.5])
+        }
+
+        // ---- the track name ----
+
+        function test_trackNameStoredAtOnce() {
+            openPage()
+            var field = part("startPointNameField")
+            compare(field.text, "без имени")
+            retype(field, "Трасса №1")
+            compare(harness.storedValue("startPointName"), "Трасса №1")
+            compare(gps().startPointName, "Трасса №1")
+            verify(page.applyButtonRight.visible)
+            retype(field, "")
+            compare(harness.storedValue("startPointName"), "")
+        }
+
+        // ---- export and import ----
+
+        // The export applies first, so that the file holds the start line
+        // on screen, and proposes the track name; the import's file reaches
+        // the open page through the kernel's apply.
+        function test_exportAndImport() {
+            openPage()
+            retype(part("startPointNameField"), "Круг")
+            retype(part("courseFloatField"), "77.5")
+            click("shareStartBtn")
+            compare(DevSettings.dash.hasChanges, false)
+            compare(storedStartLine(), [0, 0, 77.5])
+            compare(oKiro.callsOf("showFileDialog"), [[OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType, false, "Круг"]])
+            var path = harness.makeFolder("start lines") + "/Круг.osl"
+            kernel.exportFile(path, OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType)
+
+            retype(part("courseFloatField"), "10")
+            retype(part("startPointNameField"), "Другой")
+            oKiro.openerCalls = []
+            click("importStartBtn")
+            compare(oKiro.callsOf("showFileDialog"), [[OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType, true, ""]])
+            kernel.loadDataFromFile("file://" + path, OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType)
+            compare(infoMessages.slice(-1), ["Настройки стартовой линии загружены"])
+            compare(part("courseFloatField").text, "77.50")
+            compare(part("startPointNameField").text, "Круг")
+            compare(DevSettings.dash.hasChanges, false)
+        }
+
+        // The cloud buttons of both halves only say that they are not there.
+        function test_cloudButtons_data() {
+            return [{ tag: "uploadStartBtn" }, { tag: "downloadStartBtn" }, { tag: "uploaRefLapBtn" },
+                    { tag: "downloadRefLapBtn" }]
+        }
+        function test_cloudButtons(data) {
+            openPage()
+            click(data.tag)
+            compare(messages(), [["Внимание", "Облачный функционал в разработке"]])
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(oKiro.callsOf("showFileDialog"), [])
+            compare(DevSettings.dash.hasChanges, false)
+        }
+
+        // ---- the map ----
+
+        // The map gets both texts as the fields show them, red or not (a
+        // refused text stays on screen while its field keeps the focus).
+        function test_showOnMap_data() {
+            return [
+                { tag: "as loaded", lat: null, lon: null, place: "0.00,0.00" },
+                { tag: "a red latitude", lat: "95.5", lon: "12.3456", place: "95.5,12.3456" },
+                { tag: "half typed", lat: "-", lon: "151.2093", place: "-,151.2093" }
+            ]
+        }
+        function test_showOnMap(data) {
+            openPage()
+            if (data.lon !== null)
+                retype(part("lonFloatField"), data.lon)
+            if (data.lat !== null)
+                retype(part("latFloatField"), data.lat)
+            var before = harness.openedUrls.length
+            click("showOnMapBtn")
+            compare(harness.openedUrls.slice(before), [MyDefines.mapPlaceUrlPrefix + data.place])
+        }
+
+        // ---- calibration of the start line ----
+
+        // Only the dash online (status 1) takes the calibration: any other
+        // status or device gets the message and nothing is sent.
+        function test_calibrate_data() {
+            return [
+                { tag: "offline, dash", status: 0, role: "", device: OkiroEnums.Device_oKiro7, sent: false },
+                { tag: "offline, module", status: 0, role: "", device: OkiroEnums.Device_oZor12, sent: false },
+                { tag: "online, dash", status: 1, role: "dash", sent: true },
+                { tag: "online, module", status: 1, role: "pdm", sent: false },
+                { tag: "boot loader status, dash", status: 2, role: "dash", sent: false },
+                { tag: "boot loader status, module", status: 2, role: "pdm", sent: false },
+                { tag: "flashing status, dash", status: 4, role: "dash", sent: false },
+                { tag: "flashing status, module", status: 4, role: "pdm", sent: false }
+            ]
+        }
+        function test_calibrate(data) {
+            if (data.role !== "")
+                connect(data.role)
+            else
+                kernel.setDeviceId(data.device)
+            openPage()
+            if (device)
+                verify(oKiro.settleLink(testCase, device))
+            kernel.oKiroStatus = data.status
+            click("calibrateStartLineBtn")
+            if (device)
+                kernel.oKiroStatus = 1
+            compare(messages(), data.sent
+                    ? [["Калибровка активирована!", "\nДля выполнения калибровки, не отключаясь от oKiro, двигайтесь по прямой со скоростью 15 - 30 км/ч.\n\nПри прохождении стартовой линии, нажмите физическую кнопку oKiro. \n\nНовые координаты будут записаны."]]
+                    : [["Внимание", noLinkText]])
+            if (!device)
+                return
+            if (data.sent)
+                tryVerify(function () { return commandsSent(OkiroEnums.StartLineCalibration) === 1 }, 10000)
+            verify(oKiro.settleLink(testCase, device))
+            compare(commandsSent(OkiroEnums.StartLineCalibration), data.sent ? 1 : 0)
+        }
+
+        // The dash's answer (degrees and minutes, course in hundredths) is
+        // applied by the kernel and shown by the open page; the name stays.
+        function test_calibrationAnswerFillsTheFields() {
+            connect("dash")
+            openPage()
+            retype(part("startPointNameField"), "Трасса")
+            verify(oKiro.settleLink(testCase, device))
+            click("calibrateStartLineBtn")
+            tryVerify(function () { return commandsSent(OkiroEnums.StartLineCalibration) === 1 }, 10000)
+            oKiro.answerPopup(testCase, "okBtn")
+            page.forceActiveFocus()
+            var area = new DataView(new ArrayBuffer(12))
+            area.setInt32(0, -335212800, true)  // 33° 52.128' S
+            area.setInt32(4, 1511255800, true)  // 151° 12.558' E
+            area.setInt32(8, 12345, true)       // 123.45°
+            device.sendCommand(OkiroEnums.StartLineCalibration, 0, 0, area.buffer)
+            tryVerify(function () { return infoMessages.indexOf("Настройки стартовой линии применены") >= 0 }, 10000)
+            verify(Math.abs(gps().startPointLat + 33.8688) < 1e-5, gps().startPointLat)
+            verify(Math.abs(gps().startPointLon - 151.2093) < 1e-5, gps().startPointLon)
+            compare(part("latFloatField").text, gps().startPointLat.toFixed(7))
+            compare(part("lonFloatField").text, gps().startPointLon.toFixed(7))
+            compare(part("courseFloatField").text, "123.45")
+            compare(part("startPointNameField").text, "Трасса")
+            compare(storedStartLine(), [gps().startPointLat, gps().startPointLon, gps().startPointCourse])
+            compare(DevSettings.dash.hasChanges, false)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
+            }, 10000)
+        }
+    }
+}
