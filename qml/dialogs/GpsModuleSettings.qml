@@ -614,12 +614,16 @@ BasicDialog {
                 width: 0.9 * gSensorColumn.width
                 height: 35 * AppStyle.pixelScale
 
+                // One line, smaller where the row is too narrow for it.
                 BasicLabel {
+                    objectName: "accelerometerNoteLbl"
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
-                    width: contentWidth
+                    width: parent.width
                     height: contentHeight
                     font.pixelSize: 22 * AppStyle.pixelScale
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
                     text: "Настройки акселерометра, Применяются в зависимости от расположения модуля на кузове авто"
                 }
             }

@@ -47,7 +47,7 @@ public:
     QString grabFolder() const { return m_grabFolder; }
     QStringList openedUrls() const { return m_openedUrls; }
 
-    // Forgets every request, load and redirection.
+    // Forgets every request, load, redirection and opened address.
     Q_INVOKABLE void clear();
     // How many requests, or loads, had a URL containing `part`.
     Q_INVOKABLE int requestCount(const QString &part) const;

@@ -305,6 +305,8 @@ HarnessWindow {
                 verify(corner.x <= group.width + 0.5 && corner.y <= group.height + 0.5, item.objectName + " " + corner)
             })
             showTab(1)
+            var note = part("accelerometerNoteLbl")
+            verify(note.contentWidth <= part("accelerometerNote").width, note.contentWidth)
             tryVerify(function () { return Qt.colorEqual(part("resetCalibrationBtn").background.color, "#E24147") })
             tryCompare(part("invertXCheckBox"), "opacity", 1)
             oKiro.saveGrab(testCase, "gps-module-g-sensor-" + data.tag)
