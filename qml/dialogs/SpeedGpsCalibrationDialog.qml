@@ -22,6 +22,10 @@ BasicSimpleDialog {
 
     readonly property int fixedSpeed: 60
 
+    // A speed measured before the mode changed (the source failed, or came
+    // back) is no reference: the next position brings the current one.
+    onIsGpsAvailableChanged: currGpsSpeed = 0
+
     // The speed the dash is told the car drives at now.
     function referenceSpeed() {
         return isGpsAvailable ? currGpsSpeed : fixedSpeed

@@ -150,6 +150,26 @@ HarnessWindow {
             compare(dialog.isGpsAvailable, false)
         }
 
+        // A speed measured before the source failed is no reference once it
+        // is back: the dash must not be calibrated against it.
+        function test_speedBeforeAnErrorIsNotOfferedAgain() {
+            oKiro.setUp(2340, 1080, true)
+            open(PositionSource.SatellitePositioningMethods)
+            var src = source()
+            src.deliver(16.7)
+            compare(dialog.currGpsSpeed, 60)
+            src.sourceError = PositionSource.ClosedError
+            compare(dialog.isGpsAvailable, false)
+            compare(dialog.currGpsSpeed, 0)
+            src.sourceError = PositionSource.NoError
+            compare(dialog.isGpsAvailable, true)
+            shows(true, "0")
+            compare(part("calibrateButton").enabled, false)
+            src.deliver(12.5)
+            shows(true, "45")
+            compare(part("calibrateButton").enabled, true)
+        }
+
         // ---- closing ----
 
         // The panel takes no taps: beside the button a tap closes the
