@@ -75,10 +75,11 @@ struct LinkedKernel
 };
 
 // Cut points into a dash frame (88-byte header, 1372-byte lead-in, payload)
-// for a device that writes each frame in pieces. The pause between pieces
-// stays well below the parser's 50 ms header stall, so a piece boundary is
-// never mistaken for a broken-off header.
-constexpr int kPieceGapMs = 8;
+// for a device that writes each frame in pieces. Each piece reaches the
+// kernel in a read of its own, and the next one is on the wire before the
+// kernel's 50 ms header stall could run out (the device's turn-by-turn
+// pieces, not a pause on a clock a busy machine stretches), so a piece
+// boundary is never mistaken for a broken-off header.
 constexpr int kHeaderEnd = FakeDevice::HeaderBytes;
 constexpr int kLeadInEnd = FakeDevice::HeaderBytes + FakeDevice::LeadInBytes;
 
@@ -112,7 +113,6 @@ inline void splitFrames(FakeDevice &device, const QList<int> &offsets)
     if (offsets.isEmpty())
         return;
     device.setSplitOffsets(offsets);
-    device.setPieceGapMs(kPieceGapMs);
     device.setFault(FakeDevice::Fault::SplitWrites);
 }
 

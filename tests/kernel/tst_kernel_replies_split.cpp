@@ -1,6 +1,6 @@
 // The dash's frames arriving in pieces: each one written in parts cut inside
 // the header, at its end, inside and at the end of the lead-in and inside
-// the payload, with short pauses between the parts. One connection per case
+// the payload, each part read on its own. One connection per case
 // walks the whole chain (identification, the sync check, a settings
 // download, a log download), so the slow connection steps are paid once per
 // case; the row without cuts shows the same chain with whole writes.

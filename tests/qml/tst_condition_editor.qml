@@ -486,21 +486,42 @@ HarnessWindow {
             compare(editor.isClosing, false)
         }
 
+        // The bar blinks six times as the editor opens. A stall of the whole
+        // program (a busy machine) lets the animations' clock jump, and a
+        // jump over a whole blink leaves it unseen: a run that paused long
+        // between two changes of colour and ended short of six blinks
+        // starts over with a new editor; the last run counts as it is.
         function test_scrollBarBlinksSixTimes() {
-            var bar = null
-            var started = Date.now()
-            var blacks = 0
-            open({ isAddNew: true, parentOutput: 0 }, function (created) {
-                bar = findChild(created, "formFlickable").scrollbar
-                bar.colorChanged.connect(function () {
-                    if (Qt.colorEqual(bar.color, "black"))
-                        ++blacks
+            var attempts = 3
+            for (var attempt = 1; attempt <= attempts; ++attempt) {
+                var run = { bar: null, started: Date.now(), blacks: 0, lastChange: 0, longestGap: 0 }
+                open({ isAddNew: true, parentOutput: 0 }, function (created) {
+                    run.bar = findChild(created, "formFlickable").scrollbar
+                    run.bar.colorChanged.connect(function () {
+                        var now = Date.now()
+                        if (run.lastChange > 0)
+                            run.longestGap = Math.max(run.longestGap, now - run.lastChange)
+                        run.lastChange = now
+                        if (Qt.colorEqual(run.bar.color, "black"))
+                            ++run.blacks
+                    })
                 })
-            })
-            tryVerify(function () { return blacks === 6 && Qt.colorEqual(bar.color, "#2385b2") }, 15000)
+                var done = function () { return run.blacks === 6 && Qt.colorEqual(run.bar.color, "#2385b2") }
+                // A disturbed run ends blue, its colour still for longer
+                // than a blink takes.
+                var disturbedEnd = function () {
+                    return attempt < attempts && run.longestGap > 250 && Qt.colorEqual(run.bar.color, "#2385b2")
+                           && Date.now() - run.lastChange > 700
+                }
+                tryVerify(function () { return done() || disturbedEnd() }, 15000)
+                if (done())
+                    break
+                editor.destroy()
+                editor = null
+            }
             // Twelve changes of 300 ms (the animations' clock may start a
             // frame or two behind the wall clock).
-            verify(Date.now() - started >= 3500, "blinked for " + (Date.now() - started) + " ms")
+            verify(Date.now() - run.started >= 3500, "blinked for " + (Date.now() - run.started) + " ms")
             compare(part("formFlickable").scrollbarBlinks, 6)
         }
 

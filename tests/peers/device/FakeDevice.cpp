@@ -370,8 +370,8 @@ void FakeDevice::writeNextPiece()
             m_outbox.clear();
             return;
         }
-        if (!m_outbox.isEmpty() && m_pieceGapMs > 0) {
-            m_pieceTimer.start(m_pieceGapMs);
+        if (!m_outbox.isEmpty()) {
+            m_pieceTimer.start(qMax(0, m_pieceGapMs));
             return;
         }
     }

@@ -35,7 +35,7 @@ public:
     // How every frame the device sends is spoiled while the mode is set.
     enum class Fault {
         None,
-        SplitWrites,     // each frame written in pieces at splitOffsets(), with a pause between
+        SplitWrites,     // each frame written in pieces at splitOffsets(), each piece read on its own
         Silent,          // nothing is sent at all
         Garbage,         // noise bytes before each frame
         BadHeaderCrc,    // the header's own checksum is wrong
@@ -68,7 +68,13 @@ public:
     static constexpr int HeaderBytes = 88;
     static constexpr int DashImageBytes = 28876;
     static constexpr int PdmImageBytes = 40960;
-    static constexpr int DefaultPieceGapMs = 20;
+    // Between two pieces the event loop turns once (a zero-time timer): the
+    // dispatcher hands a readable socket its turn before any timer, so the
+    // program reads each piece on its own, and the next piece is already
+    // on the wire before the program's own stall timers can run. A pause
+    // in milliseconds instead is measured on this process's clock, which a
+    // busy machine stretches beyond any stall limit of the program.
+    static constexpr int DefaultPieceGapMs = 0;
 
     explicit FakeDevice(Role role = Role::Dash, QObject *parent = nullptr);
     ~FakeDevice() override;
@@ -87,6 +93,8 @@ public:
     // Cut points (byte offsets into a frame) for SplitWrites and
     // CloseMidMessage.
     void setSplitOffsets(const QList<int> &offsets) { m_splitOffsets = offsets; }
+    // A real pause between pieces, for a test about pauses (see
+    // DefaultPieceGapMs).
     void setPieceGapMs(int ms) { m_pieceGapMs = ms; }
     void setAutoReply(bool on) { m_autoReply = on; }
     // Called for every message received before the built-in answers; return
