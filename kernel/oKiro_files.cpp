@@ -165,8 +165,7 @@ void oKiro::loadDataFromFile(QString filePath, int deviceId_settings, int fileTy
     case oKiroEnums::RefLap_FileType:
         // Only a lap is taken: anything else would replace the stored lap,
         // and the dash's, with nothing to time against.
-        if (const std::optional<reflap::Record> lap = reflap::parse(*unpacked);
-            !lap || lap->header.pointCount == 0) {
+        if (!reflap::holdsLap(*unpacked)) {
             Q_EMIT showInfoMessage(msg::BadFile);
             break;
         }

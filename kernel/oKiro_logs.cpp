@@ -225,8 +225,7 @@ void oKiro::setRefLapLogFileData()
             : container::unpack(packed, reflap::MaxRecordSize).value_or(QByteArray());
     // A search without a finished lap leaves no lap to take: the stored
     // reference lap (and the dash's) must not be replaced by nothing.
-    const std::optional<reflap::Record> lap = reflap::parse(record);
-    if (!lap || lap->header.pointCount == 0)
+    if (!reflap::holdsLap(record))
         return;
     m_store.setValue(RefLapKey, record);
     m_store.sync();

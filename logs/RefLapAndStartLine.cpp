@@ -93,6 +93,12 @@ std::optional<Record> parse(const QByteArray &bytes)
     return record;
 }
 
+bool holdsLap(const QByteArray &bytes)
+{
+    const std::optional<Record> lap = parse(bytes);
+    return lap && lap->header.pointCount > 0;
+}
+
 namespace {
 
 // The dash's clock counts seconds since 1970; anything it writes lies past

@@ -73,6 +73,10 @@ QByteArray build(const QByteArray &header, const QList<int32_t> &times,
 // count announces; bytes beyond the announced arrays are ignored.
 std::optional<Record> parse(const QByteArray &bytes);
 
+// Whether the bytes are a whole record holding at least one point: only
+// such a lap may replace a stored one.
+bool holdsLap(const QByteArray &bytes);
+
 // The summary of a stored reference lap: { "isLapExist": false } for fewer
 // than 49 bytes, otherwise the lap time, finish time and date, start point
 // and whether that start point equals the dash settings' one.
