@@ -699,9 +699,14 @@ BasicDialog {
                         font.pixelSize: valueField.height / 3
                     }
 
+                    // A whole number; a stored input that is not one is shown
+                    // as it is (in red), which is why this is no IntTextField.
                     MyTextField {
                         id: voltsOrOhmsField
                         objectName: "voltsOrOhmsField"
+
+                        // The point's input as stored.
+                        property real inputValue: 0
                         anchors.left: parent.horizontalCenter
                         anchors.leftMargin: height / 2
                         anchors.verticalCenter: parent.verticalCenter
@@ -716,9 +721,33 @@ BasicDialog {
                         color: acceptableInput ? "#1a1a1a" : "red"
                         backColor: text.length > 0 ? "white" : "#ff7f7f"
                         borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
+                        // A refused text holds the input the point had before
+                        // the edit, and gives way to it on a commit.
+                        StoredValueGuard {
+                            id: inputGuard
+                            field: voltsOrOhmsField
+                            showsValue: function () {
+                                return voltsOrOhmsField.acceptableInput
+                                        && parseInt(voltsOrOhmsField.text, 10) === voltsOrOhmsField.inputValue
+                            }
+                            valueText: function () { return String(voltsOrOhmsField.inputValue) }
+                            readValue: function () { return voltsOrOhmsField.inputValue }
+                            writeValue: function (value) {
+                                voltsOrOhmsField.inputValue = value
+                                listBtn.writePoint(index, 1, value)
+                            }
+                        }
+                        Keys.onPressed: function (event) { inputGuard.keyPressed(event) }
+
                         onTextChanged: {
-                            if (acceptableInput && tableRow.inited && listBtn.inited)
-                                listBtn.writePoint(index, 1, parseInt(text, 10))
+                            if (inputGuard.writing || !tableRow.inited || !listBtn.inited)
+                                return
+                            if (acceptableInput) {
+                                var typed = parseInt(text, 10)
+                                inputGuard.take(function () { inputGuard.writeValue(typed) })
+                            } else {
+                                inputGuard.refuse()
+                            }
                         }
                     }
 
@@ -727,7 +756,8 @@ BasicDialog {
                         id: rangeLabel
                         objectName: "rangeLabel"
 
-                        readonly property real input: parseInt(voltsOrOhmsField.text, 10)
+                        readonly property real input: voltsOrOhmsField.acceptableInput
+                                                      ? parseInt(voltsOrOhmsField.text, 10) : NaN
                         readonly property int tolerance: toleranceField.intValue
 
                         anchors.left: voltsOrOhmsField.right
@@ -742,6 +772,7 @@ BasicDialog {
 
                     Component.onCompleted: {
                         valueField.floatValue = model.value
+                        voltsOrOhmsField.inputValue = model.voltsOrOhms
                         voltsOrOhmsField.text = String(model.voltsOrOhms)
                         inited = true
                     }

@@ -243,11 +243,12 @@ BasicDialog {
                             onValidFloatEntered: band.thisValue = Math.round(floatValue * 100)
                         }
 
-                        // The stored level is shown while the field is disabled,
-                        // so that showing it is not taken for an entry.
+                        // The stored level is given to the field while it is
+                        // disabled, so that showing it is not taken for an entry,
+                        // and a refused entry falls back on it.
                         Component.onCompleted: {
                             var stored = DevSettings.dash.commonSettings.oilPressWarningLevels[thisIndex]
-                            levelField.text = (stored / 100).toFixed(1)
+                            levelField.floatValue = stored / 100
                             thisValue = stored
                             levelField.enabled = true
                         }

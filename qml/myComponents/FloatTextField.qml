@@ -42,6 +42,7 @@ MyTextField {
     borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
 
     onFloatValueChanged: {
+        storedValue.valueSet()
         if (!activeFocus)
             text = displayText(floatValue, floatDec)
     }
@@ -50,9 +51,10 @@ MyTextField {
             text = displayText(floatValue, floatDec)
     }
 
-    // A refused text leaves the last value taken; the field shows that value
-    // again once the user leaves it. A text typed in another form of the
-    // same value (1.5 for 1.500) stays as typed.
+    // A refused text holds the value the field had before the edit, not the
+    // last prefix taken; the field shows that value again on a commit. A
+    // text typed in another form of the same value (1.5 for 1.500) stays as
+    // typed.
     StoredValueGuard {
         id: storedValue
         field: control
@@ -60,19 +62,26 @@ MyTextField {
             return control.acceptableInput && parseFloat(control.text.replace(",", ".")) === control.floatValue
         }
         valueText: function () { return control.displayText(control.floatValue, control.floatDec) }
+        readValue: function () { return control.floatValue }
+        writeValue: function (value) { control.floatValue = value }
     }
+    property alias keepsRefusedOnEnter: storedValue.keepsRefusedOnEnter
+    Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {
         if (!enabled || !completed || storedValue.writing)
             return
         if (acceptableInput) {
-            floatValue = parseFloat(text.replace(",", "."))
+            var typed = parseFloat(text.replace(",", "."))
+            storedValue.take(function () { control.floatValue = typed })
             validFloatEntered()
         } else {
             // Judged again through the change this makes.
             var withPoint = text.replace(",", ".")
             if (withPoint !== text)
                 text = withPoint
+            else if (storedValue.refuse())
+                validFloatEntered()
         }
     }
 }

@@ -48,30 +48,38 @@ MyTextField {
     }
 
     onIntValueChanged: {
+        storedValue.valueSet()
         if (activeFocus)
             return
         text = "0x" + intValue.toString(16).toUpperCase()
         isValid = intValue <= intTo
     }
 
-    // A refused text, or a number above intTo, leaves the last value taken;
-    // the field shows that value again once the user leaves it.
+    // A refused text, or a number above intTo, holds the value the field had
+    // before the edit, not the last prefix taken; the field shows that value
+    // again on a commit.
     StoredValueGuard {
         id: storedValue
         field: control
         showsValue: function () { return control.acceptableInput && control.parseHex(control.text) === control.intValue }
         valueText: function () { return "0x" + control.intValue.toString(16).toUpperCase() }
+        readValue: function () { return control.intValue }
+        writeValue: function (value) { control.intValue = value }
         onRestored: control.isValid = control.intValue <= control.intTo
     }
+    property alias keepsRefusedOnEnter: storedValue.keepsRefusedOnEnter
+    Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {
-        if (enabled && acceptableInput && !storedValue.writing) {
-            var number = parseHex(text)
+        if (enabled && !storedValue.writing) {
+            var number = acceptableInput ? parseHex(text) : null
             if (number !== null && number <= intTo) {
                 isValid = true
-                intValue = number
+                storedValue.take(function () { control.intValue = number })
             } else {
-                isValid = false
+                if (acceptableInput)
+                    isValid = false
+                storedValue.refuse()
             }
         }
         // Judged again through the change this makes.

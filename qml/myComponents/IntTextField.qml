@@ -33,24 +33,33 @@ MyTextField {
 
     // While the user types, a value from outside leaves the text alone.
     onIntValueChanged: {
+        storedValue.valueSet()
         if (!activeFocus)
             text = String(intValue)
     }
 
-    // A refused text ("99" over a bound of 50) leaves the last value taken;
-    // the field shows that value again once the user leaves it.
+    // A refused text ("251" over a bound of 250) holds the value the field
+    // had before the edit, not the last prefix taken ("25"); the field shows
+    // that value again on a commit.
     StoredValueGuard {
         id: storedValue
         field: control
         showsValue: function () { return control.acceptableInput && parseInt(control.text, 10) === control.intValue }
         valueText: function () { return String(control.intValue) }
+        readValue: function () { return control.intValue }
+        writeValue: function (value) { control.intValue = value }
     }
+    property alias keepsRefusedOnEnter: storedValue.keepsRefusedOnEnter
+    Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {
-        if (storedValue.writing)
+        if (storedValue.writing || !enabled || !completed)
             return
-        if (enabled && completed && acceptableInput) {
-            intValue = parseInt(text, 10)
+        if (acceptableInput) {
+            var typed = parseInt(text, 10)
+            storedValue.take(function () { control.intValue = typed })
+            validIntEntered()
+        } else if (storedValue.refuse()) {
             validIntEntered()
         }
     }

@@ -42,6 +42,13 @@ Popup {
     signal onCanceled()
 
     readonly property bool isInputMode: isTextInput || isIntInput || isFloatInput
+    // OK and Enter take nothing while the entry is empty or refused: the
+    // field would otherwise hand over the value it held before the edit,
+    // which is not what the user sees.
+    readonly property bool entryAccepted: isTextInput ? textInput.text.trim() !== ""
+                                        : isIntInput ? intInput.acceptableInput
+                                        : isFloatInput ? floatInput.acceptableInput
+                                        : true
     // True from an opening with a delay until the delay has run out.
     property bool isWaiting: false
 
@@ -282,6 +289,7 @@ Popup {
             anchors.topMargin: popup.dialogText === "" ? 10 * AppStyle.pixelScale
                                                        : 40 * AppStyle.pixelScale + dialogTextLbl.contentHeight
             enabled: true
+            keepsRefusedOnEnter: true
             visible: popup.isIntInput
             Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
         }
@@ -296,6 +304,7 @@ Popup {
             anchors.top: intInput.top
             floatDec: 2
             enabled: true
+            keepsRefusedOnEnter: true
             visible: popup.isFloatInput
             Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
         }
@@ -323,7 +332,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 text: popup.acceptBtnText
                 color: popup.acceptBtnColor
-                enabled: !popup.isWaiting && (!popup.isTextInput || textInput.text.trim() !== "")
+                enabled: !popup.isWaiting && popup.entryAccepted
                 onClicked: popup.acceptClicked()
             }
 

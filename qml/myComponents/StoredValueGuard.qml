@@ -1,13 +1,18 @@
 import QtQuick 2.15
 
 // Keeps a number field from showing one value while another is stored and
-// sent. A field takes every acceptable keystroke, so a text it refused (or
-// one that a value set while the user typed left behind) stays on screen
-// over the value it holds. When the field loses the focus, and when the
-// kernel announces applied or replaced settings, such a text gives way to the
-// text of the stored value. The field does not take that text back
-// (`writing` tells it), so the page hears nothing and the value keeps its
-// precision.
+// sent, and from storing a value the user never meant. A field takes every
+// acceptable keystroke, so on the way to a refused text ("251" over a bound
+// of 250) it passes through acceptable prefixes ("2", "25"). While the text
+// is refused the field's value is the one it held before the edit began, so
+// whatever the page stores, applies or sends is that value, never a prefix.
+//
+// An edit begins with the first typed change after the field took or lost
+// the focus, after a commit, or after a value was set from outside. On a
+// commit (Return, Enter, Escape, the focus leaving, settings applied) a
+// refused text gives way to the text of the stored value. The field does
+// not take that text back (`writing` tells it), so the page hears nothing
+// and the value keeps its precision.
 QtObject {
     id: guard
 
@@ -17,13 +22,66 @@ QtObject {
     property var showsValue: function () { return true }
     // The text of the value the field holds.
     property var valueText: function () { return "" }
+    // The field's value, and how to give it back the value an edit began with.
+    property var readValue: function () { return undefined }
+    property var writeValue: function (value) {}
+    // Return and Enter leave a refused text as it is (the field's owner acts
+    // on them, as the message pop-up does).
+    property bool keepsRefusedOnEnter: false
     // True while the guard writes the field's text.
     property bool writing: false
+    // True while the field takes a value from its own text, or the guard
+    // gives the value back.
+    property bool taking: false
+
+    // The value held when the edit under way began.
+    property var editBase: undefined
+    property bool hasEditBase: false
 
     // The field shows its stored value again.
     signal restored()
 
+    // The field is about to take or refuse a typed text.
+    function beginEdit() {
+        if (!hasEditBase) {
+            editBase = readValue()
+            hasEditBase = true
+        }
+    }
+
+    // The next typed change starts a new edit.
+    function endEdit() {
+        hasEditBase = false
+    }
+
+    // The field takes `value` from its text; `write` stores it.
+    function take(write) {
+        beginEdit()
+        taking = true
+        write()
+        taking = false
+    }
+
+    // The text is refused: the value goes back to what it was before the
+    // edit. Returns whether it had moved away from it.
+    function refuse() {
+        beginEdit()
+        if (readValue() === editBase)
+            return false
+        taking = true
+        writeValue(editBase)
+        taking = false
+        return true
+    }
+
+    // A value set from outside: an edit under way starts again from it.
+    function valueSet() {
+        if (!taking)
+            endEdit()
+    }
+
     function restore() {
+        endEdit()
         if (field === null || showsValue())
             return
         writing = true
@@ -35,7 +93,9 @@ QtObject {
     property Connections focusWatch: Connections {
         target: guard.field
         function onActiveFocusChanged() {
-            if (!guard.field.activeFocus)
+            if (guard.field.activeFocus)
+                guard.endEdit()
+            else
                 guard.restore()
         }
     }
@@ -44,5 +104,18 @@ QtObject {
         target: typeof oKiroKernel !== "undefined" ? oKiroKernel : null
         ignoreUnknownSignals: true
         function onConfigChangedSignal() { guard.restore() }
+    }
+
+    // Return, Enter and Escape are commits. Escape goes on to the page (it
+    // may close it); Return and Enter on a refused text keep the focus in the
+    // field, now showing the stored value, so the next keys still land there.
+    function keyPressed(event) {
+        if (event.key === Qt.Key_Escape) {
+            restore()
+        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !keepsRefusedOnEnter
+                   && field !== null && !showsValue()) {
+            restore()
+            event.accepted = true
+        }
     }
 }

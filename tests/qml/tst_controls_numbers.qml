@@ -109,12 +109,14 @@ HarnessWindow {
             compare(field.values, [])
         }
 
+        // The field holds 120 before each edit; a refused text keeps it, not
+        // the last prefix the keystrokes passed through.
         function test_integerTyping_data() {
             return [
                 { tag: "upper bound", from: 0, to: 250, typed: "250", text: "250", value: 250, red: false },
-                { tag: "past the bound", from: 0, to: 250, typed: "251", text: "251", value: 25, red: true },
+                { tag: "past the bound", from: 0, to: 250, typed: "251", text: "251", value: 120, red: true },
                 { tag: "minus refused", from: 0, to: 250, typed: "-5", text: "5", value: 5, red: false },
-                { tag: "lone minus", from: -32768, to: 32767, typed: "-", text: "-", value: 0, red: true },
+                { tag: "lone minus", from: -32768, to: 32767, typed: "-", text: "-", value: 120, red: true },
                 { tag: "negative", from: -32768, to: 32767, typed: "-5", text: "-5", value: -5, red: false },
                 { tag: "leading zeros", from: 0, to: 250, typed: "007", text: "007", value: 7, red: false },
                 { tag: "letters refused", from: 0, to: 250, typed: "1a2", text: "12", value: 12, red: false }
@@ -122,7 +124,7 @@ HarnessWindow {
         }
         function test_integerTyping(data) {
             var field = createTemporaryObject(intComponent, oKiro, { intFrom: data.from, intTo: data.to,
-                                                                      enabled: true })
+                                                                      intValue: 120, enabled: true })
             replaceText(field, data.typed)
             compare(field.text, data.text)
             compare(field.intValue, data.value)
@@ -138,27 +140,30 @@ HarnessWindow {
 
         // A text the field refused stays on screen only while the user edits:
         // leaving the field, or settings applied while it keeps the focus,
-        // bring back the text of the value it holds, which is what the page
-        // stores and sends. Nothing reaches the page by it.
+        // bring back the text of the value it held before the edit, which is
+        // what the page stores and sends. Nothing reaches the page by it.
         function test_refusedTextShowsStoredValue_data() {
             return [
                 { tag: "integer past the bound, left", component: intComponent, property: "intValue",
-                  props: { intFrom: 0, intTo: 50 }, typed: "99", value: 9, shown: "9", applied: false },
+                  props: { intFrom: 0, intTo: 50, intValue: 42 }, typed: "99", value: 42, shown: "42",
+                  applied: false },
                 { tag: "integer emptied, applied", component: intComponent, property: "intValue",
                   props: { intValue: 42 }, typed: "", value: 42, shown: "42", applied: true },
                 { tag: "lone minus, left", component: intComponent, property: "intValue",
-                  props: { intFrom: -32768, intTo: 32767 }, typed: "-", value: 0, shown: "0", applied: false },
+                  props: { intFrom: -32768, intTo: 32767, intValue: -7 }, typed: "-", value: -7, shown: "-7",
+                  applied: false },
                 { tag: "decimal past the bound, left", component: floatComponent, property: "floatValue",
-                  props: { floatFrom: 0, floatTo: 1000, floatDec: 3 }, typed: "99999", value: 999,
-                  shown: "999.000", applied: false },
+                  props: { floatFrom: 0, floatTo: 1000, floatDec: 3, floatValue: 2.5 }, typed: "99999",
+                  value: 2.5, shown: "2.500", applied: false },
                 { tag: "decimal past the bound, applied", component: floatComponent, property: "floatValue",
-                  props: { floatFrom: 0, floatTo: 50, floatDec: 2 }, typed: "99", value: 9, shown: "9.00",
-                  applied: true },
+                  props: { floatFrom: 0, floatTo: 50, floatDec: 2, floatValue: 14.7 }, typed: "99", value: 14.7,
+                  shown: "14.70", applied: true },
                 { tag: "decimal emptied, left", component: floatComponent, property: "floatValue",
                   props: { floatFrom: 0, floatTo: 50, floatDec: 2, floatValue: 14.7 }, typed: "", value: 14.7,
                   shown: "14.70", applied: false },
                 { tag: "hexadecimal above the bound, left", component: hexComponent, property: "intValue",
-                  props: { intTo: 0x7FF }, typed: "800", value: 0x80, shown: "0x80", applied: false },
+                  props: { intTo: 0x7FF, intValue: 0x1F }, typed: "800", value: 0x1F, shown: "0x1F",
+                  applied: false },
                 { tag: "hexadecimal emptied, applied", component: hexComponent, property: "intValue",
                   props: { intTo: 255, intValue: 0x1F }, typed: "", value: 0x1F, shown: "0x1F", applied: true }
             ]
@@ -170,6 +175,7 @@ HarnessWindow {
             type(field, data.typed)
             verify(field.text !== data.shown)
             compare(field[data.property], data.value)
+            verify(field.activeFocus)
             var heard = field.entered !== undefined ? field.entered : field.values.length
             if (data.applied) {
                 // Applied as a whole: there is no edit of the model here.
@@ -203,8 +209,8 @@ HarnessWindow {
 
         function test_emptyFieldColours_data() {
             return [
-                { tag: "integer", component: intComponent, property: "intValue", value: 42 },
-                { tag: "decimal", component: floatComponent, property: "floatValue", value: 2.5 }
+                { tag: "integer", component: intComponent, property: "intValue", value: 42, shown: "42" },
+                { tag: "decimal", component: floatComponent, property: "floatValue", value: 2.5, shown: "2.500" }
             ]
         }
         function test_emptyFieldColours(data) {
@@ -214,9 +220,12 @@ HarnessWindow {
             compare(field.backColor, "#ff7f7f")
             compare(field.borderColor, "red")
             compare(field[data.property], data.value)
-            // Enter with a text that is not acceptable keeps the focus.
+            // Enter with a text that is not acceptable keeps the focus, and the
+            // field shows the value it holds again, so the next keys land on it.
             keyClick(Qt.Key_Return)
             verify(field.activeFocus)
+            compare(field.text, data.shown)
+            compare(field.backColor, "white")
         }
 
         // A value set from outside while the field is enabled and unfocused is
@@ -310,16 +319,19 @@ HarnessWindow {
             compare(field.intValue, 26)
             verify(field.isValid)
             compare(field.borderColor, "lightGreen")
+            keyClick(Qt.Key_Return)
+            verify(!field.activeFocus)
 
             // The text must begin with 0x: a 1 typed over the selection is refused.
             replaceText(field, "1A")
             compare(field.text, "0x1a")
 
-            // Taken keystroke by keystroke: 0x8, 0x80, but not 0x800 (above the bound).
+            // Taken keystroke by keystroke: 0x8, 0x80, but not 0x800 (above the
+            // bound), which leaves the value this edit began with.
             replaceText(field, "")
             type(field, "800")
             compare(field.text, "0x800")
-            compare(field.intValue, 0x80)
+            compare(field.intValue, 26)
             verify(!field.isValid)
             compare(field.borderColor, "red")
         }

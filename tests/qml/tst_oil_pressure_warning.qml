@@ -167,7 +167,8 @@ HarnessWindow {
         }
 
         // A text is taken whole (typed or pasted): a valid one becomes the
-        // band's level, any other leaves the last valid one.
+        // band's level, any other leaves the level the band had before the
+        // edit began.
         function test_entries_data() {
             return [
                 { tag: "typed 1.5", typed: "1.5", value: 150 },
@@ -178,7 +179,8 @@ HarnessWindow {
                 { tag: "pasted 16.5", texts: ["16.5"], value: 1234 },
                 { tag: "pasted 0", texts: ["0"], value: 1234 },
                 { tag: "pasted empty", texts: [""], value: 1234 },
-                { tag: "2.5, then 0.05, 16.5, 0", texts: ["2.5", "0.05", "16.5", "0"], value: 250 }
+                { tag: "2.5, then 0.05, 16.5, 0", texts: ["2.5", "0.05", "16.5", "0"], value: 1234 },
+                { tag: "typed 20 (passing 2)", typed: "20", value: 1234 }
             ]
         }
         function test_entries(data) {
@@ -201,6 +203,22 @@ HarnessWindow {
             compare(DevSettings.dash.commonSettingsHasChanges, false)
             compare(DevSettings.dash.hasChanges, false)
             compare(storedImage()[6472] | storedImage()[6473] << 8, data.value)
+        }
+
+        // A refused entry gives way to the band's stored level when the user
+        // moves on, not to an empty field's "0.0", and that level is saved.
+        function test_refused_entry_shows_stored_level() {
+            store({ maxRpm: 7000, levels: { 0: 200, 1: 350 } })
+            open()
+            typeLevel(0, "20")
+            compare(band(0).field.text, "20")
+            compare(band(0).thisValue, 200)
+            mouseClick(band(1).field)
+            compare(band(0).field.text, "2.0")
+            compare(band(0).field.color, Qt.color("black"))
+            closeWith("saveButton")
+            compare(DevSettings.dash.commonSettings.oilPressWarningLevels[0], 200)
+            compare(storedImage()[6472] | storedImage()[6473] << 8, 200)
         }
 
         // ---- the switches and the delay ----

@@ -42,11 +42,12 @@ HarnessWindow {
         // ---- what a table shows and stores ----
 
         // Each keystroke that leaves a whole number within the kind's bound
-        // stores it; any other text is marked and stores nothing.
+        // stores it; any other text is marked and leaves the point's input as
+        // it was before the edit, not the last number the keys passed.
         function test_inputEntries_data() {
             return [
                 { tag: "volts upper bound", type: 2, typed: "5000", stored: 5000, red: false },
-                { tag: "volts past the bound", type: 2, typed: "5001", stored: 500, red: true },
+                { tag: "volts past the bound", type: 2, typed: "5001", stored: 210, red: true },
                 { tag: "ohms upper bound", type: 3, typed: "999999", stored: 999999, red: false },
                 { tag: "ohms seventh digit refused", type: 3, typed: "1000000", stored: 100000, red: false,
                   text: "100000" },
@@ -68,6 +69,10 @@ HarnessWindow {
             // Only the one number of the one point changed.
             compare(record(slot).analogTable[2][0], 2.5)
             compare(record(slot).analogTable[1][1], 110)
+            // Leaving the field shows what is stored.
+            mouseClick(pointField(slot, 1, "voltsOrOhmsField"))
+            compare(field.text, String(data.stored))
+            compare(field.color, Qt.color("#1a1a1a"))
         }
 
         function test_inputStoredOnEveryKeystroke() {

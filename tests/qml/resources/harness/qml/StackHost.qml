@@ -14,4 +14,9 @@ StackView {
         id: framePageComponent
         FramePage {}
     }
+    readonly property Component fieldsProbePage: fieldsProbePageComponent
+    Component {
+        id: fieldsProbePageComponent
+        FieldsProbePage {}
+    }
 }
