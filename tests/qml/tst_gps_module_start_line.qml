@@ -82,7 +82,8 @@ HarnessWindow {
         // ---- the coordinates ----
 
         // Each acceptable keystroke is written (the flag first); a text out
-        // of range stays red and leaves the last value written.
+        // of range stays red and leaves the value from before the edit,
+        // though the numbers the keys passed on the way raised the flag.
         function test_coordinateTyped_data() {
             return [
                 { tag: "southern latitude", field: "latFloatField", typed: "-33.8688", shown: "-33.8688",
@@ -92,13 +93,14 @@ HarnessWindow {
                 { tag: "longitude of three digits", field: "lonFloatField", typed: "123.5", shown: "123.5", value: 123.5 },
                 { tag: "western longitude", field: "lonFloatField", typed: "-70.66", shown: "-70.66",
                   value: Math.fround(-70.66) },
-                { tag: "latitude past the pole", field: "latFloatField", typed: "95", shown: "95", value: 9, red: true },
+                { tag: "latitude past the pole", field: "latFloatField", typed: "95", shown: "95", value: 0, red: true,
+                  changed: true },
                 { tag: "longitude past the date line", field: "lonFloatField", typed: "-180.5", shown: "-180.5",
-                  value: -180, red: true },
+                  value: 0, red: true, changed: true },
                 { tag: "a minus alone", field: "latFloatField", typed: "-", shown: "-", value: 0, red: true },
                 { tag: "no negative course", field: "courseFloatField", typed: "-5", shown: "5", value: 5 },
                 { tag: "course past a full turn", field: "courseFloatField", typed: "360.01", shown: "360.01",
-                  value: 360, red: true },
+                  value: 0, red: true, changed: true },
                 { tag: "seven decimals at most", field: "latFloatField", typed: "1.123456789", shown: "1.1234567",
                   value: Math.fround(1.1234567) },
                 { tag: "cleared", field: "courseFloatField", typed: "", shown: "", value: 0, red: true }
@@ -113,8 +115,9 @@ HarnessWindow {
             var model = { latFloatField: "startPointLat", lonFloatField: "startPointLon",
                           courseFloatField: "startPointCourse" }[data.field]
             compare(gps()[model], data.value)
-            compare(DevSettings.dash.commonSettingsHasChanges, data.value !== 0)
-            compare(page.applyButtonRight.visible, data.value !== 0)
+            var changed = data.changed !== undefined ? data.changed : data.value !== 0
+            compare(DevSettings.dash.commonSettingsHasChanges, changed)
+            compare(page.applyButtonRight.visible, changed)
             compare(harness.storedValue("allSettingsData") === undefined ? [0, 0, 0] : storedStartLine(), [0, 0, 0])
         }
 
@@ -145,6 +148,30 @@ HarnessWindow {
             compare(DevSettings.dash.hasChanges, false)
             compare(harness.storedValue("startPointName"), undefined)
             compare(storedStartLine(), [Math.fround(-33.8688), Math.fround(151.2093), 45.5])
+        }
+
+        // A course past a full turn, applied with the header's button while
+        // still red: the dash gets the course from before the edit, not the
+        // 40 the keys passed on the way to 400, and the field shows it.
+        function test_refusedCourseNotSent() {
+            gps().startPointCourse = 120
+            DevSettings.dash.commonSettingsHasChanges = true
+            kernel.applyNewOkiroSettings()
+            connect("dash")
+            openPage()
+            var field = part("courseFloatField")
+            retype(field, "400")
+            compare(field.text, "400")
+            compare(field.acceptableInput, false)
+            verify(page.applyButtonRight.visible)
+            mouseClick(page.applyButtonRight)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
+            }, 10000)
+            compare(new DataView(device.image()).getFloat32(startLatAt + 8, true), 120)
+            compare(storedStartLine()[2], 120)
+            compare(gps().startPointCourse, 120)
+            compare(field.text, "120.00")
         }
 
         // ---- the track name ----

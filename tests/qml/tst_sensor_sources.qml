@@ -325,8 +325,9 @@ HarnessWindow {
             verify(DevSettings.dash.commonSettingsHasChanges)
         }
 
-        // "99" over the bound of 50 leaves 9 taken: the apply stores and
-        // sends 9.00, and the field shows 9.00, not the refused "99".
+        // "99" over the bound of 50 takes nothing, not even the 9 the keys
+        // passed: the apply stores and sends the ratio from before the edit,
+        // 14.70, and the field shows it, not the refused "99".
         function test_stoichiometryShownAsApplied() {
             DevSettings.dash.commonSettings.fuelType_stoichiometry = 1470
             openPage()
@@ -339,11 +340,11 @@ HarnessWindow {
             var apply = findChild(page, "applyButtonRight")
             verify(apply.visible)
             mouseClick(apply)
-            compare(field.text, "9.00")
+            compare(field.text, "14.70")
             var image = new Uint8Array(harness.storedValue("allSettingsData"))
             // The common settings record starts at 5880; the ratio, in
             // hundredths, is its word at 494.
-            compare(image[5880 + 494] | (image[5880 + 495] << 8), 900)
+            compare(image[5880 + 494] | (image[5880 + 495] << 8), 1470)
         }
 
         // A user table of the manual type is calibrated on the dash: its
@@ -837,13 +838,13 @@ HarnessWindow {
         }
 
         // What a typed coefficient stores, in thousandths; an entry the
-        // field does not accept stores nothing.
+        // field does not accept leaves the coefficient from before the edit.
         function test_coefficientEntries_data() {
             return [
                 { tag: "1.5", keys: [Qt.Key_1, Qt.Key_Period, Qt.Key_5], stored: 1500 },
                 { tag: "0", keys: [Qt.Key_0], stored: 0 },
                 { tag: "1000", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_0], stored: 1000000 },
-                { tag: "1001", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_1], stored: 100000 },
+                { tag: "1001", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_1], stored: 1000 },
                 { tag: "four decimals", keys: [Qt.Key_2, Qt.Key_Period, Qt.Key_1, Qt.Key_2, Qt.Key_3, Qt.Key_4],
                   stored: 2123 }
             ]

@@ -133,17 +133,17 @@ HarnessWindow {
                   accepts: false },
                 { mode: "text", props: { isTextInput: true, isCancelBtnVisible: true }, typed: "  Lap 1  ",
                   accepts: true, dialogText: "Lap 1" },
-                // The last acceptable text typed is the value: "7" on the
-                // way to "70"; nothing acceptable on the way to "20".
+                // A refused number is taken neither by Return nor by OK:
+                // not as typed, not as "7" on the way to "70".
                 { mode: "whole number, red text", props: { isIntInput: true, isCancelBtnVisible: true,
                                                            intFrom: 1000, intTo: 15000, intValue: 5000 },
-                  typed: "20", red: true, accepts: true, intValue: 5000 },
+                  typed: "20", red: true, accepts: false },
                 { mode: "whole number", props: { isIntInput: true, isCancelBtnVisible: true,
                                                  intFrom: 1000, intTo: 15000, intValue: 5000 },
                   typed: "12000", accepts: true, intValue: 12000 },
                 { mode: "decimal, red text", props: { isFloatInput: true, isCancelBtnVisible: true,
                                                       floatFrom: 1, floatTo: 50, floatValue: 12.5 },
-                  typed: "70", red: true, accepts: true, floatValue: 7 },
+                  typed: "70", red: true, accepts: false },
                 { mode: "decimal, comma", props: { isFloatInput: true, isCancelBtnVisible: true,
                                                    floatFrom: 1, floatTo: 50, floatValue: 12.5 },
                   typed: "3,75", accepts: true, floatValue: 3.75 }
@@ -182,9 +182,16 @@ HarnessWindow {
                 tryVerify(function () { return gone(dialog) })
             } else {
                 verify(dialog.visible)
-                // A refused key leaves the field with the focus.
+                // A refused key leaves the field with the focus, and a refused
+                // number as it was typed, to be mended.
                 if (data.props.isTextInput)
                     verify(part(dialog, "textInput").activeFocus)
+                if (data.red) {
+                    var entry = part(dialog, data.props.isIntInput ? "intInput" : "floatInput")
+                    verify(entry.activeFocus)
+                    compare(entry.text, data.typed)
+                    verify(!part(dialog, "okBtn").enabled)
+                }
             }
         }
 

@@ -246,6 +246,27 @@ HarnessWindow {
             compare(DevSettings.dash.hasChanges, false)
         }
 
+        // "251" typed over 90 passes 25 on its way: applied while it is red,
+        // the dash still gets 90, so the fan does not start at 25, and the
+        // field shows 90 again.
+        function test_refused_threshold_not_sent() {
+            storeOutputs({ 0: [1, 3, 90, 80, 44] })
+            var device = oKiro.connectDevice(testCase, "dash")
+            openPage()
+            var field = output(0).onField
+            typeInto(field, "251")
+            compare(field.text, "251")
+            compare(field.acceptableInput, false)
+            compare(outputs()[0], [1, 3, 90, 80, 44])
+            mouseClick(page.applyButtonRight)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
+            }, 10000)
+            compare(new Uint8Array(device.image())[6238], 90)
+            compare(field.text, "90")
+            device.stop()
+        }
+
         // The fifth byte of each output survives every edit and the apply.
         function test_fifth_byte_survives() {
             storeOutputs({ 0: [0, 0, 10, 5, 201], 1: [1, 2, 60, 50, 202], 2: [1, 5, 100, 90, 203] })

@@ -303,14 +303,15 @@ HarnessWindow {
         // ---- the line and the tolerance ----
 
         // Every keystroke that leaves a number in range writes it, and raises
-        // the flag even when the number is the one stored.
+        // the flag even when the number is the one stored; a number out of
+        // range leaves the coefficient from before the edit (0 here).
         function test_coefficientEntries_data() {
             return [
                 { tag: "a", field: "linearAField", property: "linearA", typed: "2.5", stored: 2.5 },
                 { tag: "b negative", field: "linearBField", property: "linearB", typed: "-999999", stored: -999999 },
                 { tag: "a upper bound", field: "linearAField", property: "linearA", typed: "999999", stored: 999999 },
                 { tag: "past the bound", field: "linearAField", property: "linearA", typed: "1000000",
-                  stored: 100000 },
+                  stored: 0 },
                 { tag: "comma", field: "linearBField", property: "linearB", typed: "0,125", stored: 0.125 },
                 { tag: "fourth decimal", field: "linearAField", property: "linearA", typed: "1.2345", stored: 1.234,
                   text: "1.234" }
@@ -335,7 +336,7 @@ HarnessWindow {
         function test_toleranceEntries_data() {
             return [
                 { tag: "upper bound", typed: "65534", stored: 65534, red: false },
-                { tag: "16-bit maximum", typed: "65535", stored: 6553, red: true },
+                { tag: "16-bit maximum", typed: "65535", stored: 12, red: true },
                 { tag: "minus refused", typed: "-20", stored: 20, red: false },
                 { tag: "zero", typed: "0", stored: 0, red: false }
             ]

@@ -100,7 +100,7 @@ HarnessWindow {
             return [
                 { tag: "comma", typed: "1,5", stored: 1.5 },
                 { tag: "lower bound", typed: "-9999", stored: -9999 },
-                { tag: "past the bound", typed: "10000", stored: 1000, red: true },
+                { tag: "past the bound", typed: "10000", stored: 1.5, red: true },
                 { tag: "gear R", typed: "-1", stored: -1 }
             ]
         }
@@ -145,11 +145,12 @@ HarnessWindow {
             retype(field, "1500")
             compare(label.text, "Диапазон от 1450 до 1550")
             compare(record(slot).analogTable[1][1], 1500)
-            // No number in the field: no range.
+            // No number in the field: no range, and the point holds its
+            // input from before the edit.
             field.selectAll()
             keyClick(Qt.Key_Delete)
             verify(!label.visible)
-            compare(record(slot).analogTable[1][1], 1500)
+            compare(record(slot).analogTable[1][1], 110)
             keyClick(Qt.Key_7)
             compare(label.text, "Диапазон от -43 до 57")
             // The tolerance as last accepted, and none at 0.
@@ -287,7 +288,8 @@ HarnessWindow {
         // ---- to the dash ----
 
         // A table built on the page reaches the dash as the one section that
-        // changed, and the stored image holds it.
+        // changed, and the stored image holds it; an input typed past the
+        // volts' bound afterwards ("6000", passing 600) leaves 500 there.
         function test_tableSentOnApply() {
             device = harness.startDevice("dash", kernel)
             verify(device !== null)
@@ -304,6 +306,9 @@ HarnessWindow {
             compare(part(slot, "sensorAnalogTable").count, 4)
             retype(pointField(slot, 0, "valueField"), "1,5")
             retype(pointField(slot, 0, "voltsOrOhmsField"), "500")
+            retype(pointField(slot, 1, "valueField"), "2")
+            retype(pointField(slot, 0, "voltsOrOhmsField"), "6000")
+            compare(pointField(slot, 0, "voltsOrOhmsField").color, Qt.color("red"))
             device.clearReceived()
             mouseClick(findChild(page, "applyButtonRight"))
             tryVerify(function () {

@@ -224,6 +224,37 @@ HarnessWindow {
             compare(probe.opacity, 1)
         }
 
+        // A threshold typed past its range in the entry pop-up ("300" over
+        // 0 to 250, passing "30"): neither Enter nor OK takes it, and a save
+        // leaves the stored threshold and image as they were.
+        function test_refusedThresholdEntry_data() {
+            return [ { tag: "Enter", key: true }, { tag: "OK", key: false } ]
+        }
+        function test_refusedThresholdEntry(data) {
+            var sensor = store(OkiroEnums.WaterTemp_index, { isWarningEnable: true, warningValueMax: 90 })
+            var image = harness.storedValue("allSettingsData")
+            open(OkiroEnums.WaterTemp_index, false)
+            var spin = part("ifMoreWarningSpinbox")
+            compare(spin.maximumValue, 250)
+            mouseClick(findChild(spin, "tapArea"))
+            var popup = oKiro.shownPopup(testCase)
+            verify(harness.typeText("300"))
+            var entry = findChild(popup.background, "intInput")
+            compare(entry.text, "300")
+            if (data.key)
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(findChild(popup.contentItem, "okBtn"))
+            wait(50)
+            verify(popup.visible)
+            compare(spin.value, 90)
+            oKiro.answerPopup(testCase, "cancelBtn")
+            compare(shown(spin), "90 ")
+            closeBy("save")
+            compare(sensor.warningValueMax, 90)
+            compare(harness.storedValue("allSettingsData"), image)
+        }
+
         // A stored delay of 0: auto-hide off and "30" disabled; switched on
         // and saved over the window, the image holds 30 seconds.
         function test_delayFromZero() {
