@@ -210,8 +210,8 @@ HarnessWindow {
         function test_refused_entry_shows_stored_level() {
             store({ maxRpm: 7000, levels: { 0: 200, 1: 350 } })
             open()
-            typeLevel(0, "20")
-            compare(band(0).field.text, "20")
+            typeLevel(0, "0")
+            compare(band(0).field.text, "0")
             compare(band(0).thisValue, 200)
             mouseClick(band(1).field)
             compare(band(0).field.text, "2.0")
