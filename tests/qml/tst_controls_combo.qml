@@ -455,10 +455,6 @@ HarnessWindow {
             box.currentIndex = 2
             verify(!shown.truncated)
             verify(shown.paintedWidth > 0)
-            if (!data.older && !data.uppercase && data.window[0] === 800) {
-                box.currentIndex = 0
-                oKiro.saveGrab(this, "combo-elided-800", box)
-            }
         }
 
         // A box shown, its model swapped and its row chosen while it lies
