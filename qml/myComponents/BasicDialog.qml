@@ -297,6 +297,21 @@ Item {
         anchors.horizontalCenter: basicDialog.horizontalCenter
         visible: false
 
+        // Where the title ends: short of the apply and extra buttons, or of
+        // the module's operation count, whichever the bar shows at its right,
+        // so that none of them covers it. Taken from their sizes, which the
+        // bar's right edge places.
+        function titleEnd() {
+            var end = width
+            if (extraButtonRight.visible)
+                end -= extraButtonRight.width + 2
+            if (applyButtonRight.visible)
+                end -= applyButtonRight.width
+            else if (activePdmFunctionsLbl.visible)
+                end -= activePdmFunctionsLbl.anchors.rightMargin + activePdmFunctionsLbl.width
+            return end - 0.25 * height
+        }
+
         MouseArea {
             objectName: "headerArea"
             anchors.fill: parent
@@ -337,13 +352,19 @@ Item {
             id: headerTitleText
             objectName: "headerTitleText"
             x: 2.4 * backButton.width
-            width: header.width - x
+            width: Math.max(0, header.titleEnd() - x)
             height: header.height
             text: dialogTitle.text
             textFormat: dialogTitle.textFormat
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
+            // Two lines to the bar, closer than the font's own spacing, which
+            // leaves room for one only; what they do not hold ends in an
+            // ellipsis.
+            lineHeight: 0.8
+            maximumLineCount: 2
+            elide: Text.ElideRight
             font.family: cFontLoaderMediumItalic.name
             font.capitalization: Font.AllUppercase
             font.pixelSize: Math.floor(header.width / 15 / 3)

@@ -53,7 +53,10 @@ ComboBox {
             height: control.height
             text: control.currentText
             textFormat: Text.PlainText
-            clip: true
+            // Ends in an ellipsis short of the arrow. Not clipped: a clipped
+            // text given its letters while its box lay outside a scrolling
+            // area's view stayed blank once scrolled into view.
+            elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             color: control.pressed ? "white" : control.textColor

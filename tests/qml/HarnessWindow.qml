@@ -366,6 +366,30 @@ Rectangle {
         return path
     }
 
+    // How many pixels inside the box of the Text `text` the window shows now
+    // in that Text's colour (each channel within 0.1), grabbed by `testCase`:
+    // 0 when its letters are not drawn, whatever its properties say. Only
+    // for text over a face of another colour; the part of the box outside
+    // the window is not counted.
+    function textInk(testCase, text) {
+        var image = testCase.grabImage(harnessWindow)
+        var corner = text.mapToItem(harnessWindow, 0, 0)
+        var left = Math.max(0, Math.ceil(corner.x))
+        var top = Math.max(0, Math.ceil(corner.y))
+        var right = Math.min(image.width, Math.floor(corner.x + text.width))
+        var bottom = Math.min(image.height, Math.floor(corner.y + text.height))
+        var ink = text.color
+        var count = 0
+        for (var y = top; y < bottom; ++y) {
+            for (var x = left; x < right; ++x) {
+                var c = image.pixel(x, y)
+                if (Math.abs(c.r - ink.r) <= 0.1 && Math.abs(c.g - ink.g) <= 0.1 && Math.abs(c.b - ink.b) <= 0.1)
+                    ++count
+            }
+        }
+        return count
+    }
+
     // Picks row `index` of a combo box of ours as a user does, through
     // `testCase`: opens its list, brings the row into view, clicks it and
     // waits until the list has closed. The list is sized and placed after it

@@ -382,6 +382,54 @@ HarnessWindow {
             compare(title.font.pixelSize, Math.floor(oKiro.width / 15 / 3))
         }
 
+        // The header's title ends left of what the bar shows at its right
+        // (the apply and extra buttons, the module's operation count) and
+        // right of the back button and the icon,
+        // at every window size: wrapped onto a second line, then ended in an
+        // ellipsis.
+        function test_headerTitleKeepsClear_data() {
+            var warnings = "Активируйте и настройте предупреждения по желаемым показателям"
+            var rows = []
+            for (var size of [[1280, 800, false], [960, 600, false], [800, 600, false], [2340, 1080, true]]) {
+                var at = size[0] + "x" + size[1] + " "
+                rows.push({ tag: at + "apply", window: size, title: warnings, apply: true })
+                rows.push({ tag: at + "apply and extra", window: size, title: warnings, apply: true,
+                            extra: "refresh" })
+                rows.push({ tag: at + "operation count", window: size, title: warnings, module: true })
+                rows.push({ tag: at + "extra", window: size, title: warnings, extra: "refresh" })
+                rows.push({ tag: at + "much too long", window: size, title: new Array(8).join(warnings + " "),
+                            apply: true, elided: true })
+                rows.push({ tag: at + "short", window: size, title: "Настройки PDM", apply: true, whole: true })
+            }
+            return rows
+        }
+        function test_headerTitleKeepsClear(data) {
+            oKiro.setUp(data.window[0], data.window[1], data.window[2])
+            tryVerify(function () { return oKiro.sizeApplied })
+            oKiro.isPdmSettingsOnScreen = data.module === true
+            createPage(oKiro, { fullScreen: true, extraButton: data.extra || "",
+                                headerIcon: "qrc:/OKIRO/images/icons/settings/speed_white.svg" })
+            var page = oKiro.page
+            var header = page.header
+            page.dialogTitle.text = data.title
+            page.applyButtonRight.visible = data.apply === true
+            var right = data.apply ? page.applyButtonRight : data.extra ? page.extraButtonRight
+                                                                        : part("activePdmFunctionsLbl")
+            verify(right.visible)
+            var title = part("headerTitleText")
+            var icon = part("headerIconImage")
+            tryCompare(icon, "status", Image.Ready)
+            verify(title.x >= header.backButton.x + header.backButton.width)
+            verify(title.x >= icon.x + icon.width)
+            var rightEdge = right.mapToItem(header, 0, 0).x
+            verify(title.x + title.width <= rightEdge, (title.x + title.width) + " past " + rightEdge)
+            verify(title.paintedWidth <= title.width)
+            verify(title.paintedHeight <= header.height)
+            compare(title.truncated, data.elided === true)
+            if (data.whole)
+                compare(title.lineCount, 1)
+        }
+
         // ---- pictures ----
 
         function test_grabs_data() {

@@ -31,7 +31,29 @@ HarnessWindow {
     }
     Component { id: olderBox; MyComboBox2 { model: inputModel } }
 
+    // A page's scrolling area with a box below what it shows, hidden until
+    // a choice elsewhere shows it (the override slots of the counter editor).
+    Flickable {
+        id: scrollArea
+        objectName: "scrollArea"
+        width: 400 * AppStyle.pixelScale
+        height: 200 * AppStyle.pixelScale
+        contentHeight: 3 * height
+        clip: true
+        visible: false
+
+        MyComboBox {
+            id: belowTheFold
+            objectName: "belowTheFold"
+            y: 2 * scrollArea.height
+            enabled: true
+            visible: false
+            model: emptyModel
+        }
+    }
+
     TestCase {
+        id: testCase
         name: "ComboBox"
         when: windowShown
 
@@ -396,6 +418,68 @@ HarnessWindow {
             verify(list.itemAtIndex(1).contentItem.truncated)
             compare(list.itemAtIndex(1).contentItem.elide, Text.ElideRight)
             closeList(box)
+        }
+
+        // A text longer than the box ends in an ellipsis left of the arrow,
+        // at every window size, in capitals or as written, in both boxes; a
+        // short one is shown whole.
+        function test_boxTextElidesBeforeTheArrow_data() {
+            var rows = []
+            for (var size of [[800, 600, false], [960, 600, false], [1280, 800, false], [2340, 1080, true]]) {
+                for (var older of [false, true]) {
+                    for (var uppercase of [true, false]) {
+                        rows.push({ tag: size[0] + "x" + size[1] + (older ? " older" : "") + (uppercase ? " capitals" : ""),
+                                    window: size, older: older, uppercase: uppercase })
+                    }
+                }
+            }
+            return rows
+        }
+        function test_boxTextElidesBeforeTheArrow(data) {
+            oKiro.setUp(data.window[0], data.window[1], data.window[2])
+            tryCompare(oKiro, "sizeApplied", true)
+            rowsModel.clear()
+            rowsModel.append({ text: "CAN цифровые входы OK" })
+            rowsModel.append({ text: "Младший байт первым" })
+            rowsModel.append({ text: "Нет" })
+            var box = createBox(data.older ? olderBox : pageBox, { model: rowsModel, uppercase: data.uppercase,
+                                                                   width: 200 * AppStyle.pixelScale })
+            var shown = findChild(box, "comboText")
+            var arrow = findChild(box, "comboArrow")
+            for (var row = 0; row < 2; ++row) {
+                box.currentIndex = row
+                verify(shown.truncated, box.currentText)
+                verify(shown.x + shown.paintedWidth <= arrow.x, box.currentText + ": "
+                       + (shown.x + shown.paintedWidth) + " runs under the arrow at " + arrow.x)
+            }
+            box.currentIndex = 2
+            verify(!shown.truncated)
+            verify(shown.paintedWidth > 0)
+        }
+
+        // A box shown, its model swapped and its row chosen while it lies
+        // out of sight in a scrolling area: scrolled into view, it shows
+        // that row's text.
+        function test_textShownAfterModelSwapOutOfSight() {
+            rowsModel.clear()
+            belowTheFold.visible = false
+            belowTheFold.model = emptyModel
+            scrollArea.contentY = 0
+            scrollArea.visible = true
+            wait(50)
+            belowTheFold.visible = true
+            belowTheFold.model = rowsModel
+            rowsModel.append({ text: "Вход #3" })
+            rowsModel.append({ text: "Вход #4" })
+            belowTheFold.currentIndex = 0
+            wait(50)
+            scrollArea.contentY = belowTheFold.y
+            var shown = findChild(belowTheFold, "comboText")
+            compare(shown.text, "Вход #3")
+            tryVerify(function () { return oKiro.textInk(testCase, shown) > 0 }, 5000, "the box shows its text")
+            belowTheFold.currentIndex = 1
+            tryVerify(function () { return oKiro.textInk(testCase, shown) > 0 }, 5000, "the box shows the new row")
+            scrollArea.visible = false
         }
 
         // Model texts are names: the box and its rows show them as written.

@@ -271,6 +271,34 @@ HarnessWindow {
             compare(record[84], 5)
         }
 
+        // After a type is chosen, a slot's channel box shows the channel it
+        // watches, and the one picked next; the type's list came in while
+        // the box was hidden.
+        function test_slotChannelShown_data() {
+            return [
+                { tag: "module inputs, slot 0", slot: 0, type: 1, first: "Вход #1 ", pick: 2, picked: "Вход #3 Насос" },
+                { tag: "global function, slot 3", slot: 3, type: 8, first: "Вентиляторы", pick: 1, picked: "Фары" }
+            ]
+        }
+        function test_slotChannelShown(data) {
+            apply([["input", 2, "Насос"], ["input", 0, "Кнопка"],
+                   ["fn", 40, { bits: [Cases.GLOBAL], functionName: "Вентиляторы" }],
+                   ["fn", 41, { bits: [Cases.GLOBAL], functionName: "Фары" }]])
+            DevSettings.pdm.inputs[0].config = 1
+            DevSettings.pdm.inputs[2].config = 1
+            openNew()
+            var within = slot(data.slot)
+            var channel = part("overrideChannelComboBox", within)
+            var shown = findChild(channel, "comboText")
+            choose(part("overrideChannelTypeComboBox", within), data.type)
+            compare(channel.currentText.indexOf(data.first), 0)
+            reveal(channel)
+            tryVerify(function () { return oKiro.textInk(testCase, shown) > 0 }, 5000, "the first channel shows")
+            choose(channel, data.pick)
+            compare(channel.currentText, data.picked)
+            tryVerify(function () { return oKiro.textInk(testCase, shown) > 0 }, 5000, "the picked channel shows")
+        }
+
         function test_newCounterSavedUntouched() {
             openNew({ countersCount: 4, listIndex: 6 })
             typeName("Круг")
