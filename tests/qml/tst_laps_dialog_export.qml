@@ -144,6 +144,33 @@ HarnessWindow {
                 verify(sameBytes(harness.readFile(folder + "/run.olog"), harness.readFile(localFile("export.olog").apath)))
         }
 
+        // The folder remembered is the one the file went to, not the one
+        // the dialog browsed last; a name typed without extension is
+        // written with its type's.
+        function test_rememberedFolderIsWhereTheFileWent_data() {
+            return [
+                { tag: "CSV, browsed elsewhere", format: 0, typed: "track1", written: "track1.csv" },
+                { tag: "CSV with gzip, browsed elsewhere", format: 1, typed: "track1", written: "track1.csv.gzip" },
+                { tag: "LD, browsed elsewhere", format: 3, typed: "Track1", written: "Track1.ld" }
+            ]
+        }
+        function test_rememberedFolderIsWhereTheFileWent(data) {
+            var log = storeLog("where.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), data.format)
+            var target = harness.makeFolder("Куда #1 " + data.format)
+            var browsed = harness.makeFolder("browsed " + data.format)
+            openExport(page).accept(fileUrl(target + "/" + data.typed), urlText(fileUrl(browsed)))
+            var message = exportedText + target + "/" + data.written
+            tryVerify(function () { return infoMessages.indexOf(message) >= 0 }, 20000)
+            compare(harness.fileNames(target), [data.written])
+            compare(harness.fileNames(browsed), [])
+            var targetUrl = urlText(fileUrl(target))
+            compare(AppSettings.lastLogExportFolder, targetUrl)
+            tryVerify(function () { return harness.storedValue("lastLogExportFolder") === targetUrl }, 5000)
+            compare(String(openExport(page).folder), targetUrl)
+        }
+
         // The page stays usable while the kernel exports: a second export
         // starts before the first has ended, and both end with their
         // message.
