@@ -122,12 +122,15 @@ int oKiro::convertOlogToLD(QString inputPath, QString outputPath)
 
 void oKiro::exportLog_x64(QString inputPath, QString outputPath, int format)
 {
-    const QString output = safeFiles::localPath(outputPath);
+    const olog::ExportKind kind = olog::exportKind(format);
+    // A name typed without its type's extension still gives a file of that
+    // type: the file dialogs add none on every system.
+    const QString output = olog::exportOutputPath(safeFiles::localPath(outputPath), kind);
     // The jobs get copies of everything they read; nothing waits for them.
-    switch (olog::exportKind(format)) {
+    switch (kind) {
     case olog::ExportKind::Csv:
     case olog::ExportKind::CsvGzip: {
-        const bool compress = olog::exportKind(format) == olog::ExportKind::CsvGzip;
+        const bool compress = kind == olog::ExportKind::CsvGzip;
         const CsvExportSettings settings = logSnapshot::csvSettings(sensorLookup(this), pdmImageBytes());
         const LogExportReport report = LogExportRelay::queuedReport(this);
         (void)QtConcurrent::run(QThreadPool::globalInstance(), [inputPath, output, compress, settings, report] {

@@ -2,12 +2,12 @@
 
 #include "BinaryFields.h"
 #include "GzipFile.h"
+#include "LogFiles.h"
 #include "SafeFiles.h"
 #include "Tools.h"
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QTime>
@@ -338,27 +338,15 @@ bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progre
 
 namespace olog {
 
-namespace {
-
-bool sameExistingFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
-}
-
-} // namespace
-
 int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool compress,
                      const CsvExportSettings &settings, const LogExportReport &report,
                      qsizetype maxLogDataSize)
 {
     const QString gzipPath = outputPath + QStringLiteral(".gzip");
-    // Removing the output first would destroy the log itself when both
-    // paths name one file.
-    if (sameExistingFile(inputPath, outputPath) || (compress && sameExistingFile(inputPath, gzipPath))) {
+    // Writing over the log would leave its export in place of the log.
+    if (isTheLogItself(inputPath, outputPath) || (compress && isTheLogItself(inputPath, gzipPath))) {
         report.emitHideBusy();
-        report.emitInfo(textNoRightsToCreate());
+        report.emitInfo(textTargetIsTheLog());
         return 0;
     }
 

@@ -2,12 +2,12 @@
 
 #include "BinaryFields.h"
 #include "GpsLapTimer.h"
+#include "LogFiles.h"
 #include "OkiroEnums.h"
 #include "SafeFiles.h"
 #include "Tools.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 #include <QVariantList>
@@ -749,13 +749,6 @@ private:
     std::shared_future<TimerChannels> m_timerChannels;
 };
 
-bool sameExistingFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
-}
-
 } // namespace
 
 namespace ld {
@@ -785,11 +778,10 @@ QByteArray buildFile(const OlogData &log, const LdExportSettings &settings, cons
 int convertOlogToLd(const QString &inputPath, const QString &outputPath, const LdExportSettings &settings,
                     const LogExportReport &report, const QDateTime &exportTime, qsizetype maxLogDataSize)
 {
-    // Removing the output first would destroy the log itself when both
-    // paths name one file.
-    if (sameExistingFile(inputPath, outputPath)) {
+    // Writing over the log would leave its export in place of the log.
+    if (olog::isTheLogItself(inputPath, outputPath)) {
         report.emitHideBusy();
-        report.emitInfo(olog::textNoRightsToCreate());
+        report.emitInfo(olog::textTargetIsTheLog());
         return 0;
     }
     QByteArray logData;

@@ -45,4 +45,10 @@ inline QString textNoRightsToCreate()
     return QStringLiteral("Похоже нет прав для создания файлов");
 }
 
+// The output file chosen is the log being exported.
+inline QString textTargetIsTheLog()
+{
+    return QStringLiteral("Нельзя сохранить лог поверх самого себя, выберите другое имя файла");
+}
+
 } // namespace olog

@@ -10,11 +10,18 @@ namespace olog {
 
 namespace {
 
-bool sameExistingFile(const QString &a, const QString &b)
+constexpr QLatin1String GzipSuffix(".gzip");
+
+QString extensionOf(ExportKind kind)
 {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+    switch (kind) {
+    case ExportKind::Csv:
+    case ExportKind::CsvGzip: return QStringLiteral(".csv");
+    case ExportKind::Copy: return QStringLiteral(".olog");
+    case ExportKind::Ld: return QStringLiteral(".ld");
+    case ExportKind::None: break;
+    }
+    return {};
 }
 
 } // namespace
@@ -28,6 +35,28 @@ ExportKind exportKind(int format)
     case 3: return ExportKind::Ld;
     default: return ExportKind::None;
     }
+}
+
+QString exportOutputPath(const QString &chosenPath, ExportKind kind)
+{
+    const QString extension = extensionOf(kind);
+    const qsizetype nameLength = chosenPath.size() - (chosenPath.lastIndexOf(QLatin1Char('/')) + 1);
+    // A path without a file name (a folder) is left to fail as it is.
+    if (extension.isEmpty() || nameLength == 0)
+        return chosenPath;
+    QString path = chosenPath;
+    if (kind == ExportKind::CsvGzip && nameLength > GzipSuffix.size() && path.endsWith(GzipSuffix, Qt::CaseInsensitive))
+        path.chop(GzipSuffix.size());
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    return path;
+}
+
+bool isTheLogItself(const QString &inputPath, const QString &outputPath)
+{
+    const QFileInfo log(inputPath);
+    const QFileInfo output(outputPath);
+    return log.exists() && output.exists() && log.canonicalFilePath() == output.canonicalFilePath();
 }
 
 QString textInvalidFileName()
@@ -59,8 +88,12 @@ QString importLogFile(const QString &inputPath, const QString &logsFolder, bool 
 
 bool copyLogFile(const QString &inputPath, const QString &outputPath, const LogExportReport &report)
 {
-    // Removing the output first would destroy the log itself.
-    if (sameExistingFile(inputPath, outputPath) || !QFileInfo(inputPath).isFile()) {
+    if (isTheLogItself(inputPath, outputPath)) {
+        report.emitHideBusy();
+        report.emitInfo(textTargetIsTheLog());
+        return false;
+    }
+    if (!QFileInfo(inputPath).isFile()) {
         report.emitHideBusy();
         report.emitInfo(textNoRightsToCreate());
         return false;

@@ -16,6 +16,19 @@ namespace olog {
 enum class ExportKind { None, Csv, CsvGzip, Copy, Ld };
 ExportKind exportKind(int format);
 
+// The path an export of `kind` writes for the file the user chose: the
+// kind's extension (".csv", ".olog", ".ld") is added unless the name already
+// ends with it, in any case, so that a name typed without one still gives a
+// file of its type, and "run.2024" gives "run.2024.csv". For the gzip export
+// it is the CSV's path, to which the conversion adds ".gzip": a name typed
+// with ".gzip" (or ".csv.gzip") gives the same file as one typed without.
+QString exportOutputPath(const QString &chosenPath, ExportKind kind);
+
+// Whether `outputPath` names the very file at `inputPath` (through a link, a
+// "./" or any other spelling). Writing such an output would replace the log
+// by its own export, so it is checked before anything is opened.
+bool isTheLogItself(const QString &inputPath, const QString &outputPath);
+
 // Copies the log at `inputPath` (a path or a "file://" URL) into
 // `logsFolder` under its own name. Returns the empty string when it was
 // copied, or the name followed by "\n" when a file of that name is already
@@ -25,7 +38,7 @@ QString importLogFile(const QString &inputPath, const QString &logsFolder, bool 
 // Replaces `outputPath` by a copy of `inputPath` and reports the finished
 // export, or, when the copy cannot be made, hideBusy and the reason (no
 // partial file is left, and an output that names the log itself is refused
-// before anything is removed). True when the copy was made.
+// before anything is opened). True when the copy was made.
 bool copyLogFile(const QString &inputPath, const QString &outputPath, const LogExportReport &report);
 
 // Where the phone export puts its file: next to nothing on the desktop,

@@ -21,6 +21,16 @@ BasicDialog {
     // Set: the program-version offer, whose "Скачать" downloads from here.
     property string url: ""
     property bool isAllUppercase: true
+    // From this character of the text on (a file's path) it is shown as
+    // written, also when the rest is in capitals; -1: nowhere.
+    property int keepCaseFrom: -1
+    readonly property bool keepsCase: keepCaseFrom >= 0 && keepCaseFrom <= infoMessageText.length
+    // The text as shown: capitals written out where a part keeps its case,
+    // since a font's capitalisation takes the whole text.
+    readonly property string shownText: isAllUppercase && keepsCase
+                                        ? infoMessageText.slice(0, keepCaseFrom).toUpperCase()
+                                          + infoMessageText.slice(keepCaseFrom)
+                                        : infoMessageText
 
     readonly property bool isBusy: infoMessageText === ""
     // A long text takes a smaller font, so that it fits the body.
@@ -91,13 +101,15 @@ BasicDialog {
         visible: !infoDialog.isBusy
         // Kernel and page texts, among them names from a device or a file.
         textFormat: Text.PlainText
-        text: infoDialog.infoMessageText
+        text: infoDialog.shownText
         color: "white"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
+        // At word boundaries, and inside a word (a file's name) longer than
+        // a line.
+        wrapMode: Text.Wrap
         font.family: cFontLoaderMediumItalic.name
-        font.capitalization: infoDialog.isAllUppercase ? Font.AllUppercase : Font.MixedCase
+        font.capitalization: infoDialog.isAllUppercase && !infoDialog.keepsCase ? Font.AllUppercase : Font.MixedCase
         font.pixelSize: Math.floor(parent.width / 15
                                    / (infoDialog.infoMessageText.length > infoDialog.longTextLength ? 3.3 : 2.5))
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic 2.15
 import QtQuick.Window 2.15
 import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
+import "../utils/FileKinds.js" as FileKinds
 
 // The laps of one log file: the kernel's lap search over the log's GPS
 // records, listed in the left half (the best lap green, the others with
@@ -196,11 +197,11 @@ BasicDialog {
 
     function exportAccepted() {
         oKiroKernel.exportLog_x64(logFilePath, String(fileDialog.files[0]), formatCombo.currentIndex)
-        rememberExportFolder()
+        rememberExportFolder(FileKinds.acceptedFolder(fileDialog.files, fileDialog.folder))
     }
 
-    function rememberExportFolder() {
-        AppSettings.lastLogExportFolder = String(fileDialog.folder)
+    function rememberExportFolder(folder) {
+        AppSettings.lastLogExportFolder = folder
         AppSettings.sync()
     }
 
@@ -303,7 +304,7 @@ BasicDialog {
         fileMode: Platform.FileDialog.SaveFile
         nameFilters: ["Comma separated (*.csv)"]
         onAccepted: lapsLogDialog.exportAccepted()
-        onRejected: lapsLogDialog.rememberExportFolder()
+        onRejected: lapsLogDialog.rememberExportFolder(String(fileDialog.folder))
     }
 
     Item {

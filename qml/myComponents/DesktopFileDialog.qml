@@ -4,9 +4,10 @@ import OKIRO 1.0
 import "../utils/FileKinds.js" as FileKinds
 
 // The platform's file picker on desktop systems, for choosing a file to
-// import and where an export goes. When it closes, chosen or cancelled, it
-// remembers the folder it was showing, one folder per kind of file, so that
-// the next dialog for that kind starts there. Its opener creates one for each
+// import and where an export goes. When it closes it remembers a folder, one
+// per kind of file, so that the next dialog for that kind starts there: the
+// folder of the file chosen (where an export went, even when the dialog last
+// browsed elsewhere), or, cancelled, the folder it was showing. Its opener creates one for each
 // use, sets the title, mode and filter, opens it and connects the import or
 // export to `accepted`; the folder is written before that runs.
 FileDialog {
@@ -28,7 +29,7 @@ FileDialog {
 
     onAccepted: {
         console.log("You choose: " + files[0] + " fileMode: " + fileMode)
-        saveLastFolder(String(folder))
+        saveLastFolder(FileKinds.acceptedFolder(files, folder))
     }
     onRejected: saveLastFolder(String(folder))
 }

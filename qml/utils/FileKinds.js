@@ -33,6 +33,24 @@ function rememberFolder(settings, fileType, folder) {
         settings[key] = String(folder)
 }
 
+// The folder to remember once a dialog was accepted: the folder of the (first)
+// file chosen, as URL text, which is where an export was written even when
+// the dialog last browsed elsewhere; `folder`, the one it showed, when it
+// gives no file.
+function acceptedFolder(files, folder) {
+    var list = files ? Array.from(files) : []
+    if (list.length === 0)
+        return String(folder)
+    // As a URL property gives it, whatever encoding the file came in.
+    var file = String(Qt.resolvedUrl(list[0]))
+    var cut = file.lastIndexOf("/")
+    if (cut < 0)
+        return String(folder)
+    var withSlash = file.slice(0, cut + 1)
+    // A file at the root keeps the root's own slash ("file:///").
+    return withSlash.endsWith(":///") ? withSlash : file.slice(0, cut)
+}
+
 // The file dialog's name filters: one text, or none.
 function nameFilters(deviceId, fileType) {
     var t = types()

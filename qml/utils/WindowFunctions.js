@@ -80,10 +80,24 @@ function createDialog(parentWindow, props, handlers) {
 var infoDialogUrl = "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
 var syncDialogUrl = "qrc:/OKIRO/qml/dialogs/SyncDialog.qml"
 
+// The beginnings of the kernel's messages that go on with a file's path.
+var pathMessageHeads = ["Успешно экспортирован лог\n"]
+
+// Where the path of a kernel message starts (-1: it names none): a path is
+// shown as written, since the user looks for that very file.
+function pathStart(text) {
+    for (var i = 0; i < pathMessageHeads.length; ++i) {
+        if (text.startsWith(pathMessageHeads[i]))
+            return pathMessageHeads[i].length
+    }
+    return -1
+}
+
 // A message of the kernel: it stays until the user, its time-out or the end
 // of a program download closes it.
 function showInfoMessage(parentWindow, text) {
-    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: text, busyTimeout: 30000, ignoreHideBusy: true })
+    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: text, busyTimeout: 30000, ignoreHideBusy: true,
+                                                     keepCaseFrom: pathStart(String(text)) })
 }
 
 // A message of the window or a page: the kernel's next hideBusy closes it.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <QUrl>
 #include <QtEndian>
 
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kExportWaitMs = 10000;
 const QString kNoRights = QStringLiteral("Похоже нет прав для создания файлов");
+const QString kTargetIsTheLog = QStringLiteral("Нельзя сохранить лог поверх самого себя, выберите другое имя файла");
 
 QString finished(const QString &path)
 {
@@ -153,6 +155,102 @@ private Q_SLOTS:
                                        + oil->shortSensorNameEn().toUtf8());
             QVERIFY(lines.at(1).startsWith("0,1000,"));
         }
+    }
+
+    // The file dialogs hand over the name as typed: the kernel gives it the
+    // chosen type's extension unless it ends with it already (any case);
+    // the gzip export then adds ".gzip" to the CSV's name.
+    void typedNameGetsItsTypesExtension_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("writtenName");
+        QTest::newRow("csv, no extension") << 0 << "track1" << "track1.csv";
+        QTest::newRow("csv, extension in capitals") << 0 << "track1.CSV" << "track1.CSV";
+        QTest::newRow("csv, a dot inside the name") << 0 << "run.2024" << "run.2024.csv";
+        QTest::newRow("csv, the log's extension") << 0 << "run.olog" << "run.olog.csv";
+        QTest::newRow("gzip, no extension") << 1 << "track1" << "track1.csv.gzip";
+        QTest::newRow("gzip, csv extension") << 1 << "track1.csv" << "track1.csv.gzip";
+        QTest::newRow("gzip, typed whole") << 1 << "track1.csv.gzip" << "track1.csv.gzip";
+        QTest::newRow("gzip, gzip alone") << 1 << "track1.gzip" << "track1.csv.gzip";
+        QTest::newRow("gzip, a dot inside the name") << 1 << "run.2024" << "run.2024.csv.gzip";
+        QTest::newRow("copy, no extension") << 2 << "track1" << "track1.olog";
+        QTest::newRow("copy, extension in capitals") << 2 << "track1.OLOG" << "track1.OLOG";
+        QTest::newRow("ld, no extension") << 3 << "track1" << "track1.ld";
+        QTest::newRow("ld, extension in capitals") << 3 << "Track1.LD" << "Track1.LD";
+        QTest::newRow("ld, a dot inside the name") << 3 << "run.2024" << "run.2024.ld";
+    }
+    void typedNameGetsItsTypesExtension()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(QString, writtenName);
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString in = writeFile(path(QStringLiteral("named.olog")), pack(sensorLog()));
+        QTemporaryDir target;
+        // Given as the file dialog gives it, a URL.
+        kernel.exportLog_x64(in, QUrl::fromLocalFile(target.filePath(typed)).toString(), format);
+        const QString written = target.filePath(writtenName);
+        QVERIFY2(messages.waitFor(QStringLiteral("info ") + finished(written)), qPrintable(messages.events.join('|')));
+        messages.settle();
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{writtenName});
+        const QByteArray bytes = readFile(written);
+        if (format == 1)
+            QVERIFY(gunzip(bytes).startsWith("Time,"));
+        else if (format == 2)
+            QCOMPARE(bytes, readFile(in));
+        else
+            QVERIFY(bytes.size() > 0);
+    }
+
+    // An output that is the log itself, however it is spelt, is refused
+    // before anything is opened: the log stays whole and the user learns why.
+    void outputThatIsTheLogKeepsIt_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed"); // under the sandbox, whose "logs" holds run.olog
+        QTest::addColumn<bool>("asUrl");
+        QTest::newRow("copy, the same path") << 2 << "logs/run.olog" << false;
+        QTest::newRow("copy, as a file URL") << 2 << "logs/run.olog" << true;
+        QTest::newRow("copy, typed without extension") << 2 << "logs/run" << true;
+        QTest::newRow("copy, through ./") << 2 << "logs/./run.olog" << false;
+        QTest::newRow("copy, through ..") << 2 << "logs/../logs/run.olog" << false;
+        QTest::newRow("copy, through a linked folder") << 2 << "linked/run.olog" << true;
+        QTest::newRow("csv, a link to the log") << 0 << "logs/view.csv" << false;
+        QTest::newRow("csv, a link typed without extension") << 0 << "linked/view" << true;
+        QTest::newRow("gzip, its packed file a link to the log") << 1 << "logs/packed" << true;
+        QTest::newRow("ld, a link typed without extension") << 3 << "logs/view" << true;
+    }
+    void outputThatIsTheLogKeepsIt()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, asUrl);
+        QTemporaryDir sandbox;
+        QDir root(sandbox.path());
+        QVERIFY(root.mkdir(QStringLiteral("logs")));
+        const QByteArray packed = pack(sensorLog());
+        const QString in = writeFile(root.filePath(QStringLiteral("logs/run.olog")), packed);
+        QVERIFY(QFile::link(QStringLiteral("run.olog"), root.filePath(QStringLiteral("logs/view.csv"))));
+        QVERIFY(QFile::link(QStringLiteral("run.olog"), root.filePath(QStringLiteral("logs/view.ld"))));
+        QVERIFY(QFile::link(QStringLiteral("run.olog"), root.filePath(QStringLiteral("logs/packed.csv.gzip"))));
+        QVERIFY(QFile::link(QStringLiteral("logs"), root.filePath(QStringLiteral("linked"))));
+        const QStringList before = QDir(root.filePath(QStringLiteral("logs"))).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+        oKiro kernel;
+        Messages messages(kernel);
+        const QString target = root.filePath(typed);
+        kernel.exportLog_x64(in, asUrl ? QUrl::fromLocalFile(target).toString() : target, format);
+        QVERIFY2(messages.waitFor(QStringLiteral("info ") + kTargetIsTheLog), qPrintable(messages.events.join('|')));
+        messages.settle();
+
+        QCOMPARE(messages.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info ") + kTargetIsTheLog}));
+        QCOMPARE(readFile(in), packed);
+        QVERIFY(!QFileInfo(in).isSymLink());
+        QCOMPARE(QDir(root.filePath(QStringLiteral("logs"))).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        for (const char *link : {"logs/view.csv", "logs/view.ld", "logs/packed.csv.gzip"})
+            QCOMPARE(QFileInfo(root.filePath(QLatin1String(link))).symLinkTarget(), in);
     }
 
     void failedConversionIsNotAnnounced_data()

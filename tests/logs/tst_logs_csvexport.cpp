@@ -416,7 +416,7 @@ private Q_SLOTS:
         Recorder recorder;
         QCOMPARE(olog::convertOlogToCsv(in, in, false, mixedSettings(), recorder.report()), 0);
         QCOMPARE(readFile(in), packed);
-        QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info Похоже нет прав для создания файлов")}));
+        QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info ") + olog::textTargetIsTheLog()}));
     }
 };
 

@@ -418,7 +418,7 @@ private Q_SLOTS:
         Recorder recorder;
         QCOMPARE(ld::convertOlogToLd(in, in, testSettings(), recorder.report(), m_time), 0);
         QCOMPARE(readFile(in), container);
-        QVERIFY(recorder.events.contains(QStringLiteral("info Похоже нет прав для создания файлов")));
+        QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info ") + olog::textTargetIsTheLog()}));
     }
 
     void gpsValues_data()

@@ -156,19 +156,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
-        QTest::newRow("missing log") << QStringLiteral("missing.olog") << QStringLiteral("x.olog");
-        QTest::newRow("no such folder") << QStringLiteral("a.olog") << QStringLiteral("none/x.olog");
-        QTest::newRow("output is the log") << QStringLiteral("a.olog") << QStringLiteral("a.olog");
+        QTest::addColumn<QString>("message");
+        const QString noRights = olog::textNoRightsToCreate();
+        QTest::newRow("missing log") << QStringLiteral("missing.olog") << QStringLiteral("x.olog") << noRights;
+        QTest::newRow("no such folder") << QStringLiteral("a.olog") << QStringLiteral("none/x.olog") << noRights;
+        QTest::newRow("output is the log") << QStringLiteral("a.olog") << QStringLiteral("a.olog")
+                                           << olog::textTargetIsTheLog();
     }
     void copyExportFailures()
     {
         QFETCH(QString, input);
         QFETCH(QString, output);
+        QFETCH(QString, message);
         writeFile(path(QStringLiteral("a.olog")), "original");
         Recorder r;
         QVERIFY(!olog::copyLogFile(path(input), path(output), r.report()));
-        QCOMPARE(r.events, (QStringList{QStringLiteral("hide"),
-                                        QStringLiteral("info Похоже нет прав для создания файлов")}));
+        QCOMPARE(r.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info ") + message}));
         QCOMPARE(readFile(path(QStringLiteral("a.olog"))), QByteArray("original"));
         if (output != input)
             QVERIFY(!QFile::exists(path(output)));

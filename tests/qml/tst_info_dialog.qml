@@ -226,6 +226,43 @@ HarnessWindow {
             compare(title.text, "Подсказка <b>кейпада</b>")
         }
 
+        // A kernel message that names a file shows its path as written and
+        // the rest in capitals; every other one is all in capitals.
+        function test_pathKeepsItsCase_data() {
+            return [
+                { tag: "export finished", text: "Успешно экспортирован лог\n/home/Маша/Track Day/Lap1.csv",
+                  shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n/home/Маша/Track Day/Lap1.csv", capitalization: Font.MixedCase },
+                { tag: "export finished, no path", text: "Успешно экспортирован лог\n",
+                  shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n", capitalization: Font.MixedCase },
+                { tag: "other message", text: "Файл сохранен успешно",
+                  shown: "Файл сохранен успешно", capitalization: Font.AllUppercase },
+                { tag: "the words inside another message", text: "Не Успешно экспортирован лог\n/a/B.csv",
+                  shown: "Не Успешно экспортирован лог\n/a/B.csv", capitalization: Font.AllUppercase }
+            ]
+        }
+        function test_pathKeepsItsCase(data) {
+            oKiroKernel.showInfoMessage(data.text)
+            var dialog = openedOne()
+            compare(dialog.infoMessageText, data.text)
+            var title = part(dialog, "titleText")
+            compare(title.text, data.shown)
+            compare(title.font.capitalization, data.capitalization)
+            compare(title.textFormat, Text.PlainText)
+        }
+
+        // A path with a name longer than a line still stays inside the
+        // message, broken where it must be.
+        function test_longNameStaysInside() {
+            var name = new Array(31).join("Длинное_имя_") + ".csv"
+            oKiroKernel.showInfoMessage("Успешно экспортирован лог\n/home/user/" + name)
+            var dialog = openedOne()
+            tryCompare(dialog, "opacity", 1)
+            var title = part(dialog, "titleText")
+            verify(title.contentWidth <= title.width, title.contentWidth + " > " + title.width)
+            verify(title.contentHeight <= title.height, title.contentHeight + " > " + title.height)
+            oKiro.saveGrab(testCase, "info-dialog-long-path")
+        }
+
         // ---- the program download ----
 
         // The offer's download against the loopback server, which never

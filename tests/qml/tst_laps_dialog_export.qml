@@ -25,6 +25,7 @@ HarnessWindow {
         }
 
         function cleanup() {
+            oKiro.answersKernel = false
             cleanUpLaps()
             AppSettings.lastLogExportFolder = ""
             AppSettings.lastLogExportFileFormat = 0
@@ -142,6 +143,69 @@ HarnessWindow {
             compare(String(dialog.currentFile), urlText(fileUrl(folder) + "/export"))
             if (data.format === 2)
                 verify(sameBytes(harness.readFile(folder + "/run.olog"), harness.readFile(localFile("export.olog").apath)))
+        }
+
+        // The folder remembered is the one the file went to, not the one
+        // the dialog browsed last; a name typed without extension is
+        // written with its type's.
+        function test_rememberedFolderIsWhereTheFileWent_data() {
+            return [
+                { tag: "CSV, browsed elsewhere", format: 0, typed: "track1", written: "track1.csv" },
+                { tag: "CSV with gzip, browsed elsewhere", format: 1, typed: "track1", written: "track1.csv.gzip" },
+                { tag: "LD, browsed elsewhere", format: 3, typed: "Track1", written: "Track1.ld" }
+            ]
+        }
+        function test_rememberedFolderIsWhereTheFileWent(data) {
+            var log = storeLog("where.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), data.format)
+            var target = harness.makeFolder("Куда #1 " + data.format)
+            var browsed = harness.makeFolder("browsed " + data.format)
+            openExport(page).accept(fileUrl(target + "/" + data.typed), urlText(fileUrl(browsed)))
+            var message = exportedText + target + "/" + data.written
+            tryVerify(function () { return infoMessages.indexOf(message) >= 0 }, 20000)
+            compare(harness.fileNames(target), [data.written])
+            compare(harness.fileNames(browsed), [])
+            var targetUrl = urlText(fileUrl(target))
+            compare(AppSettings.lastLogExportFolder, targetUrl)
+            tryVerify(function () { return harness.storedValue("lastLogExportFolder") === targetUrl }, 5000)
+            compare(String(openExport(page).folder), targetUrl)
+        }
+
+        // The window's message names the written file as it is written,
+        // under the message's words in capitals.
+        function test_messageShowsThePathAsWritten_data() {
+            return [
+                { tag: "1280 x 800", width: 1280, height: 800 },
+                { tag: "960 x 600", width: 960, height: 600 },
+                { tag: "800 x 600", width: 800, height: 600 }
+            ]
+        }
+        function test_messageShowsThePathAsWritten(data) {
+            oKiro.setUp(data.width, data.height, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            oKiro.answersKernel = true
+            var log = storeLog("Shown.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), 2)
+            var folder = harness.makeFolder("Мои Логи/Track Day")
+            openExport(page).accept(fileUrl(folder + "/Lap Run"))
+            var message = null
+            tryVerify(function () {
+                for (var i = 0; i < oKiro.children.length; ++i) {
+                    if (oKiro.children[i].objectName === "infoDialog")
+                        message = oKiro.children[i]
+                }
+                return message !== null
+            }, 5000)
+            var title = findChild(message, "titleText")
+            compare(message.infoMessageText, exportedText + folder + "/Lap Run.olog")
+            compare(title.text, "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n" + folder + "/Lap Run.olog")
+            compare(title.font.capitalization, Font.MixedCase)
+            compare(title.textFormat, Text.PlainText)
+            tryCompare(message, "opacity", 1)
+            verify(title.contentWidth <= title.width, title.contentWidth + " > " + title.width)
+            oKiro.saveGrab(testCase, "export-message-" + data.width + "x" + data.height)
         }
 
         // The page stays usable while the kernel exports: a second export

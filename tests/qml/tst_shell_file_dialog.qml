@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
+import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
 
 // The program's file dialog itself, never opened (that would be the
 // system's window): its defaults, and the folder it remembers for each kind
@@ -74,5 +75,26 @@ TestCase {
         compare(storedFolders(), expected)
         compare(seen, expected)
         dialog.destroy()
+    }
+
+    // Accepted, the dialog (and its stand-in in the tests) remembers the
+    // folder of the file chosen, where an export went, even when it last
+    // browsed elsewhere; the platform dialog gives no file unless a user
+    // chose one, so the choice is checked on what both dialogs call.
+    function test_rememberedFolderOfAChoice_data() {
+        return [
+            { tag: "a file elsewhere, encoded",
+              files: ["file:///home/user/" + encodeURIComponent("Настройки #2") + "/dash"],
+              folder: "file:///home/user/Настройки %232" },
+            { tag: "a subfolder", files: ["file:///home/user/browsed/sub/line.osl"],
+              folder: "file:///home/user/browsed/sub" },
+            { tag: "several files: the first one's", files: ["file:///a/one.olog", "file:///b/two.olog"],
+              folder: "file:///a" },
+            { tag: "at the root", files: ["file:///lap.orl"], folder: "file:///" },
+            { tag: "no file: the folder shown", files: [], folder: "file:///home/user/browsed" }
+        ]
+    }
+    function test_rememberedFolderOfAChoice(data) {
+        compare(FileKinds.acceptedFolder(data.files, "file:///home/user/browsed"), data.folder)
     }
 }

@@ -60,7 +60,7 @@ QtObject {
 
     onAccepted: {
         console.log("You choose: " + files[0] + " fileMode: " + fileMode)
-        saveLastFolder(String(folder))
+        saveLastFolder(FileKinds.acceptedFolder(files, folder))
     }
     onRejected: saveLastFolder(String(folder))
 }
