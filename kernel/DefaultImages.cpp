@@ -1,8 +1,11 @@
 #include "DefaultImages.h"
 
 #include "BinaryFields.h"
+#include "CommonSettings.h"
+#include "OkiroSettings.h"
 #include "PdmBoards.h"
 
+#include <QSignalBlocker>
 #include <QString>
 
 #include <array>
@@ -104,6 +107,24 @@ void writeKeypad(char *record, int canIdOffset)
 }
 
 } // namespace
+
+void writeDashImage(char *dashImage, OkiroSettings &settings, int utcOffsetSeconds)
+{
+    std::memset(dashImage, 0, DashImageSize);
+    writeSkins(dashImage);
+    writeCommonRecord(dashImage, utcOffsetSeconds);
+    {
+        const QSignalBlocker silent(settings.commonSettings());
+        settings.commonSettings()->setCurrEcuProtocol(DefaultEcuProtocol);
+    }
+    writeCustomAnalogSensor0(dashImage);
+    writeExtraBlock(dashImage);
+
+    settings.fillStandardSensors();
+    settings.saveSensorsToStruct(dashImage);
+    settings.fillCustomSensors();
+    settings.saveCustomSensorsToStruct(dashImage);
+}
 
 void writeSkins(char *dashImage)
 {

@@ -4,8 +4,10 @@
 // images, and the move of the older dash layout's lamp assignments and
 // capture corrections into the extra-settings block.
 //
-// Every function works on bytes only (no model, no store, no signal), so the
-// kernel decides what is stored, reloaded and sent afterwards.
+// Every function works on bytes only (no store, no signal; only the whole
+// dash image has the settings model write its sensor records), so the
+// kernel decides what is stored, reloaded and sent afterwards. The fake dash
+// of the demo starts from the same whole dash image.
 //
 // Dash image (28876 bytes): skin positions at 0, sensor records at 2040 and
 // 3960 (written by the model, not here), common record at 5880, custom
@@ -14,6 +16,8 @@
 // outputs at 4096, keypads at 24640 + 1456 k, custom CAN at 30464.
 
 #include <cstdint>
+
+class OkiroSettings;
 
 namespace defaults {
 
@@ -26,6 +30,14 @@ constexpr int ExtraBlockOffset = 16588;
 constexpr int ExtraBlockSize = 12288;
 constexpr uint32_t ExtraBlockMarker = 0x70809000;
 constexpr uint8_t DefaultEcuProtocol = 4; // CanLinkG4Plus
+
+// The whole factory dash image, as a reset makes it: zeros, skin 0, the
+// common record, custom analog sensor 0, the extra block, and both sensor
+// blocks from the standard sensor table and the blank custom sensors. The
+// sensors are built in `settings` (its ECU protocol set to the default
+// first, without a signal, as their enable bits follow it), which keeps
+// them; reloading the model from the image is the caller's.
+void writeDashImage(char *dashImage, OkiroSettings &settings, int utcOffsetSeconds);
 
 // Cells and mode settings of skin 0: bytes 0..14 of modes 0 to 4 of the
 // position block and bytes 4..27 of the common record. Nothing else.

@@ -195,26 +195,10 @@ bool oKiro::persistPdmImage(bool isForced)
 
 void oKiro::loadDefaultAllSettings()
 {
-    m_dashImage.fill(0);
-    char *image = m_dashImage.data();
-    loadDefaultSkinsSettings();
-    defaults::writeCommonRecord(image, QDateTime::currentDateTime().offsetFromUtc());
-    {
-        // The sensors built below take their enable bits from the protocol.
-        const QSignalBlocker silent(m_okiroSettings->commonSettings());
-        m_okiroSettings->commonSettings()->setCurrEcuProtocol(defaults::DefaultEcuProtocol);
-    }
-    defaults::writeCustomAnalogSensor0(image);
-    loadDefaultExtraSettings();
-
-    m_okiroSettings->fillStandardSensors();
-    m_okiroSettings->saveSensorsToStruct(image);
-    m_okiroSettings->fillCustomSensors();
-    m_okiroSettings->saveCustomSensorsToStruct(image);
-
+    defaults::writeDashImage(m_dashImage.data(), *m_okiroSettings, QDateTime::currentDateTime().offsetFromUtc());
     Q_EMIT configChangedSignal();
     storeSettingsValue(kDashImageKey, dashImageBytes());
-    m_okiroSettings->loadFromStruct(image);
+    m_okiroSettings->loadFromStruct(m_dashImage.data());
 }
 
 void oKiro::loadDefaultExtraSettings()

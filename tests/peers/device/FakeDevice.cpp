@@ -205,6 +205,16 @@ uint8_t FakeDevice::senderByte() const
 void FakeDevice::setLogFile(const QByteArray &file, int packetSize)
 {
     m_logFile = file;
+    m_logFiles.clear();
+    m_logFilesByIndex = false;
+    m_logPacketSize = std::max(1, packetSize);
+}
+
+void FakeDevice::setLogFiles(const QList<QByteArray> &files, int packetSize)
+{
+    m_logFile.clear();
+    m_logFiles = files;
+    m_logFilesByIndex = true;
     m_logPacketSize = std::max(1, packetSize);
 }
 
@@ -632,11 +642,15 @@ void FakeDevice::answer(const Received &m)
     case CmdClearLogs:
         if (dash) {
             m_logList.clear();
+            m_logFiles.clear();
             sendCommand(CmdClearLogs, 0);
         }
         break;
     case CmdGetLogFile:
         if (dash) {
+            if (m_logFilesByIndex)
+                m_logFile = m.parameter < uint32_t(m_logFiles.size()) ? m_logFiles.at(qsizetype(m.parameter))
+                                                                      : QByteArray();
             sendCommand(CmdGetLogFile, uint32_t(m_logFile.size()));
             sendLogPacketFrom(0);
         }

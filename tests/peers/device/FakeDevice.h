@@ -125,8 +125,12 @@ public:
     // and ClearLogs are confirmed with the same command; ClearLogs empties
     // the list).
     void setLogList(const QByteArray &list) { m_logList = list; }
-    // The log file sent for GetLogFile, in packets of `packetSize` bytes.
+    // The log file sent for GetLogFile, whatever file it asks for, in
+    // packets of `packetSize` bytes.
     void setLogFile(const QByteArray &file, int packetSize = 1024);
+    // The dash's log files by their place in its list: GetLogFile n sends
+    // file n (one that does not exist as empty); ClearLogs deletes them all.
+    void setLogFiles(const QList<QByteArray> &files, int packetSize = 1024);
     // The reference-lap record the dash answers GetRefLap with, sent in the
     // compressed container; empty: the dash holds none. A lap the program
     // sends replaces it; EraseRefLap empties it (and is confirmed).
@@ -219,7 +223,9 @@ private:
     QByteArray m_passwordDigest;
     QByteArray m_image;
     QByteArray m_logList;
-    QByteArray m_logFile;
+    QByteArray m_logFile; // the file being sent
+    QList<QByteArray> m_logFiles;
+    bool m_logFilesByIndex = false;
     int m_logPacketSize = 1024;
     QByteArray m_refLap;
 

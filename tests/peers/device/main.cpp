@@ -1,7 +1,10 @@
 // Plays a dash on 127.0.0.1 so the program can be started against it:
 //   okiro-fake-device [port]
 // The port comes from the command line, else from OKIRO_DEVICE_PORT, else a
-// free one is chosen; the port in use is printed on the first line.
+// free one is chosen; the port in use is printed on the first line. The
+// dash holds the program's factory settings and a few logs of laps (see
+// DemoDash.h), ready before the port is printed.
+#include "DemoDash.h"
 #include "FakeDevice.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,7 @@ int main(int argc, char **argv)
     }
 
     FakeDevice device(FakeDevice::Role::Dash);
+    demodash::fill(device);
     if (!device.listen(quint16(port))) {
         err << "okiro-fake-device: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
