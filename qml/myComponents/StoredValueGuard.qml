@@ -8,11 +8,11 @@ import QtQuick 2.15
 // whatever the page stores, applies or sends is that value, never a prefix.
 //
 // An edit begins with the first typed change after the field took or lost
-// the focus, after a commit, or after a value was set from outside. On a
-// commit (Return, Enter, Escape, the focus leaving, settings applied) a
-// refused text gives way to the text of the stored value. The field does
-// not take that text back (`writing` tells it), so the page hears nothing
-// and the value keeps its precision.
+// the focus, after a refused text gave way to the stored value, or after a
+// value was set from outside. On a commit (Return, Enter, Escape, the focus
+// leaving, settings applied) a refused text gives way to the text of the
+// stored value. The field does not take that text back (`writing` tells it),
+// so the page hears nothing and the value keeps its precision.
 QtObject {
     id: guard
 
@@ -80,10 +80,15 @@ QtObject {
             endEdit()
     }
 
+    // A refused text gives way to the stored value, which ends the edit. An
+    // accepted one stands for the value already, and the edit goes on: the
+    // kernel announces settings at other times than an apply too (after a
+    // sync check, say), and typing on must still fall back on the value
+    // from before the edit.
     function restore() {
-        endEdit()
         if (field === null || showsValue())
             return
+        endEdit()
         writing = true
         field.text = valueText()
         writing = false
@@ -93,9 +98,8 @@ QtObject {
     property Connections focusWatch: Connections {
         target: guard.field
         function onActiveFocusChanged() {
-            if (guard.field.activeFocus)
-                guard.endEdit()
-            else
+            guard.endEdit()
+            if (!guard.field.activeFocus)
                 guard.restore()
         }
     }

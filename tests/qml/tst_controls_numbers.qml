@@ -192,6 +192,34 @@ HarnessWindow {
                 verify(field.isValid)
         }
 
+        // The kernel announces settings at other times than an apply (after a
+        // sync check, say): one that comes while the user is half way through
+        // an acceptable text leaves the edit going, so the refused text that
+        // follows still falls back on the value from before the edit.
+        function test_settingsAnnouncedMidEdit_data() {
+            return [
+                { tag: "integer", component: intComponent, property: "intValue", props: { intValue: 90 },
+                  first: "25", then: "1", value: 90 },
+                { tag: "decimal", component: floatComponent, property: "floatValue",
+                  props: { floatFrom: 0, floatTo: 50, floatDec: 2, floatValue: 14.7 }, first: "5", then: "5",
+                  value: 14.7 },
+                { tag: "hexadecimal", component: hexComponent, property: "intValue",
+                  props: { intTo: 0x7FF, intValue: 0x1F }, first: "80", then: "0", value: 0x1F }
+            ]
+        }
+        function test_settingsAnnouncedMidEdit(data) {
+            var field = createTemporaryObject(data.component, oKiro, data.props)
+            field.enabled = true
+            field.forceActiveFocus()
+            field.select(field.text.indexOf("0x") === 0 ? 2 : 0, field.text.length)
+            for (var i = 0; i < data.first.length; ++i)
+                keyClick(data.first[i])
+            oKiro.oKiroKernel.configChangedSignal()
+            type(field, data.then)
+            verify(!field.acceptableInput || field.isValid === false)
+            compare(field[data.property], data.value)
+        }
+
         // An accepted text in another form of the value it gave stays as
         // typed when the user leaves the field; one that a value set from
         // outside meanwhile overtook gives way to that value.
