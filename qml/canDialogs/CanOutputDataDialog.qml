@@ -826,20 +826,36 @@ CanPage {
         font.pixelSize: 22 * AppStyle.pixelScale
     }
 
-    // A conversion value of the edited item; the multiplier and the divider
-    // never take 0 (typed, it stays in the field and is not stored).
+    // A conversion value of the edited item. The multiplier and the divider
+    // never take 0: typed, it is marked and not stored, and the field shows
+    // the stored value again when it is left. A field left holding a 0 the
+    // item never took would start the next edit from it, and a refused text
+    // would then give back that 0, which is not written, leaving a number
+    // the keys passed on their way in the item.
     component ConversionField: IntTextField {
+        id: conversionField
+
         property string field: ""
         property bool takesZero: false
+        // True while the field is given back the stored value: no edit.
+        property bool restoring: false
 
         width: editorRow.fieldWidth
         height: editorRow.controlHeight
         enabled: true
         intFrom: -32768
         intTo: 32767
+        isBad: !takesZero && intValue === 0
         onIntValueChanged: {
-            if (canOutputDataDialog.canWrite() && (takesZero || intValue !== 0))
+            if (!restoring && canOutputDataDialog.canWrite() && (takesZero || intValue !== 0))
                 canOutputDataDialog.writeField(field, intValue)
+        }
+        onActiveFocusChanged: {
+            if (activeFocus || !isBad || !canOutputDataDialog.canWrite())
+                return
+            restoring = true
+            intValue = canOutputDataDialog.editedItem()[field]
+            restoring = false
         }
     }
 }

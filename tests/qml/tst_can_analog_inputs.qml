@@ -403,7 +403,8 @@ HarnessWindow {
 
         // Named with 16 Cyrillic letters and set to take 40000 on time-out,
         // input #2 reaches the module with 15 letters, a NUL and the value's
-        // 16 bits; reopened it reads 40000, and 65535 is refused.
+        // 16 bits; reopened it reads 40000, and 65535 is refused, leaving
+        // 40000.
         function test_appliedToTheModule() {
             enableMessage(6, {})
             device = oKiro.connectDevice(testCase, "pdm")
@@ -446,10 +447,18 @@ HarnessWindow {
             verify(field.acceptableInput)
             verify(editor("forceStateRadioBtn").checked)
             verify(!DevSettings.pdm.hasChanges)
-            can.type(field, "65535")
+            // Typed key by key, 65535 is refused at its last digit and the
+            // value held before the edit comes back; Enter shows it again.
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            "65535".split("").forEach(function (digit) { keyClick(digit) })
+            compare(field.text, "65535")
             verify(!field.acceptableInput)
-            verify((input.dataValueOnTimeout & 0xFFFF) !== 0xFFFF)
-            compare(input.dataValueOnTimeout, 6553)
+            compare(input.dataValueOnTimeout, 40000 - 65536)
+            keyClick(Qt.Key_Return)
+            compare(field.text, "40000")
+            compare(input.dataValueOnTimeout, 40000 - 65536)
         }
 
         // ---- pictures ----

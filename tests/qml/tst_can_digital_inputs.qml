@@ -435,8 +435,8 @@ HarnessWindow {
             compare(input.dataMask, 0xA0)
             compare(description(0), "БАЙТ: <font color='#000000'>#4</font> ПО МАСКЕ: <font color='#000000'>0xA0</font>"
                     + "<br>ПРИ ТАЙМАУТЕ: <font color='#000000'>ПОСЛЕДНЕЕ СОСТ.</font>")
-            // Above a byte (as pasted): marked and not taken; once left,
-            // the field shows the mask again.
+            // Above a byte (as pasted): marked and not taken; Return shows
+            // the mask again and leaves the focus in the field.
             mouseClick(field)
             field.selectAll()
             field.text = "0x1FF"
@@ -444,8 +444,11 @@ HarnessWindow {
             verify(!field.isValid)
             verify(Qt.colorEqual(field.borderColor, "red"))
             keyClick(Qt.Key_Return)
-            tryVerify(function () { return !field.activeFocus })
             compare(field.text, "0xA0")
+            compare(field.intValue, 0xA0)
+            verify(field.activeFocus)
+            verify(Qt.colorEqual(field.borderColor, "lightGreen"))
+            compare(input.dataMask, 0xA0)
 
             can.choose(popUp("setupModeCombo"), "по номеру бита")
             verify(!popUp("setupModeCombo").activeFocus)

@@ -117,21 +117,22 @@ HarnessWindow {
         }
 
         // Each field takes what its type allows, keystroke by keystroke: a
-        // digit that would pass the type's largest identifier is not taken,
-        // the identifier typed before it stays.
+        // digit that would pass the type's largest identifier is refused,
+        // and the identifier held before the edit (0x123) comes back, never
+        // one the keys passed on their way; Enter shows it again.
         function test_typedIdentifiers_data() {
             var rows = []
             bothDevices().forEach(function (page) {
                 rows.push(Object.assign({}, page, { tag: page.tag + ": standard 2047", extended: false, hex: false,
                                                     typed: "2047", stored: 2047 }))
                 rows.push(Object.assign({}, page, { tag: page.tag + ": standard 2048", extended: false, hex: false,
-                                                    typed: "2048", stored: 204 }))
+                                                    typed: "2048", stored: 0x123 }))
                 rows.push(Object.assign({}, page, { tag: page.tag + ": standard 0x800", extended: false, hex: true,
-                                                    typed: "800", stored: 0x80 }))
+                                                    typed: "800", stored: 0x123 }))
                 rows.push(Object.assign({}, page, { tag: page.tag + ": extended 0x1FFFFFFF", extended: true,
                                                     hex: true, typed: "1FFFFFFF", stored: 0x1FFFFFFF }))
                 rows.push(Object.assign({}, page, { tag: page.tag + ": extended 536870912", extended: true,
-                                                    hex: false, typed: "536870912", stored: 53687091 }))
+                                                    hex: false, typed: "536870912", stored: 0x123 }))
             })
             return rows
         }
@@ -145,6 +146,8 @@ HarnessWindow {
             can.type(field, data.typed)
             compare(messageOf(data, 1).canId, data.stored)
             compare(twin.intValue, data.stored)
+            compare(field.intValue, data.stored)
+            compare(field.text, data.hex ? "0x" + data.stored.toString(16).toUpperCase() : String(data.stored))
             verify(block(data.device).hasChanges)
         }
 

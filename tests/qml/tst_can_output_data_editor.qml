@@ -20,6 +20,9 @@ HarnessWindow {
         readonly property var kernel: oKiro.oKiroKernel
         readonly property int module: OkiroEnums.Device_oZor12
         readonly property int dash: OkiroEnums.Device_oKiro7
+        // Item 0 of the dash's first sent message in its image.
+        readonly property int dashItem0: 17144 + 8
+        property var device: null
 
         function init() {
             kernel.resetOkiroSettings()
@@ -31,6 +34,11 @@ HarnessWindow {
 
         function cleanup() {
             can.closeAll()
+            if (device) {
+                device.stop()
+                device = null
+                tryCompare(kernel, "oKiroStatus", 0, 10000)
+            }
             oKiro.setUp(1280, 800, false)
             tryVerify(function () { return oKiro.sizeApplied })
         }
@@ -212,8 +220,9 @@ HarnessWindow {
 
         // ---- conversion ----
 
-        // The multiplier and the divider never take 0: typed, it stays in
-        // the field and the item keeps its value; the offset takes it.
+        // The multiplier and the divider never take 0: typed, it is marked
+        // and the item keeps its value, which the field shows again once
+        // Enter ends the entry; the offset takes it.
         function test_conversionFields_data() {
             return [
                 { tag: "divider", field: "dividerField", name: "dataValueDivider" },
@@ -228,12 +237,71 @@ HarnessWindow {
             openEditor(0)
             var field = can.page[data.field]
             compare(field.intValue, 3)
-            can.type(field, "0")
-            compare(it[data.name], data.takesZero ? 0 : 3)
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_0)
             compare(field.text, "0")
+            compare(it[data.name], data.takesZero ? 0 : 3)
+            compare(field.isBad, !data.takesZero)
+            keyClick(Qt.Key_Return)
+            verify(!field.activeFocus)
+            compare(field.text, data.takesZero ? "0" : "3")
+            compare(field.intValue, it[data.name])
             can.type(field, "-5")
             compare(it[data.name], -5)
             verify(DevSettings.pdm.hasChanges)
+        }
+
+        // A refused conversion value shows in red, and the apply sends the
+        // value the item held before the edit, never one the keys passed on
+        // their way (4000 for 40000). A 0 typed and entered first, which the
+        // multiplier and the divider never take, shows the stored value
+        // again, so that the next edit starts from it.
+        function test_refusedConversionApplied_data() {
+            return [
+                { tag: "divider 40000", field: "dividerField", name: "dataValueDivider", at: 8, entered: [],
+                  typed: "40000" },
+                { tag: "divider 40000 after a 0", field: "dividerField", name: "dataValueDivider", at: 8,
+                  entered: ["0"], typed: "40000" },
+                { tag: "multiplier 40000 after a 0", field: "multiplierField", name: "dataValueMultiplier", at: 6,
+                  entered: ["0"], typed: "40000" },
+                { tag: "offset 40000", field: "offsetField", name: "dataValueOffset", at: 4, entered: [],
+                  typed: "40000" }
+            ]
+        }
+        function test_refusedConversionApplied(data) {
+            var it = store(dash, { dataValueMultiplier: 7, dataValueDivider: 7, dataValueOffset: 7 })
+            block(dash).hasChanges = true
+            kernel.applyNewOkiroSettings()
+            device = oKiro.connectDevice(testCase, "dash")
+            open(dash)
+            openEditor(0)
+            var field = can.page[data.field]
+            compare(field.intValue, 7)
+            data.entered.forEach(function (text) {
+                can.type(field, text)
+                compare(field.text, "7")
+                compare(it[data.name], 7)
+            })
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            data.typed.split("").forEach(function (key) { keyClick(key) })
+            compare(field.text, data.typed)
+            compare(field.color, Qt.color("red"))
+            compare(it[data.name], 7)
+
+            mouseClick(findChild(can.page, "applyButtonRight"))
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.DashExtraSettingsData) === 1
+            }, 10000)
+            var at = dashItem0 + data.at
+            tryVerify(function () {
+                var image = new Uint8Array(device.image())
+                return image.length > at + 1 && image[at] === 7 && image[at + 1] === 0
+            }, 5000, "the dash holds the value from before the edit")
+            compare(it[data.name], 7)
+            compare(field.text, "7")
         }
 
         // ---- sources ----

@@ -382,12 +382,13 @@ HarnessWindow {
         function test_compareValueRange_data() {
             var E = OkiroEnums
             return [
-                // Typed key by key, 70 was the last value the field took.
-                { tag: "voltage 700.00 refused", channel: "Напряжение", typed: "700.00", accepted: false, stored: 7000 },
+                // Typed key by key, the refused entries pass 70 and 102 on
+                // their way; the value entered before them is saved.
+                { tag: "voltage 700.00 refused", channel: "Напряжение", typed: "700.00", accepted: false, stored: 1380 },
                 { tag: "voltage 655.35", channel: "Напряжение", typed: "655.35", accepted: true, stored: 65535 },
                 { tag: "voltage 13.8", channel: "Напряжение", typed: "13.8", accepted: true, stored: 1380 },
                 { tag: "temperature 85", channel: "Температура", typed: "85", accepted: true, stored: 85 },
-                { tag: "temperature 1025 refused", channel: "Температура", typed: "1025", accepted: false, stored: 102 }
+                { tag: "temperature 1025 refused", channel: "Температура", typed: "1025", accepted: false, stored: 1000 }
             ]
         }
         function test_compareValueRange(data) {
@@ -400,8 +401,11 @@ HarnessWindow {
             compare(editor.maxPossibleValue, isVoltage ? 655.35 : 1024)
             var field = part(isVoltage ? "maxValueFloatTextField" : "maxValueIntTextField")
             verify(field.visible)
-            // A value the field took first, then the one typed.
+            // A value the field took and Enter ended first, then the one
+            // typed.
             retype(field, isVoltage ? "13.80" : "1000")
+            keyClick(Qt.Key_Return)
+            verify(!field.activeFocus)
             retype(field, data.typed)
             compare(field.acceptableInput, data.accepted)
             save()

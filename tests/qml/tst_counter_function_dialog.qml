@@ -32,6 +32,9 @@ HarnessWindow {
         }
 
         function cleanup() {
+            // A number entry a failed test left open would take the next
+            // test's clicks.
+            oKiro.closePopups(testCase)
             acceptedSpy.target = null
             canceledSpy.target = null
             for (var name of ["counterFunctionDialog", "infoDialog"]) {
@@ -342,6 +345,50 @@ HarnessWindow {
                 }
             })
             compare(spins(), data.shown)
+        }
+
+        // Typed into the number entry, 250 is above the largest maximum of
+        // 200: it shows in red and neither "ОК" nor Enter takes it (the 25
+        // the keys passed on their way included). Saved and applied, the
+        // module gets the maximum the counter had.
+        function test_maximumEntryRefused_data() {
+            return [ { tag: "ОК", way: "okBtn" }, { tag: "Enter", way: "enter" } ]
+        }
+        function test_maximumEntryRefused(data) {
+            storeCounter({ constMaxValueToCompareWith: 150 })
+            device = oKiro.connectDevice(testCase, "pdm")
+            openExisting()
+            var spin = part("maxValueSpinBox")
+            compare(spin.value, 150)
+            reveal(spin)
+            mouseClick(part("tapArea", spin))
+            var popup = oKiro.shownPopup(testCase)
+            var field = findChild(popup.background, "intInput")
+            verify(field.activeFocus)
+            compare(field.intTo, 200)
+            "250".split("").forEach(function (digit) { keyClick(digit) })
+            compare(field.text, "250")
+            compare(field.color, Qt.color("red"))
+            var ok = findChild(popup.contentItem, "okBtn")
+            verify(!ok.enabled)
+            if (data.way === "enter")
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(ok)
+            verify(popup.opened)
+            compare(oKiro.lastDialog, popup)
+            compare(spin.value, 150)
+            oKiro.answerPopup(testCase, "cancelBtn")
+            compare(spin.value, 150)
+            save()
+            compare(func().constMaxValueToCompareWith, 150)
+            oKiroKernel.applyNewPdmSettings()
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+                        && device.image().byteLength === 40960
+            }, 10000)
+            var at = oKiro.recordOffset + 56
+            compare(Array.from(new Uint8Array(device.image()).slice(at, at + 2)), [150, 0])
         }
 
         // A counter that keeps its value starts from what it kept.

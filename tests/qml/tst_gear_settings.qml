@@ -287,8 +287,10 @@ HarnessWindow {
                 { tag: "1.001 stores 1001", gear: 1, text: "1.001", entry: 0, value: 1001 },
                 { tag: "the final drive, 4,1", gear: 0, text: "4,1", diff: 4100 },
                 { tag: "65.535, the largest", gear: 5, text: "65.535", entry: 4, value: 65535 },
-                { tag: "70 does not fit: the 7 before it stays", gear: 1, text: "70", entry: 0, value: 7000,
-                  refused: true },
+                // The 7 on its way was taken, and given back when the 0
+                // did not fit: the ratio from before the edit stays.
+                { tag: "70 does not fit: the ratio before it stays", gear: 1, text: "70", refused: true,
+                  passedThrough: true },
                 { tag: "0 refused", gear: 2, text: "0", refused: true }
             ]
         }
@@ -303,13 +305,43 @@ HarnessWindow {
                 expected[data.entry] = data.value
             compare(Array.from(settings().gearRatios), expected)
             compare(settings().diffRatio, data.diff === undefined ? 3900 : data.diff)
-            compare(DevSettings.dash.commonSettingsHasChanges, data.entry !== undefined || data.diff !== undefined)
+            compare(DevSettings.dash.commonSettingsHasChanges,
+                    data.entry !== undefined || data.diff !== undefined || data.passedThrough === true)
             // Left, the field shows what is stored (a number typed stays as
             // typed).
             mouseClick(part("countRow"), 5, 5)
             tryCompare(field, "activeFocus", false)
             var stored = data.gear === 0 ? settings().diffRatio : settings().gearRatios[data.gear - 1]
             compare(Number(field.text.replace(",", ".")), stored / 1000)
+        }
+
+        // Typed key by key, 20000 passes 2 and 20 and turns red at its
+        // third digit; "Сохранить" then sends the ratio held before the
+        // edit, never a ratio the keys passed on their way.
+        function test_refusedRatioSaved_data() {
+            return [
+                { tag: "gear 2", gear: 2, offset: 304 + 2 },
+                { tag: "the final drive", gear: 0, offset: 298 }
+            ]
+        }
+        function test_refusedRatioSaved(data) {
+            var ratios = Array.from(settings().gearRatios)
+            ratios[1] = 2345
+            storeCommon({ diffRatio: 4100, gearRatios: ratios })
+            var held = data.gear === 0 ? 4100 : 2345
+            device = oKiro.connectDevice(testCase, "dash")
+            open()
+            var field = ratioField(data.gear)
+            retype(field, "20000")
+            compare(field.text, "20000")
+            verify(!field.acceptableInput)
+            compare(field.color, Qt.color("red"))
+            closeBy("save")
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
+            }, 10000)
+            compare(word(new Uint8Array(device.image()), oKiro.common + data.offset), held)
+            compare(data.gear === 0 ? settings().diffRatio : settings().gearRatios[data.gear - 1], held)
         }
 
         // A ratio the dash measured goes into its gear's entry and shows

@@ -314,7 +314,8 @@ HarnessWindow {
         }
 
         // Each valid keystroke is written; a value above the field's limit is
-        // not, and the field shows it in red until it is left.
+        // not: the field shows it in red, the keypad holds the CAN id from
+        // before the edit, and Return shows that id again.
         function test_canIdTyped() {
             setKeypad(0, { keypadType: OkiroEnums.Device_oTap_I_Keypad, canId: 0x180 })
             openPage()
@@ -332,13 +333,52 @@ HarnessWindow {
             compare(field.text, "0x181")
 
             typeInto(field, "800", false)
-            compare(keypad(0).canId, 0x80)
+            compare(keypad(0).canId, 0x181)
             compare(field.borderColor, "red")
             keyClick(Qt.Key_Return)
-            compare(field.text, "0x80")
+            compare(field.text, "0x181")
+            compare(keypad(0).canId, 0x181)
             // The keypad id takes up to 0xFFFF.
             typeInto(control("keyPadSerial"), "BEEF", true)
             compare(keypad(0).keypadSerial, 0xBEEF)
+        }
+
+        // A refused id turns red and the apply sends the id the keypad held
+        // before the edit, never one the keys passed on their way (0x1FFF
+        // for 0x1FFFF, 0x80 for 0x800).
+        function test_refusedIdApplied_data() {
+            return [
+                { tag: "keypad ID 0x1FFFF", field: "keyPadSerial", typed: "1FFFF", key: "keypadSerial",
+                  held: 0xBEEF, at: 6, bytes: [0xEF, 0xBE] },
+                { tag: "CAN ID 0x800", field: "canIdField", typed: "800", key: "canId", held: 0x181, at: 1312,
+                  bytes: [0x81, 0x01] }
+            ]
+        }
+        function test_refusedIdApplied(data) {
+            var fields = { keypadType: OkiroEnums.Device_oTap_I_Keypad, canId: 0x180, keypadSerial: 0x15 }
+            fields[data.key] = data.held
+            setKeypad(0, fields)
+            DevSettings.pdm.keypadsHasChanges = true
+            kernel.applyNewPdmSettings()
+            device = oKiro.connectDevice(testCase, "pdm")
+            openPage()
+            var field = control(data.field)
+            verify(field.enabled)
+            typeInto(field, data.typed, false)
+            compare(field.text, "0x" + data.typed)
+            compare(field.borderColor, "red")
+            compare(keypad(0)[data.key], data.held)
+            var apply = control("applyButtonRight")
+            verify(apply.visible)
+            mouseClick(apply)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+                        && device.image().byteLength === 40960
+            }, 10000)
+            var at = oKiro.moduleKeypad0 + data.at
+            compare(Array.from(new Uint8Array(device.image()).slice(at, at + 2)), data.bytes)
+            compare(keypad(0)[data.key], data.held)
+            compare(field.text, "0x" + data.held.toString(16).toUpperCase())
         }
 
         // The sliders write their nibble of the brightness byte, and only

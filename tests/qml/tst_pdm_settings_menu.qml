@@ -454,6 +454,54 @@ HarnessWindow {
             compare([image[10], image[11]], data.bytes)
         }
 
+        // Typed into the number entry, 30000 is above the module's 25000:
+        // it shows in red and neither "ОК" nor Enter takes it (the 3000 the
+        // keys passed on their way included). The frequency stays, and an
+        // apply sends it as it was.
+        function test_pwmEntryRefused_data() {
+            return [ { tag: "ОК", way: "okBtn" }, { tag: "Enter", way: "enter" } ]
+        }
+        function test_pwmEntryRefused(data) {
+            DevSettings.pdm.other.pwmFreq = 5000
+            DevSettings.pdm.otherHasChanges = true
+            kernel.applyNewPdmSettings()
+            reopenMenu()
+            connectModule()
+            var spin = part(OkiroEnums.PdmSettings_Pwm, "pwmSpinBox")
+            compare(spin.value, 5000)
+            mouseClick(findChild(spin, "tapArea"))
+            var popup = oKiro.shownPopup(testCase)
+            var field = popupPart(popup, "intInput")
+            verify(field.activeFocus)
+            compare([field.intFrom, field.intTo], [2, 25000])
+            "30000".split("").forEach(function (digit) { keyClick(digit) })
+            compare(field.text, "30000")
+            compare(field.color, Qt.color("red"))
+            var ok = popupPart(popup, "okBtn")
+            verify(!ok.enabled)
+            if (data.way === "enter")
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(ok)
+            verify(popup.opened)
+            compare(oKiro.lastDialog, popup)
+            compare(spin.value, 5000)
+            compare(DevSettings.pdm.other.pwmFreq, 5000)
+            compare(flags().other, false)
+            answer("cancelBtn")
+            compare(spin.value, 5000)
+            compare(menu.applyButtonRight.visible, false)
+
+            oKiro.chooseInCombo(testCase, part(OkiroEnums.PdmSettings_Ecu, "canSpeedCombo"), 2)
+            mouseClick(menu.applyButtonRight)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+                        && device.image().byteLength === 40960
+            }, 10000)
+            var sent = new Uint8Array(device.image())
+            compare(Array.from(sent.slice(9, 12)), [2, 0x88, 0x13])
+        }
+
         // ---- master switch ----
 
         function test_masterSwitchNew() {

@@ -325,9 +325,9 @@ HarnessWindow {
             verify(DevSettings.dash.commonSettingsHasChanges)
         }
 
-        // "99" over the bound of 50 takes nothing, not even the 9 the keys
-        // passed: the apply stores and sends the ratio from before the edit,
-        // 14.70, and the field shows it, not the refused "99".
+        // "99" over the bound of 50 holds the ratio from before the edit,
+        // not the 9 the keys passed: the apply stores and sends 14.70, and
+        // the field shows 14.70 again, not the refused "99".
         function test_stoichiometryShownAsApplied() {
             DevSettings.dash.commonSettings.fuelType_stoichiometry = 1470
             openPage()
@@ -341,6 +341,7 @@ HarnessWindow {
             verify(apply.visible)
             mouseClick(apply)
             compare(field.text, "14.70")
+            compare(DevSettings.dash.commonSettings.fuelType_stoichiometry, 1470)
             var image = new Uint8Array(harness.storedValue("allSettingsData"))
             // The common settings record starts at 5880; the ratio, in
             // hundredths, is its word at 494.
@@ -838,13 +839,14 @@ HarnessWindow {
         }
 
         // What a typed coefficient stores, in thousandths; an entry the
-        // field does not accept leaves the coefficient from before the edit.
+        // field does not accept stores nothing: the coefficient held before
+        // the edit (2.5) stays, not the 100 the keys passed on their way.
         function test_coefficientEntries_data() {
             return [
                 { tag: "1.5", keys: [Qt.Key_1, Qt.Key_Period, Qt.Key_5], stored: 1500 },
                 { tag: "0", keys: [Qt.Key_0], stored: 0 },
                 { tag: "1000", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_0], stored: 1000000 },
-                { tag: "1001", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_1], stored: 1000 },
+                { tag: "1001", keys: [Qt.Key_1, Qt.Key_0, Qt.Key_0, Qt.Key_1], stored: 2500 },
                 { tag: "four decimals", keys: [Qt.Key_2, Qt.Key_Period, Qt.Key_1, Qt.Key_2, Qt.Key_3, Qt.Key_4],
                   stored: 2123 }
             ]
@@ -853,9 +855,13 @@ HarnessWindow {
             var id = OkiroEnums.Speed_index
             sensor(id).inputDataSource = OkiroEnums.InputSourceFrequency
             sensor(id).inputSourceIndex = 2
+            var corrections = Array.from(DevSettings.dash.extra.inputCaptureCorrection)
+            corrections[2] = 2500
+            DevSettings.dash.extra.inputCaptureCorrection = corrections
             openPage()
             mouseClick(findChild(row(id), "configBtn"))
             var field = findChild(waitPanel("freqInputSettingsPopUp", true), "freqCoeffFloatField")
+            compare(field.text, "2.500")
             mouseClick(field)
             field.selectAll()
             keyClick(Qt.Key_Delete)

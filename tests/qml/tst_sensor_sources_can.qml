@@ -465,16 +465,18 @@ HarnessWindow {
         }
 
         // Typed key by key, 65535 is refused at its last digit: the field
-        // marks it and, once left, shows the value it holds.
+        // marks it, the slot holds the value from before the edit, not the
+        // 6553 the keys passed, and the field shows that value once left.
         function test_timeOutValueStopsBelow65535() {
             var slot = openPanel(oil, { isSetValueOnTimeout: true, dataValueOnTimeout: 13 })
             var field = control("forceValueIntField")
             retype(field, "65535")
-            compare(slot.dataValueOnTimeout, 6553)
+            compare(slot.dataValueOnTimeout, 13)
+            compare(field.intValue, 13)
             verify(!field.acceptableInput)
             verify(Qt.colorEqual(field.borderColor, "red"))
             leave(field)
-            compare(field.text, "6553")
+            compare(field.text, "13")
         }
 
         // 40000 is kept as its 16 bits and reads back as 40000.
@@ -611,6 +613,65 @@ HarnessWindow {
             var section = new Uint8Array(device.receivedData(index))
             var extraAt = 16588
             compare(Array.from(section.slice(at - extraAt, at - extraAt + 20)), Array.from(image.slice(at, at + 20)))
+        }
+
+        // A refused entry in the panel, then Escape and "Применить": the
+        // sensor's row and the dash get the value held before the edit,
+        // never one the keys passed on their way (6553 for 65535, 4000 for
+        // 40000, 0x1F for 0x1FF).
+        function test_refusedEntryApplied_data() {
+            return [
+                { tag: "time-out value 65535", field: "forceValueIntField", typed: "65535",
+                  held: { dataValueOnTimeout: 1234 }, at: 12, bytes: [0xD2, 0x04], heldText: "1234",
+                  rowText: "ЗНАЧЕНИЕ ПРИ ТАЙМАУТЕ: <font color='#000000'>1234</font>" },
+                { tag: "divider 40000", field: "dividerField", typed: "40000", held: { dataValueDivider: 7 }, at: 18,
+                  bytes: [0x07, 0x00], heldText: "7" },
+                { tag: "mask 0x1FF of a byte", field: "hexMaskField", typed: "1FF",
+                  held: { isSetupByMask: true, dataMask: 0x3C }, at: 10, bytes: [0x3C, 0x00], heldText: "0x3C",
+                  rowText: "МАСКА: <font color='#000000'>3C</font>" }
+            ]
+        }
+        function test_refusedEntryApplied(data) {
+            var E = OkiroEnums
+            can().canInMessages[0].isMessageEnabled = true
+            sensor(oil).inputDataSource = E.InputSourceCustomCan
+            sensor(oil).inputSourceIndex = 0
+            var slot = setSlot(oil, Object.assign({ isSetValueOnTimeout: true }, data.held))
+            device = harness.startDevice("dash", kernel)
+            device.takeImageOf(kernel)
+            tryCompare(kernel, "oKiroStatus", 1, 10000)
+            openPage()
+            verify(oKiro.settleLink(testCase, device))
+            device.clearReceived()
+
+            mouseClick(findChild(row(oil), "configBtn"))
+            waitPanel("customCanPopup", true)
+            var field = control(data.field)
+            compare(field.text, data.heldText)
+            retype(field, data.typed)
+            compare(field.text, data.field === "hexMaskField" ? "0x" + data.typed : data.typed)
+            verify(Qt.colorEqual(field.borderColor, "red"))
+            for (var key in data.held)
+                compare(slot[key], data.held[key], key)
+            keyClick(Qt.Key_Escape)
+            waitPanel("customCanPopup", false)
+            compare(field.text, data.heldText)
+            if (data.rowText !== undefined)
+                verify(infoOf(oil).indexOf(data.rowText) >= 0, infoOf(oil))
+
+            mouseClick(findChild(page, "applyButtonRight"))
+            tryVerify(function () { return device.receivedCount(E.FlashData, E.DashExtraSettingsData) === 1 }, 10000)
+            var at = oilRecord + data.at
+            tryVerify(function () {
+                var image = new Uint8Array(device.image())
+                return image.length > at + 1 && image[at] === data.bytes[0] && image[at + 1] === data.bytes[1]
+            }, 5000, "the dash holds the value from before the edit")
+            var index = device.received.findIndex(function (m) { return m.action === E.FlashData })
+            var section = new Uint8Array(device.receivedData(index))
+            var extraAt = 16588
+            compare(Array.from(section.slice(at - extraAt, at - extraAt + 2)), data.bytes)
+            for (key in data.held)
+                compare(slot[key], data.held[key], key)
         }
 
         // ---- pictures ----
