@@ -23,7 +23,8 @@ TextField {
         anchors.fill: parent
         color: textField.backColor
         radius: height * 0.03
-        border.width: 1 * AppStyle.pixelScale
+        // Never under a pixel: a thinner frame loses sides on a small screen.
+        border.width: Math.max(1, AppStyle.pixelScale)
         border.color: textField.borderColor
     }
 

@@ -467,6 +467,8 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false, name: "can-analog-inputs" },
                 { tag: "small screen", width: 672, height: 420, mobile: false, name: "can-analog-inputs-small" },
+                { tag: "800 x 600", width: 800, height: 600, mobile: false, name: "can-analog-inputs-800" },
+                { tag: "960 x 600", width: 960, height: 600, mobile: false, name: "can-analog-inputs-960" },
                 { tag: "phone", width: 2340, height: 1080, mobile: true, name: "can-analog-inputs-phone" }
             ]
         }
@@ -486,6 +488,24 @@ HarnessWindow {
             openEditor(4)
             tryCompare(findChild(editor("linkg4Hint"), "shadow2"), "opacity", 0)
             oKiro.saveGrab(testCase, data.name + "-editor")
+            // Every control stands inside its group's frame, and a field's
+            // frame is never thinner than a pixel, which would lose its sides.
+            ;["sourceGroup", "conversionGroup", "lastStateGroup"].forEach(function (name) {
+                var group = editor(name)
+                var fields = ["byteOffsetSpinBox", "dataSizeCombo", "swapBytesCombo", "frameIdSpinBox",
+                              "hexMaskField", "multiplierField", "dividerField", "offsetField",
+                              "forceValueIntField"]
+                fields.forEach(function (fieldName) {
+                    var field = findChild(group, fieldName)
+                    if (field === null || !field.visible)
+                        return
+                    var at = field.mapToItem(group, 0, 0)
+                    verify(at.x >= 0 && at.x + field.width <= group.width,
+                           fieldName + " at " + at.x + ".." + (at.x + field.width) + " in " + group.width)
+                    if (field.background && field.background.border !== undefined)
+                        verify(field.background.border.width >= 1, fieldName)
+                })
+            })
         }
     }
 }

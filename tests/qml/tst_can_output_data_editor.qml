@@ -467,6 +467,8 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false, name: "can-output-data" },
                 { tag: "small screen", width: 672, height: 420, mobile: false, name: "can-output-data-small" },
+                { tag: "800 x 600", width: 800, height: 600, mobile: false, name: "can-output-data-800" },
+                { tag: "960 x 600", width: 960, height: 600, mobile: false, name: "can-output-data-960" },
                 { tag: "phone", width: 2340, height: 1080, mobile: true, name: "can-output-data-phone" }
             ]
         }
