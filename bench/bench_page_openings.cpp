@@ -385,7 +385,7 @@ private:
 };
 
 // One page in this process: prints "RESULT <first> <later>..." in ms.
-int runPage(const PageCase &page, int runs)
+int runPage(const PageCase &page, int runs, const QString &extra)
 {
     QQmlApplicationEngine engine;
     QQuickWindow *window = openProgramWindow(engine, page.device);
@@ -396,6 +396,12 @@ int runPage(const PageCase &page, int runs)
         return 1;
     if (!runner.prepare(page))
         return fail("the model could not be prepared");
+    if (!extra.isEmpty()) {
+        bool failed = false;
+        runner.evaluate(extra, &failed);
+        if (failed)
+            return fail("--eval failed");
+    }
     std::printf("RESULT");
     for (int i = 0; i < runs; ++i) {
         const Opening opening = runner.open(page);
@@ -490,7 +496,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("pages to time, by name, comma-separated"),
                                         QStringLiteral("names"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("lists the pages"));
-    parser.addOptions({pageOption, runsOption, processesOption, onlyOption, listOption});
+    const QCommandLineOption evalOption(QStringLiteral("eval"),
+                                        QStringLiteral("with --page: a statement run in the window before the "
+                                                       "first click (to find where the time goes)"),
+                                        QStringLiteral("statement"));
+    parser.addOptions({pageOption, runsOption, processesOption, onlyOption, listOption, evalOption});
     parser.addHelpOption();
     parser.process(app);
     const int runs = std::max(2, parser.value(runsOption).toInt());
@@ -504,7 +514,7 @@ int main(int argc, char *argv[])
         const PageCase *page = findCase(parser.value(pageOption));
         if (!page)
             return fail("no such page (see --list)");
-        return runPage(*page, runs);
+        return runPage(*page, runs, parser.value(evalOption));
     }
     const QStringList only = parser.isSet(onlyOption)
         ? parser.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts)
