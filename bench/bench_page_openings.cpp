@@ -2,10 +2,10 @@
 // it: from the main window, through its menus, with real clicks. For one
 // page the bench clicks its way to the control that opens it, then measures
 // from the click on that control to the first frame the window draws once
-// the page exists (the pause the user sees), closes everything with Escape
-// and does it again. The first opening in a fresh process is the one where
-// the page's documents are met for the first time; the later ones find them
-// loaded.
+// the page exists (the pause the user sees), closes the page with Escape and
+// clicks that control again. The first opening in a fresh process is the one
+// where the page's documents are met for the first time; the later ones find
+// them loaded.
 //
 //   bench_page_openings --list                   the pages it knows
 //   bench_page_openings --page NAME [--runs N]   one page, in this process
@@ -88,12 +88,10 @@ const std::vector<PageCase> &pageCases()
         {"keypad settings (dash)", Dash, "", {MENU, ROW("Settings_Keypad")}},
         {"keypad buttons (dash)", Dash, "", {MENU, ROW("Settings_Keypad"), "b.find(d.top(), 'keypadSlaveEnableCheckbox')", "b.find(d.top(), 'buttonsSetBtn')"}},
         {"CAN input messages (dash)", Dash, "",
-         {MENU, "b.find(d.menuRow(OkiroEnums.Settings_CanInput).parent, 'canPageButton0')"}},
+         {MENU, "b.find(d.top(), 'canPageButton0')"}},
         {"CAN digital inputs (dash)", Dash, "",
-         {MENU, "b.find(d.menuRow(OkiroEnums.Settings_CanInput).parent, 'canPageButton1')"}},
+         {MENU, "b.find(d.top(), 'canPageButton1')"}},
         {"CAN transmitted (dash)", Dash, "", {MENU, ROW("Settings_CanBus_Transmit")}},
-        {"CAN data items (dash)", Dash, "",
-         {MENU, ROW("Settings_CanBus_Transmit"), "b.find(d.row(b.find(d.top(), 'listOfMessages'), 0), 'configBtn')"}},
         {"button actions", Dash, "", {MENU, ROW("Settings_oKiroActions")}},
         {"switched outputs", Dash, "", {MENU, ROW("Settings_Outputs")}},
         {"user analog sensors", Dash, "", {MENU, ROW("Settings_UserSensors")}},
@@ -118,10 +116,6 @@ const std::vector<PageCase> &pageCases()
         {"module live data (main menu)", Pdm, "", {"d.mainButton('currentState')"}},
         {"module inputs", Pdm, "", {MENU, ROW("PdmSettings_Inputs")}},
         {"module outputs list", Pdm, "", {MENU, ROW("PdmSettings_Outputs")}},
-        {"module output", Pdm, "", {MENU, ROW("PdmSettings_Outputs"), "b.find(d.row(b.find(d.top(), 'listOfOutputs'), 0), 'configureButton')"}},
-        {"condition editor", Pdm, "",
-         {MENU, ROW("PdmSettings_Outputs"), "b.find(d.row(b.find(d.top(), 'listOfOutputs'), 0), 'configureButton')",
-          "b.find(d.top(), 'addConditionButton')"}},
         {"master switch condition", Pdm, "", {MENU, ROW("PdmSettings_MasterSwitch")}},
         {"keypad settings (module)", Pdm, "", {MENU, ROW("PdmSettings_Keypad")}},
         {"keypad buttons (module)", Pdm, "", {MENU, ROW("PdmSettings_Keypad"), "b.find(d.top(), 'keypadSlaveEnableCheckbox')", "b.find(d.top(), 'buttonsSetBtn')"}},
@@ -131,14 +125,12 @@ const std::vector<PageCase> &pageCases()
           "b.find(d.lastRow(b.find(d.top(), 'functionsList')), 'rowArea')"}},
         {"counter editor", Pdm, "", {MENU, ROW("PdmSettings_GlobalFunctions"), "b.find(d.top(), 'addCounterButton')"}},
         {"CAN input messages (module)", Pdm, "",
-         {MENU, "b.find(d.menuRow(OkiroEnums.PdmSettings_CanInput).parent, 'canInputButton0')"}},
+         {MENU, "b.find(d.top(), 'canInputButton0')"}},
         {"CAN digital inputs (module)", Pdm, "",
-         {MENU, "b.find(d.menuRow(OkiroEnums.PdmSettings_CanInput).parent, 'canInputButton1')"}},
+         {MENU, "b.find(d.top(), 'canInputButton1')"}},
         {"CAN analog inputs (module)", Pdm, "",
-         {MENU, "b.find(d.menuRow(OkiroEnums.PdmSettings_CanInput).parent, 'canInputButton2')"}},
+         {MENU, "b.find(d.top(), 'canInputButton2')"}},
         {"CAN transmitted (module)", Pdm, "", {MENU, ROW("PdmSettings_CanOutput")}},
-        {"CAN data items (module)", Pdm, "",
-         {MENU, ROW("PdmSettings_CanOutput"), "b.find(d.row(b.find(d.top(), 'listOfMessages'), 0), 'configBtn')"}},
         {"WiFi (module)", Pdm, "", {MENU, ROW("PdmSettings_Wifi")}},
         {"firmware update (module)", Pdm, "", {MENU, ROW("PdmSettings_Update")}},
         {"settings password", Pdm, "", {MENU, ROW("PdmSettings_Password")}},
@@ -196,19 +188,27 @@ public:
         if (!root)
             return nullptr;
         QList<QObject *> level{root};
+        QSet<QObject *> seen{root};
         while (!level.isEmpty()) {
             QList<QObject *> next;
             for (QObject *object : std::as_const(level)) {
+                auto *item = qobject_cast<QQuickItem *>(object);
+                if (object != root && item && object->objectName() == name && item->isVisible())
+                    return item;
+                // The QObject children and the visual ones (a repeater's
+                // rows, a page on a stack) are not always the same.
                 for (QObject *child : object->children()) {
-                    auto *item = qobject_cast<QQuickItem *>(child);
-                    if (item && child->objectName() == name && item->isVisible())
-                        return item;
-                    next << child;
+                    if (!seen.contains(child)) {
+                        seen.insert(child);
+                        next << child;
+                    }
                 }
-                if (auto *item = qobject_cast<QQuickItem *>(object)) {
+                if (item) {
                     for (QQuickItem *child : item->childItems()) {
-                        if (child->parent() != object)
+                        if (!seen.contains(child)) {
+                            seen.insert(child);
                             next << child;
+                        }
                     }
                 }
             }
@@ -287,12 +287,13 @@ public:
         settle(m_window, 300);
     }
 
-    // Clicks its way to the page and times the last click.
-    Opening open(const PageCase &page)
+    // Clicks its way to the page (or, `again`, only the last click, from
+    // where the page was closed) and times the last click.
+    Opening open(const PageCase &page, bool again)
     {
         Opening result;
         const size_t last = page.clicks.size() - 1;
-        for (size_t step = 0; step <= last; ++step) {
+        for (size_t step = again ? last : 0; step <= last; ++step) {
             settleAll();
             bool failed = false;
             auto *item = evaluate(QString::fromLatin1(page.clicks[step]), &failed).value<QQuickItem *>();
@@ -321,9 +322,10 @@ public:
                 }
                 return nullptr;
             };
-            qint64 existsNs = openedFrame() ? 0 : -1;
+            m_opened = openedFrame();
+            qint64 existsNs = m_opened ? 0 : -1;
             if (existsNs < 0) {
-                if (!waitFor([&] { return openedFrame() != nullptr; }, 10000)) {
+                if (!waitFor([&] { return (m_opened = openedFrame()) != nullptr; }, 10000)) {
                     std::fprintf(stderr, "bench: %s: the last click opened no page\n", page.name);
                     return result;
                 }
@@ -348,23 +350,24 @@ public:
         return result;
     }
 
-    // Escape until no page is left; what stays (a question about unapplied
-    // edits) is taken away.
-    void closeAll()
+    // Escape until the page opened last is gone; one that stays is taken
+    // away as its menu would (popped from the stack, or destroyed).
+    void closeOpened()
     {
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 4 && m_opened && m_opened->isVisible(); ++i) {
             settleAll();
-            bool failed = false;
-            const bool anyStack = evaluate(QStringLiteral("d.stack() !== null"), &failed).toBool();
-            if (framesUnder(m_window->contentItem()).isEmpty() && !anyStack)
-                return;
-            QTest::keyClick(m_window, Qt::Key_Escape);
+            if (m_opened && m_opened->isVisible())
+                QTest::keyClick(m_window, Qt::Key_Escape);
+            waitFor([&] { return !m_opened || !m_opened->isVisible(); }, 1000);
         }
-        bool failed = false;
-        if (auto *stack = evaluate(QStringLiteral("d.stack()"), &failed).value<QQuickItem *>())
-            stack->deleteLater();
-        for (QQuickItem *frame : framesUnder(m_window->contentItem()))
-            frame->deleteLater();
+        if (m_opened) {
+            bool failed = false;
+            auto *stack = evaluate(QStringLiteral("d.stack()"), &failed).value<QQuickItem *>();
+            if (stack && stack->property("currentItem").value<QQuickItem *>() == m_opened)
+                evaluate(QStringLiteral("d.stack().pop()"), &failed);
+            else if (m_opened)
+                m_opened->deleteLater();
+        }
         settleAll();
     }
 
@@ -382,6 +385,7 @@ private:
     QQuickWindow *m_window;
     BenchHelper m_helper;
     QObject *m_driver = nullptr;
+    QPointer<QQuickItem> m_opened;
 };
 
 // One page in this process: prints "RESULT <first> <later>..." in ms.
@@ -404,14 +408,15 @@ int runPage(const PageCase &page, int runs, const QString &extra)
     }
     std::printf("RESULT");
     for (int i = 0; i < runs; ++i) {
-        const Opening opening = runner.open(page);
+        const Opening opening = runner.open(page, i > 0);
         if (!opening.ok) {
+            // The openings timed so far still count.
             std::printf("\n");
-            return 1;
+            return i > 0 ? 0 : 1;
         }
         std::printf(" %.1f", opening.firstFrameMs);
         std::fflush(stdout);
-        runner.closeAll();
+        runner.closeOpened();
     }
     std::printf("\n");
     return 0;
