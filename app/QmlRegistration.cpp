@@ -30,6 +30,15 @@
 #include <QUrl>
 #include <QtQml>
 
+// The compiled units of the module's documents register themselves when
+// the program starts; naming them here keeps the linker from dropping them
+// out of the static library. (Outside any namespace, as the resource
+// initialiser is.)
+static void initCompiledDocuments()
+{
+    Q_INIT_RESOURCE(qmlcache_okiro_ui);
+}
+
 namespace okiro {
 
 namespace {
@@ -120,6 +129,8 @@ void registerQmlTypes()
     if (done)
         return;
     done = true;
+
+    initCompiledDocuments();
 
     qmlRegisterType<oKiro>(kModule, 1, 0, "OkiroKernel");
     qmlRegisterType<oKiroEnums>(kModule, 1, 0, "OkiroEnums");

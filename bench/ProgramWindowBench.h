@@ -118,15 +118,15 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// Selects the dash for the program's next start (without the kernel's
-// offline hint, which would cover the window), loads the main window into
-// `engine`, shows it at 1280 x 800 and lets it settle. Null, after saying
-// why, when it cannot.
-inline QQuickWindow *openProgramWindow(QQmlApplicationEngine &engine)
+// Selects the device (the dash unless told) for the program's next start
+// (without the kernel's offline hint, which would cover the window), loads
+// the main window into `engine`, shows it at 1280 x 800 and lets it settle.
+// Null, after saying why, when it cannot.
+inline QQuickWindow *openProgramWindow(QQmlApplicationEngine &engine, int device = oKiroEnums::Device_oKiro7)
 {
     {
         QSettings store;
-        store.setValue(QStringLiteral("lastDeviceIdSelected"), int(oKiroEnums::Device_oKiro7));
+        store.setValue(QStringLiteral("lastDeviceIdSelected"), device);
         store.setValue(QStringLiteral("teach1"), 3);
         store.sync();
     }

@@ -25,7 +25,15 @@ StackView {
     // the one whose positions the sensor picker writes.
     readonly property int thisSkinNum: oKiroKernel.curSkinNum
 
-    readonly property var modeViews: [dashRimuMain, dashRimuRound, dashRimuTable, dashRimuPeaks, dashRimuRazgon]
+    // The screen modes' documents, loaded when a mode is first shown rather
+    // than all five before the first one can show.
+    readonly property var modeViews: [
+        "qrc:/OKIRO/qml/skins/DashRimuMain.qml",
+        "qrc:/OKIRO/qml/skins/DashRimuRound.qml",
+        "qrc:/OKIRO/qml/skins/DashRimuTable.qml",
+        "qrc:/OKIRO/qml/skins/DashRimuPeaks.qml",
+        "qrc:/OKIRO/qml/skins/DashRimuRazgon.qml"
+    ]
 
     // What the names and values of the bottom row's cells keep clear of, in
     // this item's coordinates (a mode view fills it): the discs of the count
@@ -53,11 +61,6 @@ StackView {
     }
     readonly property var gridCounts: [6, 8, 12, 15]
 
-    Component { id: dashRimuMain; DashRimuMain {} }
-    Component { id: dashRimuRound; DashRimuRound {} }
-    Component { id: dashRimuTable; DashRimuTable {} }
-    Component { id: dashRimuPeaks; DashRimuPeaks {} }
-    Component { id: dashRimuRazgon; DashRimuRazgon {} }
 
     function isListMode(mode) {
         return mode === 0 || mode === 1
@@ -116,7 +119,7 @@ StackView {
     }
 
     function currSkinModeChanged(modeIndex) {
-        var view = modeIndex >= 0 && modeIndex < modeViews.length ? modeViews[modeIndex] : dashRimuMain
+        var view = modeViews[modeIndex >= 0 && modeIndex < modeViews.length ? modeIndex : 0]
         replace(view)
         currMode = modeIndex
         mainMenuLeft.listButton.title = "Режим " + (modeIndex + 1)

@@ -4,12 +4,16 @@ import OKIRO 1.0
 
 // The one navigation stack of the settings pages of both devices, over the
 // whole window. It opens on the selected device's settings menu; every
-// further page is pushed by the id of its component below
+// further page is pushed by its name below
 // (settingsStackView.push(pdmOutputSettingsDialog, { currOutput: 2 })), and
-// these ids, like `settingsStackView` itself, resolve in every page made here
-// and in what such a page creates, never in dialogs the window opens: that
-// is how a page tells where it runs. Each page goes back through its frame;
-// when the last one goes the stack destroys itself.
+// these names, like `settingsStackView` itself, resolve in every page made
+// here and in what such a page creates, never in dialogs the window opens:
+// that is how a page tells where it runs. Each page goes back through its
+// frame; when the last one goes the stack destroys itself.
+//
+// A name holds the page's document URL, which the stack loads when the page
+// is first pushed: a component declared here would have the engine load
+// every page's document, and all they use, before the menu could show.
 StackView {
     id: settingsStackView
     objectName: "settingsStackView"
@@ -17,34 +21,34 @@ StackView {
     focus: true
     Keys.priority: Keys.BeforeItem
 
-    Component { id: mainSettings; BasicSettingsDialog {} }
-    Component { id: listOfSensorsByInputSource; SensorsByInputType {} }
-    Component { id: moduleDigitalInputsDialog; ButtonsSetupDialog {} }
-    Component { id: outputPortConfig; OutputPortConfigDialog {} }
-    Component { id: customAnalogSensors; CustomAnalogSensorDialog {} }
-    Component { id: userCustomSensorDialog; UserCustomSensorDialog {} }
-    Component { id: wifiDialog; Wifi {} }
-    Component { id: updates; Update {} }
-    Component { id: gpsModuleSettings; GpsModuleSettings {} }
-    Component { id: allSensorsConfigDialog; AllSensorsConfigDialog {} }
-    Component { id: lampsConfigDialog; LampsConfigDialog {} }
-    Component { id: gearDigitalInputsDialog; GearDigitalInputsDialog {} }
-    Component { id: pdmSettings; PdmSettingsDialog {} }
-    Component { id: pdmInputsSettings; PdmInputsSettingsDialog {} }
-    Component { id: pdmOutputsList; PdmOutputsListDialog {} }
-    Component { id: pdmOutputSettingsDialog; PdmOutputSettingsDialog {} }
-    Component { id: pdmRealtimeView; PdmRealtimeDataDialog {} }
-    Component { id: keypadSettinsDialog; KeypadSettingsDialog {} }
-    Component { id: keypadTicInputsDialog; KeypadTicInputsDialog {} }
-    Component { id: keypadButtonsSettingsDialog; KeypadButtonsSettingsDialog {} }
-    Component { id: globalFunctionsAndCountersDialog; GlobalFunctionsAndCountersDialog {} }
-    Component { id: globalFunctionDialog; GlobalFunctionDialog {} }
-    Component { id: canInputMessagesDialog; CanInputMessagesDialog {} }
-    Component { id: canDigitalInputsDialog; CanDigitalInputsDialog {} }
-    Component { id: canAnalogInputsDialog; CanAnalogInputsDialog {} }
-    Component { id: canOutputMessagesDialog; CanOutputMessagesDialog {} }
-    Component { id: canOutputDataDialog; CanOutputDataDialog {} }
-    Component { id: actionsConfigDialog; ActionsConfigDialog {} }
+    readonly property string mainSettings: "qrc:/OKIRO/qml/dialogs/BasicSettingsDialog.qml"
+    readonly property string listOfSensorsByInputSource: "qrc:/OKIRO/qml/dialogs/SensorsByInputType.qml"
+    readonly property string moduleDigitalInputsDialog: "qrc:/OKIRO/qml/dialogs/ButtonsSetupDialog.qml"
+    readonly property string outputPortConfig: "qrc:/OKIRO/qml/dialogs/OutputPortConfigDialog.qml"
+    readonly property string customAnalogSensors: "qrc:/OKIRO/qml/dialogs/CustomAnalogSensorDialog.qml"
+    readonly property string userCustomSensorDialog: "qrc:/OKIRO/qml/dialogs/UserCustomSensorDialog.qml"
+    readonly property string wifiDialog: "qrc:/OKIRO/qml/dialogs/Wifi.qml"
+    readonly property string updates: "qrc:/OKIRO/qml/dialogs/Update.qml"
+    readonly property string gpsModuleSettings: "qrc:/OKIRO/qml/dialogs/GpsModuleSettings.qml"
+    readonly property string allSensorsConfigDialog: "qrc:/OKIRO/qml/dialogs/AllSensorsConfigDialog.qml"
+    readonly property string lampsConfigDialog: "qrc:/OKIRO/qml/dialogs/LampsConfigDialog.qml"
+    readonly property string gearDigitalInputsDialog: "qrc:/OKIRO/qml/dialogs/GearDigitalInputsDialog.qml"
+    readonly property string pdmSettings: "qrc:/OKIRO/qml/pdmDialogs/PdmSettingsDialog.qml"
+    readonly property string pdmInputsSettings: "qrc:/OKIRO/qml/pdmDialogs/PdmInputsSettingsDialog.qml"
+    readonly property string pdmOutputsList: "qrc:/OKIRO/qml/pdmDialogs/PdmOutputsListDialog.qml"
+    readonly property string pdmOutputSettingsDialog: "qrc:/OKIRO/qml/pdmDialogs/PdmOutputSettingsDialog.qml"
+    readonly property string pdmRealtimeView: "qrc:/OKIRO/qml/pdmDialogs/PdmRealtimeDataDialog.qml"
+    readonly property string keypadSettinsDialog: "qrc:/OKIRO/qml/keypadDialogs/KeypadSettingsDialog.qml"
+    readonly property string keypadTicInputsDialog: "qrc:/OKIRO/qml/keypadDialogs/KeypadTicInputsDialog.qml"
+    readonly property string keypadButtonsSettingsDialog: "qrc:/OKIRO/qml/keypadDialogs/KeypadButtonsSettingsDialog.qml"
+    readonly property string globalFunctionsAndCountersDialog: "qrc:/OKIRO/qml/logicDialogs/GlobalFunctionsAndCountersDialog.qml"
+    readonly property string globalFunctionDialog: "qrc:/OKIRO/qml/logicDialogs/GlobalFunctionDialog.qml"
+    readonly property string canInputMessagesDialog: "qrc:/OKIRO/qml/canDialogs/CanInputMessagesDialog.qml"
+    readonly property string canDigitalInputsDialog: "qrc:/OKIRO/qml/canDialogs/CanDigitalInputsDialog.qml"
+    readonly property string canAnalogInputsDialog: "qrc:/OKIRO/qml/canDialogs/CanAnalogInputsDialog.qml"
+    readonly property string canOutputMessagesDialog: "qrc:/OKIRO/qml/canDialogs/CanOutputMessagesDialog.qml"
+    readonly property string canOutputDataDialog: "qrc:/OKIRO/qml/canDialogs/CanOutputDataDialog.qml"
+    readonly property string actionsConfigDialog: "qrc:/OKIRO/qml/dialogs/ActionsConfigDialog.qml"
 
     // Back (a phone's key) that no page took: one page back, or away with
     // the stack. Escape belongs to the pages alone.
