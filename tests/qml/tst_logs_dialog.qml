@@ -172,11 +172,16 @@ HarnessWindow {
             compare(part("errorTextLabel").textFormat, Text.PlainText)
             if (data.expected.enabled)
                 return
-            // Enter while saving is refused does nothing.
+            // Enter while saving is refused does nothing: the refusal stays
+            // and the field keeps the keys.
             field.forceActiveFocus()
             keyClick(Qt.Key_Return)
             verify(part("saveLogDialog").visible)
             compare(field.text, data.text)
+            compare(part("errorTextLabel").text, label)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_X)
+            compare(field.text, data.text + "x")
             verify(oKiro.settleLink(testCase, device))
             compare(received(OkiroEnums.GetLogFile), 0)
         }
