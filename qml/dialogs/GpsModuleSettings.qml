@@ -30,6 +30,9 @@ BasicDialog {
     // The page's view of the link: true once it saw the link online, false
     // once it saw it offline.
     property bool isOnline: false
+    // A typed track name is at most MyDefines.trackNameLength characters
+    // long; a longer one from a start-line file is shown and kept as it is.
+    property int loadedNameLength: 0
 
     readonly property string needDashText: "Нужно быть подключенным к oKiro"
     readonly property string cloudText: "Облачный функционал в разработке"
@@ -60,7 +63,9 @@ BasicDialog {
         latFloatField.floatValue = Number(gpsModuleSettings.startPointLat.toFixed(7))
         lonFloatField.floatValue = Number(gpsModuleSettings.startPointLon.toFixed(7))
         courseFloatField.floatValue = Number(gpsModuleSettings.startPointCourse.toFixed(2))
-        startPointNameField.text = gpsModuleSettings.startPointName
+        var name = gpsModuleSettings.startPointName
+        loadedNameLength = name.length
+        startPointNameField.text = name
         inited = true
         oKiroKernel.refLapDataRecieved()
     }
@@ -414,6 +419,8 @@ BasicDialog {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: calibrateStartLineBtn.width
                         height: AppStyle.textInputHeight
+                        maximumLength: Math.max(MyDefines.trackNameLength, gpsModuleSettingsDialog.loadedNameLength)
+                        fitsText: true
                         onTextChanged: gpsModuleSettingsDialog.nameEdited()
                     }
                     BasicButton {

@@ -224,7 +224,8 @@ BasicDialog {
             dialogTitle: "Введите название точки старта",
             dialogText: "",
             isCancelBtnVisible: true,
-            isTextInput: true
+            isTextInput: true,
+            textMaxLength: MyDefines.trackNameLength
         }, function (dialog) { action(dialog.dialogText) })
     }
 

@@ -186,13 +186,52 @@ BasicDialog {
         return tileFontMetrics.height / tileFontMetrics.font.pixelSize * pixelSize
     }
 
-    // The four texts of a dash file's tile keep their sizes while they fit
-    // its card (`faceHeight` high) and shrink together where they would
-    // not.
-    function remoteTextScale(faceHeight) {
-        var natural = 1.3 * fontLineHeight(AppStyle.pixelScale * (38 * (1 + numberMarginFactor) + 20 + 2 * 18))
-                      + 2 * 5 * AppStyle.pixelScale
-        return natural > 0 ? Math.min(1, 0.95 * faceHeight / natural) : 1
+    // The texts of a dash file's tile on its card (`faceHeight` high): at
+    // `squeeze` 1 as laid out; towards 0 the lines close up (line height 1.3
+    // to 1), the gaps and the number's margin go and the number shrinks to
+    // the size of the lines under it. Those lines keep their sizes, as large
+    // as the dialog's status line, so that they stay readable on a small
+    // screen; only a card too narrow for one of them at that size (a phone's
+    // is narrow for its scale) makes that line smaller, rather than wrap:
+    // { numberSize, lineHeight, numberMargin, gap }.
+    function remoteTextLayout(squeeze) {
+        var sp = AppStyle.pixelScale
+        return {
+            numberSize: (18 + 20 * squeeze) * sp,
+            lineHeight: 1 + 0.3 * squeeze,
+            numberMargin: numberMarginFactor * squeeze,
+            gap: 5 * sp * squeeze
+        }
+    }
+
+    // Fonts take whole pixel sizes, and lines whole pixels.
+    function remoteLineHeight(pixelSize, lineHeight) {
+        return Math.ceil(lineHeight * fontLineHeight(Math.round(pixelSize)))
+    }
+
+    function remoteTextHeight(layout) {
+        var sp = AppStyle.pixelScale
+        return remoteLineHeight(layout.numberSize, layout.lineHeight) * (1 + layout.numberMargin)
+               + remoteLineHeight(20 * sp, layout.lineHeight) + 2 * remoteLineHeight(18 * sp, layout.lineHeight)
+               + 2 * layout.gap
+    }
+
+    // The least squeezed layout whose texts fit the card; the most squeezed
+    // one where none does (the list clips it).
+    function remoteLayoutFor(faceHeight) {
+        var room = 0.95 * faceHeight
+        if (remoteTextHeight(remoteTextLayout(1)) <= room)
+            return remoteTextLayout(1)
+        var low = 0
+        var high = 1
+        for (var i = 0; i < 20; ++i) {
+            var middle = (low + high) / 2
+            if (remoteTextHeight(remoteTextLayout(middle)) <= room)
+                low = middle
+            else
+                high = middle
+        }
+        return remoteTextLayout(low)
     }
 
     FontMetrics {
@@ -432,7 +471,7 @@ BasicDialog {
                         id: remoteTile
                         height: ListView.view.height
                         width: height / 1.65
-                        readonly property real textScale: logsBasicDialog.remoteTextScale(0.8 * height)
+                        readonly property var texts: logsBasicDialog.remoteLayoutFor(0.8 * height)
 
                         TileButton {
                             id: remoteTileButton
@@ -444,36 +483,46 @@ BasicDialog {
                                 id: fileNum
                                 objectName: "fileNum"
                                 width: 0.85 * remoteTileButton.face.width
-                                y: logsBasicDialog.numberMarginFactor * height
+                                y: remoteTile.texts.numberMargin * height
+                                lineHeight: remoteTile.texts.lineHeight
                                 text: model.title
-                                font.pixelSize: 38 * AppStyle.pixelScale * remoteTile.textScale
+                                font.pixelSize: remoteTile.texts.numberSize
                             }
                             TileText {
                                 id: filePercent
                                 objectName: "filePercent"
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 4
                                 width: 0.85 * remoteTileButton.face.width
                                 anchors.top: fileNum.bottom
+                                lineHeight: remoteTile.texts.lineHeight
                                 text: model.percent + "%"
                                 color: "#666"
-                                font.pixelSize: 20 * AppStyle.pixelScale * remoteTile.textScale
+                                font.pixelSize: 20 * AppStyle.pixelScale
                             }
                             TileText {
                                 id: fileStartDate
                                 objectName: "fileStartDate"
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 4
                                 width: remoteTileButton.face.width
                                 anchors.top: filePercent.bottom
-                                anchors.topMargin: 5 * AppStyle.pixelScale
+                                anchors.topMargin: remoteTile.texts.gap
+                                lineHeight: remoteTile.texts.lineHeight
                                 text: logsBasicDialog.startLine(model)
-                                font.pixelSize: 18 * AppStyle.pixelScale * remoteTile.textScale
+                                font.pixelSize: 18 * AppStyle.pixelScale
                             }
                             TileText {
                                 id: fileEndDate
                                 objectName: "fileEndDate"
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 4
                                 width: remoteTileButton.face.width
                                 anchors.top: fileStartDate.bottom
-                                anchors.topMargin: 5 * AppStyle.pixelScale
+                                anchors.topMargin: remoteTile.texts.gap
+                                lineHeight: remoteTile.texts.lineHeight
                                 text: logsBasicDialog.endLine(model)
-                                font.pixelSize: 18 * AppStyle.pixelScale * remoteTile.textScale
+                                font.pixelSize: 18 * AppStyle.pixelScale
                             }
                         }
                     }
@@ -649,6 +698,10 @@ BasicDialog {
             width: saveLogDialog.width / 1.5
             height: 80 * AppStyle.pixelScale
             onTextChanged: logsBasicDialog.checkName()
+            // Enter on a refused name does nothing: the field keeps the focus
+            // (an accepted input gives it up) and the keys typed next.
+            Keys.onReturnPressed: function (event) { event.accepted = !saveLogButton.enabled }
+            Keys.onEnterPressed: function (event) { event.accepted = !saveLogButton.enabled }
             onAccepted: {
                 if (saveLogButton.enabled)
                     logsBasicDialog.downloadLog()

@@ -24,6 +24,8 @@ Popup {
     property bool isCancelBtnVisible: false
     property bool isExitBtnVisible: false
     property bool isTextInput: false
+    // The longest text the text input takes (a track name's limit).
+    property int textMaxLength: 32767
     property bool isIntInput: false
     property bool isFloatInput: false
     property int intValue: 0
@@ -247,6 +249,10 @@ Popup {
             anchors.top: dialogTitleLbl.bottom
             anchors.topMargin: 20 * AppStyle.pixelScale
             visible: popup.isTextInput
+            maximumLength: popup.textMaxLength
+            // A long name shows whole, smaller, rather than without its
+            // first letters.
+            fitsText: true
             Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
         }
 

@@ -13,4 +13,9 @@ Item {
     readonly property int max_PDM_FUNCTIONS_COUNT: 200
     // The dash's logic functions.
     readonly property int max_DASH_FUNCTIONS_COUNT: 60
+
+    // The longest track name the user types: its field shows so many of
+    // any letters whole at a readable size, and a start-line file keeps any
+    // of them whole.
+    readonly property int trackNameLength: 16
 }

@@ -4,17 +4,25 @@ import OKIRO 1.0
 
 // The single-line text field. It writes in the platform's font (not the
 // application font), gives up the focus when its input is accepted, and on
-// phones and tablets may select its whole text on every focus gain.
+// phones and tablets may select its whole text on every focus gain. With
+// `fitsText` the whole text shows, its first letters too: a text too long
+// for the field is drawn smaller instead of scrolled.
 TextField {
     id: textField
 
     property string backColor: "white"
     property string borderColor: AppStyle.borderColor
     property bool autoSelectAll: false
+    property bool fitsText: false
 
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
-    font.pixelSize: Math.floor(height / 2)
+    // The cursor after the last letter takes two pixels.
+    font.pixelSize: fitsText ? Math.max(1, Math.min(Math.floor(height / 2),
+                                                    Math.floor(fitMetrics.font.pixelSize
+                                                               * (width - leftPadding - rightPadding - 3)
+                                                               / Math.max(1, fitMetrics.advanceWidth))))
+                             : Math.floor(height / 2)
     selectByMouse: true
     color: "#1a1a1a"
     opacity: enabled ? 1 : 0.7
@@ -31,6 +39,13 @@ TextField {
     // Closes the on-screen keyboard with the focus; the page's onAccepted
     // runs after this.
     onAccepted: focus = false
+
+    TextMetrics {
+        id: fitMetrics
+        font.family: textField.font.family
+        font.pixelSize: 100
+        text: textField.fitsText ? textField.text : ""
+    }
 
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && isMobile)

@@ -23,10 +23,13 @@ BasicSensorItem {
     // CellText.clearBox. The texts then shrink, and move off the covered
     // side, only as far as they must; null leaves them as laid out.
     property var figureKeepOut: null
+    // The name's box reaches down to its baseline at its laid-out size:
+    // its capitals stand there, lower than the font's size below its top.
     readonly property var nameBox: figureKeepOut
                                    ? CellText.clearBox(warningButtonRedRect,
                                                        { left: 0.025 * width, right: 0.975 * width, top: 30.25 * scaleX,
-                                                         bottom: (30.25 + 30) * scaleX }, figureKeepOut)
+                                                         bottom: 30.25 * scaleX + textMetrics.ascentShare * nameLabel.laidOutSize },
+                                                       figureKeepOut)
                                    : null
     readonly property var valueBox: figureKeepOut
                                     ? CellText.clearBox(warningButtonRedRect,
@@ -73,7 +76,8 @@ BasicSensorItem {
         textFormat: Text.PlainText
         text: warningButtonRedRect.sensorName
         color: "#84868F"
-        font.pixelSize: Math.trunc(30 * scaleX)
+        readonly property int laidOutSize: Math.trunc(30 * scaleX)
+        font.pixelSize: laidOutSize
         readonly property var box: warningButtonRedRect.nameBox
         fontSizeMode: box ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: 4
@@ -90,7 +94,7 @@ BasicSensorItem {
         readonly property int laidOutSize: Math.trunc(warningButtonRedRect.width / 2.15)
         // The figures stand on their baseline: a floor lowers the size
         // until the baseline is clear of it.
-        readonly property int roomSize: box ? Math.trunc((box.bottom - y) / valueMetrics.ascentShare) : laidOutSize
+        readonly property int roomSize: box ? Math.trunc((box.bottom - y) / textMetrics.ascentShare) : laidOutSize
         fontSizeMode: box ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: 4
         horizontalAlignment: Text.AlignHCenter
@@ -103,7 +107,7 @@ BasicSensorItem {
         font.pixelSize: Math.max(4, Math.min(laidOutSize, roomSize))
     }
     FontMetrics {
-        id: valueMetrics
+        id: textMetrics
         readonly property real ascentShare: ascent / font.pixelSize
         font.family: cFontLoaderMediumItalic.name
         font.pixelSize: 100

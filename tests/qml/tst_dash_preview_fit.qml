@@ -4,14 +4,20 @@ import OKIRO 1.0
 
 // The dash preview in the window's main screen area at the window sizes the
 // program takes (a desktop window is 560, 672 or 900 wide on an 800 x 600,
-// 960 x 600 or 1280 x 800 screen) and on a 2340 x 1080 phone: the names and
-// values of the bottom row stay clear of the switcher's count buttons and
-// status labels, which follow the window's scale while the cells follow the
-// skin's, and inside the preview.
+// 960 x 600 or 1280 x 800 screen, and 1280 wide on a large one) and on
+// phones and a tablet, once a dash has been met (its serial number among the
+// status labels): at every cell count of both list modes, with the sensors
+// the skin holds and with the engine speed's wide figures in every cell, the
+// names and values of the bottom row stay clear of the switcher's count
+// buttons and status labels, which follow the window's scale while the
+// cells follow the skin's, and inside the preview.
 HarnessWindow {
     id: oKiro
 
     SkinSettingsGuard { id: settingsGuard }
+
+    TextMetrics { id: inkMetrics }
+    FontMetrics { id: lineMetrics }
 
     TestCase {
         id: testCase
@@ -20,6 +26,12 @@ HarnessWindow {
 
         function initTestCase() {
             settingsGuard.save()
+            // The dash's serial number, which the program keeps once it has
+            // met the dash, joins the status labels.
+            var device = oKiro.connectDevice(testCase, "dash")
+            tryVerify(function () { return oKiroKernel.oKiroSerialNum !== 0 }, 10000)
+            device.stop()
+            tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
         }
 
         function cleanup() {
@@ -33,32 +45,56 @@ HarnessWindow {
         function test_figuresClear_data() {
             var rows = []
             var sizes = [
-                { tag: "560", size: [560, 350], mobile: false },
-                { tag: "672", size: [672, 420], mobile: false },
-                { tag: "900", size: [900, 562], mobile: false },
+                { tag: "560", size: [560, 303], mobile: false },
+                { tag: "672", size: [672, 373], mobile: false },
+                { tag: "900", size: [900, 515], mobile: false },
                 { tag: "1280", size: [1280, 800], mobile: false },
-                { tag: "phone", size: [2340, 1080], mobile: true }
+                { tag: "phone", size: [2340, 1080], mobile: true },
+                { tag: "phone 16:9", size: [1920, 1080], mobile: true },
+                { tag: "tablet", size: [2048, 1536], mobile: true }
             ]
             for (var i = 0; i < sizes.length; ++i) {
-                for (var cells of [4, 6]) {
+                for (var cells = 2; cells <= 6; ++cells) {
                     for (var mode of [0, 1]) {
-                        var row = Object.assign({}, sizes[i])
-                        row.tag = sizes[i].tag + ", mode " + (mode + 1) + ", " + cells + " cells"
-                        row.cells = cells
-                        row.mode = mode
-                        rows.push(row)
+                        for (var sensors of ["skin's", "engine speed"]) {
+                            var row = Object.assign({}, sizes[i])
+                            row.tag = sizes[i].tag + ", mode " + (mode + 1) + ", " + cells + " cells, " + sensors
+                            row.cells = cells
+                            row.mode = mode
+                            row.rpm = sensors === "engine speed"
+                            rows.push(row)
+                        }
                     }
                 }
             }
             return rows
         }
 
-        // A text's painted box in the switcher: its laid-out text, down to
-        // its baseline (figures and capitals stand on it).
+        // A text's painted box in the switcher: from where its lines are
+        // drawn (the label places them by its alignment, at the size it
+        // fitted them to) down to the first line's baseline, which figures
+        // and capitals stand on, and as wide as its advance or its ink,
+        // whichever reaches further (italic figures lean out of their
+        // advance).
         function paintedBox(label, stack) {
-            var left = label.x + (label.width - label.contentWidth) / 2
-            var topLeft = label.parent.mapToItem(stack, left, label.y)
-            var bottomRight = label.parent.mapToItem(stack, left + label.contentWidth, label.y + label.baselineOffset)
+            var size = label.fontInfo.pixelSize
+            inkMetrics.font = label.font
+            inkMetrics.font.pixelSize = size
+            inkMetrics.text = label.text
+            lineMetrics.font = inkMetrics.font
+            var ink = inkMetrics.tightBoundingRect
+            var spareWidth = label.width - label.leftPadding - label.rightPadding - label.contentWidth
+            var spareHeight = label.height - label.topPadding - label.bottomPadding - label.contentHeight
+            var start = label.x + label.leftPadding + (label.horizontalAlignment === Text.AlignHCenter
+                                                       ? spareWidth / 2
+                                                       : label.horizontalAlignment === Text.AlignRight ? spareWidth : 0)
+            var top = label.y + label.topPadding + (label.verticalAlignment === Text.AlignVCenter
+                                                    ? spareHeight / 2
+                                                    : label.verticalAlignment === Text.AlignBottom ? spareHeight : 0)
+            var left = start + Math.min(0, ink.x)
+            var right = start + Math.max(label.contentWidth, ink.x + ink.width)
+            var topLeft = label.parent.mapToItem(stack, left, top)
+            var bottomRight = label.parent.mapToItem(stack, right, top + lineMetrics.ascent)
             return Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
         }
 
@@ -71,18 +107,28 @@ HarnessWindow {
             tryCompare(oKiro, "sizeApplied", true)
             oKiro.wifi_device_name = "oKiro_7"
             oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, data.cells)
+            if (data.rpm) {
+                // The engine speed's threshold, four wide figures, in every
+                // cell of the row: the first stands beside the minus, the
+                // last beside the plus.
+                oKiroKernel.curSkinMode = data.mode
+                for (var position = 0; position < 6; ++position)
+                    oKiroKernel.saveNewSkinPos(OkiroEnums.EngineRpm_index, position)
+            }
             oKiro.mainScreenLoader.active = true
             var stack = findChild(oKiro.mainScreenLoader, "dashRimuSkinStack")
             verify(stack !== null)
             if (oKiroKernel.curSkinMode !== data.mode)
                 oKiroKernel.changeSkinMode()
             tryVerify(function () { return stack.currMode === data.mode && !stack.busy }, 5000)
-            var cells = stack.currentItem.sensorsList.slice(0, data.cells)
             oKiro.mainMenuLeft.visible = true
+            var cells = function () {
+                return stack.currentItem.sensorsList.slice(0, data.cells)
+            }
             // The cells move to their places and count their values up: the
             // figures are judged once all has been still for half a second.
             var still = function () {
-                return JSON.stringify(cells.map(function (cell) {
+                return JSON.stringify(cells().map(function (cell) {
                     return [cell.x, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
                 }))
             }
@@ -95,8 +141,10 @@ HarnessWindow {
                     since = Date.now()
                 }
             }
-            var found = problems(stack, cells, data.cells === 6 ? 1 : 2)
-            oKiro.saveGrab(this, "dash-preview-" + data.tag.replace(/[ ,]+/g, "-"))
+            if (data.rpm)
+                compare(findChild(cells()[0], "valueLabel").text, String(oKiroKernel.getSensor(OkiroEnums.EngineRpm_index).warningValueMax))
+            var found = problems(stack, cells(), data.cells === 6 || data.cells === 2 ? 1 : 2)
+            oKiro.saveGrab(this, "dash-preview-" + data.tag.replace(/[ ,':]+/g, "-"))
             compare(found, [])
         }
 
@@ -119,6 +167,8 @@ HarnessWindow {
             }).filter(function (label) { return label.visible })
             if (discs.length !== discCount)
                 found.push(discs.length + " count buttons")
+            if (labels.length !== 3)
+                found.push(labels.length + " status labels")
             for (var i = 0; i < cells.length; ++i) {
                 for (var part of ["nameLabel", "valueLabel"]) {
                     var box = paintedBox(findChild(cells[i], part), stack)

@@ -10,6 +10,8 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
+    TextMetrics { id: widthMetrics }
+
     GpsModuleCase {
         id: testCase
         name: "GpsModuleStartLine"
@@ -186,6 +188,75 @@ HarnessWindow {
             verify(page.applyButtonRight.visible)
             retype(field, "")
             compare(harness.storedValue("startPointName"), "")
+        }
+
+        // The track-name field shows the whole of every name it takes, on
+        // every window: a typed name of up to 16 characters, the widest
+        // letters too, and a longer one from a start-line file, which it
+        // keeps as it is.
+        function test_trackNameFits_data() {
+            var sizes = [
+                { tag: "800 x 600 screen", size: [560, 303], mobile: false },
+                { tag: "960 x 600 screen", size: [672, 373], mobile: false },
+                { tag: "1280 x 800 screen", size: [900, 515], mobile: false },
+                { tag: "large screen", size: [1280, 800], mobile: false },
+                { tag: "phone", size: [2340, 1080], mobile: true }
+            ]
+            var names = [
+                { tag: "track", typed: "Нюрбургринг Норд", shown: "Нюрбургринг Норд" },
+                { tag: "widest letters", widest: 16 },
+                { tag: "one letter too many", typed: "Хоккенхаймринг 12", shown: "Хоккенхаймринг 1" },
+                { tag: "from a file", stored: "Автодром Москоу Рейсвей, большое кольцо 2", shown: "Автодром Москоу Рейсвей, большое кольцо 2" }
+            ]
+            var rows = []
+            for (var size of sizes) {
+                for (var name of names) {
+                    var row = Object.assign({}, size, name)
+                    row.tag = size.tag + ", " + name.tag
+                    rows.push(row)
+                }
+            }
+            return rows
+        }
+        function test_trackNameFits(data) {
+            oKiro.setUp(data.size[0], data.size[1], data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            if (data.stored !== undefined)
+                gps().startPointName = data.stored
+            openPage()
+            var field = part("startPointNameField")
+            var typed = data.typed
+            if (data.widest) {
+                // The widest of the wide letters in the field's font.
+                widthMetrics.font = field.font
+                var widest = ""
+                var widestWidth = 0
+                for (var letter of ["Ш", "Щ", "Ж", "Ю", "М", "Ф", "W", "M", "@", "ш", "ж", "ю", "m", "w"]) {
+                    widthMetrics.text = letter
+                    if (widthMetrics.advanceWidth > widestWidth) {
+                        widest = letter
+                        widestWidth = widthMetrics.advanceWidth
+                    }
+                }
+                typed = widest.repeat(data.widest)
+                data.shown = typed
+            }
+            if (typed !== undefined)
+                retype(field, typed)
+            compare(field.text, data.shown)
+            compare(gps().startPointName, data.shown)
+            var fits = function (when) {
+                // In the text's coordinates, which the field scrolls.
+                var first = field.positionToRectangle(0)
+                var end = field.positionToRectangle(field.text.length)
+                var room = field.width - field.leftPadding - field.rightPadding
+                verify(first.x >= 0, when + ": the first letter at " + first.x)
+                verify(end.x + end.width <= room + 0.5, when + ": the end at " + (end.x + end.width) + " of " + room)
+            }
+            if (field.activeFocus)
+                fits("typing")
+            field.focus = false
+            fits("typed")
         }
 
         // ---- export and import ----

@@ -8,6 +8,8 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
+    TextMetrics { id: widthMetrics }
+
     LapsDialogCase {
         id: testCase
         name: "LapsDialogLines"
@@ -55,6 +57,47 @@ HarnessWindow {
             for (var i = 0; i < (end < 0 ? length : end); ++i)
                 text += "%" + (bytes[i] < 16 ? "0" : "") + bytes[i].toString(16)
             return decodeURIComponent(text)
+        }
+
+        // The start line's name takes as many letters as the track-name
+        // field of the GPS page and shows all of them, on every window.
+        function test_startLineNameFits_data() {
+            return [
+                { tag: "800 x 600 screen", size: [560, 303], mobile: false },
+                { tag: "1280 x 800 screen", size: [900, 515], mobile: false },
+                { tag: "phone", size: [2340, 1080], mobile: true }
+            ]
+        }
+        function test_startLineNameFits(data) {
+            oKiro.setUp(data.size[0], data.size[1], data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var page = openLaps(storeLog("line.olog", { seconds: 300, rate: 10 }).path)
+            click(page, "exportStartBtn")
+            var field = findChild(popup(), "textInput")
+            mouseClick(field)
+            tryVerify(function () { return field.activeFocus })
+            // The widest letter of the field's font, one too many times.
+            widthMetrics.font = field.font
+            var widest = ""
+            var widestWidth = 0
+            for (var letter of ["Ш", "Щ", "Ж", "Ю", "М", "W", "M", "@", "ш", "ж", "m", "w"]) {
+                widthMetrics.text = letter
+                if (widthMetrics.advanceWidth > widestWidth) {
+                    widest = letter
+                    widestWidth = widthMetrics.advanceWidth
+                }
+            }
+            verify(harness.typeText(widest.repeat(MyDefines.trackNameLength + 1)))
+            compare(field.text, widest.repeat(MyDefines.trackNameLength))
+            var first = field.positionToRectangle(0)
+            var end = field.positionToRectangle(field.text.length)
+            verify(first.x >= 0, "the first letter at " + first.x)
+            verify(end.x + end.width <= field.width - field.leftPadding - field.rightPadding + 0.5,
+                   "the end at " + (end.x + end.width) + " of " + field.width)
+            answer("okBtn")
+            compare(oKiro.callsOf("showFileDialog"),
+                    [[OkiroEnums.Device_oKiro7, OkiroEnums.StartLineInLog_FileType, false,
+                      widest.repeat(MyDefines.trackNameLength)]])
         }
 
         // Into a start-line file: the trimmed name, the log's own line; the

@@ -8,6 +8,8 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
+    TextMetrics { id: widthMetrics }
+
     LogsDialogCase {
         id: testCase
         name: "LogsDialog"
@@ -170,11 +172,16 @@ HarnessWindow {
             compare(part("errorTextLabel").textFormat, Text.PlainText)
             if (data.expected.enabled)
                 return
-            // Enter while saving is refused does nothing.
+            // Enter while saving is refused does nothing: the refusal stays
+            // and the field keeps the keys.
             field.forceActiveFocus()
             keyClick(Qt.Key_Return)
             verify(part("saveLogDialog").visible)
             compare(field.text, data.text)
+            compare(part("errorTextLabel").text, label)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_X)
+            compare(field.text, data.text + "x")
             verify(oKiro.settleLink(testCase, device))
             compare(received(OkiroEnums.GetLogFile), 0)
         }
@@ -256,9 +263,13 @@ HarnessWindow {
         // ---- how it looks ----
 
         function test_layout_data() {
+            // The desktop window on a 1280 x 800, 960 x 600 and 800 x 600
+            // screen, and a larger one.
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false, grab: "logs-dialog-desktop" },
+                { tag: "1280 x 800 screen", width: 900, height: 515, mobile: false, grab: "logs-dialog-900" },
                 { tag: "small screen", width: 672, height: 373, mobile: false, grab: "logs-dialog-672" },
+                { tag: "800 x 600 screen", width: 560, height: 303, mobile: false, grab: "logs-dialog-560" },
                 { tag: "phone", width: 2340, height: 1080, mobile: true, grab: "logs-dialog-phone" }
             ]
         }
@@ -285,6 +296,39 @@ HarnessWindow {
             // Whole lines of the name, the last one elided.
             var name = findChild(localTile(data.mobile ? 0 : 1), "fileName")
             verify(name.lineCount * name.lineHeight * fontLineHeight(name) <= name.height + 1)
+            // Every text of the tiles is at least as large as the status
+            // line and lies on its card, each of the dash's on one line.
+            var status = part("lbl2").font.pixelSize
+            var texts = [
+                { tile: tile, face: findChild(tile, "remoteTileButton").face,
+                  names: ["fileNum", "filePercent", "fileStartDate", "fileEndDate"] },
+                { tile: remoteTile(2), face: findChild(remoteTile(2), "remoteTileButton").face,
+                  names: ["fileNum", "filePercent", "fileStartDate", "fileEndDate"] },
+                { tile: localTile(data.mobile ? 0 : 1), face: findChild(localTile(data.mobile ? 0 : 1), "localTileButton").face,
+                  names: ["fileName", "fileSize", "fileDate"] }
+            ]
+            for (var t of texts) {
+                for (var textName of t.names) {
+                    var text = findChild(t.tile, textName)
+                    var where = textName + " " + text.text
+                    // Smaller only where the card is too narrow for the line
+                    // at that size (a phone's).
+                    if (text.fontInfo.pixelSize < status) {
+                        widthMetrics.font = text.font
+                        widthMetrics.font.pixelSize = status
+                        widthMetrics.text = text.text
+                        verify(widthMetrics.advanceWidth > text.width,
+                               where + ": " + text.fontInfo.pixelSize + " < " + status)
+                    }
+                    var top = text.mapToItem(t.face, 0, 0).y
+                    verify(top >= 0 && top + text.height <= t.face.height + 0.5,
+                           where + ": " + top + " to " + (top + text.height) + " on a card of " + t.face.height)
+                    if (textName !== "fileName")
+                        compare(text.lineCount, 1, where)
+                }
+                if (t.names[0] === "fileNum")
+                    verify(findChild(t.tile, "fileNum").font.pixelSize >= findChild(t.tile, "fileStartDate").font.pixelSize)
+            }
             // The toast of the new connection has gone.
             tryCompare(oKiro.popUpMessage, "slide", -2, 10000)
             wait(700)
