@@ -63,12 +63,18 @@ BasicDialog {
                 timerGetLogFilesList.start()
         } else if (oKiroKernel.oKiroStatus === 0) {
             isOnline = false
+            remoteListReceived = false
             oKiroFileListModel.clear()
             destroyBasicDialog()
         }
     }
 
+    // Whether the dash has answered this opening with its list: an empty
+    // answer then reads as no files, not as a list still on its way.
+    property bool remoteListReceived: false
+
     function reloadRemoteFileList() {
+        remoteListReceived = true
         oKiroFileListModel.clear()
         var list = logsFilesList
         for (var i = 0; i < list.length; ++i) {
@@ -170,6 +176,7 @@ BasicDialog {
     // opening.
     function deleteAllRemote() {
         oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.ClearLogs, 0)
+        remoteListReceived = false
         oKiroFileListModel.clear()
     }
 
@@ -630,8 +637,18 @@ BasicDialog {
             objectName: "remoteBusy"
             x: centerRow1.x + (centerRow1.width - width) / 2
             y: centerRow1.y + (centerRow1.height - height) / 2
-            visible: oKiroFileListModel.count === 0
+            visible: oKiroFileListModel.count === 0 && !logsBasicDialog.remoteListReceived
             running: visible
+        }
+
+        BasicLabel {
+            id: remoteEmptyNote
+            objectName: "remoteEmptyNote"
+            x: centerRow1.x + (centerRow1.width - width) / 2
+            y: centerRow1.y + (centerRow1.height - height) / 2
+            text: "на oKiro нет логов"
+            color: "#666"
+            visible: oKiroFileListModel.count === 0 && logsBasicDialog.remoteListReceived
         }
     }
 

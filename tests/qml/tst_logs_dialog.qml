@@ -101,6 +101,20 @@ HarnessWindow {
             compare(part("saveLogDialog").fileIdd, 0)
         }
 
+        // A dash without files answers with an empty list: the row says so,
+        // where a list still on its way keeps the busy indicator turning.
+        function test_emptyListShowsAsEmpty() {
+            connectDash([])
+            open()
+            verify(part("remoteBusy").visible)
+            compare(part("remoteEmptyNote").visible, false)
+            tryVerify(function () { return part("remoteEmptyNote").visible }, 10000)
+            compare(part("remoteEmptyNote").text, "на oKiro нет логов")
+            compare(part("remoteBusy").visible, false)
+            compare(part("removeButton").enabled, false)
+            compare(received(OkiroEnums.GetLogFilesList, 1), 1)
+        }
+
         // A list the kernel still holds from an earlier opening is not shown:
         // the row waits for the dash's answer to this opening.
         function test_listOfAnEarlierOpeningIsNotShown() {
