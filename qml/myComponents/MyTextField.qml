@@ -50,5 +50,9 @@ TextField {
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && isMobile)
             selectAll()
+        // Left, a name longer than the field shows its beginning, not the
+        // end where the typing stopped.
+        if (!activeFocus)
+            ensureVisible(0)
     }
 }

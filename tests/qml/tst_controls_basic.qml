@@ -273,6 +273,22 @@ HarnessWindow {
             }
         }
 
+        // A name longer than the field: typed at its end, then left, the
+        // field shows its first letter again.
+        function test_longTextShowsItsStartWhenLeft() {
+            var field = createTemporaryObject(fieldComponent, oKiro, { text: "Температура масла двигателя" })
+            var other = createTemporaryObject(fieldComponent, oKiro)
+            field.width = 120
+            verify(field.contentWidth > field.width)
+            field.forceActiveFocus()
+            field.cursorPosition = field.text.length
+            keyClick(Qt.Key_A)
+            verify(field.positionToRectangle(0).x < 0, "the start scrolled away while typing")
+            other.forceActiveFocus()
+            compare(field.text, "Температура масла двигателяa")
+            verify(field.positionToRectangle(0).x >= 0, "first letter at " + field.positionToRectangle(0).x)
+        }
+
         function test_disabledField() {
             var field = createTemporaryObject(fieldComponent, oKiro, { text: "abc", enabled: false })
             compare(field.opacity, 0.7)
