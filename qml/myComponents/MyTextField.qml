@@ -6,7 +6,9 @@ import OKIRO 1.0
 // application font), gives up the focus when its input is accepted, and on
 // phones and tablets may select its whole text on every focus gain. With
 // `fitsText` the whole text shows, its first letters too: a text too long
-// for the field is drawn smaller instead of scrolled.
+// for the field is drawn smaller instead of scrolled. Otherwise such a text
+// shows its beginning and ends in an ellipsis while the field is not being
+// edited.
 TextField {
     id: textField
 
@@ -45,6 +47,33 @@ TextField {
         font.family: textField.font.family
         font.pixelSize: 100
         text: textField.fitsText ? textField.text : ""
+    }
+
+    // Over the field's own letters while it is left with a text too long
+    // for it: the same text, in the same place, cut with an ellipsis.
+    Rectangle {
+        objectName: "elidedView"
+        x: textField.leftPadding
+        y: textField.topPadding
+        width: Math.max(0, textField.width - textField.leftPadding - textField.rightPadding)
+        height: Math.max(0, textField.height - textField.topPadding - textField.bottomPadding)
+        color: textField.backColor
+        visible: !textField.activeFocus && !textField.fitsText && textField.echoMode === TextInput.Normal
+                 && textField.contentWidth > width
+
+        Text {
+            objectName: "elidedText"
+            anchors.fill: parent
+            text: textField.text
+            textFormat: Text.PlainText
+            font: textField.font
+            color: textField.color
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: textField.verticalAlignment === TextInput.AlignTop ? Text.AlignTop
+                             : textField.verticalAlignment === TextInput.AlignBottom ? Text.AlignBottom
+                             : Text.AlignVCenter
+        }
     }
 
     onActiveFocusChanged: {

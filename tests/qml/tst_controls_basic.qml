@@ -274,19 +274,39 @@ HarnessWindow {
         }
 
         // A name longer than the field: typed at its end, then left, the
-        // field shows its first letter again.
+        // field shows its first letter again and ends in an ellipsis; being
+        // edited, it shows the letters as they are.
         function test_longTextShowsItsStartWhenLeft() {
             var field = createTemporaryObject(fieldComponent, oKiro, { text: "Температура масла двигателя" })
             var other = createTemporaryObject(fieldComponent, oKiro)
             field.width = 120
             verify(field.contentWidth > field.width)
+            var elided = findChild(field, "elidedView")
+            verify(elided.visible)
             field.forceActiveFocus()
+            verify(!elided.visible)
             field.cursorPosition = field.text.length
             keyClick(Qt.Key_A)
             verify(field.positionToRectangle(0).x < 0, "the start scrolled away while typing")
             other.forceActiveFocus()
             compare(field.text, "Температура масла двигателяa")
             verify(field.positionToRectangle(0).x >= 0, "first letter at " + field.positionToRectangle(0).x)
+            verify(elided.visible)
+            var text = findChild(field, "elidedText")
+            verify(text.truncated)
+            compare(text.text, field.text)
+            compare(text.font.pixelSize, field.font.pixelSize)
+            // Short again, the field's own letters show.
+            field.text = "Масло"
+            verify(!elided.visible)
+        }
+
+        // A password's dots are never written out in letters.
+        function test_hiddenTextIsNotElidedInLetters() {
+            var field = createTemporaryObject(fieldComponent, oKiro, { text: "a very long secret word here",
+                                                                       echoMode: TextInput.Password })
+            field.width = 60
+            verify(!findChild(field, "elidedView").visible)
         }
 
         function test_disabledField() {

@@ -399,6 +399,8 @@ HarnessWindow {
                 { tag: "desktop-8", width: 1280, height: 800, mobile: false, maxRpm: 8000 },
                 { tag: "desktop-20", width: 1280, height: 800, mobile: false, maxRpm: 20000 },
                 { tag: "small", width: 672, height: 420, mobile: false, maxRpm: 15000 },
+                { tag: "800 x 600", width: 800, height: 600, mobile: false, maxRpm: 15000 },
+                { tag: "960 x 600", width: 960, height: 600, mobile: false, maxRpm: 15000 },
                 { tag: "phone", width: 2340, height: 1080, mobile: true, maxRpm: 18000 }
             ]
         }

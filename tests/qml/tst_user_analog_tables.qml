@@ -343,6 +343,8 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false, name: "user-analog-sensors" },
                 { tag: "small desktop", width: 672, height: 600, mobile: false, name: "user-analog-sensors-small" },
+                { tag: "800 x 600", width: 800, height: 600, mobile: false, name: "user-analog-sensors-800" },
+                { tag: "960 x 600", width: 960, height: 600, mobile: false, name: "user-analog-sensors-960" },
                 { tag: "phone", width: 2340, height: 1080, mobile: true, name: "user-analog-sensors-phone" }
             ]
         }
