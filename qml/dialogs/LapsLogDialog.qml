@@ -185,7 +185,7 @@ BasicDialog {
         fileDialog.fileMode = Platform.FileDialog.SaveFile
         fileDialog.folder = AppSettings.lastLogExportFolder !== ""
                 ? AppSettings.lastLogExportFolder
-                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+                : FileKinds.defaultFolder()
         // The name as a URL part, so that "#" or "%" in it stay part of it.
         var proposed = String(fileDialog.folder) + "/" + encodeURIComponent(proposedName())
         fileDialog.currentFile = proposed

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls.Basic 2.15
 import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
+import "../utils/FileKinds.js" as FileKinds
 
 // The log files: the dash's in the upper row, this computer's (or phone's)
 // in the lower one. A dash file is downloaded under a name the user types;
@@ -268,7 +269,7 @@ BasicDialog {
         fileDialog.fileMode = Platform.FileDialog.OpenFiles
         fileDialog.folder = AppSettings.lastLogImportFolder !== ""
                 ? AppSettings.lastLogImportFolder
-                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+                : FileKinds.defaultFolder()
         // The system's dialog makes the program inactive: that must not
         // close this one.
         setClosesWithApplication(false)

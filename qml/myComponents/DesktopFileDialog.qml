@@ -21,7 +21,7 @@ FileDialog {
     property int currentDevice: 0
 
     title: "Укажите куда сохранить файл"
-    folder: StandardPaths.writableLocation(StandardPaths.DesktopLocation)
+    folder: FileKinds.defaultFolder()
 
     function saveLastFolder(lastFolder) {
         FileKinds.rememberFolder(AppSettings, fileType, lastFolder)

@@ -1,5 +1,6 @@
 .pragma library
 .import OKIRO 1.0 as Okiro
+.import Qt.labs.platform 1.1 as Platform
 
 // What the program attaches to each kind of file the user imports or
 // exports (an OkiroFileTypes value): the file dialog's filter, the preference
@@ -8,6 +9,18 @@
 
 function types() {
     return Okiro.OkiroEnums
+}
+
+// The folder a file dialog starts in when none is remembered: the desktop,
+// or the home folder where there is no desktop folder. A dialog told to
+// start in a folder that does not exist starts elsewhere and offers the
+// missing folder's path, without its leading slash, as part of the name.
+function defaultFolder() {
+    var paths = Platform.StandardPaths
+    var desktop = paths.locate(paths.DesktopLocation, "", paths.LocateDirectory)
+    if (String(desktop) !== "")
+        return String(paths.writableLocation(paths.DesktopLocation))
+    return String(paths.writableLocation(paths.HomeLocation))
 }
 
 // The preference (an AppSettings key) that remembers the folder of a kind;

@@ -200,6 +200,12 @@ QString HarnessRecord::makeFolder(const QString &name) const
     return folder.absolutePath();
 }
 
+bool HarnessRecord::setHomeDesktop(bool present) const
+{
+    QDir desktop(QDir(sandboxPath()).filePath(QStringLiteral("Desktop")));
+    return present ? desktop.mkpath(QStringLiteral(".")) : desktop.removeRecursively();
+}
+
 QStringList HarnessRecord::fileNames(const QString &folder) const
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);

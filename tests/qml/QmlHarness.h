@@ -80,6 +80,9 @@ public:
     // sorted.
     Q_INVOKABLE QString makeFolder(const QString &name) const;
     Q_INVOKABLE QStringList fileNames(const QString &folder) const;
+    // The run's home holds a desktop folder, as most homes do; a test of a
+    // home without one takes it away (false) and puts it back (true).
+    Q_INVOKABLE bool setHomeDesktop(bool present) const;
     // A file's whole contents: writeFile replaces the file at `path` (false
     // when it cannot), readFile gives its bytes (empty when it cannot be
     // read). packContainer gives `bytes` as the compressed container of the

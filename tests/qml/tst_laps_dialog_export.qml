@@ -25,6 +25,7 @@ HarnessWindow {
         }
 
         function cleanup() {
+            harness.setHomeDesktop(true)
             oKiro.answersKernel = false
             cleanUpLaps()
             AppSettings.lastLogExportFolder = ""
@@ -112,6 +113,21 @@ HarnessWindow {
             compare(harness.fileNames(harness.makeFolder("elsewhere")), [])
             compare(String(openExport(page).folder), elsewhere)
             compare(infoMessages, [])
+        }
+
+        // A home without a desktop folder: the first export opens in the
+        // home folder, and the name it offers is a name, not the missing
+        // folder's path.
+        function test_firstExportWithoutADesktop() {
+            verify(harness.setHomeDesktop(false))
+            var log = storeLog("гонка.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            var dialog = openExport(page)
+            var home = String(Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation))
+            compare(String(dialog.folder), home)
+            compare(String(dialog.currentFile), urlText(home + "/" + encodeURIComponent("гонка")))
+            dialog.reject()
+            verify(harness.setHomeDesktop(true))
         }
 
         // Each format lands in the chosen folder (whose name the URL

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import Qt.labs.platform 1.1
 import OKIRO 1.0
 import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
 
@@ -17,6 +18,10 @@ TestCase {
     function init() {
         for (var key of folderKeys)
             AppSettings[key] = ""
+    }
+
+    function cleanup() {
+        harness.setHomeDesktop(true)
     }
 
     function createDialog(fileType) {
@@ -42,6 +47,19 @@ TestCase {
         compare(dialog.title, "Укажите куда сохранить файл")
         compare(dialog.currentDevice, 0)
         verify(String(dialog.folder).startsWith("file:///"))
+        verify(String(dialog.folder).endsWith("/Desktop"), String(dialog.folder))
+        dialog.destroy()
+    }
+
+    // Where the home has no desktop folder, the dialog starts in the home
+    // folder rather than in one that does not exist.
+    function test_startsAtHomeWithoutADesktop() {
+        verify(harness.setHomeDesktop(false))
+        var dialog = createDialog(0)
+        compare(String(dialog.folder), String(StandardPaths.writableLocation(StandardPaths.HomeLocation)))
+        dialog.destroy()
+        verify(harness.setHomeDesktop(true))
+        dialog = createDialog(0)
         verify(String(dialog.folder).endsWith("/Desktop"), String(dialog.folder))
         dialog.destroy()
     }

@@ -38,6 +38,9 @@ void prepareEnvironment()
     QDir(home).mkpath(QStringLiteral("cache"));
     QDir(home).mkpath(QStringLiteral("runtime"));
     QDir(home).mkpath(QStringLiteral("tmp"));
+    // A home as most users have it, with a desktop folder (the file dialogs
+    // open there).
+    QDir(home).mkpath(QStringLiteral("Desktop"));
     // The runtime folder must be private to the user, or Qt warns on every use.
     QFile::setPermissions(home + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
