@@ -42,6 +42,9 @@ HarnessWindow {
             tryCompare(oKiro, "sizeApplied", true)
         }
 
+        // One row a window size, list mode and sensors; each row goes
+        // through every cell count on the preview it built, which keeps the
+        // values it has counted up to.
         function test_figuresClear_data() {
             var rows = []
             var sizes = [
@@ -54,16 +57,13 @@ HarnessWindow {
                 { tag: "tablet", size: [2048, 1536], mobile: true }
             ]
             for (var i = 0; i < sizes.length; ++i) {
-                for (var cells = 2; cells <= 6; ++cells) {
-                    for (var mode of [0, 1]) {
-                        for (var sensors of ["skin's", "engine speed"]) {
-                            var row = Object.assign({}, sizes[i])
-                            row.tag = sizes[i].tag + ", mode " + (mode + 1) + ", " + cells + " cells, " + sensors
-                            row.cells = cells
-                            row.mode = mode
-                            row.rpm = sensors === "engine speed"
-                            rows.push(row)
-                        }
+                for (var mode of [0, 1]) {
+                    for (var sensors of ["skin's", "engine speed"]) {
+                        var row = Object.assign({}, sizes[i])
+                        row.tag = sizes[i].tag + ", mode " + (mode + 1) + ", " + sensors
+                        row.mode = mode
+                        row.rpm = sensors === "engine speed"
+                        rows.push(row)
                     }
                 }
             }
@@ -106,7 +106,7 @@ HarnessWindow {
             oKiro.setUp(data.size[0], data.size[1], data.mobile)
             tryCompare(oKiro, "sizeApplied", true)
             oKiro.wifi_device_name = "oKiro_7"
-            oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, data.cells)
+            oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, 6)
             if (data.rpm) {
                 // The engine speed's threshold, four wide figures, in every
                 // cell of the row: the first stands beside the minus, the
@@ -122,29 +122,38 @@ HarnessWindow {
                 oKiroKernel.changeSkinMode()
             tryVerify(function () { return stack.currMode === data.mode && !stack.busy }, 5000)
             oKiro.mainMenuLeft.visible = true
-            var cells = function () {
-                return stack.currentItem.sensorsList.slice(0, data.cells)
-            }
-            // The cells move to their places and count their values up: the
-            // figures are judged once all has been still for half a second.
-            var still = function () {
-                return JSON.stringify(cells().map(function (cell) {
-                    return [cell.x, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
-                }))
-            }
-            var seen = still()
-            var since = Date.now()
-            for (var started = since; Date.now() - since < 500 && Date.now() - started < 10000; ) {
-                wait(50)
-                if (still() !== seen) {
-                    seen = still()
-                    since = Date.now()
+            var found = []
+            for (var count = 6; count >= 2; --count) {
+                oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, count)
+                var cells = function () {
+                    return stack.currentItem.sensorsList.slice(0, count)
+                }
+                // The cells move to their places and count their values up:
+                // the figures are judged once all has been still for half a
+                // second.
+                var still = function () {
+                    return JSON.stringify(cells().map(function (cell) {
+                        return [cell.x, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
+                    }))
+                }
+                var seen = still()
+                var since = Date.now()
+                for (var started = since; Date.now() - since < 500 && Date.now() - started < 10000; ) {
+                    wait(50)
+                    if (still() !== seen) {
+                        seen = still()
+                        since = Date.now()
+                    }
+                }
+                if (data.rpm)
+                    compare(findChild(cells()[0], "valueLabel").text,
+                            String(oKiroKernel.getSensor(OkiroEnums.EngineRpm_index).warningValueMax))
+                var atCount = problems(stack, cells(), count === 6 || count === 2 ? 1 : 2)
+                if (atCount.length > 0) {
+                    oKiro.saveGrab(this, "dash-preview-" + (data.tag + " " + count + " cells").replace(/[ ,':]+/g, "-"))
+                    found = found.concat(atCount.map(function (problem) { return count + " cells: " + problem }))
                 }
             }
-            if (data.rpm)
-                compare(findChild(cells()[0], "valueLabel").text, String(oKiroKernel.getSensor(OkiroEnums.EngineRpm_index).warningValueMax))
-            var found = problems(stack, cells(), data.cells === 6 || data.cells === 2 ? 1 : 2)
-            oKiro.saveGrab(this, "dash-preview-" + data.tag.replace(/[ ,':]+/g, "-"))
             compare(found, [])
         }
 
