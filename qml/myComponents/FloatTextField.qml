@@ -65,7 +65,7 @@ MyTextField {
         readValue: function () { return control.floatValue }
         writeValue: function (value) { control.floatValue = value }
     }
-    property alias keepsRefusedOnEnter: storedValue.keepsRefusedOnEnter
+    property alias keepsRefusedText: storedValue.keepsRefusedText
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {

@@ -67,7 +67,7 @@ MyTextField {
         writeValue: function (value) { control.intValue = value }
         onRestored: control.isValid = control.intValue <= control.intTo
     }
-    property alias keepsRefusedOnEnter: storedValue.keepsRefusedOnEnter
+    property alias keepsRefusedText: storedValue.keepsRefusedText
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {

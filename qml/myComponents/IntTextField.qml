@@ -49,7 +49,7 @@ MyTextField {
         readValue: function () { return control.intValue }
         writeValue: function (value) { control.intValue = value }
     }
-    property alias keepsRefusedOnEnter: storedValue.keepsRefusedOnEnter
+    property alias keepsRefusedText: storedValue.keepsRefusedText
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {

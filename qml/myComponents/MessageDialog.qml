@@ -295,7 +295,7 @@ Popup {
             anchors.topMargin: popup.dialogText === "" ? 10 * AppStyle.pixelScale
                                                        : 40 * AppStyle.pixelScale + dialogTextLbl.contentHeight
             enabled: true
-            keepsRefusedOnEnter: true
+            keepsRefusedText: true
             visible: popup.isIntInput
             Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
         }
@@ -310,7 +310,7 @@ Popup {
             anchors.top: intInput.top
             floatDec: 2
             enabled: true
-            keepsRefusedOnEnter: true
+            keepsRefusedText: true
             visible: popup.isFloatInput
             Keys.onPressed: function (event) { popup.takeEnterFromField(event) }
         }

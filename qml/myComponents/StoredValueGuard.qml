@@ -25,9 +25,11 @@ QtObject {
     // The field's value, and how to give it back the value an edit began with.
     property var readValue: function () { return undefined }
     property var writeValue: function (value) {}
-    // Return and Enter leave a refused text as it is (the field's owner acts
-    // on them, as the message pop-up does).
-    property bool keepsRefusedOnEnter: false
+    // Return, Enter and settings announced by the kernel leave a refused
+    // text as it is: the field's owner decides what becomes of it, as the
+    // message pop-up does, whose entry stays as typed until it is mended
+    // or the pop-up is left.
+    property bool keepsRefusedText: false
     // True while the guard writes the field's text.
     property bool writing: false
     // True while the field takes a value from its own text, or the guard
@@ -107,7 +109,10 @@ QtObject {
     property Connections applyWatch: Connections {
         target: typeof oKiroKernel !== "undefined" ? oKiroKernel : null
         ignoreUnknownSignals: true
-        function onConfigChangedSignal() { guard.restore() }
+        function onConfigChangedSignal() {
+            if (!guard.keepsRefusedText)
+                guard.restore()
+        }
     }
 
     // Return, Enter and Escape are commits. Escape goes on to the page (it
@@ -116,7 +121,7 @@ QtObject {
     function keyPressed(event) {
         if (event.key === Qt.Key_Escape) {
             restore()
-        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !keepsRefusedOnEnter
+        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !keepsRefusedText
                    && field !== null && !showsValue()) {
             restore()
             event.accepted = true

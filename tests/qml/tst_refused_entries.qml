@@ -37,6 +37,9 @@ HarnessWindow {
                 device = oKiro.connectDevice(testCase, "dash")
             else
                 waitForImage(1)
+            // The sync check that follows an image: its answer announces the
+            // settings, which would end an edit as an apply does.
+            verify(oKiro.settleLink(testCase, device))
             device.clearReceived()
         }
 
@@ -233,6 +236,10 @@ HarnessWindow {
                 keyClick(data.entry.typed[i])
             compare(field.text, data.entry.typed)
             verify(!field.acceptableInput)
+            // Settings announced meanwhile (a sync check's answer) leave the
+            // entry as typed, for the user to mend.
+            oKiro.oKiroKernel.configChangedSignal()
+            compare(field.text, data.entry.typed)
             var okBtn = findChild(popup.contentItem, "okBtn")
             verify(!okBtn.enabled)
 
