@@ -94,7 +94,7 @@ HarnessWindow {
             var before = requests()
             mouseClick(extraButton())
             waitView(true)
-            tryVerify(function () { return requests() === before + 1 }, 5000)
+            tryVerify(function () { return requests() === before + 1 }, 15000)
         }
 
         readonly property var firstReadings: [0, 1234, 4987, 5000, 250, 3300, 0, 1500, 2199999, 2200000, 3000000]

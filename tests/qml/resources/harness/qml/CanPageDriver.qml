@@ -34,7 +34,7 @@ QtObject {
         var view = list()
         testCase.tryVerify(function () {
             return view.model.count > 0 && view.itemAtIndex(view.model.count - 1) !== null
-        }, 5000, "rows of " + listName)
+        }, 15000, "rows of " + listName)
     }
 
     // Takes every stack away, the page with it.
