@@ -23,7 +23,6 @@ CanPage {
 
     property int inputCount: 0
     property var popUpContent: null
-    property bool firstFrameShown: false
 
     property alias inputsModel: inputsModel
     property alias canInputMessagesModel: canInputMessagesModel
@@ -107,14 +106,6 @@ CanPage {
         openSettingsPopUp(row, function (r) { controls.load(inputAt(r)) })
         // The keys (Back among them) go to the panel, not to a row.
         settingsPopUp.forceActiveFocus()
-    }
-
-    // Emitted before each frame is drawn: the first one after the page's
-    // creation draws it.
-    Connections {
-        target: canInputsPage.Window.window
-        enabled: !canInputsPage.firstFrameShown
-        function onAfterAnimating() { canInputsPage.firstFrameShown = true }
     }
 
     ListModel { id: inputsModel; objectName: "inputsModel" }

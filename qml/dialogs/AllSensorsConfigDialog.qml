@@ -26,10 +26,6 @@ BasicDialog {
     property var lampsInfo: oKiroKernel.lampsInfo
     property var customCanSettings: DevSettings.dash.extra.customCan
     property int lastRowFocusedIndex: 0
-    // The page's first frame is on screen: what it does not show is built
-    // from here on, a piece per frame, so that opening the page shows it at
-    // once.
-    property bool firstFrameShown: false
     property string ecuName: {
         var list = oKiroKernel.ecuList_oKiro
         var protocol = DevSettings.dash.commonSettings.currEcuProtocol
@@ -224,14 +220,6 @@ BasicDialog {
         refreshModel()
     }
     Component.onDestruction: oKiroKernel.newConfigDownloadedFromOkiro.disconnect(refreshModel)
-
-    // Emitted on the user interface thread before each frame is drawn: the
-    // first one after the page's creation draws it.
-    Connections {
-        target: sensorsInputsConfigDialog.Window.window
-        enabled: !sensorsInputsConfigDialog.firstFrameShown
-        function onAfterAnimating() { sensorsInputsConfigDialog.firstFrameShown = true }
-    }
 
     ListModel { id: sensorsListModel; objectName: "sensorsListModel" }
     ListModel { id: analogTablesListModel; objectName: "analogTablesListModel" }

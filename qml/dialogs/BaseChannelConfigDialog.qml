@@ -28,9 +28,6 @@ BasicDialog {
 
     // The height of a row of the derived pages.
     readonly property real rowHeight: AppStyle.basicRowHeight * 1.5 + (AppStyle.basicRowHeight - AppStyle.comboHeight) / 2
-    // The page's first frame is on screen: the rows it does not show are
-    // built from here on, so that the page opens at once.
-    property bool firstFrameShown: false
 
     // The owners of the digital inputs as collected for the announcement
     // under way; null outside one, when each search collects them anew.
@@ -230,14 +227,6 @@ BasicDialog {
     // hold unconfirmed choices, and only made rows are asked and refreshed.
     function rowsCacheBuffer(count) {
         return firstFrameShown ? rowHeight * Math.max(1, count) : 0
-    }
-
-    // Emitted on the user interface thread before each frame is drawn: the
-    // first one after the page's creation draws it.
-    Connections {
-        target: baseChannelConfigDialog.Window.window
-        enabled: !baseChannelConfigDialog.firstFrameShown
-        function onAfterAnimating() { baseChannelConfigDialog.firstFrameShown = true }
     }
 
     Component.onCompleted: {

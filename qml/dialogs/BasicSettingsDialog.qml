@@ -294,7 +294,8 @@ BasicDialog {
         anchors.fill: parent
         clip: true
         model: settingsModel
-        cacheBuffer: 20 * basicSettingsDialog.rowHeight
+        // The rows out of view are made once the first frame is drawn.
+        cacheBuffer: basicSettingsDialog.firstFrameShown ? 20 * basicSettingsDialog.rowHeight : 0
         delegate: SettingsMenuRow {
             menu: basicSettingsDialog
             iddd: idd

@@ -166,8 +166,9 @@ BasicDialog {
             // Behind the raw readings the rows take no input.
             enabled: !settingsPopUp.isActive
             // All twenty rows stay made while the list scrolls, and keep
-            // their unfolded tables.
-            cacheBuffer: 50 * AppStyle.basicRowHeight
+            // their unfolded tables; those out of view are built once the
+            // first frame is on screen.
+            cacheBuffer: customAnalogSensorsDialog.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
             model: sensorsModel
             delegate: sensorRowComponent
         }

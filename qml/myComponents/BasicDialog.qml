@@ -39,6 +39,10 @@ Item {
     property bool confirmBeforeDestroy: false
     property bool customBackButtonFunction: false
     property string headerIcon: ""
+    // Raised as the frame's first frame is drawn. A page builds what that
+    // frame does not show (rows out of view, a panel that slides in later)
+    // from here on, in the background, so that it opens at once.
+    property bool firstFrameShown: false
 
     property alias header: header
     property alias extraButtonRight: extraButtonRight
@@ -182,6 +186,14 @@ Item {
     FrameFocus {
         id: frameFocus
         frame: basicDialog
+    }
+
+    // Emitted on the user interface thread before each frame is drawn: the
+    // first one after the frame's creation draws it.
+    Connections {
+        target: basicDialog.Window.window
+        enabled: !basicDialog.firstFrameShown
+        function onAfterAnimating() { basicDialog.firstFrameShown = true }
     }
 
     NumberAnimation {

@@ -56,6 +56,8 @@ HarnessWindow {
             compare(menu.objectName, "mainSettings")
             view = findChild(menu, "mainSettingListView")
             verify(view !== null)
+            // The rows out of view are kept from the menu's first frame on.
+            tryVerify(function () { return menu.firstFrameShown })
         }
 
         // The message pop-ups still open, of those the window made.
