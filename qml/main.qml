@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
 import "utils/WindowFunctions.js" as WindowFunctions
 import "utils/FileKinds.js" as FileKinds
@@ -296,18 +295,23 @@ Window {
                                                 })
         if (dialog === null)
             return
+        // The platform dialog's modes FileDialog.OpenFile and
+        // FileDialog.SaveFile, by value: the window does not load the
+        // platform's module before a file dialog is wanted.
+        var openFileMode = 0
+        var saveFileMode = 2
         var key = FileKinds.folderKey(fileType)
         if (key !== "" && AppSettings[key] !== "")
             dialog.folder = AppSettings[key]
         if (isImport) {
             dialog.title = "Выберите файл"
-            dialog.fileMode = Platform.FileDialog.OpenFile
+            dialog.fileMode = openFileMode
             dialog.accepted.connect(function () {
                 oKiroKernel.loadDataFromFile(String(dialog.files[0]), devId, fileType)
                 dialog.destroy()
             })
         } else {
-            dialog.fileMode = Platform.FileDialog.SaveFile
+            dialog.fileMode = saveFileMode
             dialog.defaultSuffix = extension.slice(1)
             // The name as a URL part, so that "#", "%" or "?" in it stay
             // part of the name.
@@ -579,6 +583,11 @@ Window {
         x: freeWidth > width ? (freeWidth - width) / 2 + oKiro.menuWidth + mainMenuLeft.x : oKiro.width - width
         y: (oKiro.height - height) / 2
         source: "qrc:/OKIRO/qml/splashScreen.qml"
+        // The first start screen is built in the background once the window
+        // is up (its first frame shows the menu at once); the screen of a
+        // device chosen later is made at once.
+        asynchronous: true
+        onLoaded: asynchronous = false
     }
 
     // Fills the strip left of the menu when the menu stands off the edge.

@@ -242,14 +242,19 @@ BasicDialog {
             font.pixelSize: 50 * AppStyle.pixelScale
         }
 
-        // Laid under the button: only the halo shows around it.
-        SoftGlow {
+        // Laid under the button: only the halo shows around it. The effect
+        // is made in the background once the dialog's first frame is drawn,
+        // where effects can be drawn, and loaded by its URL, so that the
+        // dialog does not load the effects' module with it; its colour runs
+        // here.
+        Item {
             id: okiroGlow
             objectName: "okiroGlow"
+
+            property color color: "#51a65b"
+
             anchors.fill: okiroButton
-            source: okiroButton
-            visible: available && okiroButton.enabled
-            color: "#51a65b"
+            visible: okiroButton.enabled
 
             SequentialAnimation on color {
                 objectName: "okiroGlowAnimation"
@@ -257,6 +262,18 @@ BasicDialog {
                 loops: Animation.Infinite
                 ColorAnimation { to: "#41693f"; duration: 400 }
                 ColorAnimation { to: "#16c72c"; duration: 400 }
+            }
+
+            Loader {
+                objectName: "okiroGlowEffect"
+                anchors.fill: parent
+                asynchronous: true
+                active: syncBasicDialog.firstFrameShown && okiroGlow.GraphicsInfo.api !== GraphicsInfo.Software
+                source: "qrc:/OKIRO/qml/myComponents/SoftGlow.qml"
+                onLoaded: {
+                    item.source = okiroButton
+                    item.color = Qt.binding(function () { return okiroGlow.color })
+                }
             }
         }
 

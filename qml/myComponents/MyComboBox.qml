@@ -297,21 +297,37 @@ ComboBox {
             Rectangle {
                 id: popupFace
                 anchors.fill: parent
-                visible: !popupShadow.available
+                visible: !(popupShadow.item && popupShadow.item.available)
                 radius: 7 * AppStyle.pixelScale
                 color: "#333333"
             }
-            SoftShadow {
+            // The shadow, made in the background when the list first opens
+            // where effects can be drawn: the effects' module and a shadow
+            // cost more than a page of boxes whose lists are never opened.
+            // Loaded by its URL, so that no document that uses a box loads
+            // the effects' module with it (the program's start among them).
+            Loader {
                 id: popupShadow
                 anchors.fill: popupFace
-                source: popupFace
-                blur: 0.5
-                color: control.visualFocus ? "#330066ff" : "#aaaaaa"
+                asynchronous: true
+
+                function make() {
+                    if (status === Loader.Null && popupFace.GraphicsInfo.api !== GraphicsInfo.Software)
+                        setSource("qrc:/OKIRO/qml/myComponents/SoftShadow.qml", { source: popupFace, blur: 0.5 })
+                }
+
+                Binding {
+                    target: popupShadow.item
+                    when: popupShadow.item !== null
+                    property: "color"
+                    value: control.visualFocus ? "#330066ff" : "#aaaaaa"
+                }
             }
         }
 
         onVisibleChanged: {
             if (visible) {
+                popupShadow.make()
                 control.updatePopupWidth()
                 control.placementTurns = 0
                 Qt.callLater(control.updatePopupHeight)

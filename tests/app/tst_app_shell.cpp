@@ -157,7 +157,8 @@ private Q_SLOTS:
         QObject *screen = window->findChild<QObject *>(QStringLiteral("mainScreenLoader"));
         QVERIFY(screen);
         QCOMPARE(screen->property("source").toUrl(), QUrl(QStringLiteral("qrc:/OKIRO/qml/DashRimuSkin.qml")));
-        QVERIFY(window->findChild<QObject *>(QStringLiteral("dashRimuSkinStack")));
+        // Built in the background once the window is up.
+        QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("dashRimuSkinStack")));
 
         QTRY_COMPARE_WITH_TIMEOUT(window->title(), QStringLiteral("Подключен "), kLinkUpMs);
         QVERIFY(dash.hasClient());
