@@ -116,8 +116,9 @@ CanPage {
         objectName: "listOfMessages"
         anchors.fill: parent
         clip: true
-        // Far beyond the rows of a page: every row exists at once.
-        cacheBuffer: 50 * AppStyle.basicRowHeight
+        // Far beyond the rows of a page: every row exists once the page's
+        // first frame is drawn (those out of view are built after it).
+        cacheBuffer: canInputsPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
         // While the panel is open the list stands still; clicks beside the
         // panel go to the panel's own area, and the keys to the panel.
         interactive: !canInputsPage.settingsPopUp.isActive

@@ -65,8 +65,9 @@ CanPage {
         objectName: "listOfMessages"
         anchors.fill: parent
         clip: true
-        // Far beyond eight rows: every row exists at once.
-        cacheBuffer: 50 * AppStyle.basicRowHeight
+        // Far beyond eight rows: every row exists once the page's first
+        // frame is drawn (those out of view are built after it).
+        cacheBuffer: canMessagesPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
         interactive: !canMessagesPage.settingsPopUp.isActive
         model: messagesModel
     }

@@ -1005,7 +1005,9 @@ BasicDialog {
                     if (index !== currentIndexCache && !isCanWithSingleFilter)
                         channelInComboBox.focusHighlight = true
                 }
-                popup.onVisibleChanged: sensorsList.interactive = !popup.visible
+                // The list stands still while the box is held or its list is open
+                // (`down`, which does not make the list, as `popup` would).
+                onDownChanged: sensorsList.interactive = !down
             }
 
             MyComboBox {
@@ -1030,7 +1032,9 @@ BasicDialog {
                         return
                     setNewSensorSrc(sensorItem.selectedSource, channelInModel.get(index).inputIndex)
                 }
-                popup.onVisibleChanged: sensorsList.interactive = !popup.visible
+                // The list stands still while the box is held or its list is open
+                // (`down`, which does not make the list, as `popup` would).
+                onDownChanged: sensorsList.interactive = !down
             }
 
             // Information, extra controls and calibration buttons, right of

@@ -410,7 +410,9 @@ BasicDialog {
                         DevSettings.dash.customAnalogSensorsHasChanges = true
                     }
                 }
-                popup.onVisibleChanged: listOfCustomAnalogSensors.interactive = !popup.visible
+                // The list stands still while the box is held or its list is open
+                // (`down`, which does not make the list, as `popup` would).
+                onDownChanged: listOfCustomAnalogSensors.interactive = !down
             }
 
             // y = a * x + b
@@ -550,7 +552,9 @@ BasicDialog {
                     DevSettings.dash.customAnalogSensorsHasChanges = true
                     listBtn.reloadAnalogTableModel(index)
                 }
-                popup.onVisibleChanged: listOfCustomAnalogSensors.interactive = !popup.visible
+                // The list stands still while the box is held or its list is open
+                // (`down`, which does not make the list, as `popup` would).
+                onDownChanged: listOfCustomAnalogSensors.interactive = !down
             }
 
             // ---- below the header line, while the table is unfolded ----

@@ -96,11 +96,13 @@ ComboBox {
     // Places the list below or above the box where it fits (below on a tie),
     // else beside it and centred in the window's height.
     function updatePopupHeight() {
-        if (!comboPopup.visible)
+        var list = popup
+        if (!list.visible)
             return
         // The view makes its rows when it is next laid out; ask for that now.
-        popupList.forceLayout()
-        if (popupList.contentItem.children.length === 0) {
+        var rows = list.contentItem
+        rows.forceLayout()
+        if (rows.contentItem.children.length === 0) {
             if (++placementTurns < placementTurnLimit)
                 Qt.callLater(updatePopupHeight)
             return
@@ -112,8 +114,8 @@ ComboBox {
         var boxWidth = width
         var boxHeight = height
         var rowHeight = listRowHeight
-        var contentHeight = popupList.contentHeight
-        var listWidth = comboPopup.width
+        var contentHeight = rows.contentHeight
+        var listWidth = list.width
         var margin = 5 * AppStyle.pixelScale
         var above = corner.y
         var below = window.height - (corner.y + boxHeight)
@@ -139,9 +141,9 @@ ComboBox {
         }
         // A list over or under a box near the window's edge keeps inside it.
         x = Math.max(margin - corner.x, Math.min(x, window.width - margin - corner.x - listWidth))
-        comboPopup.x = x
-        comboPopup.y = y
-        comboPopup.height = listHeight + 3 * AppStyle.pixelScale
+        list.x = x
+        list.y = y
+        list.height = listHeight + 3 * AppStyle.pixelScale
     }
 
     onPressedChanged: {
@@ -180,7 +182,7 @@ ComboBox {
 
             MouseArea {
                 anchors.fill: parent
-                onClicked: comboPopup.close()
+                onClicked: control.popup.close()
             }
         }
     }
@@ -227,7 +229,7 @@ ComboBox {
         readonly property bool isCurrent: control.currentIndex === index
 
         objectName: "comboRow" + index
-        width: comboPopup.width - comboPopup.leftPadding - comboPopup.rightPadding
+        width: control.popup.width - control.popup.leftPadding - control.popup.rightPadding
         height: control.listRowHeight
         // The style's fixed paddings would leave a row of a small window no
         // height for its line (the text then vanishes) and eat the room the
@@ -262,8 +264,10 @@ ComboBox {
         }
     }
 
+    // The list, made when it first opens: nothing in it has an id, so that
+    // the box defers it (a page holds many boxes whose lists are never
+    // opened); the box's functions reach it as `popup`.
     popup: Popup {
-        id: comboPopup
         objectName: "comboPopup"
         padding: 1
         modal: false
@@ -273,12 +277,11 @@ ComboBox {
         y: control.height - 1
 
         contentItem: ListView {
-            id: popupList
             objectName: "popupList"
             clip: true
             implicitHeight: contentHeight
-            // Rows exist only while the list is open.
-            model: comboPopup.visible ? control.delegateModel : null
+            // Rows exist only while the list is open (shown).
+            model: visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
 
             ScrollIndicator.vertical: ScrollIndicator {
@@ -292,12 +295,17 @@ ComboBox {
         }
 
         background: Item {
+            // The face and, beside it, its shadow, which draws the face
+            // itself.
+            readonly property Item face: children[0]
+            readonly property Loader shadow: children[1]
+
             opacity: 0.85
 
             Rectangle {
-                id: popupFace
+                objectName: "popupFace"
                 anchors.fill: parent
-                visible: !(popupShadow.item && popupShadow.item.available)
+                visible: !(parent.shadow.item && parent.shadow.item.available)
                 radius: 7 * AppStyle.pixelScale
                 color: "#333333"
             }
@@ -307,27 +315,23 @@ ComboBox {
             // Loaded by its URL, so that no document that uses a box loads
             // the effects' module with it (the program's start among them).
             Loader {
-                id: popupShadow
-                anchors.fill: popupFace
+                objectName: "popupShadow"
+                anchors.fill: parent.face
                 asynchronous: true
 
                 function make() {
-                    if (status === Loader.Null && popupFace.GraphicsInfo.api !== GraphicsInfo.Software)
-                        setSource("qrc:/OKIRO/qml/myComponents/SoftShadow.qml", { source: popupFace, blur: 0.5 })
+                    var face = parent.face
+                    if (status === Loader.Null && face.GraphicsInfo.api !== GraphicsInfo.Software)
+                        setSource("qrc:/OKIRO/qml/myComponents/SoftShadow.qml", { source: face, blur: 0.5 })
                 }
 
-                Binding {
-                    target: popupShadow.item
-                    when: popupShadow.item !== null
-                    property: "color"
-                    value: control.visualFocus ? "#330066ff" : "#aaaaaa"
-                }
+                onLoaded: item.color = Qt.binding(function () { return control.visualFocus ? "#330066ff" : "#aaaaaa" })
             }
         }
 
         onVisibleChanged: {
             if (visible) {
-                popupShadow.make()
+                background.shadow.make()
                 control.updatePopupWidth()
                 control.placementTurns = 0
                 Qt.callLater(control.updatePopupHeight)

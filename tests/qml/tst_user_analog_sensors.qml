@@ -209,6 +209,31 @@ HarnessWindow {
             verify(DevSettings.dash.customAnalogSensorsHasChanges)
         }
 
+        // The list stands still while a row's type or size list is open, and
+        // scrolls again once it has closed.
+        function test_listStillWhileABoxIsOpen_data() {
+            return [
+                { tag: "type", type: 0, box: "sensorTypeCombo" },
+                { tag: "table size", type: 2, box: "sensorTableSizeCombo" }
+            ]
+        }
+        function test_listStillWhileABoxIsOpen(data) {
+            var slot = 2
+            record(slot).sensorType = data.type
+            openPage()
+            if (data.type === 2)
+                mouseClick(part(slot, "showTable"))
+            var box = part(slot, data.box)
+            tryCompare(box, "opacity", 1)
+            verify(list().interactive)
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            compare(list().interactive, false)
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+            verify(list().interactive)
+        }
+
         // ---- heights ----
 
         // The row grows to hold its table; folding, a type without a table
