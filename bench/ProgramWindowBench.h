@@ -38,13 +38,14 @@ inline bool waitFor(const std::function<bool()> &done, int limitMs = WaitLimitMs
     return true;
 }
 
-// Lets the window draw until nothing has changed on it for `quietMs`.
-inline void settle(QQuickWindow *window, int quietMs = 400)
+// Lets the window draw until nothing has changed on it for `quietMs`, or for
+// `limitMs` at most (a busy indicator keeps a window drawing).
+inline void settle(QQuickWindow *window, int quietMs = 400, int limitMs = 3000)
 {
     QElapsedTimer quiet;
     quiet.start();
     const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { quiet.restart(); });
-    waitFor([&] { return quiet.elapsed() >= quietMs; });
+    waitFor([&] { return quiet.elapsed() >= quietMs; }, limitMs);
     QObject::disconnect(connection);
 }
 

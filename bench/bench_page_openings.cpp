@@ -5,26 +5,38 @@
 // the page exists (the pause the user sees), closes the page with Escape and
 // clicks that control again. The first opening in a fresh process is the one
 // where the page's documents are met for the first time; the later ones find
-// them loaded.
+// them loaded. A dialog that no click opens (the kernel's messages, the sync
+// dialog, a file handed to the program) is opened by the statement the
+// program runs for it, and timed from that statement. Beside the first frame
+// it notes the longest time the user interface thread was held in the
+// second after the first frame (what a page builds after that frame, it
+// builds there).
 //
 //   bench_page_openings --list                   the pages it knows
 //   bench_page_openings --page NAME [--runs N]   one page, in this process
+//                       [--eval STATEMENT] [--qml-profile]
 //   bench_page_openings [--processes N] [--runs N] [--only A,B]
 //                                                every page, each in N fresh
 //                                                processes (3), and a table
 //
 // It runs in a sandbox of its own (data folder, settings store), with the
 // default settings and every device address on a closed loopback port, so
-// that nothing is dialled. Run it like the program, inside a private network
-// namespace, for instance:
+// that nothing is dialled; a page that needs a connected dash gets the fake
+// dash of the tests (okiro-fake-device, on 127.0.0.1, a free port). Run it
+// like the program, inside a private network namespace, for instance:
 //
 //   unshare -n env QT_QPA_PLATFORM=offscreen build/bench/bench_page_openings
+#include "CircuitLog.h"
+#include "CompressedContainer.h"
 #include "ProgramWindowBench.h"
 #include "TestEnvironment.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QtQml/qqmldebug.h>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -41,16 +53,31 @@ using namespace windowbench;
 
 constexpr double FirstFrameGoalMs = 100;
 
+// What a page needs besides the program's window.
+enum Needs : unsigned {
+    NeedsNothing = 0,
+    // A dash on line (the fake dash, holding the program's factory settings).
+    NeedsDash = 1,
+    // A short log of laps in the sandbox, its path in `benchLogPath`.
+    NeedsLog = 2,
+    // The control that opens the page goes with it (a dialog that closes
+    // itself as it opens another): each opening takes every step.
+    AgainFromStart = 4,
+};
+
 // One page: the device selected when the program starts, what the model
 // holds before the first click (a JavaScript statement, for a page that only
 // opens for some settings), and the controls clicked one after the other,
 // each a JavaScript expression that gives the item to click; the last click
-// opens the page.
+// opens the page. A step that starts with "=" is a statement run instead of
+// a click (the way the program opens a dialog no click opens); as the last
+// step it is timed from its start.
 struct PageCase {
     const char *name;
     int device;
     const char *prepare;
     std::vector<const char *> clicks;
+    unsigned needs = NeedsNothing;
 };
 
 const int Dash = oKiroEnums::Device_oKiro7;
@@ -58,6 +85,10 @@ const int Pdm = oKiroEnums::Device_oZor12;
 
 #define MENU "d.mainButton('settingsButton')"
 #define ROW(idd) "d.menuRow(OkiroEnums." idd ")"
+// Output message 0 of a CAN block in use, so that its data items can be
+// opened.
+#define CAN_OUT_MESSAGE(block) \
+    "var m = " block ".canOutMessages[0]; m.isMessageEnabled = true; m.frameSize = 8"
 
 const std::vector<PageCase> &pageCases()
 {
@@ -105,7 +136,8 @@ const std::vector<PageCase> &pageCases()
          {MENU, ROW("Settings_ModuleGPS")}},
         // The dash's dialogs of the main window.
         {"logs", Dash, "", {"d.mainButton('logsButton')"}},
-        {"logging settings", Dash, "", {"d.mainButton('logsButton')", "b.find(b.top(oKiro), 'settingsButton')"}},
+        {"logging settings", Dash, "", {"d.mainButton('logsButton')", "b.find(b.top(oKiro), 'settingsButton')"},
+         AgainFromStart},
         {"brightness", Dash, "", {"d.mainButton('brightButton')"}},
         {"screen mode", Dash, "", {"b.find(oKiro, 'settingsMouseArea')"}},
         {"sensor picker", Dash, "", {"b.find(oKiro, 'cellMouseArea')"}},
@@ -134,6 +166,46 @@ const std::vector<PageCase> &pageCases()
         {"WiFi (module)", Pdm, "", {MENU, ROW("PdmSettings_Wifi")}},
         {"firmware update (module)", Pdm, "", {MENU, ROW("PdmSettings_Update")}},
         {"settings password", Pdm, "", {MENU, ROW("PdmSettings_Password")}},
+        // The pages that open only for settings in use.
+        {"module output page", Pdm, "DevSettings.pdm.outputs[0].outputName = 'bench'",
+         {MENU, ROW("PdmSettings_Outputs"),
+          "b.find(d.row(b.find(d.top(), 'listOfOutputs'), 0), 'configureButton')"}},
+        {"condition editor", Pdm, "DevSettings.pdm.outputs[0].outputName = 'bench'",
+         {MENU, ROW("PdmSettings_Outputs"),
+          "b.find(d.row(b.find(d.top(), 'listOfOutputs'), 0), 'configureButton')",
+          "b.find(d.top(), 'addConditionButton')"}},
+        {"CAN data items (dash)", Dash, CAN_OUT_MESSAGE("DevSettings.dash.extra.customCan"),
+         {MENU, ROW("Settings_CanBus_Transmit"),
+          "b.find(d.row(b.find(d.top(), 'listOfMessages'), 0), 'configBtn')"}},
+        {"CAN data items (module)", Pdm, CAN_OUT_MESSAGE("DevSettings.pdm.customCan"),
+         {MENU, ROW("PdmSettings_CanOutput"),
+          "b.find(d.row(b.find(d.top(), 'listOfMessages'), 0), 'configBtn')"}},
+        // The page no menu offers, pushed as its stack names it.
+        {"keypad extra inputs", Pdm, "", {MENU, "=d.stack().push(d.stack().keypadTicInputsDialog)"}},
+        // Dialogs of the menus' actions.
+        {"reset prompt", Dash, "", {MENU, ROW("Settings_RESET")}},
+        {"GPS module hints", Dash, "", {MENU, "=d.top().showGpsHint()"}},
+        // Dialogs the window opens for the kernel or for a file.
+        {"information dialog", Dash, "", {"=oKiroKernel.showInfoMessage('bench')"}},
+        {"busy display", Dash, "", {"=oKiroKernel.showBusyWithTimeout(10000)"}},
+        {"sync dialog", Dash, "", {"=oKiroKernel.showSyncDiaglog(false)"}},
+        {"settings password form of the sync dialog", Pdm, "", {"=oKiroKernel.showSyncDiaglog(true)"}},
+        {"incoming settings file prompt", Dash, "",
+         {"=oKiro.takeIncomingFile({ url: 'file:///bench.okiro', fileName: 'bench.okiro', "
+          "deviceId: OkiroEnums.Device_oKiro7, fileType: OkiroEnums.Settings_FileType })"}},
+        {"settings-file prompt", Dash, "",
+         {"=oKiro.openDialog('qrc:/OKIRO/qml/dialogs/MobileExportImportSettingsFileDialog.qml', "
+          "{ isImport: true, fileName: 'bench.okiro', deviceId: OkiroEnums.Device_oKiro7, "
+          "fileType: OkiroEnums.Settings_FileType })"}},
+        {"laps of a log", Dash, "", {"=oKiro.showLapsLogDialog(benchLogPath, true)"}, NeedsLog},
+        // Needs the dash on line.
+        {"speed calibration", Dash,
+         "DevSettings.dash.sensors[OkiroEnums.Speed_index].inputDataSource = OkiroEnums.InputSourceFrequency;"
+         "DevSettings.dash.sensors[OkiroEnums.Speed_index].inputSourceIndex = 3",
+         {MENU, ROW("Settings_SensorsInputConfig"),
+          "b.find(d.sensorRow('sensorsList', OkiroEnums.Speed_index), 'configBtn')",
+          "b.find(d.top(), 'calibrateSpeedBtn')"},
+         NeedsDash},
     };
     return cases;
 }
@@ -147,16 +219,23 @@ const PageCase *findCase(const QString &name)
     return nullptr;
 }
 
+bool derivesFrom(const QObject *object, std::initializer_list<const char *> documents)
+{
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        const QByteArray name(meta->className());
+        for (const char *document : documents) {
+            if (name.startsWith(QByteArray(document) + "_QMLTYPE"))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether `object` is a page or dialog frame of the program: its type
 // derives from one of the two frame documents.
 bool isFrame(const QObject *object)
 {
-    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
-        const QByteArray name(meta->className());
-        if (name.startsWith("BasicDialog_QMLTYPE") || name.startsWith("BasicSimpleDialog_QMLTYPE"))
-            return true;
-    }
-    return false;
+    return derivesFrom(object, {"BasicDialog", "BasicSimpleDialog"});
 }
 
 // The frames in the window's item tree under `root`, in drawing order.
@@ -169,10 +248,21 @@ void collectFrames(QQuickItem *root, QList<QQuickItem *> &frames)
     }
 }
 
+// The frames under `root` and, after them, the pop-up dialogs of the
+// program (message, hints) made on the window, each by its background, which
+// shows while the pop-up is open.
 QList<QQuickItem *> framesUnder(QQuickItem *root)
 {
     QList<QQuickItem *> frames;
     collectFrames(root, frames);
+    if (QQuickWindow *window = root->window()) {
+        for (QObject *object : window->children()) {
+            if (derivesFrom(object, {"MessageDialog", "HintDialog"})) {
+                if (auto *background = object->property("background").value<QQuickItem *>())
+                    frames << background;
+            }
+        }
+    }
     return frames;
 }
 
@@ -241,8 +331,44 @@ void click(QQuickWindow *window, QQuickItem *item)
 
 struct Opening {
     double firstFrameMs = 0;
+    // The longest the user interface thread was held within the second
+    // after the first frame.
+    double stallAfterMs = 0;
     bool ok = false;
 };
+
+// How long the user interface thread is held: a timer that fires every
+// millisecond while the event loop runs notes the gaps between its turns.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_turns.push_back(m_clock.nsecsElapsed()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 nowNs() const { return m_clock.nsecsElapsed(); }
+    // The longest gap between two turns from `fromNs` on.
+    qint64 longestFrom(qint64 fromNs) const
+    {
+        qint64 longest = 0;
+        for (size_t i = 1; i < m_turns.size(); ++i) {
+            if (m_turns[i] > fromNs)
+                longest = std::max(longest, m_turns[i] - std::max(m_turns[i - 1], fromNs));
+        }
+        return longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    std::vector<qint64> m_turns;
+};
+
+constexpr int StallWindowMs = 1000;
 
 class PageRunner
 {
@@ -293,25 +419,44 @@ public:
     {
         Opening result;
         const size_t last = page.clicks.size() - 1;
-        for (size_t step = again ? last : 0; step <= last; ++step) {
+        const bool fromStart = !again || (page.needs & AgainFromStart);
+        for (size_t step = fromStart ? 0 : last; step <= last; ++step) {
             settleAll();
             bool failed = false;
-            auto *item = evaluate(QString::fromLatin1(page.clicks[step]), &failed).value<QQuickItem *>();
-            if (!item) {
-                std::fprintf(stderr, "bench: %s: step %zu found nothing to click\n", page.name, step + 1);
-                return result;
+            const QString code = QString::fromLatin1(page.clicks[step]);
+            const bool statement = code.startsWith(QLatin1Char('='));
+            QQuickItem *item = nullptr;
+            if (!statement) {
+                item = evaluate(code, &failed).value<QQuickItem *>();
+                if (!item) {
+                    std::fprintf(stderr, "bench: %s: step %zu found nothing to click\n", page.name, step + 1);
+                    return result;
+                }
+                settle(m_window, 300);
             }
-            settle(m_window, 300);
+            // A click or the statement.
+            auto act = [&] {
+                if (statement)
+                    evaluate(code.mid(1), &failed);
+                else
+                    click(m_window, item);
+            };
             if (step < last) {
-                click(m_window, item);
+                act();
+                if (failed)
+                    return result;
                 continue;
             }
             QSet<QQuickItem *> before;
             for (QQuickItem *frame : framesUnder(m_window->contentItem()))
                 before.insert(frame);
+            StallWatch stalls;
             FrameRecorder recorder(m_window);
             recorder.start();
-            click(m_window, item);
+            const qint64 actedNs = stalls.nowNs();
+            act();
+            if (failed)
+                return result;
             // A page made by the click itself is in the first frame drawn
             // after it; one made later (a deferred call, a loader) in the
             // first frame drawn once it is there.
@@ -345,6 +490,9 @@ public:
                 return result;
             }
             result.firstFrameMs = double(frameNs) / 1e6;
+            const qint64 firstFrameAtNs = actedNs + frameNs;
+            waitFor([&] { return stalls.nowNs() - firstFrameAtNs > qint64(StallWindowMs) * 1000000; });
+            result.stallAfterMs = double(stalls.longestFrom(firstFrameAtNs)) / 1e6;
             result.ok = true;
         }
         return result;
@@ -388,16 +536,71 @@ private:
     QPointer<QQuickItem> m_opened;
 };
 
-// One page in this process: prints "RESULT <first> <later>..." in ms.
+// What a page needs, made before the window loads: the fake dash (its
+// process, killed when this ends) and the log.
+class PageNeeds
+{
+public:
+    ~PageNeeds()
+    {
+        if (m_dash.state() != QProcess::NotRunning) {
+            m_dash.kill();
+            m_dash.waitForFinished(5000);
+        }
+    }
+
+    bool make(const PageCase &page, QQmlApplicationEngine &engine)
+    {
+        if (page.needs & NeedsLog) {
+            circuitlog::Options options;
+            options.seconds = 5 * 60;
+            const QString path = QDir(okiro::test::sandboxPath()).filePath(QStringLiteral("bench-laps.olog"));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(container::pack(circuitlog::logData(options))) < 0)
+                return fail("the log could not be written") == 0;
+            engine.rootContext()->setContextProperty(QStringLiteral("benchLogPath"), path);
+        }
+        if (page.needs & NeedsDash) {
+            // The port it listens on comes on its first line.
+            m_dash.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            m_dash.start(QStringLiteral(OKIRO_FAKE_DEVICE), {QStringLiteral("0")});
+            if (!m_dash.waitForStarted(5000) || !waitFor([&] { return m_dash.canReadLine(); }, 10000))
+                return fail("the fake dash did not start") == 0;
+            const QRegularExpressionMatch port =
+                QRegularExpression(QStringLiteral(":([0-9]+)\\s*$")).match(QString::fromLocal8Bit(m_dash.readLine()));
+            if (!port.hasMatch())
+                return fail("the fake dash named no port") == 0;
+            qputenv("OKIRO_DEVICE_HOST", "127.0.0.1");
+            qputenv("OKIRO_DEVICE_PORT", port.captured(1).toLatin1());
+        }
+        return true;
+    }
+
+private:
+    QProcess m_dash;
+};
+
+// One page in this process: prints "RESULT <first> <later>..." and
+// "STALLS <first> <later>..." in ms, and "AGAIN FAILED" when an opening after
+// the first failed.
 int runPage(const PageCase &page, int runs, const QString &extra)
 {
     QQmlApplicationEngine engine;
+    PageNeeds needs;
+    if (!needs.make(page, engine))
+        return 1;
     QQuickWindow *window = openProgramWindow(engine, page.device);
     if (!window)
         return fail("no window");
     PageRunner runner(engine, window);
     if (!runner.ready())
         return 1;
+    if ((page.needs & NeedsDash) && !waitFor([&] {
+            bool failed = false;
+            return runner.evaluate(QStringLiteral("oKiroKernel.oKiroStatus === 1 && !oKiro.isSyncDialogOn"), &failed)
+                .toBool();
+        }, 20000))
+        return fail("the dash did not come on line in step with the program");
     if (!runner.prepare(page))
         return fail("the model could not be prepared");
     if (!extra.isEmpty()) {
@@ -406,19 +609,22 @@ int runPage(const PageCase &page, int runs, const QString &extra)
         if (failed)
             return fail("--eval failed");
     }
-    std::printf("RESULT");
+    QString times = QStringLiteral("RESULT");
+    QString stalls = QStringLiteral("STALLS");
+    bool againFailed = false;
     for (int i = 0; i < runs; ++i) {
         const Opening opening = runner.open(page, i > 0);
         if (!opening.ok) {
-            // The openings timed so far still count.
-            std::printf("\n");
-            return i > 0 ? 0 : 1;
+            if (i == 0)
+                return 1;
+            againFailed = true;
+            break;
         }
-        std::printf(" %.1f", opening.firstFrameMs);
-        std::fflush(stdout);
+        times += QStringLiteral(" %1").arg(opening.firstFrameMs, 0, 'f', 1);
+        stalls += QStringLiteral(" %1").arg(opening.stallAfterMs, 0, 'f', 1);
         runner.closeOpened();
     }
-    std::printf("\n");
+    std::printf("%s\n%s\n%s", qPrintable(times), qPrintable(stalls), againFailed ? "AGAIN FAILED\n" : "");
     return 0;
 }
 
@@ -427,8 +633,15 @@ int runAll(const QStringList &only, int processes, int runs)
 {
     struct Row {
         QString name;
-        std::vector<double> first, later;
+        std::vector<double> first, later, firstStall, laterStall;
         bool failed = false;
+        bool againFailed = false;
+    };
+    auto valuesOf = [](const QString &out, const QString &label) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^%1 ([0-9. ]+)$").arg(label), QRegularExpression::MultilineOption)
+                .match(out);
+        return match.hasMatch() ? match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
     };
     std::vector<Row> rows;
     for (const PageCase &page : pageCases()) {
@@ -443,16 +656,17 @@ int runAll(const QStringList &only, int processes, int runs)
                         {QStringLiteral("--page"), row.name, QStringLiteral("--runs"), QString::number(runs)});
             child.waitForFinished(120000);
             const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("^RESULT ([0-9. ]+)$"), QRegularExpression::MultilineOption)
-                    .match(out);
-            if (child.exitCode() != 0 || !match.hasMatch()) {
+            const QStringList times = valuesOf(out, QStringLiteral("RESULT"));
+            const QStringList stalls = valuesOf(out, QStringLiteral("STALLS"));
+            if (child.exitCode() != 0 || times.isEmpty() || stalls.size() != times.size()) {
                 row.failed = true;
                 break;
             }
-            const QStringList values = match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            for (int i = 0; i < values.size(); ++i)
-                (i == 0 ? row.first : row.later).push_back(values[i].toDouble());
+            row.againFailed |= out.contains(QLatin1String("AGAIN FAILED"));
+            for (int i = 0; i < times.size(); ++i) {
+                (i == 0 ? row.first : row.later).push_back(times[i].toDouble());
+                (i == 0 ? row.firstStall : row.laterStall).push_back(stalls[i].toDouble());
+            }
         }
         std::fprintf(stderr, "%s: %s\n", qPrintable(row.name),
                      row.failed ? "failed" : qPrintable(QString::number(median(row.first), 'f', 1)));
@@ -460,22 +674,29 @@ int runAll(const QStringList &only, int processes, int runs)
     }
     std::printf("Page openings, window 1280 x 800, platform %s: from the click to the first frame with the page,\n"
                 "first opening in a fresh process (median of %d processes) and later openings (median), ms;\n"
-                "goal %.0f ms.\n\n",
+                "goal %.0f ms. Stall: the longest the user interface thread was held in the second after\n"
+                "the first frame (median).\n\n",
                 qPrintable(QGuiApplication::platformName()), processes, FirstFrameGoalMs);
-    std::printf("| page | first opening | worst first | later openings |\n|---|---:|---:|---:|\n");
+    std::printf("| page | first opening | worst first | later openings | stall after first | stall after later |\n"
+                "|---|---:|---:|---:|---:|---:|\n");
     int over = 0;
     for (const Row &row : rows) {
         if (row.failed) {
-            std::printf("| %s | failed | | |\n", qPrintable(row.name));
+            std::printf("| %s | failed | | | | |\n", qPrintable(row.name));
             ++over;
             continue;
         }
         const double first = median(row.first);
         const double worst = *std::max_element(row.first.begin(), row.first.end());
-        if (first > FirstFrameGoalMs)
+        if (first > FirstFrameGoalMs || row.againFailed)
             ++over;
-        std::printf("| %s | %.0f%s | %.0f | %.0f |\n", qPrintable(row.name), first,
-                    first > FirstFrameGoalMs ? " (over)" : "", worst, median(row.later));
+        const QString later = row.againFailed ? QStringLiteral("failed")
+            : row.later.empty()                ? QString()
+                                               : QString::number(median(row.later), 'f', 0);
+        const QString laterStall = row.laterStall.empty() ? QString() : QString::number(median(row.laterStall), 'f', 0);
+        std::printf("| %s | %.0f%s | %.0f | %s | %.0f | %s |\n", qPrintable(row.name), first,
+                    first > FirstFrameGoalMs ? " (over)" : "", worst, qPrintable(later), median(row.firstStall),
+                    qPrintable(laterStall));
     }
     std::printf("\n%d of %zu pages over the goal or failed\n", over, rows.size());
     return 0;
@@ -505,7 +726,10 @@ int main(int argc, char *argv[])
                                         QStringLiteral("with --page: a statement run in the window before the "
                                                        "first click (to find where the time goes)"),
                                         QStringLiteral("statement"));
-    parser.addOptions({pageOption, runsOption, processesOption, onlyOption, listOption, evalOption});
+    const QCommandLineOption profileOption(QStringLiteral("qml-profile"),
+                                           QStringLiteral("with --page: lets the QML profiler attach (qmlprofiler "
+                                                          "-o trace.qtd bench_page_openings --qml-profile --page NAME)"));
+    parser.addOptions({pageOption, runsOption, processesOption, onlyOption, listOption, evalOption, profileOption});
     parser.addHelpOption();
     parser.process(app);
     const int runs = std::max(2, parser.value(runsOption).toInt());
@@ -519,6 +743,8 @@ int main(int argc, char *argv[])
         const PageCase *page = findCase(parser.value(pageOption));
         if (!page)
             return fail("no such page (see --list)");
+        if (parser.isSet(profileOption))
+            QQmlDebuggingEnabler::enableDebugging(true);
         return runPage(*page, runs, parser.value(evalOption));
     }
     const QStringList only = parser.isSet(onlyOption)

@@ -4,10 +4,15 @@
 // for each (median of the runs): the time from the process's main to that
 // frame, and the whole process as seen from outside (loading the libraries,
 // the static set-up and ending included), with the main window's figures as
-// a multiple of the bare window's.
+// a multiple of the bare window's. For the main window, also the time from
+// main to the first frame that shows its start screen (the dash preview or
+// the module's logo), which it builds once it is up, in processes of their
+// own.
 //
 //   bench_startup [--runs N]           both, N processes each (9)
 //   bench_startup --window main|bare   one start in this process
+//   bench_startup --window screen      one start of the main window, timed
+//                                      to its start screen
 //
 // It runs in a sandbox of its own (data folder, settings store), with every
 // device address on a closed loopback port. Run it inside a private network
@@ -22,14 +27,27 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <atomic>
+
 namespace {
 
 using namespace windowbench;
 
-// One start in this process: prints "RESULT <ms from main to first frame>".
+// Whether the main window shows its start screen: the screen's loader holds
+// it, built.
+bool startScreenUp(QQuickWindow *window)
+{
+    const QObject *loader = window->findChild<QObject *>(QStringLiteral("mainScreenLoader"));
+    return loader && loader->property("status").toInt() == 1 // Loader.Ready
+           && !loader->property("source").toUrl().toString().endsWith(QLatin1String("splashScreen.qml"));
+}
+
+// One start in this process: prints "RESULT <ms from main to first frame>"
+// (`which` "screen": to the first frame with the start screen).
 int startWindow(const QString &which, const QElapsedTimer &sinceMain)
 {
     const bool bare = which == QLatin1String("bare");
+    const bool toScreen = which == QLatin1String("screen");
     if (!bare)
         okiro::applyApplicationIdentity();
     QQmlApplicationEngine engine;
@@ -37,11 +55,24 @@ int startWindow(const QString &which, const QElapsedTimer &sinceMain)
         auto *window = qobject_cast<QQuickWindow *>(object);
         if (!window)
             return;
+        // A frame shows the start screen when the screen was up as the
+        // frame took the window's items (the user interface thread waits
+        // meanwhile).
+        static std::atomic<bool> screenSynced{false};
+        if (toScreen) {
+            QObject::connect(
+                window, &QQuickWindow::beforeSynchronizing, window,
+                [window] {
+                    if (startScreenUp(window))
+                        screenSynced = true;
+                },
+                Qt::DirectConnection);
+        }
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
-            [&sinceMain] {
+            [&sinceMain, toScreen] {
                 static bool done = false;
-                if (done)
+                if (done || (toScreen && !screenSynced))
                     return;
                 done = true;
                 std::printf("RESULT %.1f\n", double(sinceMain.nsecsElapsed()) / 1e6);
@@ -112,9 +143,10 @@ int main(int argc, char *argv[])
         return startWindow(parser.value(windowOption), sinceMain);
 
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    Figures bare, main;
+    Figures bare, main, screen;
     for (int i = 0; i < runs; ++i) {
-        if (!runChild(QStringLiteral("bare"), bare) || !runChild(QStringLiteral("main"), main))
+        if (!runChild(QStringLiteral("bare"), bare) || !runChild(QStringLiteral("main"), main)
+            || !runChild(QStringLiteral("screen"), screen))
             return fail("a start failed");
     }
     std::printf("Start to the first frame, window 1280 x 800, platform %s, median of %d processes each\n",
@@ -124,5 +156,7 @@ int main(int argc, char *argv[])
                 median(main.inProcess) / median(bare.inProcess));
     std::printf("| whole process, ms | %.1f | %.1f | %.2f |\n", median(bare.whole), median(main.whole),
                 median(main.whole) / median(bare.whole));
+    std::printf("| from main to the start screen, ms | | %.1f | %.2f |\n", median(screen.inProcess),
+                median(screen.inProcess) / median(bare.inProcess));
     return 0;
 }
