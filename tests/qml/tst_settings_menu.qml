@@ -56,8 +56,9 @@ HarnessWindow {
             compare(menu.objectName, "mainSettings")
             view = findChild(menu, "mainSettingListView")
             verify(view !== null)
-            // The rows out of view are kept from the menu's first frame on.
-            tryVerify(function () { return menu.firstFrameShown })
+            // The rows out of view are built after the menu's first frame,
+            // in the background, and kept from then on.
+            tryVerify(function () { return view.itemAtIndex(view.count - 1) !== null })
         }
 
         // The message pop-ups still open, of those the window made.
