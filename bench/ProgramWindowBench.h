@@ -7,6 +7,7 @@
 #include "MyMacApplication.h"
 #include "OkiroEnums.h"
 #include "QmlRegistration.h"
+#include "TestEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,6 +24,28 @@
 namespace windowbench {
 
 constexpr int WaitLimitMs = 30000;
+
+// Readies the run's sandbox and Qt Quick's environment, which must come
+// before the application exists.
+struct PreparedEnvironment
+{
+    PreparedEnvironment()
+    {
+        okiro::test::prepareEnvironment();
+        okiro::prepareQuickEnvironment();
+    }
+};
+
+// A bench's application, as the program makes its own, in the run's sandbox
+// with its settings store.
+class BenchApplication : private PreparedEnvironment, public MyMacApplication
+{
+public:
+    BenchApplication(int &argc, char **argv) : PreparedEnvironment(), MyMacApplication(argc, argv)
+    {
+        okiro::test::prepareApplication();
+    }
+};
 
 // Runs the event loop until `done` holds (checked after every event batch
 // and at least every 5 ms) or the limit passes; returns whether it held.

@@ -706,10 +706,7 @@ int runAll(const QStringList &only, int processes, int runs)
 
 int main(int argc, char *argv[])
 {
-    okiro::test::prepareEnvironment();
-    okiro::prepareQuickEnvironment();
-    MyMacApplication app(argc, argv);
-    okiro::test::prepareApplication();
+    BenchApplication app(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("the one page to open"),

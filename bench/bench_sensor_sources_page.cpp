@@ -122,10 +122,7 @@ struct Run {
 
 int main(int argc, char *argv[])
 {
-    okiro::test::prepareEnvironment();
-    okiro::prepareQuickEnvironment();
-    MyMacApplication app(argc, argv);
-    okiro::test::prepareApplication();
+    BenchApplication app(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("openings to time"),

@@ -126,10 +126,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    okiro::test::prepareEnvironment();
-    okiro::prepareQuickEnvironment();
-    MyMacApplication app(argc, argv);
-    okiro::test::prepareApplication();
+    BenchApplication app(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("main or bare: one start"),
