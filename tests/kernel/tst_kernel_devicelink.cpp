@@ -294,9 +294,11 @@ private Q_SLOTS:
         side.queue.tick();
         QTRY_COMPARE_WITH_TIMEOUT(log.size(), file.size(), ReplyTimeoutMs);
         QCOMPARE(log, file);
-        const auto acks = side.device.receivedOf(proto::ActionCommand, proto::cmd::LogPacketVerify);
-        QCOMPARE(acks.size(), 3);
-        QCOMPARE(acks.last().parameter, 2500u);
+        // The last acknowledgement leaves as the file becomes whole: it may
+        // still be on its way.
+        auto acks = [&] { return side.device.receivedOf(proto::ActionCommand, proto::cmd::LogPacketVerify); };
+        QTRY_COMPARE_WITH_TIMEOUT(acks().size(), 3, ReplyTimeoutMs);
+        QCOMPARE(acks().last().parameter, 2500u);
     }
 };
 
