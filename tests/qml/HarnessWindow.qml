@@ -397,7 +397,9 @@ Rectangle {
     // until it stays wholly inside the list.
     function chooseInCombo(testCase, combo, index) {
         testCase.mouseClick(combo)
-        testCase.tryCompare(combo.popup, "opened", true)
+        // A list is made when it first opens, which takes longer on a busy
+        // machine.
+        testCase.tryCompare(combo.popup, "opened", true, 15000)
         var list = combo.popup.contentItem
         testCase.tryVerify(function () {
             list.positionViewAtIndex(index, ListView.Contain)
