@@ -592,8 +592,6 @@ BasicDialog {
                     var stored = currentSensor.inputSourceIndex
                     // An input the board does not have selects nothing.
                     channelInComboBox.currentIndex = !isInit ? 0 : stored < channelInModel.count ? stored : -1
-                    if (channelInComboBox.currentIndex >= 0)
-                        adcInputSettingsPopUp.inputIndex = channelInModel.get(channelInComboBox.currentIndex).inputIndex
                     // Shown before the check, which looks only at a shown choice.
                     showInputCombo()
                     checkInputsConflict()
@@ -662,19 +660,17 @@ BasicDialog {
             function setNewSensorSrc(chType, inIndex) {
                 checkInputsConflict()
                 channelInComboBox.isSensorChoosed = chType !== OkiroEnums.InputSourceAnalog
-                if (chType !== OkiroEnums.InputSourceAnalog) {
-                    if (channelInComboBox.isChannelOk) {
-                        currentSensor.inputDataSource = chType
-                        currentSensor.inputSourceIndex = inIndex
-                        DevSettings.dash.setSensorHasChanges(currentSensor.sensorID)
-                        if (chType === OkiroEnums.InputSourceCustomCan) {
-                            var can = sensorsInputsConfigDialog.customCanSettings
-                            can.canAnalogInputs[canSlotIdFromSensorId(sensId)].canInMessageIndex = inIndex
-                            can.hasChanges = true
-                        }
+                // An analog input is stored only with the calibration picked
+                // on the panel (its opening gives the panel the input).
+                if (chType !== OkiroEnums.InputSourceAnalog && channelInComboBox.isChannelOk) {
+                    currentSensor.inputDataSource = chType
+                    currentSensor.inputSourceIndex = inIndex
+                    DevSettings.dash.setSensorHasChanges(currentSensor.sensorID)
+                    if (chType === OkiroEnums.InputSourceCustomCan) {
+                        var can = sensorsInputsConfigDialog.customCanSettings
+                        can.canAnalogInputs[canSlotIdFromSensorId(sensId)].canInMessageIndex = inIndex
+                        can.hasChanges = true
                     }
-                } else {
-                    adcInputSettingsPopUp.inputIndex = inIndex
                 }
                 if (channelInComboBox.isChannelOk
                         && (chType === OkiroEnums.InputSourceAnalog || chType === OkiroEnums.InputSourceCustomCan))

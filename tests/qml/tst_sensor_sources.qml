@@ -777,6 +777,40 @@ HarnessWindow {
             tryCompare(row(OkiroEnums.OilTemp_index), "opacity", 1)
         }
 
+        // Rows the list makes while the panel is open (the list scrolled with
+        // the wheel beside it) leave the panel's input alone: the preset goes
+        // with the input the user chose.
+        function test_rowsMadeWhileThePanelIsOpenKeepItsInput() {
+            // Named user sensors join the list: more rows than the view makes
+            // ahead of the first ones.
+            for (var user = 0; user < DevSettings.dash.customSensors.length; ++user)
+                nameUserSensor(100 + user, "Датчик " + (user + 1), OkiroEnums.Liquid_pressure_analog)
+            var far = sensor(OkiroEnums.TransOilTemp_index)
+            far.inputDataSource = OkiroEnums.InputSourceAnalog
+            far.inputSourceIndex = 6
+            openPage()
+            var id = 100
+            choose(sourceBox(id), "Аналоговый датчик")
+            chooseInput(id, 2)
+            var popUp = waitPanel("adcInputSettingsPopUp", true)
+            var farIndex = listedIds().indexOf(OkiroEnums.TransOilTemp_index)
+            verify(list().itemAtIndex(farIndex) === null, "the row is made before the panel opens")
+            var shade = findChild(popUp, "outsideArea")
+            for (var turn = 0; turn < 100 && list().itemAtIndex(farIndex) === null; ++turn) {
+                mouseWheel(shade, shade.width / 2, shade.height / 2, 0, -120)
+                wait(20)
+            }
+            verify(list().itemAtIndex(farIndex) !== null, "the list was not scrolled to the row")
+            compare(findChild(list().itemAtIndex(farIndex), "channelInComboBox").currentIndex, 6)
+            var calibrations = findChild(page, "listOfAnalogInputs")
+            tryVerify(function () { return calibrations.itemAtIndex(1) !== null })
+            mouseClick(calibrations.itemAtIndex(1))
+            waitPanel("adcInputSettingsPopUp", false)
+            compare(sensor(id).inputDataSource, OkiroEnums.InputSourceAnalog)
+            compare(sensor(id).inputSourceIndex, 2)
+            compare(far.inputSourceIndex, 6)
+        }
+
         // A preset picked on the page, applied, exported and sent back lands in
         // the sensor's record of the image.
         function test_presetLandsInTheSensorsRecord() {
