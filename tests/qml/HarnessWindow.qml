@@ -392,10 +392,24 @@ Rectangle {
 
     // Picks row `index` of a combo box of ours as a user does, through
     // `testCase`: opens its list, brings the row into view, clicks it and
-    // waits until the list has closed. The list is sized and placed after it
-    // opens, which may move the row out of sight again: it is brought back
-    // until it stays wholly inside the list.
-    function chooseInCombo(testCase, combo, index) {
+    // waits until the list has closed. The box is clicked once it stands
+    // still inside the window (a row above it may still be growing), which
+    // `reveal`, when given, brings it back into view for. The list is sized
+    // and placed after it opens, which may move the row out of sight again:
+    // it is brought back until it stays wholly inside the list.
+    function chooseInCombo(testCase, combo, index, reveal) {
+        var window = combo.Window.contentItem
+        var last = ""
+        testCase.tryVerify(function () {
+            if (reveal)
+                reveal()
+            var corner = combo.mapToItem(null, 0, 0)
+            var place = [corner.x, corner.y, combo.width, combo.height].join()
+            var still = place === last
+            last = place
+            return still && corner.x >= 0 && corner.y >= 0 && corner.x + combo.width <= window.width
+                    && corner.y + combo.height <= window.height
+        }, 15000, "the box never stood still inside the window")
         testCase.mouseClick(combo)
         // A list is made when it first opens, which takes longer on a busy
         // machine.

@@ -137,11 +137,14 @@ TestCase {
         return result
     }
 
-    // Picks the entry with `text` in a combo box as a user does.
+    // Picks the entry with `text` in a combo box as a user does; a box of a
+    // sensor's row is picked with its row in view.
     function pick(box, text) {
         var index = texts(box).indexOf(text)
         verify(index >= 0, "no entry " + text + " in " + JSON.stringify(texts(box)))
-        oKiro.chooseInCombo(sensorSourcesCase, box, index)
+        var sensId = box.parent.sensId
+        oKiro.chooseInCombo(sensorSourcesCase, box, index,
+                            sensId === undefined ? null : function () { row(sensId) })
     }
 
     // Picks an entry in a sensor row's combo box; the row settles at its new
