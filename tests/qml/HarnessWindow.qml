@@ -477,9 +477,10 @@ Rectangle {
     }
 
     // Waits, through `testCase`, until the fake `device` has read nothing but
-    // keep-alives for `quietMs` (500 when omitted): the exchanges of a new
-    // connection take longer on a busy machine than any fixed wait. Gives up
-    // after 15 s; returns whether the link went quiet.
+    // keep-alives for `quietMs` (500 when omitted) and over ten looks at
+    // least: the exchanges of a new connection take longer on a busy machine
+    // than any fixed wait, and one long stall of the machine is no quiet.
+    // Gives up after 15 s; returns whether the link went quiet.
     function settleLink(testCase, device, quietMs) {
         var quiet = quietMs || 500
         var others = function () {
@@ -488,14 +489,17 @@ Rectangle {
         var seen = others()
         var quietSince = Date.now()
         var started = quietSince
-        while (Date.now() - quietSince < quiet) {
+        var looks = 0
+        while (Date.now() - quietSince < quiet || looks < 10) {
             if (Date.now() - started > 15000)
                 return false
             testCase.wait(50)
+            ++looks
             var now = others()
             if (now !== seen) {
                 seen = now
                 quietSince = Date.now()
+                looks = 0
             }
         }
         return true
