@@ -476,32 +476,37 @@ Rectangle {
         return device
     }
 
-    // Waits, through `testCase`, until the fake `device` has read nothing but
-    // keep-alives for `quietMs` (500 when omitted) and over ten looks at
-    // least: the exchanges of a new connection take longer on a busy machine
-    // than any fixed wait, and one long stall of the machine is no quiet.
-    // Gives up after 15 s; returns whether the link went quiet.
-    function settleLink(testCase, device, quietMs) {
-        var quiet = quietMs || 500
-        var others = function () {
-            return device.received.length - device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline)
-        }
-        var seen = others()
-        var quietSince = Date.now()
-        var started = quietSince
+    // Waits, through `testCase`, until what `read()` returns has not changed
+    // for `quietMs` and over ten looks at least (one long stall of a busy
+    // machine is no stillness). Gives up after `limitMs`; returns whether
+    // it stood still.
+    function waitUntilStill(testCase, read, quietMs, limitMs) {
+        var seen = read()
+        var since = Date.now()
+        var started = since
         var looks = 0
-        while (Date.now() - quietSince < quiet || looks < 10) {
-            if (Date.now() - started > 15000)
+        while (Date.now() - since < quietMs || looks < 10) {
+            if (Date.now() - started > limitMs)
                 return false
             testCase.wait(50)
             ++looks
-            var now = others()
+            var now = read()
             if (now !== seen) {
                 seen = now
-                quietSince = Date.now()
+                since = Date.now()
                 looks = 0
             }
         }
         return true
+    }
+
+    // Waits, through `testCase`, until the fake `device` has read nothing but
+    // keep-alives for `quietMs` (500 when omitted): the exchanges of a new
+    // connection take longer on a busy machine than any fixed wait. Gives up
+    // after 15 s; returns whether the link went quiet.
+    function settleLink(testCase, device, quietMs) {
+        return waitUntilStill(testCase, function () {
+            return device.received.length - device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline)
+        }, quietMs || 500, 15000)
     }
 }

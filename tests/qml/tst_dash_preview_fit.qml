@@ -130,25 +130,12 @@ HarnessWindow {
                 }
                 // The cells move to their places and count their values up:
                 // the figures are judged once all has been still for half a
-                // second, over ten looks at least (one long frame of a busy
-                // machine, before the animations start, is not stillness).
-                var still = function () {
+                // second.
+                oKiro.waitUntilStill(testCase, function () {
                     return JSON.stringify(cells().map(function (cell) {
                         return [cell.x, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
                     }))
-                }
-                var seen = still()
-                var since = Date.now()
-                var looks = 0
-                for (var started = since; (Date.now() - since < 500 || looks < 10) && Date.now() - started < 20000; ) {
-                    wait(50)
-                    ++looks
-                    if (still() !== seen) {
-                        seen = still()
-                        since = Date.now()
-                        looks = 0
-                    }
-                }
+                }, 500, 20000)
                 if (data.rpm)
                     compare(findChild(cells()[0], "valueLabel").text,
                             String(oKiroKernel.getSensor(OkiroEnums.EngineRpm_index).warningValueMax))
