@@ -105,7 +105,9 @@ HarnessWindow {
         // where a list still on its way keeps the busy indicator turning.
         function test_emptyListShowsAsEmpty() {
             connectDash([])
-            open()
+            // Looked at as the dialog is made: it asks the dash at once, and
+            // on a busy machine the answer may come before the fade-in ends.
+            dialog = oKiro.openDialog(testCase.dialogUrl)
             verify(part("remoteBusy").visible)
             compare(part("remoteEmptyNote").visible, false)
             tryVerify(function () { return part("remoteEmptyNote").visible }, 10000)

@@ -335,12 +335,14 @@ HarnessWindow {
             oKiroKernel.skinModeChanged(0)
             tryCompare(stack, "busy", false)
             oKiroKernel.skinModeChanged(acceleration)
-            tryCompare(stack, "busy", false)
+            // Read as the switch makes it: the run counts on while the
+            // switch's transition plays, which a busy machine may stretch.
             var again = stack.currentItem
             verify(again !== view)
             compare(again.objectName, "dashRimuRazgon")
             verify(again.currentSpeed < 100, "the run starts from 0: " + again.currentSpeed)
             verify(again.currentTime < 600)
+            tryCompare(stack, "busy", false)
             tryCompare(again, "currentSpeed", 170, 5000)
         }
 
