@@ -284,8 +284,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(b.kernel->sendQueue()->isAwaitingReply(), ReplyTimeoutMs);
 
         b.line(chunk);
-        QTest::qWait(QuietPeriodMs);
-        QCOMPARE(b.kernel->sendQueue()->isAwaitingReply(), !isLine);
+        if (isLine) {
+            QTRY_VERIFY_WITH_TIMEOUT(!b.kernel->sendQueue()->isAwaitingReply(), ReplyTimeoutMs);
+        } else {
+            QTest::qWait(QuietPeriodMs);
+            QVERIFY(b.kernel->sendQueue()->isAwaitingReply());
+        }
         QCOMPARE(b.kernel->oKiroStatus(), int(oKiroEnums::oKiroOnline));
         QVERIFY(b.infos.isEmpty());
     }

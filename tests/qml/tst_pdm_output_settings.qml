@@ -312,12 +312,14 @@ HarnessWindow {
 
         // Online with the module, output 29 named (the apply resets unnamed
         // outputs): PWM on, minimum 30, apply: one settings image crosses,
-        // holding both.
+        // holding both. The page is opened first: on a busy machine its
+        // first opening may hold the program long enough for the link's
+        // watchdog to drop a module that is already there.
         function test_applyOnline() {
             var out = store(oKiro.pwmOutput, { outputName: "Вентилятор", bits: [0], minDuty: 10 })
             kernel.applyNewPdmSettings()
-            device = oKiro.connectDevice(testCase, "pdm")
             open(oKiro.pwmOutput)
+            device = oKiro.connectDevice(testCase, "pdm")
             compare(page.dialogTitle.text, "Настройка выхода #29 Вентилятор")
             press("pwmModeCheckBox")
             for (var i = 0; i < 4; ++i)
@@ -329,7 +331,7 @@ HarnessWindow {
             compare(DevSettings.pdm.hasChanges, false)
             compare(part("applyButtonRight").visible, false)
             tryVerify(function () {
-                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) > 0
             }, 10000)
             verify(oKiro.settleLink(testCase, device))
             compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings), 1)
