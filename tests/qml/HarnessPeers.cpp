@@ -311,7 +311,8 @@ bool PeerHost::redial(QObject *kernel)
 
 void PeerHost::stopAll()
 {
-    for (const QPointer<QObject> &peer : std::as_const(m_peers)) {
+    for (auto it = m_peers.crbegin(); it != m_peers.crend(); ++it) {
+        const QPointer<QObject> &peer = *it;
         if (auto *device = qobject_cast<DevicePeer *>(peer))
             device->stop();
         else if (auto *http = qobject_cast<HttpPeerHandle *>(peer))

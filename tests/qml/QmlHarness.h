@@ -118,7 +118,9 @@ public:
     // Drops the kernel's link and makes its next connection attempt now,
     // to whatever the address overrides name.
     Q_INVOKABLE bool redial(QObject *kernel);
-    void stopPeers();
+    // Stops every peer started so far, the last first, so that the address
+    // overrides unwind to what they were before the first.
+    Q_INVOKABLE void stopPeers();
 
     // Called from the engine's threads.
     void recordRequest(const QString &operation, const QUrl &url);

@@ -549,7 +549,9 @@ RealWindowCase {
         AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
         openWindow()
         var pdm = startDevice("pdm")
+        verify(pdm.takeImageOf(kernel))
         tryCompare(kernel, "oKiroStatus", 1, 10000)
+        settleConnection(pdm)
         var timer = findChild(win, "pdmStartRealtimeTimer")
         clickItem(menu.currentState)
         var view = openedOne("pdmRealtimeDataDialog")
@@ -563,12 +565,12 @@ RealWindowCase {
         compare(timer.errors, 0)
 
         clickItem(findChild(view, "backButton"))
-        tryVerify(function () { return openedNamed("pdmRealtimeDataDialog").length === 0 }, 5000)
+        tryVerify(function () { return openedNamed("pdmRealtimeDataDialog").length === 0 }, 10000)
         compare(timer.running, false)
         compare(kernel.isPdmRealtimeModeOn, false)
         tryVerify(function () {
             return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0) === 1
-        }, 5000)
+        }, 10000)
         pdm.stop()
     }
 
@@ -674,12 +676,22 @@ RealWindowCase {
         AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
         openWindow()
         var pdm = startDevice("pdm")
+        verify(pdm.takeImageOf(kernel))
         tryCompare(kernel, "oKiroStatus", 1, 10000)
+        settleConnection(pdm)
         var timer = findChild(win, "pdmStartRealtimeTimer")
         compare(timer.interval, 1000)
         compare(timer.repeat, true)
         var sent = function () {
             return pdm.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 1)
+        }
+        // The fake module sends no live data, so nothing answers these
+        // requests. The window's keep-alive follows a second without writes;
+        // ticks driven faster than that leave it no gap, and on a busy
+        // machine they outlast the link's 6 s watchdog: the test keeps the
+        // link up itself.
+        var keepAlive = function () {
+            kernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline, 1)
         }
 
         timer.triggered()
@@ -692,6 +704,7 @@ RealWindowCase {
             tryVerify(function () { return sent() === tick - 1 }, 5000, "request of tick " + tick)
             compare(timer.errors, tick)
             compare(timer.interval, tick > 10 ? 6000 : 1500, "interval after tick " + tick)
+            keepAlive()
         }
 
         // Starting and stopping reset the count, not the interval.

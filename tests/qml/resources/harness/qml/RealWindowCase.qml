@@ -17,7 +17,9 @@ TestCase {
     property var loader: null
     property var menu: null
 
-    // Closes the window of the test; call from cleanup().
+    // Closes the window of the test and stops the peers the test started
+    // (a device left running, by a test that failed half-way, would be
+    // dialled by the next test's window); call from cleanup().
     function closeWindow() {
         if (win) {
             win.destroy()
@@ -26,6 +28,7 @@ TestCase {
             loader = null
             menu = null
         }
+        harness.stopPeers()
         // Objects destroyed above go when the event loop next deletes.
         wait(0)
     }
@@ -84,6 +87,17 @@ TestCase {
         var device = harness.startDevice(role, kernel)
         verify(device !== null)
         return device
+    }
+
+    // Waits until the fake `device` has been asked the connection's settings
+    // check and the busy display of the connection's exchanges has gone: it
+    // takes every click, and on a busy machine it is still up well after the
+    // status turns online. A device given the kernel's image (takeImageOf)
+    // then raises no sync dialog either.
+    function settleConnection(device) {
+        var check = device.role === "Pdm" ? OkiroEnums.CheckPdmSettingsSync : OkiroEnums.CheckSettingsSync
+        tryVerify(function () { return device.receivedCount(OkiroEnums.CommandMessage, check) > 0 }, 10000)
+        tryCompare(win, "isBusyOnScreen", false, 10000)
     }
 
     function clickItem(item) {
