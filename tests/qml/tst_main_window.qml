@@ -548,10 +548,7 @@ RealWindowCase {
     function test_liveView() {
         AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
         openWindow()
-        var pdm = startDevice("pdm")
-        verify(pdm.takeImageOf(kernel))
-        tryCompare(kernel, "oKiroStatus", 1, 10000)
-        settleConnection(pdm)
+        var pdm = connectDevice("pdm")
         var timer = findChild(win, "pdmStartRealtimeTimer")
         clickItem(menu.currentState)
         var view = openedOne("pdmRealtimeDataDialog")
@@ -675,10 +672,7 @@ RealWindowCase {
     function test_liveDataWatchdog() {
         AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
         openWindow()
-        var pdm = startDevice("pdm")
-        verify(pdm.takeImageOf(kernel))
-        tryCompare(kernel, "oKiroStatus", 1, 10000)
-        settleConnection(pdm)
+        var pdm = connectDevice("pdm")
         var timer = findChild(win, "pdmStartRealtimeTimer")
         compare(timer.interval, 1000)
         compare(timer.repeat, true)

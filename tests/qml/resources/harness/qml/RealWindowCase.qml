@@ -89,15 +89,20 @@ TestCase {
         return device
     }
 
-    // Waits until the fake `device` has been asked the connection's settings
-    // check and the busy display of the connection's exchanges has gone: it
-    // takes every click, and on a busy machine it is still up well after the
-    // status turns online. A device given the kernel's image (takeImageOf)
-    // then raises no sync dialog either.
-    function settleConnection(device) {
-        var check = device.role === "Pdm" ? OkiroEnums.CheckPdmSettingsSync : OkiroEnums.CheckSettingsSync
+    // A fake device of `role` ("dash" or "pdm") holding the window kernel's
+    // own image, so that the connection raises no sync dialog, once the
+    // kernel is online, the device has been asked the settings check and the
+    // busy display of the connection's exchanges has gone: it takes every
+    // click, and on a busy machine it is still up well after the status
+    // turns online.
+    function connectDevice(role) {
+        var device = startDevice(role)
+        verify(device.takeImageOf(kernel))
+        tryCompare(kernel, "oKiroStatus", 1, 10000)
+        var check = role === "pdm" ? OkiroEnums.CheckPdmSettingsSync : OkiroEnums.CheckSettingsSync
         tryVerify(function () { return device.receivedCount(OkiroEnums.CommandMessage, check) > 0 }, 10000)
         tryCompare(win, "isBusyOnScreen", false, 10000)
+        return device
     }
 
     function clickItem(item) {
