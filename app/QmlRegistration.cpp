@@ -7,6 +7,7 @@
 #include "ExtraSettings.h"
 #include "HttpRawPost.h"
 #include "IncomingFileSource.h"
+#include "KeyboardFence.h"
 #include "Logic.h"
 #include "LogicFunctions.h"
 #include "OkiroEnums.h"
@@ -134,6 +135,8 @@ void registerQmlTypes()
 
     qmlRegisterType<oKiro>(kModule, 1, 0, "OkiroKernel");
     qmlRegisterType<oKiroEnums>(kModule, 1, 0, "OkiroEnums");
+    // The main window's keeper of the keyboard (KeyboardFocusMark holds it).
+    qmlRegisterType<KeyboardFence>(kModule, 1, 0, "KeyboardFence");
     qmlRegisterType<HttpRawPost>(kNetModule, 1, 0, "HttpRawPost");
     qmlRegisterType<RawHttpReply>(kNetModule, 1, 0, "RawHttpReply");
 

@@ -20,6 +20,9 @@ StackView {
     anchors.fill: parent
     focus: true
     Keys.priority: Keys.BeforeItem
+    // The pages hold the keyboard; the stack holds it between them
+    // (KeyboardFence).
+    readonly property bool holdsKeyboard: true
 
     readonly property string mainSettings: "qrc:/OKIRO/qml/dialogs/BasicSettingsDialog.qml"
     readonly property string listOfSensorsByInputSource: "qrc:/OKIRO/qml/dialogs/SensorsByInputType.qml"

@@ -542,6 +542,10 @@ Window {
         id: popUpMessage
     }
 
+    KeyboardFocusMark {
+        window: oKiro
+    }
+
     Timer {
         id: timerDisableAllWarnings
         objectName: "timerDisableAllWarnings"

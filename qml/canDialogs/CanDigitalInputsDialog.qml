@@ -198,14 +198,11 @@ CanInputsPage {
                                     }
                                 }
 
-                                // Never takes the focus: a mask being typed
-                                // keeps it.
                                 MyComboBox {
                                     id: setupModeCombo
                                     objectName: "setupModeCombo"
                                     width: popUpItem.controlWidth
                                     height: popUpItem.controlHeight
-                                    focusPolicy: Qt.NoFocus
                                     model: ListModel {
                                         ListElement { text: "по номеру бита" }
                                         ListElement { text: "по маске" }

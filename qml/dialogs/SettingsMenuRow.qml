@@ -222,6 +222,20 @@ Rectangle {
         enabled: itemCombo.visible
     }
 
+    // The arrow of a row with a combo box (the ECU row, once an ECU is
+    // chosen) opens the row's page, as the row's caption does: the combo's
+    // guard ends short of it.
+    MouseArea {
+        id: arrowArea
+        objectName: "arrowArea"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: comboGuard.right
+        anchors.right: parent.right
+        enabled: listBtn.hasCombo && listIcon.visible && listIcon.scale > 0
+        onClicked: listBtn.menu.rowClicked(listBtn)
+    }
+
     ListIconWrapper {
         id: rowIcon
         objectName: "rowIcon"

@@ -28,4 +28,7 @@ Item {
     readonly property string accentColor: "#2385b2"
     readonly property string onlineColor: "#3fbf5f"
     readonly property string offlineColor: "#d04040"
+    // The frame around the control the keyboard is on: seen on the dark
+    // menus and on the light pages alike.
+    readonly property string keyboardFocusColor: "#ff9800"
 }

@@ -43,6 +43,9 @@ Item {
     // frame does not show (rows out of view, a panel that slides in later)
     // from here on, in the background, so that it opens at once.
     property bool firstFrameShown: false
+    // While shown the frame holds the keyboard: Tab stays among its own
+    // controls and no key reaches what lies beneath (KeyboardFence).
+    readonly property bool holdsKeyboard: true
 
     property alias header: header
     property alias extraButtonRight: extraButtonRight

@@ -15,6 +15,8 @@ Item {
     visible: opacity !== 0
     opacity: 1
     focus: true
+    // While shown the dialog holds the keyboard (KeyboardFence).
+    readonly property bool holdsKeyboard: true
 
     // Once the fade runs, later calls change nothing: one destruction. The
     // focus goes back at once to where it was, or to the overlay beneath.

@@ -317,10 +317,21 @@ Popup {
     }
 
     contentItem: Item {
-        // Return and Enter on a focused button follow the same rule.
+        // Return and Enter press the button the keyboard is on, as Space
+        // does: the user sees which one. Elsewhere they follow the rule
+        // above.
         Keys.onPressed: function (event) {
-            if (popup.isEnterKey(event))
-                popup.tryAcceptByEnter(event)
+            if (!popup.isEnterKey(event))
+                return
+            if (okBtn.activeFocus || cancelBtn.activeFocus) {
+                event.accepted = true
+                if (okBtn.activeFocus && okBtn.enabled)
+                    popup.acceptClicked()
+                else if (cancelBtn.activeFocus)
+                    cancelBtn.clicked()
+                return
+            }
+            popup.tryAcceptByEnter(event)
         }
 
         Item {

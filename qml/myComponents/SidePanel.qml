@@ -12,6 +12,10 @@ Rectangle {
     property bool isActive: false
     property real areaWidth: 0
 
+    // While open the panel holds the keyboard: Tab stays in it, as the
+    // shade beside it takes the clicks (KeyboardFence).
+    readonly property bool holdsKeyboard: isActive
+
     // A click on the area left of the open panel.
     signal outsideClicked()
 

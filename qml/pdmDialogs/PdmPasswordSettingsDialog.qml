@@ -36,6 +36,15 @@ BasicDialog {
     // The frame has closed the dialog already.
     saveButton.onClicked: oKiroKernel.setPdmPasswordSettings(passwordField.text, isSetPassword)
 
+    // Return and Enter, in a field or anywhere in the dialog, are OK once OK
+    // takes the password.
+    function pressOk() {
+        if (saveButton.visible && saveButton.enabled)
+            saveButton.clicked()
+    }
+    Keys.onReturnPressed: pressOk()
+    Keys.onEnterPressed: pressOk()
+
     // Latin letters, digits and the underscore, over the whole text.
     RegularExpressionValidator {
         id: passValidator

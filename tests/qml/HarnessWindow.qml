@@ -75,6 +75,10 @@ Rectangle {
     readonly property alias popUpMessage: harnessPopUp
     PopUpMessage { id: harnessPopUp }
 
+    // The window's keeper of the keyboard, as the program's window has it.
+    readonly property alias keyboardFence: harnessKeyboard.fence
+    KeyboardFocusMark { id: harnessKeyboard; window: harnessWindow.Window.window }
+
     // What the dash-screen preview reaches on the window by name.
     // The window's scale of the skin area (main screen loader width / 1280);
     // tests set it to the width of the skin area they build, divided by 1280.

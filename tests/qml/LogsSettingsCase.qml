@@ -153,7 +153,8 @@ TestCase {
     }
 
     // Clicks "Сохранить" and answers the confirmation with its button
-    // `buttonName` ("okBtn", "cancelBtn"), or with Escape for "escape".
+    // `buttonName` ("okBtn", "cancelBtn"), with Escape for "escape", or with
+    // the keys of a list (Tab to a button, then Space or Return).
     function save(buttonName) {
         mouseClick(part("saveButton"))
         var shown = window.lastDialog
@@ -161,6 +162,9 @@ TestCase {
         tryCompare(shown, "opened", true)
         if (buttonName === "escape") {
             keyClick(Qt.Key_Escape)
+        } else if (Array.isArray(buttonName)) {
+            // Keys, as a user who opened it with the mouse goes on.
+            buttonName.forEach(function (key) { keyClick(key) })
         } else {
             var button = findChild(shown.contentItem, buttonName) || findChild(shown.background, buttonName)
             verify(button !== null, buttonName)
@@ -171,8 +175,8 @@ TestCase {
         return shown
     }
     // "Сохранить" and "Ок": the dialog saves and goes.
-    function saveAndClose() {
-        save("okBtn")
+    function saveAndClose(answer) {
+        save(answer || "okBtn")
         waitGone()
     }
 

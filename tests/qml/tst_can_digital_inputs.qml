@@ -451,7 +451,6 @@ HarnessWindow {
             compare(input.dataMask, 0xA0)
 
             can.choose(popUp("setupModeCombo"), "по номеру бита")
-            verify(!popUp("setupModeCombo").activeFocus)
             compare([input.isSetupByMask, input.dataMask], [false, 1])
             compare(popUp("bitOffsetSpinBox").value, 0)
             compare(field.intValue, 1)
@@ -461,6 +460,26 @@ HarnessWindow {
             can.choose(popUp("setupModeCombo"), "по маске")
             compare([input.isSetupByMask, input.dataMask], [true, 1])
             compare(field.text, "0x1")
+        }
+
+        // The mode's list opened by a click goes on by keys: Down moves to
+        // "по маске" and Return takes it.
+        function test_modeListByKeysAfterAClick() {
+            var dev = dash
+            enableMessage(dev, 3, {})
+            var input = setInput(dev, 0, {})
+            open(dev)
+            openPanel(0)
+            var combo = popUp("setupModeCombo")
+            can.settle(combo)
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(combo.popup, "visible", false)
+            compare(combo.currentIndex, 1)
+            compare([input.isSetupByMask, input.dataMask], [true, 1])
+            verify(popUp("hexMaskField").visible)
         }
 
         // A new settings image while the panel is open rebuilds the rows

@@ -117,6 +117,10 @@ HarnessWindow {
             return [
                 { tag: "online, nothing changed", online: true, change: false },
                 { tag: "online, one more file", online: true, change: true },
+                { tag: "online, one more file, OK by Tab and Space", online: true, change: true,
+                  answer: [Qt.Key_Tab, Qt.Key_Space] },
+                { tag: "online, one more file, OK by Tab and Return", online: true, change: true,
+                  answer: [Qt.Key_Tab, Qt.Key_Return] },
                 { tag: "offline, one more file", online: false, change: true }
             ]
         }
@@ -135,7 +139,7 @@ HarnessWindow {
             flagSpy.target = DevSettings.dash
             flagSpy.clear()
             configSpy.clear()
-            saveAndClose()
+            saveAndClose(data.answer)
 
             // The flag went up and was cleared by the apply.
             compare(flagSpy.count, 2)
@@ -164,7 +168,8 @@ HarnessWindow {
         function test_confirmationNotSavedStaysOpen_data() {
             return [
                 { tag: "Отмена", answer: "cancelBtn" },
-                { tag: "Escape", answer: "escape" }
+                { tag: "Escape", answer: "escape" },
+                { tag: "Отмена by Tab and Space", answer: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Space] }
             ]
         }
         function test_confirmationNotSavedStaysOpen(data) {

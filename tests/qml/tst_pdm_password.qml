@@ -250,8 +250,15 @@ HarnessWindow {
 
         // Online the password's digest goes into the image, and the image
         // to the module with the digest in the header's password area; the
-        // menu's row tells at once.
-        function test_setOnline() {
+        // menu's row tells at once. Return and Enter in the field are OK.
+        function test_setOnline_data() {
+            return [
+                { tag: "OK" },
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "keypad Enter", key: Qt.Key_Enter }
+            ]
+        }
+        function test_setOnline(data) {
             device = oKiro.connectDevice(testCase, "pdm")
             var menu = openMenu()
             mouseClick(passwordRow(menu))
@@ -259,7 +266,10 @@ HarnessWindow {
             tryCompare(dialog, "opacity", 1)
             type(dialog.passwordField, "abc_123")
             type(dialog.passwordRepeatField, "abc_123")
-            mouseClick(dialog.saveButton)
+            if (data.key)
+                keyClick(data.key)
+            else
+                mouseClick(dialog.saveButton)
             compare(passwordRow(menu).itemTitle.text, "Парольная защита настроек уже установлена")
             tryVerify(function () { return dialogs().length === 0 }, 5000)
             compare(infoSpy.count, 0)
@@ -288,6 +298,23 @@ HarnessWindow {
             compare(syncSpy.count, 1)
             compare(syncSpy.signalArguments[0][0], true)
             compare(dialogs().length, 0)
+        }
+
+        // Return while OK refuses (the two fields differ) leaves the dialog
+        // open and gives nothing.
+        function test_returnWhileOkRefused() {
+            device = oKiro.connectDevice(testCase, "pdm")
+            var dialog = openDialog(true)
+            type(dialog.passwordField, "abc_123")
+            type(dialog.passwordRepeatField, "abc_124")
+            compare(dialog.saveButton.enabled, false)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Enter)
+            verify(oKiro.settleLink(testCase, device))
+            compare(dialogs().length, 1)
+            compare(dialog.opacity, 1)
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings), 0)
+            compare(DevSettings.pdm.other.isPasswordProtectionSet, false)
         }
 
         // ---- pictures ----

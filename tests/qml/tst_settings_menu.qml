@@ -326,6 +326,8 @@ HarnessWindow {
             return [
                 { tag: "no ecu", idd: S.Settings_Ecu, on: false, page: "" },
                 { tag: "ecu chosen", idd: S.Settings_Ecu, on: true, page: "listOfSensorsByInputSource" },
+                { tag: "ecu chosen, its arrow", idd: S.Settings_Ecu, on: true, onArrow: true,
+                  page: "listOfSensorsByInputSource" },
                 { tag: "gps module off", idd: S.Settings_ModuleGPS, on: false, page: "" },
                 { tag: "gps module on", idd: S.Settings_ModuleGPS, on: true, page: "gpsModuleSettings" }
             ]
@@ -348,7 +350,10 @@ HarnessWindow {
                 compare(row.itemCheckBox.checked, data.on)
             else
                 compare(row.itemCombo.currentIndex, data.on ? 3 : 0)
-            mouseClick(row.rowMouseArea, 10, row.height / 2)
+            if (data.onArrow)
+                mouseClick(row.listIcon)
+            else
+                mouseClick(row.rowMouseArea, 10, row.height / 2)
             tryCompare(keeper.stack, "busy", false)
             if (data.page === "") {
                 compare(keeper.stack.depth, 1)

@@ -195,21 +195,34 @@ HarnessWindow {
             }
         }
 
-        // The buttons pass the keys on to the same rule.
-        function test_returnWithAButtonFocused_data() {
-            return [
-                { tag: "text, Cancel focused", props: { isTextInput: true, isCancelBtnVisible: true,
-                                                        dialogText: "log" }, button: "cancelBtn", accepts: true },
-                { tag: "question, OK focused", props: { isCancelBtnVisible: true }, button: "okBtn",
-                  accepts: false }
+        // Return and Enter press the button the keyboard is on, as Space
+        // does, whatever opened the pop-up.
+        function test_keysOnAFocusedButton_data() {
+            var rows = []
+            var kinds = [
+                { kind: "text", props: { isTextInput: true, isCancelBtnVisible: true, dialogText: "log" } },
+                { kind: "question", props: { isCancelBtnVisible: true, dialogText: "Удалить?" } }
             ]
+            kinds.forEach(function (kind) {
+                [["Return", Qt.Key_Return], ["keypad Enter", Qt.Key_Enter], ["Space", Qt.Key_Space]].forEach(function (key) {
+                    rows.push({ tag: kind.kind + ", Cancel, " + key[0], props: kind.props, tabs: 2, key: key[1],
+                                accepts: 0, cancels: 1 })
+                    rows.push({ tag: kind.kind + ", OK, " + key[0], props: kind.props, tabs: 1, key: key[1],
+                                accepts: 1, cancels: 0 })
+                })
+            })
+            return rows
         }
-        function test_returnWithAButtonFocused(data) {
+        function test_keysOnAFocusedButton(data) {
             var dialog = openDialog(data.props)
-            part(dialog, data.button).forceActiveFocus()
-            keyClick(Qt.Key_Return)
-            compare(acceptedCount, data.accepts ? 1 : 0)
-            compare(canceledCount, 0)
+            // Tab walks from the entry, or the pop-up itself, to OK, then Cancel.
+            for (var i = 0; i < data.tabs; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(part(dialog, data.tabs === 1 ? "okBtn" : "cancelBtn").activeFocus)
+            keyClick(data.key)
+            compare(acceptedCount, data.accepts)
+            compare(canceledCount, data.cancels)
+            tryVerify(function () { return gone(dialog) })
         }
 
         function test_blankTextKeepsOkDisabled() {

@@ -1,0 +1,321 @@
+#include "KeyboardFence.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Qt Quick Controls' pop-ups (the message pop-up, the hints, a combo box's
+// list) put their content into an item of this class on the window's
+// overlay layer, away from the item that declared them.
+bool isPopupItem(const QQuickItem *item)
+{
+    return item->inherits("QQuickPopupItem");
+}
+
+// The pop-up a pop-up item shows. Its QObject parent, where Qt keeps it;
+// null when that ever changes, in which case no pop-up counts as modal.
+const QObject *popupOf(const QQuickItem *popupItem)
+{
+    const QObject *parent = popupItem->parent();
+    return parent && parent->metaObject()->indexOfProperty("modal") >= 0 ? parent : nullptr;
+}
+
+bool isModalPopupItem(const QQuickItem *item)
+{
+    if (!isPopupItem(item))
+        return false;
+    const QObject *popup = popupOf(item);
+    return popup && popup->property("modal").toBool();
+}
+
+bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (const QQuickItem *it = item; it; it = it->parentItem()) {
+        if (it == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The shown pop-up item `item` lies in, or null.
+const QQuickItem *enclosingPopupItem(const QQuickItem *item)
+{
+    for (const QQuickItem *it = item; it; it = it->parentItem()) {
+        if (isPopupItem(it))
+            return it;
+    }
+    return nullptr;
+}
+
+bool isShown(const QQuickItem *item)
+{
+    return item->isVisible() && item->isEnabled() && item->opacity() > 0;
+}
+
+bool holdsKeyboard(const QQuickItem *item)
+{
+    // The property is looked up by name: owners are QML documents that
+    // declare it, and most items have no such property at all.
+    if (item->metaObject()->indexOfProperty("holdsKeyboard") < 0)
+        return false;
+    return item->property("holdsKeyboard").toBool();
+}
+
+// The children in the order they are drawn: by z, then as declared. The
+// delegates of a list or grid view are made in no particular order as the
+// view scrolls; they are visited by where they stand, which is their order.
+QList<QQuickItem *> drawnOrder(const QQuickItem *item)
+{
+    QList<QQuickItem *> children = item->childItems();
+    const QQuickItem *view = item->parentItem();
+    if (view && view->inherits("QQuickItemView")) {
+        std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) {
+            if (a->y() != b->y())
+                return a->y() < b->y();
+            return a->x() < b->x();
+        });
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    return children;
+}
+
+bool isTabStop(const QQuickItem *item)
+{
+    return item->activeFocusOnTab() && item->width() > 0 && item->height() > 0;
+}
+
+// Moves the flickable's content by `delta` along one axis, within its bounds.
+void scrollBy(QQuickItem *flickable, const char *position, const char *origin, const char *size,
+              const char *startMargin, const char *endMargin, qreal viewportSize, qreal delta)
+{
+    if (delta == 0)
+        return;
+    const qreal lowest = flickable->property(origin).toReal() - flickable->property(startMargin).toReal();
+    const qreal highest = std::max(lowest, flickable->property(origin).toReal() + flickable->property(size).toReal()
+                                               + flickable->property(endMargin).toReal() - viewportSize);
+    const qreal now = flickable->property(position).toReal();
+    const qreal wanted = std::clamp(now + delta, lowest, highest);
+    if (wanted != now)
+        flickable->setProperty(position, wanted);
+}
+
+// How far a span must move to lie inside [0, extent]: its start first when it
+// is longer than the view.
+qreal shiftIntoView(qreal start, qreal end, qreal extent)
+{
+    if (start < 0)
+        return start;
+    if (end > extent)
+        return std::min(end - extent, start);
+    return 0;
+}
+
+} // namespace
+
+KeyboardFence::KeyboardFence(QObject *parent) : QObject(parent) {}
+
+KeyboardFence::~KeyboardFence()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+void KeyboardFence::setWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
+    m_window = window;
+    setMarked(nullptr);
+    if (m_window) {
+        m_window->installEventFilter(this);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFence::onActiveFocusItemChanged);
+        connect(m_window, &QQuickWindow::afterAnimating, this, &KeyboardFence::updateMark);
+    }
+    emit windowChanged();
+}
+
+QQuickItem *KeyboardFence::keyboardOwner() const
+{
+    return m_window ? topOwnerIn(m_window->contentItem()) : nullptr;
+}
+
+// The topmost shown owner at or under `item`'s children: the deepest one, so
+// that a panel open inside a page holds the keyboard rather than the page.
+QQuickItem *KeyboardFence::topOwnerIn(QQuickItem *item) const
+{
+    const QList<QQuickItem *> children = drawnOrder(item);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QQuickItem *child = *it;
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        if (isPopupItem(child)) {
+            // A list that drops down holds no keyboard of its own.
+            if (isModalPopupItem(child))
+                return child;
+            continue;
+        }
+        if (QQuickItem *inner = topOwnerIn(child))
+            return inner;
+        if (holdsKeyboard(child))
+            return child;
+    }
+    return nullptr;
+}
+
+void KeyboardFence::collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus,
+                                 QVector<QQuickItem *> &stops, int &focusPosition) const
+{
+    if (item == focus)
+        focusPosition = stops.size();
+    if (item != owner && isTabStop(item))
+        stops.append(item);
+    const QList<QQuickItem *> children = drawnOrder(item);
+    for (QQuickItem *child : children) {
+        // A pop-up of the owner's is its own stop list; what is faded out
+        // or switched off is not seen.
+        if (isPopupItem(child) || !isShown(child))
+            continue;
+        collectStops(child, owner, focus, stops, focusPosition);
+    }
+}
+
+QList<QQuickItem *> KeyboardFence::tabStops(QQuickItem *owner) const
+{
+    if (!owner)
+        return {};
+    QVector<QQuickItem *> stops;
+    int focusPosition = -1;
+    collectStops(owner, owner, nullptr, stops, focusPosition);
+    return QList<QQuickItem *>(stops.cbegin(), stops.cend());
+}
+
+bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
+{
+    QQuickItem *focus = m_window->activeFocusItem();
+    QVector<QQuickItem *> stops;
+    int focusPosition = -1;
+    collectStops(owner, owner, focus, stops, focusPosition);
+    if (stops.isEmpty())
+        return false;
+    const int count = stops.size();
+
+    // The stop that holds the focus, itself or through an inner part (the
+    // text of a spin box).
+    int current = -1;
+    for (const QQuickItem *it = focus; it && it != owner && current < 0; it = it->parentItem())
+        current = stops.indexOf(const_cast<QQuickItem *>(it));
+
+    int next;
+    if (current >= 0)
+        next = forward ? (current + 1) % count : (current - 1 + count) % count;
+    else if (focusPosition >= 0)
+        next = forward ? focusPosition % count : (focusPosition - 1 + count) % count;
+    else
+        next = forward ? 0 : count - 1;
+
+    QQuickItem *target = stops.at(next);
+    target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    scrollIntoView(target);
+    setMarked(target);
+    return true;
+}
+
+// Every flickable the item lies in, innermost first, scrolls the least that
+// shows it whole (or its start, when it is larger than the view).
+void KeyboardFence::scrollIntoView(QQuickItem *item)
+{
+    for (QQuickItem *it = item->parentItem(); it; it = it->parentItem()) {
+        if (!it->inherits("QQuickFlickable"))
+            continue;
+        const QRectF rect = item->mapRectToItem(it, QRectF(0, 0, item->width(), item->height()));
+        QMetaObject::invokeMethod(it, "cancelFlick");
+        scrollBy(it, "contentY", "originY", "contentHeight", "topMargin", "bottomMargin", it->height(),
+                 shiftIntoView(rect.top(), rect.bottom(), it->height()));
+        scrollBy(it, "contentX", "originX", "contentWidth", "leftMargin", "rightMargin", it->width(),
+                 shiftIntoView(rect.left(), rect.right(), it->width()));
+    }
+}
+
+void KeyboardFence::setMarked(QQuickItem *item)
+{
+    if (m_marked == item)
+        return;
+    m_marked = item;
+    updateMark();
+    emit markChanged();
+}
+
+void KeyboardFence::updateMark()
+{
+    QRectF rect;
+    if (m_marked && m_marked->isVisible())
+        rect = m_marked->mapRectToScene(QRectF(0, 0, m_marked->width(), m_marked->height()));
+    if (rect == m_focusRect)
+        return;
+    m_focusRect = rect;
+    emit markChanged();
+}
+
+// The mark stays while the focus stays on the control or inside it.
+void KeyboardFence::onActiveFocusItemChanged()
+{
+    if (m_marked && !isWithin(m_window->activeFocusItem(), m_marked))
+        setMarked(nullptr);
+}
+
+bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        setMarked(nullptr);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        break;
+    default:
+        return false;
+    }
+
+    QQuickItem *owner = keyboardOwner();
+    if (!owner)
+        return false;
+    QQuickItem *focus = m_window->activeFocusItem();
+    const QQuickItem *popup = focus ? enclosingPopupItem(focus) : nullptr;
+    // A list dropped down from a control of the owner's keeps its keys.
+    if (popup && popup != owner && !isModalPopupItem(popup))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                     && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!focus || !isWithin(focus, owner)) {
+        owner->forceActiveFocus(Qt::OtherFocusReason);
+        if (!isWithin(m_window->activeFocusItem(), owner))
+            return true;
+        // Back and Escape go on to close the owner. Any other key is
+        // dropped: it would press whichever control of the owner's last had
+        // the focus, with no mark on it.
+        const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back;
+        if (!tab && !back)
+            return true;
+    }
+    if (!tab)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        moveFocus(owner, forward);
+    }
+    return true;
+}

@@ -1,0 +1,93 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// Lists follow the keyboard: a field that Tab reaches in a list of rows is
+// scrolled into view, so that what the user types lands where they look.
+HarnessWindow {
+    id: oKiro
+
+    TestCase {
+        id: testCase
+        name: "KeyboardLists"
+        when: windowShown
+
+        function cleanup() {
+            var stacks = oKiro.settingsStacks()
+            for (var i = 0; i < stacks.length; ++i)
+                stacks[i].destroy()
+            oKiro.mainMenuLeft.visible = false
+            oKiro.setUp(1280, 800, false)
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            wait(0)
+        }
+
+        function isFlickable(item) {
+            return item.contentY !== undefined && item.flicking !== undefined
+        }
+
+        // Every list the item lies in shows it whole (or its top, when it is
+        // taller than the list).
+        function shownInItsLists(item, page) {
+            for (var it = item.parent; it && it !== page; it = it.parent) {
+                if (!isFlickable(it))
+                    continue
+                var at = item.mapToItem(it, 0, 0)
+                var fits = item.height <= it.height
+                if (at.y < -0.5 || (fits && at.y + item.height > it.height + 0.5) || (!fits && at.y > 0.5))
+                    return "at " + at.y + " of a list " + it.height + " high (" + it.objectName + ")"
+            }
+            var inWindow = item.mapToItem(oKiro, 0, 0)
+            if (inWindow.y < -0.5 || inWindow.y + Math.min(item.height, oKiro.height) > oKiro.height + 0.5)
+                return "outside the window at " + inWindow.y
+            return ""
+        }
+
+        function test_focusedFieldIsScrolledIntoView_data() {
+            var dash = { parentDev: OkiroEnums.Device_oKiro7 }
+            var pdm = { parentDev: OkiroEnums.Device_oZor12 }
+            return [
+                { tag: "user gauges, 1280 × 800", page: "userCustomSensorDialog", w: 1280, h: 800 },
+                { tag: "user gauges, 800 × 600", page: "userCustomSensorDialog", w: 800, h: 600 },
+                { tag: "user analog sensors, 800 × 600", page: "customAnalogSensors", w: 800, h: 600 },
+                { tag: "user analog sensors, 1280 × 800", page: "customAnalogSensors", w: 1280, h: 800 },
+                { tag: "sensor data sources, 800 × 600", page: "allSensorsConfigDialog", w: 800, h: 600 },
+                { tag: "dash CAN digital inputs, 800 × 600", page: "canDigitalInputsDialog", props: dash, w: 800, h: 600 },
+                { tag: "module CAN analog inputs, 800 × 600", page: "canAnalogInputsDialog", props: pdm, w: 800, h: 600 },
+                { tag: "module outputs, 800 × 600", page: "pdmOutputsList", w: 800, h: 600 },
+                // These fit the window: every field is in view as they open.
+                { tag: "dash outputs, 800 × 600", page: "outputPortConfig", w: 800, h: 600, scrolls: false },
+                { tag: "dash CAN filters, 800 × 600", page: "canInputMessagesDialog", props: dash, w: 800, h: 600,
+                  scrolls: false },
+                { tag: "module CAN transmit, 960 × 600", page: "canOutputMessagesDialog", props: pdm, w: 960, h: 600,
+                  scrolls: false }
+            ]
+        }
+        function test_focusedFieldIsScrolledIntoView(data) {
+            oKiro.setUp(data.w, data.h, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var page = oKiro.openStackPage(testCase, data.page, data.props || {})
+            // Rows out of view come after the first frame.
+            tryCompare(page, "firstFrameShown", true)
+            wait(300)
+            var seen = []
+            var scrolled = false
+            for (var n = 1; n <= 200; ++n) {
+                keyClick(Qt.Key_Tab)
+                var focus = oKiro.Window.activeFocusItem
+                verify(focus !== null)
+                var wrong = shownInItsLists(focus, page)
+                compare(wrong, "", "Tab ×" + n + ": " + focus + " " + focus.objectName)
+                for (var it = focus.parent; it && it !== page; it = it.parent) {
+                    if (isFlickable(it) && it.contentY > it.originY + 1)
+                        scrolled = true
+                }
+                if (seen.indexOf(focus) >= 0)
+                    break
+                seen.push(focus)
+            }
+            if (data.scrolls !== false)
+                verify(scrolled, "the walk reached rows below the first screen")
+        }
+    }
+}
