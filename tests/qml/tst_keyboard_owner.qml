@@ -221,10 +221,8 @@ RealWindowCase {
         keysFromBeneath(top)
         compare(menuClicks, [], "no main-menu button was pressed")
         compare(sentSoFar(opened.device), [], "nothing was sent")
-        // From a control of the top's, or from beneath.
+        // From a control of the top's.
         keyClick(Qt.Key_Tab)
-        if (data.top === "brightness dialog")
-            menu.listButton.forceActiveFocus()
         keyClick(Qt.Key_Escape)
         tryVerify(top.gone, 5000, "Escape closes the top")
     }
