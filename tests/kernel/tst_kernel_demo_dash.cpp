@@ -299,6 +299,43 @@ private Q_SLOTS:
         QVERIFY2(head.contains("RPM") && head.contains("Speed"), head.constData());
     }
 
+    void answersTheCalibrations()
+    {
+        // Its own dash, as the calibrations are applied to it. The
+        // accelerometer's offsets come into the settings; the start line it
+        // measures is the one its logs cross.
+        DemoDashProcess dash;
+        const quint16 port = dash.start();
+        QVERIFY(port != 0);
+        DemoLink link;
+        QVERIFY(link.connect(port));
+        oKiro &kernel = *link.kernel;
+        GpsAccelerationMeasureSettings *gps
+            = kernel.currentOkiroSettings()->commonSettings()->gpsAccelerationMeasureSettings();
+
+        QSignalSpy calibrated(&kernel, &oKiro::accelerometerCalibrationDataRecieved);
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::AccelerometerCalibration, 0);
+        QVERIFY(calibrated.wait(kReplyWaitMs));
+        QCOMPARE(int(gps->accXCalibrationValue()), 37);
+        QCOMPARE(int(gps->accYCalibrationValue()), -12);
+
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::StartLineCalibration, 0);
+        QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kDownloadWaitMs));
+        QCOMPARE(messages.first().first().toString(), QStringLiteral("Настройки стартовой линии применены"));
+        QCOMPARE(messages.count(), 1); // a course was recognised
+
+        const QString path = link.download(0, QStringLiteral("calibrated"));
+        QVERIFY2(!path.isEmpty(), "the log was not downloaded");
+        QByteArray logData;
+        OlogData log;
+        QVERIFY(olog::readOlogFile(path, logData, log));
+        QVERIFY(log.startPointLat != 0);
+        QVERIFY(qAbs(log.startPointLat - gps->startPointLat()) < 1e-5f);
+        QVERIFY(qAbs(log.startPointLon - gps->startPointLon()) < 1e-5f);
+        QVERIFY(qAbs(log.startPointCourse - gps->startPointCourse()) < 0.01f);
+    }
+
     void aDashWithoutLogsListsNone()
     {
         // Its own dash, as deleting its logs cannot be undone.

@@ -171,5 +171,21 @@ HarnessWindow {
             compare(DevSettings.dash.hasChanges, false)
         }
 
+        // The fake dash answers by itself once told its values (negative
+        // ones too): they reach the settings, and the page says so once.
+        function test_fakeDashAnswers() {
+            connect("dash")
+            openPage()
+            showTab(1)
+            verify(oKiro.settleLink(testCase, device))
+            device.setAccelerometerCalibration(-200, 45, 300)
+            click("calibrateBtn")
+            tryVerify(function () { return opened(infoUrl).length === 1 }, 10000)
+            compare([gps().accXCalibrationValue, gps().accYCalibrationValue, gps().accZCalibrationValue], [-200, 45, 0])
+            compare(part("accCalibrationTimer").running, false)
+            compare(messages(), [])
+            var image = new DataView(harness.storedValue("allSettingsData"))
+            compare([image.getInt16(5880 + 680, true), image.getInt16(5880 + 682, true)], [-200, 45])
+        }
     }
 }
