@@ -2,6 +2,7 @@
 
 #include "BinaryFields.h"
 #include "CommonSettings.h"
+#include "DeviceCrc.h"
 #include "OkiroSettings.h"
 #include "PdmBoards.h"
 
@@ -31,7 +32,14 @@ constexpr int Module16Assignment = 576;
 constexpr int Fans = 356;
 constexpr int GearRatios = 304;
 constexpr int OilPressLevels = 592;
+constexpr int CheckWord = 976;
 } // namespace common
+
+// Custom analog sensor records: 32 of 304 bytes, the points in use at 33.
+constexpr int CustomAnalogRecordSize = 304;
+constexpr int CustomAnalogCount = 32;
+constexpr int CustomAnalogPointsInUse = 33;
+constexpr uint8_t LeastPointsInUse = 2;
 
 // Extra block (offsets inside the block).
 namespace extra {
@@ -41,6 +49,7 @@ constexpr int Lamps = 44;
 constexpr int LampRecordSize = 4;
 constexpr int CanInSlots = 428;
 constexpr int CanInSlotCount = 16;
+constexpr int CanInModelSlotCount = 8; // slots 8..15 are the dash's own
 constexpr int CanOut = 556;
 constexpr int CanOutCount = 8;
 constexpr int FrameMaskAndSpare = 4588;
@@ -70,10 +79,21 @@ constexpr int CanIn = 30464;
 constexpr int CanOut = 30528;
 constexpr int CanMessageCount = 8;
 constexpr int FrameMask = 34048;
+constexpr int CanAnalogInputs = 30464 + 1664;
+constexpr int CanAnalogInputSize = 48;
+constexpr int CanAnalogInputCount = 16;
+constexpr int CanAnalogMultiplier = 44;
+constexpr int CanAnalogDivider = 46;
 } // namespace pdm
 
 constexpr int CanOutRecordSize = 200;
 constexpr int CanInRecordSize = 8;
+// A CAN message that is not in use holds what the settings model writes for
+// one: frame size 8, a receive time-out of 2000 ms, a send rate of 100 ms.
+constexpr uint16_t CanInUnusedBits = 8u << 10; // frameSize 8, every flag 0
+constexpr uint16_t CanInUnusedTimeoutMs = 2000;
+constexpr uint8_t CanOutUnusedFlags = 8u << 2; // frameSize 8, every flag 0
+constexpr uint16_t CanOutUnusedRateMs = 100;
 constexpr int GearSensorSourceByte = 2040 + 60 * 19 + 29;
 constexpr uint8_t GearLampFirst = 32;
 constexpr uint8_t GearLampLast = 44;
@@ -117,7 +137,8 @@ void writeDashImage(char *dashImage, OkiroSettings &settings, int utcOffsetSecon
         const QSignalBlocker silent(settings.commonSettings());
         settings.commonSettings()->setCurrEcuProtocol(DefaultEcuProtocol);
     }
-    writeCustomAnalogSensor0(dashImage);
+    sealCommonRecord(dashImage);
+    writeCustomAnalogSensors(dashImage);
     writeExtraBlock(dashImage);
 
     settings.fillStandardSensors();
@@ -175,12 +196,23 @@ void writeCommonRecord(char *dashImage, int utcOffsetSeconds)
     bin::put<uint32_t>(record, 976, 0);
 }
 
-void writeCustomAnalogSensor0(char *dashImage)
+void sealCommonRecord(char *dashImage)
 {
+    char *record = dashImage + CommonRecordOffset;
+    bin::put<uint32_t>(record, common::CheckWord, deviceCrc32(record, common::CheckWord));
+}
+
+void writeCustomAnalogSensors(char *dashImage)
+{
+    // The blank ones count two points in use, as the model reads a count
+    // below two and writes it back.
+    for (int k = 1; k < CustomAnalogCount; ++k)
+        dashImage[CustomAnalogOffset + CustomAnalogRecordSize * k + CustomAnalogPointsInUse] = char(LeastPointsInUse);
+
     char *record = dashImage + CustomAnalogOffset;
     bin::copyToCharField(record, 32, QStringLiteral("Бак"));
     record[32] = 3; // TableResistance_CustomAnalogType
-    record[33] = 2; // points in use
+    record[CustomAnalogPointsInUse] = 2;
     bin::put<float>(record, 48, 0.0f);
     bin::put<float>(record, 52, 90.0f);
     bin::put<float>(record, 56, 100.0f);
@@ -194,15 +226,20 @@ void writeExtraBlock(char *dashImage)
     bin::put<uint32_t>(block, 0, ExtraBlockMarker);
     for (int i = 0; i < extra::CaptureCorrectionCount; ++i)
         bin::put<uint32_t>(block, extra::CaptureCorrections + 4 * i, 1000);
+    // The model keeps the first eight received messages and writes them as
+    // unused ones; the dash's own slots behind them keep its older defaults.
     for (int i = 0; i < extra::CanInSlotCount; ++i) {
         char *slot = block + extra::CanInSlots + CanInRecordSize * i;
+        const bool inModel = i < extra::CanInModelSlotCount;
         bin::put<uint32_t>(slot, 0, uint32_t(0x600 + i));
-        bin::put<uint16_t>(slot, 6, 1000);
+        bin::put<uint16_t>(slot, 4, inModel ? CanInUnusedBits : 0);
+        bin::put<uint16_t>(slot, 6, inModel ? CanInUnusedTimeoutMs : 1000);
     }
     for (int i = 0; i < extra::CanOutCount; ++i) {
         char *message = block + extra::CanOut + CanOutRecordSize * i;
         bin::put<uint32_t>(message, 0, uint32_t(0x650 + i));
-        bin::put<uint16_t>(message, 6, 100);
+        message[4] = char(CanOutUnusedFlags);
+        bin::put<uint16_t>(message, 6, CanOutUnusedRateMs);
     }
     std::memset(block + extra::FrameMaskAndSpare, 0xFF, extra::FrameMaskAndSpareSize);
     for (int offset : extra::Keypads)
@@ -277,12 +314,18 @@ void writePdmImage(char *pdmImage, uint32_t serial)
     for (int k = 0; k < pdm::CanMessageCount; ++k) {
         char *in = pdmImage + pdm::CanIn + CanInRecordSize * k;
         bin::put<uint32_t>(in, 0, uint32_t(0x500 + k));
-        bin::put<uint16_t>(in, 4, uint16_t(8u << 10)); // frameSize 8
-        bin::put<uint16_t>(in, 6, 2000);
+        bin::put<uint16_t>(in, 4, CanInUnusedBits);
+        bin::put<uint16_t>(in, 6, CanInUnusedTimeoutMs);
         char *out = pdmImage + pdm::CanOut + CanOutRecordSize * k;
         bin::put<uint32_t>(out, 0, uint32_t(0x550 + k));
-        out[4] = char(8u << 2); // frameSize 8
-        bin::put<uint16_t>(out, 6, 100);
+        out[4] = char(CanOutUnusedFlags);
+        bin::put<uint16_t>(out, 6, CanOutUnusedRateMs);
+    }
+    // Unused CAN analog inputs scale by 1 / 1, as the model writes them.
+    for (int k = 0; k < pdm::CanAnalogInputCount; ++k) {
+        char *input = pdmImage + pdm::CanAnalogInputs + pdm::CanAnalogInputSize * k;
+        bin::put<int16_t>(input, pdm::CanAnalogMultiplier, 1);
+        bin::put<int16_t>(input, pdm::CanAnalogDivider, 1);
     }
     std::memset(pdmImage + pdm::FrameMask, 0xFF, 8);
 }

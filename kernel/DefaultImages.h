@@ -32,11 +32,14 @@ constexpr uint32_t ExtraBlockMarker = 0x70809000;
 constexpr uint8_t DefaultEcuProtocol = 4; // CanLinkG4Plus
 
 // The whole factory dash image, as a reset makes it: zeros, skin 0, the
-// common record, custom analog sensor 0, the extra block, and both sensor
-// blocks from the standard sensor table and the blank custom sensors. The
-// sensors are built in `settings` (its ECU protocol set to the default
-// first, without a signal, as their enable bits follow it), which keeps
-// them; reloading the model from the image is the caller's.
+// common record with its check word, custom analog sensor 0 and the point
+// counts of the others, the extra block, and both sensor blocks from the
+// standard sensor table and the blank custom sensors. The sensors are built
+// in `settings` (its ECU protocol set to the default first, without a
+// signal, as their enable bits follow it), which keeps them; reloading the
+// model from the image is the caller's. Every byte is what the settings
+// model writes when it writes the loaded image back: an apply sends only
+// what the user changed.
 void writeDashImage(char *dashImage, OkiroSettings &settings, int utcOffsetSeconds);
 
 // Cells and mode settings of skin 0: bytes 0..14 of modes 0 to 4 of the
@@ -48,8 +51,13 @@ void writeSkins(char *dashImage);
 // 16 bits, as the dash reads it.
 void writeCommonRecord(char *dashImage, int utcOffsetSeconds);
 
-// Custom analog sensor 0: a resistance table named "Бак".
-void writeCustomAnalogSensor0(char *dashImage);
+// The common record's check word over its bytes 0..975 (skin 0 included),
+// as the model writes it with the record.
+void sealCommonRecord(char *dashImage);
+
+// Custom analog sensor 0, a resistance table named "Бак", and two points in
+// use in each of the other (blank) records.
+void writeCustomAnalogSensors(char *dashImage);
 
 // Zeroes bytes 4..12287 of the extra block and writes its defaults, the
 // marker included.
@@ -62,8 +70,9 @@ void writeExtraBlock(char *dashImage);
 bool transferOldExtraSettings(char *dashImage);
 
 // Zeroes the whole module image and writes its defaults with `serial` at
-// bytes 4..7. The check word at 0 is left zero: the caller renews it when it
-// stores the image.
+// bytes 4..7; like the dash's, they are what the model writes back. The
+// check word at 0 is left zero: the caller renews it when it stores the
+// image.
 void writePdmImage(char *pdmImage, uint32_t serial);
 
 } // namespace defaults

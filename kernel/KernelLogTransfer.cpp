@@ -86,7 +86,10 @@ QString KernelLogTransfer::storagePath(const QString &dataFolder, const QString 
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
             c = QLatin1Char('_');
     }
-    return QDir(dataFolder).filePath(safe + QLatin1String(FileSuffix));
+    // A name typed with the extension (in any case) keeps it as the only one.
+    if (!safe.endsWith(QLatin1String(FileSuffix), Qt::CaseInsensitive))
+        safe += QLatin1String(FileSuffix);
+    return QDir(dataFolder).filePath(safe);
 }
 
 KernelLogTransfer::StoreResult KernelLogTransfer::store(const QString &path, const QByteArray &bytes)

@@ -87,7 +87,8 @@ public:
 
     // Where a downloaded log named `name` is stored: always directly inside
     // `dataFolder`. Path separators and control characters in the name
-    // become "_", so no name can reach another folder.
+    // become "_", so no name can reach another folder. ".olog" is added
+    // unless the name ends with it (in any case).
     static QString storagePath(const QString &dataFolder, const QString &name);
 
     enum class StoreResult { Stored, Failed };

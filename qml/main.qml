@@ -313,10 +313,9 @@ Window {
         } else {
             dialog.fileMode = saveFileMode
             dialog.defaultSuffix = extension.slice(1)
-            // The name as a URL part, so that "#", "%" or "?" in it stay
-            // part of the name.
-            var proposed = String(dialog.folder) + "/" + encodeURIComponent(name)
-            dialog.currentFile = proposed
+            var proposed = FileKinds.proposedFile(dialog.folder, name)
+            if (proposed !== "")
+                dialog.currentFile = proposed
             dialog.title = "Укажите куда сохранить файл"
             dialog.accepted.connect(function () {
                 oKiroKernel.exportFile(FileKinds.withExtension(String(dialog.files[0]), extension), devId, fileType)
@@ -328,7 +327,7 @@ Window {
         // Once more on the open dialog: the widget dialog that stands in
         // where the system has none empties its name field when it opens
         // (and a save with an empty name cannot be confirmed).
-        if (!isImport)
+        if (!isImport && proposed !== "")
             dialog.currentFile = proposed
     }
 

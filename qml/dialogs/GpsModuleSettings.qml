@@ -36,6 +36,7 @@ BasicDialog {
 
     readonly property string needDashText: "Нужно быть подключенным к oKiro"
     readonly property string cloudText: "Облачный функционал в разработке"
+    readonly property string noCalibrationAnswerText: "oKiro не ответил на калибровку акселерометра"
 
     fullScreen: true
     dialogTitle.text: "Настройки GPS модуля"
@@ -85,6 +86,7 @@ BasicDialog {
     }
 
     function calibrateDone() {
+        accCalibrationTimer.stop()
         reloadData()
         openDialog("qrc:/OKIRO/qml/dialogs/InfoDialog.qml", {
                        infoMessageText: "Калибровка выполнена",
@@ -210,6 +212,15 @@ BasicDialog {
         DevSettings.dash.commonSettingsHasChanges = true
     }
 
+    // The kernel drops the command while the dash itself is not on the link:
+    // then nothing happens at all. Sent, the calibration is waited for, so
+    // that one the dash never answers does not end without a word.
+    function calibrateAccelerometer() {
+        oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.AccelerometerCalibration, 0)
+        if (oKiroKernel.oKiroStatus === 1 && oKiroKernel.deviceId === OkiroEnums.Device_oKiro7)
+            accCalibrationTimer.restart()
+    }
+
     function resetAccelerometerCalibration() {
         var gps = DevSettings.dash.commonSettings.gpsAccelerationMeasureSettings
         gps.accXCalibrationValue = 0
@@ -237,6 +248,14 @@ BasicDialog {
         oKiroKernel.newConfigDownloadedFromOkiro.disconnect(reloadData)
         oKiroKernel.accelerometerCalibrationDataRecieved.disconnect(calibrateDone)
         oKiroKernel.oKiroStatusChangedSignal.disconnect(statusChanged)
+    }
+
+    // The wait for the dash's answer to an accelerometer calibration.
+    Timer {
+        id: accCalibrationTimer
+        objectName: "accCalibrationTimer"
+        interval: 10000
+        onTriggered: gpsModuleSettingsDialog.warn(gpsModuleSettingsDialog.noCalibrationAnswerText)
     }
 
     Rectangle {
@@ -681,7 +700,7 @@ BasicDialog {
                     id: calibrateBtn
                     objectName: "calibrateBtn"
                     text: "Калибровать акселерометр"
-                    onClicked: oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.AccelerometerCalibration, 0)
+                    onClicked: gpsModuleSettingsDialog.calibrateAccelerometer()
                 }
                 BasicButton {
                     id: resetCalibrationBtn

@@ -186,13 +186,16 @@ BasicDialog {
         fileDialog.folder = AppSettings.lastLogExportFolder !== ""
                 ? AppSettings.lastLogExportFolder
                 : FileKinds.defaultFolder()
-        // The name as a URL part, so that "#" or "%" in it stay part of it.
-        var proposed = String(fileDialog.folder) + "/" + encodeURIComponent(proposedName())
-        fileDialog.currentFile = proposed
+        // A log without a name of its own proposes none; the page's name
+        // never changes, so no earlier export's name is left behind either.
+        var proposed = FileKinds.proposedFile(fileDialog.folder, proposedName())
+        if (proposed !== "")
+            fileDialog.currentFile = proposed
         fileDialog.open()
         // Once more on the open dialog: the widget dialog that stands in
         // where the system has none empties its name field when it opens.
-        fileDialog.currentFile = proposed
+        if (proposed !== "")
+            fileDialog.currentFile = proposed
     }
 
     function exportAccepted() {

@@ -135,14 +135,15 @@ BasicDialog {
 
     // The kernel replaces a stored log of the same name, so a name that a
     // local file has (in any case: a file system may ignore it) or that
-    // the kernel would change is refused.
+    // the kernel would change is refused. The kernel adds ".olog" only to a
+    // name that does not end with it.
     function checkName() {
         var name = typedName()
         var refusal = ""
         if (name !== "" && refusedNameCharacters.test(name)) {
             refusal = "Имя файла не может содержать символы / \\ : и управляющие символы"
         } else if (name !== "") {
-            var wanted = (name + deviceFileSuffix).toLowerCase()
+            var wanted = FileKinds.withExtension(name, deviceFileSuffix).toLowerCase()
             var list = localLogsFilesList
             var taken = false
             var names = ""

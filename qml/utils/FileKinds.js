@@ -118,6 +118,15 @@ function proposedName(deviceName, fileType, isImport, fileName) {
     return safeFileName(name)
 }
 
+// The file a save dialog in `folder` (URL text) proposes for `name`: the
+// name as a URL part, so that "#", "%" or "?" in it stay part of the name;
+// "" for no name, when the dialog is to propose none (a file URL ending in
+// "/" would have the dialog offer the folder's own name).
+function proposedFile(folder, name) {
+    var text = String(name)
+    return text === "" ? "" : String(folder) + "/" + encodeURIComponent(text)
+}
+
 // The question asked before a file handed to the program is imported.
 function incomingPrompt(fileInfo) {
     var t = types()

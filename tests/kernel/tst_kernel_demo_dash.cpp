@@ -152,6 +152,41 @@ private Q_SLOTS:
         QVERIFY(!link.differs);
     }
 
+    void anApplyChangesOnlyWhatTheUserChanged()
+    {
+        // Its own dash, as the apply changes its settings. The first apply
+        // after connecting sends the extra block the dash holds from the
+        // factory with the one received CAN message the user switched on:
+        // that bit is all that differs, and the dash, holding the same
+        // image, answers the settings check that both are alike.
+        DemoDashProcess dash;
+        const quint16 port = dash.start();
+        QVERIFY(port != 0);
+        DemoLink link;
+        QVERIFY(link.connect(port));
+        QVERIFY(link.synced);
+        oKiro &kernel = *link.kernel;
+        const QByteArray before = kernel.dashImageBytes();
+
+        OkiroSettings *settings = kernel.currentOkiroSettings();
+        settings->extra()->customCan()->canInMessages().at(0)->setIsMessageEnabled(true);
+        settings->extra()->setCustomCanHasChanges(true);
+        QSignalSpy synced(&kernel, &oKiro::syncCompletedSignal);
+        QSignalSpy differs(&kernel, &oKiro::showSyncDiaglog);
+        kernel.applyNewOkiroSettings();
+        QVERIFY(QTest::qWaitFor([&] { return synced.count() + differs.count() > 0; }, kReplyWaitMs));
+        QCOMPARE(differs.count(), 0);
+
+        const QByteArray after = kernel.dashImageBytes();
+        QList<int> changed;
+        for (int i = 0; i < before.size(); ++i)
+            if (before.at(i) != after.at(i))
+                changed.append(i);
+        constexpr int firstMessageBits = 16588 + 428 + 4; // extra block, CAN block, message 0
+        QCOMPARE(changed, QList<int>{firstMessageBits});
+        QCOMPARE(uint8_t(after.at(firstMessageBits)) ^ uint8_t(before.at(firstMessageBits)), 0x40);
+    }
+
     void itsSettingsReadAsTheFactorySettings()
     {
         // A program holding other settings downloads the dash's: Russian
@@ -262,6 +297,43 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.readLine();
         QVERIFY2(head.contains("RPM") && head.contains("Speed"), head.constData());
+    }
+
+    void answersTheCalibrations()
+    {
+        // Its own dash, as the calibrations are applied to it. The
+        // accelerometer's offsets come into the settings; the start line it
+        // measures is the one its logs cross.
+        DemoDashProcess dash;
+        const quint16 port = dash.start();
+        QVERIFY(port != 0);
+        DemoLink link;
+        QVERIFY(link.connect(port));
+        oKiro &kernel = *link.kernel;
+        GpsAccelerationMeasureSettings *gps
+            = kernel.currentOkiroSettings()->commonSettings()->gpsAccelerationMeasureSettings();
+
+        QSignalSpy calibrated(&kernel, &oKiro::accelerometerCalibrationDataRecieved);
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::AccelerometerCalibration, 0);
+        QVERIFY(calibrated.wait(kReplyWaitMs));
+        QCOMPARE(int(gps->accXCalibrationValue()), 37);
+        QCOMPARE(int(gps->accYCalibrationValue()), -12);
+
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        kernel.sendToOkiroQueue(kCommand, oKiroEnums::StartLineCalibration, 0);
+        QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kDownloadWaitMs));
+        QCOMPARE(messages.first().first().toString(), QStringLiteral("Настройки стартовой линии применены"));
+        QCOMPARE(messages.count(), 1); // a course was recognised
+
+        const QString path = link.download(0, QStringLiteral("calibrated"));
+        QVERIFY2(!path.isEmpty(), "the log was not downloaded");
+        QByteArray logData;
+        OlogData log;
+        QVERIFY(olog::readOlogFile(path, logData, log));
+        QVERIFY(log.startPointLat != 0);
+        QVERIFY(qAbs(log.startPointLat - gps->startPointLat()) < 1e-5f);
+        QVERIFY(qAbs(log.startPointLon - gps->startPointLon()) < 1e-5f);
+        QVERIFY(qAbs(log.startPointCourse - gps->startPointCourse()) < 0.01f);
     }
 
     void aDashWithoutLogsListsNone()

@@ -227,6 +227,9 @@ private Q_SLOTS:
         QTest::newRow("backslash and drive") << QStringLiteral("C:\\x") << QStringLiteral("C__x.olog");
         QTest::newRow("control characters") << QStringLiteral("a\nb") << QStringLiteral("a_b.olog");
         QTest::newRow("empty") << QString() << QStringLiteral(".olog");
+        QTest::newRow("typed with its extension") << QStringLiteral("заезд.olog") << QStringLiteral("заезд.olog");
+        QTest::newRow("extension in capitals") << QStringLiteral("Run.OLog") << QStringLiteral("Run.OLog");
+        QTest::newRow("another extension") << QStringLiteral("run.csv") << QStringLiteral("run.csv.olog");
     }
     void storagePath()
     {

@@ -37,7 +37,8 @@ QByteArray defaultDashBytes(int utcOffset)
     QByteArray image(defaults::DashImageSize, '\0');
     defaults::writeSkins(image.data());
     defaults::writeCommonRecord(image.data(), utcOffset);
-    defaults::writeCustomAnalogSensor0(image.data());
+    defaults::sealCommonRecord(image.data());
+    defaults::writeCustomAnalogSensors(image.data());
     defaults::writeExtraBlock(image.data());
     return image;
 }
@@ -53,6 +54,29 @@ QByteArray standardSensorBlocks()
     reference.fillCustomSensors();
     reference.saveCustomSensorsToStruct(image.data());
     return image;
+}
+
+// The offsets where two images of one size differ, as ranges, for a
+// failure message.
+QString differingRanges(const QByteArray &expected, const QByteArray &actual)
+{
+    if (expected.size() != actual.size())
+        return QStringLiteral("sizes %1 and %2").arg(expected.size()).arg(actual.size());
+    QStringList ranges;
+    for (int i = 0; i < expected.size(); ++i) {
+        if (expected.at(i) == actual.at(i))
+            continue;
+        int end = i;
+        while (end + 1 < expected.size() && expected.at(end + 1) != actual.at(end + 1))
+            ++end;
+        ranges.append(QStringLiteral("%1..%2: %3 -> %4")
+                          .arg(i)
+                          .arg(end)
+                          .arg(QString::fromLatin1(expected.mid(i, end - i + 1).toHex()),
+                               QString::fromLatin1(actual.mid(i, end - i + 1).toHex())));
+        i = end;
+    }
+    return ranges.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -108,17 +132,20 @@ private Q_SLOTS:
         QTest::newRow("oil band 16") << kCommon + 592 + 32 << 2 << 400u;
         QTest::newRow("oil band 17") << kCommon + 592 + 34 << 2 << 0u;
         QTest::newRow("GPS one-foot roll-out") << kCommon + 678 << 2 << 2u;
-        QTest::newRow("common check word") << kCommon + 976 << 4 << 0u;
         QTest::newRow("analog 0 type") << 6860 + 32 << 1 << 3u;
         QTest::newRow("analog 0 points") << 6860 + 33 << 1 << 2u;
         QTest::newRow("analog 0 point 0 input 90.0") << 6860 + 52 << 4 << 0x42B40000u;
         QTest::newRow("analog 0 point 1 value 100.0") << 6860 + 56 << 4 << 0x42C80000u;
-        QTest::newRow("analog 1 untouched") << 6860 + 304 + 32 << 1 << 0u;
+        QTest::newRow("analog 1 type") << 6860 + 304 + 32 << 1 << 0u;
+        QTest::newRow("analog 31 points, as a blank table loads") << 6860 + 304 * 31 + 33 << 1 << 2u;
         QTest::newRow("extra marker") << kExtra << 4 << 0x70809000u;
         QTest::newRow("extra correction 9") << kExtra + 40 << 4 << 1000u;
         QTest::newRow("CAN in slot 15 id") << kExtra + 428 + 8 * 15 << 4 << 0x60Fu;
-        QTest::newRow("CAN in slot 0 bits: disabled, size 0") << kExtra + 432 << 2 << 0u;
-        QTest::newRow("CAN in slot 0 timeout") << kExtra + 434 << 2 << 1000u;
+        QTest::newRow("CAN in slot 0 bits: disabled, size 8") << kExtra + 432 << 2 << 0x2000u;
+        QTest::newRow("CAN in slot 7 timeout") << kExtra + 428 + 56 + 6 << 2 << 2000u;
+        QTest::newRow("CAN in slot 8 bits: the dash's own slot") << kExtra + 428 + 64 + 4 << 2 << 0u;
+        QTest::newRow("CAN in slot 15 timeout: the dash's own slot") << kExtra + 428 + 120 + 6 << 2 << 1000u;
+        QTest::newRow("CAN out 0 flags: disabled, size 8") << kExtra + 556 + 4 << 1 << 0x20u;
         QTest::newRow("CAN out 7 id") << kExtra + 556 + 1400 << 4 << 0x657u;
         QTest::newRow("CAN out 7 rate") << kExtra + 556 + 1406 << 2 << 100u;
         QTest::newRow("frame mask") << kExtra + 4588 << 4 << 0xFFFFFFFFu;
@@ -195,6 +222,9 @@ private Q_SLOTS:
         QTest::newRow("CAN out 0 id") << 30528 << 4 << 0x550u;
         QTest::newRow("CAN out 0 frame size 8") << 30528 + 4 << 1 << 0x20u;
         QTest::newRow("CAN out 7 rate") << 30528 + 1400 + 6 << 2 << 100u;
+        QTest::newRow("CAN analog 0 multiplier") << 30464 + 1664 + 44 << 2 << 1u;
+        QTest::newRow("CAN analog 15 divider") << 30464 + 1664 + 48 * 15 + 46 << 2 << 1u;
+        QTest::newRow("CAN analog 15 offset") << 30464 + 1664 + 48 * 15 + 42 << 2 << 0u;
         QTest::newRow("frame mask") << 34048 << 4 << 0xFFFFFFFFu;
         QTest::newRow("after the frame mask") << 34056 << 4 << 0u;
     }
@@ -309,6 +339,7 @@ private Q_SLOTS:
         // The sensor blocks: the standard table as a dash with protocol 4 has it.
         expected.replace(2040, 3840, standardSensorBlocks().mid(2040, 3840));
         QCOMPARE(image, expected);
+        QCOMPARE(bin::get<uint32_t>(image.constData(), kCommon + 976), deviceCrc32(image.constData() + kCommon, 976));
         QCOMPARE(QSettings().value(kDashKey).toByteArray(), image);
         QCOMPARE(int(kernel.currentOkiroSettings()->commonSettings()->currEcuProtocol()), 4);
 
@@ -317,6 +348,49 @@ private Q_SLOTS:
         setPdmCheckWord(pdm);
         QCOMPARE(kernel.pdmImageBytes(), pdm);
         QCOMPARE(QSettings().value(kPdmKey).toByteArray(), pdm);
+    }
+
+    // Every section the model writes, written back over the factory settings
+    // (a reset): not a byte changes, so that the first apply to a device that
+    // holds them sends nothing the user did not touch.
+    void factoryImagesAreWhatTheModelWrites_data()
+    {
+        QTest::addColumn<bool>("dash");
+        QTest::newRow("dash") << true;
+        QTest::newRow("module") << false;
+    }
+    void factoryImagesAreWhatTheModelWrites()
+    {
+        QFETCH(bool, dash);
+        oKiro kernel;
+        QByteArray factory;
+        QByteArray written;
+        if (dash) {
+            kernel.resetOkiroSettings();
+            factory = kernel.dashImageBytes();
+            OkiroSettings *settings = kernel.currentOkiroSettings();
+            settings->setSkinsPosHasChanges(true);
+            settings->setSensorsHasChanges(true);
+            settings->setCustomSensorsHasChanges(true);
+            settings->setCommonSettingsHasChanges(true);
+            settings->setCustomAnalogSensorsHasChanges(true);
+            settings->setExtraSettingsHasChanges(true);
+            kernel.applyNewOkiroSettings();
+            written = kernel.dashImageBytes();
+        } else {
+            kernel.loadDefaultPdmSettings(true);
+            factory = kernel.pdmImageBytes();
+            PdmSettings *settings = kernel.currentPdmSettings();
+            settings->setOtherHasChanges(true);
+            settings->setInputsHasChanges(true);
+            settings->setOutputsHasChanges(true);
+            settings->setKeypadsHasChanges(true);
+            settings->setCustomCanHasChanges(true);
+            settings->setFunctionsHasChanges(true);
+            kernel.applyNewPdmSettings();
+            written = kernel.pdmImageBytes();
+        }
+        QVERIFY2(written == factory, qPrintable(differingRanges(factory, written)));
     }
 
     void sensorEnableBitsFollowTheDefaultProtocol()

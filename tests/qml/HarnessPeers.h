@@ -107,6 +107,18 @@ public:
     Q_INVOKABLE void setRefLap(const QByteArray &record) { m_device.setRefLap(record); }
     Q_INVOKABLE QByteArray refLap() const;
 
+    // The dash's answers to AccelerometerCalibration (X and Y) and to
+    // StartLineCalibration (degrees, course in degrees), `delayMs` after the
+    // command; until set, it answers neither.
+    Q_INVOKABLE void setAccelerometerCalibration(int x, int y, int delayMs = 0)
+    {
+        m_device.setAccelerometerCalibration(int16_t(x), int16_t(y), delayMs);
+    }
+    Q_INVOKABLE void setStartLineFix(double lat, double lon, double course, int delayMs = 0)
+    {
+        m_device.setStartLineFix(lat, lon, course, delayMs);
+    }
+
     // A command frame of the device; `passwordArea` fills the header's 64
     // bytes from offset 16 (zeros behind a shorter one), where some answers
     // carry values (the start-line calibration its position and course).

@@ -104,6 +104,7 @@ HarnessWindow {
             compare(messages(), [])
             compare(opened(infoUrl), [])
             compare(DevSettings.dash.hasChanges, false)
+            compare(part("accCalibrationTimer").running, false)
         }
 
         // The dash's answer 0xFFFF0001: X 1, Y -1, Z as it was; the page
@@ -131,6 +132,8 @@ HarnessWindow {
             compare(opened(infoUrl), [[infoUrl, { infoMessageText: "Калибровка выполнена", busyTimeout: 10000,
                                                   ignoreHideBusy: true }]])
             compare(reloads, 2)
+            compare(part("accCalibrationTimer").running, false)
+            compare(messages(), [])
             compare(DevSettings.dash.hasChanges, false)
             verify(part("resetCalibrationBtn").enabled)
             var image = new DataView(harness.storedValue("allSettingsData"))
@@ -139,6 +142,50 @@ HarnessWindow {
             tryVerify(function () {
                 return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
             }, 10000)
+        }
+
+        // A calibration the dash does not answer ends, when the page's wait
+        // runs out, with a message saying so; the values stay as they were.
+        function test_calibrationUnanswered() {
+            gps().accXCalibrationValue = 5
+            DevSettings.dash.commonSettingsHasChanges = true
+            kernel.applyNewOkiroSettings()
+            connect("dash")
+            openPage()
+            showTab(1)
+            verify(oKiro.settleLink(testCase, device))
+            device.clearReceived()
+            click("calibrateBtn")
+            tryVerify(function () { return commandsSent(OkiroEnums.AccelerometerCalibration) === 1 }, 10000)
+            var answerWait = part("accCalibrationTimer")
+            verify(answerWait.running)
+            compare(answerWait.interval, 10000)
+            compare(messages(), [])
+            // Its end, without waiting the 10 s.
+            answerWait.interval = 1
+            tryVerify(function () { return messages().length === 1 }, 5000)
+            compare(messages(), [["Внимание", "oKiro не ответил на калибровку акселерометра"]])
+            compare(answerWait.running, false)
+            compare(opened(infoUrl), [])
+            compare([gps().accXCalibrationValue, gps().accYCalibrationValue, gps().accZCalibrationValue], [5, 0, 0])
+            compare(DevSettings.dash.hasChanges, false)
+        }
+
+        // The fake dash answers by itself once told its values (negative
+        // ones too): they reach the settings, and the page says so once.
+        function test_fakeDashAnswers() {
+            connect("dash")
+            openPage()
+            showTab(1)
+            verify(oKiro.settleLink(testCase, device))
+            device.setAccelerometerCalibration(-200, 45, 300)
+            click("calibrateBtn")
+            tryVerify(function () { return opened(infoUrl).length === 1 }, 10000)
+            compare([gps().accXCalibrationValue, gps().accYCalibrationValue, gps().accZCalibrationValue], [-200, 45, 0])
+            compare(part("accCalibrationTimer").running, false)
+            compare(messages(), [])
+            var image = new DataView(harness.storedValue("allSettingsData"))
+            compare([image.getInt16(5880 + 680, true), image.getInt16(5880 + 682, true)], [-200, 45])
         }
     }
 }

@@ -362,6 +362,30 @@ HarnessWindow {
             compare(commandsSent(OkiroEnums.StartLineCalibration), data.sent ? 1 : 0)
         }
 
+        // The fake dash answers by itself once told where its button is
+        // pressed (south and west too); the open page shows that line.
+        function test_fakeDashAnswersTheCalibration_data() {
+            return [
+                { tag: "south, east", lat: -33.8688, lon: 151.2093, course: 123.45, shown: "123.45" },
+                { tag: "north, west", lat: 55.9533, lon: -3.1883, course: 271.5, shown: "271.50" }
+            ]
+        }
+        function test_fakeDashAnswersTheCalibration(data) {
+            connect("dash")
+            openPage()
+            verify(oKiro.settleLink(testCase, device))
+            device.setStartLineFix(data.lat, data.lon, data.course, 300)
+            click("calibrateStartLineBtn")
+            oKiro.answerPopup(testCase, "okBtn")
+            tryVerify(function () { return infoMessages.indexOf("Настройки стартовой линии применены") >= 0 }, 10000)
+            verify(Math.abs(gps().startPointLat - data.lat) < 1e-5, gps().startPointLat)
+            verify(Math.abs(gps().startPointLon - data.lon) < 1e-5, gps().startPointLon)
+            tryCompare(part("courseFloatField"), "text", data.shown)
+            compare(part("latFloatField").text, gps().startPointLat.toFixed(7))
+            compare(storedStartLine(), [gps().startPointLat, gps().startPointLon, gps().startPointCourse])
+            compare(infoMessages, ["Настройки стартовой линии применены"])
+        }
+
         // The dash's answer (degrees and minutes, course in hundredths) is
         // applied by the kernel and shown by the open page; the name stays.
         function test_calibrationAnswerFillsTheFields() {

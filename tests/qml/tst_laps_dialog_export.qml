@@ -102,6 +102,7 @@ HarnessWindow {
             var dialog = openExport(page)
             compare(String(dialog.folder), desktopUrl())
             compare(String(dialog.currentFile), urlText(desktopUrl() + "/" + encodeURIComponent("гонка.1")))
+            compare(dialog.proposedName, "гонка.1")
             compare(dialog.title, "Укажите куда сохранить файл")
             compare(dialog.fileMode, Platform.FileDialog.SaveFile)
             compare(dialog.nameFilters, ["Comma separated (*.csv)"])
@@ -113,6 +114,20 @@ HarnessWindow {
             compare(harness.fileNames(harness.makeFolder("elsewhere")), [])
             compare(String(openExport(page).folder), elsewhere)
             compare(infoMessages, [])
+        }
+
+        // A log whose name has no extension (or nothing before it) proposes
+        // no name, never the folder's own.
+        function test_exportOfALogWithoutAName_data() {
+            return [{ tag: "no extension", name: "гонка" }, { tag: "only the extension", name: ".olog" }]
+        }
+        function test_exportOfALogWithoutAName(data) {
+            var log = writeLog(data.name, { seconds: 120, rate: 10 })
+            var page = openLaps(log.path, true)
+            var dialog = openExport(page)
+            compare(String(dialog.folder), desktopUrl())
+            compare(dialog.proposedName, "")
+            dialog.reject()
         }
 
         // A home without a desktop folder: the first export opens in the

@@ -78,6 +78,29 @@ HarnessWindow {
             compare(infoMessages, [])
         }
 
+        // A name typed with the extension (in any case) is stored with it
+        // once; one with another extension gets it added.
+        function test_downloadNameTypedWithTheExtension_data() {
+            return [
+                { tag: "extension", typed: "track day.olog", stored: "track day.olog" },
+                { tag: "extension in capitals", typed: "Track.OLOG", stored: "Track.OLOG" },
+                { tag: "another extension", typed: "track.csv", stored: "track.csv.olog" }
+            ]
+        }
+        function test_downloadNameTypedWithTheExtension(data) {
+            var log = harness.packContainer(noise(600, 9))
+            openOnDash(marchList)
+            device.setLogFile(log, 200)
+            openPrompt(0)
+            verify(harness.typeText(data.typed))
+            keyClick(Qt.Key_Return)
+            tryVerify(function () { return localNames().length === 1 }, 15000)
+            tryCompare(dialog, "isLoading", false, 5000)
+            compare(localNames(), [data.stored])
+            verify(sameBytes(harness.readFile(localFile(data.stored).apath), log))
+            compare(infoMessages, [])
+        }
+
         // A download that fails leaves the dialog open, ends its loading
         // view and stores nothing; a stored log keeps its bytes.
         function test_downloadFailures_data() {

@@ -102,6 +102,8 @@ RealWindowCase {
               filters: settingsDash, name: "My_Dash_", suffix: "okiro7" },
             { tag: "module settings, export, no device name", devId: 4, type: 1, isImport: false, wifi: "",
               filters: settingsModule, name: "", suffix: "zor12" },
+            { tag: "dash settings, export, no device name", devId: 0, type: 1, isImport: false, wifi: "",
+              filters: settingsDash, name: "", suffix: "okiro7" },
             { tag: "module settings, export, a device name with folders", devId: 4, type: 1, isImport: false,
               wifi: "../../My Dash", filters: settingsModule, name: "_.._My_Dash_", suffix: "zor12" },
             { tag: "device name with reserved characters", devId: 4, type: 1, isImport: false,
@@ -110,11 +112,17 @@ RealWindowCase {
               filters: ["файлы логов oKiro (*.olog)"] },
             { tag: "start line export keeps its name", devId: 0, type: 3, isImport: false, wifi: "My Dash",
               fileName: "Track 1", filters: ["файлы настроек oKiro (*.osl)"], name: "Track 1", suffix: "osl" },
+            { tag: "start line export without a name", devId: 0, type: 3, isImport: false, wifi: "My Dash",
+              fileName: "", filters: ["файлы настроек oKiro (*.osl)"], name: "", suffix: "osl" },
+            { tag: "start line named with dots only", devId: 0, type: 3, isImport: false, wifi: "",
+              fileName: "..", filters: ["файлы настроек oKiro (*.osl)"], name: "", suffix: "osl" },
             { tag: "start line of a log", devId: 0, type: 4, isImport: false, wifi: "",
               fileName: "Трасса #2 50%", filters: ["файлы настроек oKiro (*.osl)"], name: "Трасса #2 50%",
               suffix: "osl" },
             { tag: "reference lap import", devId: 0, type: 5, isImport: true, wifi: "My Dash",
               filters: ["файлы настроек oKiro (*.orl)"] },
+            { tag: "reference lap export", devId: 0, type: 5, isImport: false, wifi: "My Dash",
+              filters: ["файлы настроек oKiro (*.orl)"], name: "", suffix: "orl" },
             { tag: "best lap of a log", devId: 0, type: 6, isImport: false, wifi: "My Dash",
               filters: ["файлы настроек oKiro (*.orl)"], name: "", suffix: "orl" },
             { tag: "logo", devId: 0, type: 7, isImport: true, wifi: "My Dash", filters: ["файлы SVG (*.svg)"] },
@@ -138,12 +146,38 @@ RealWindowCase {
             compare(dialog.title, "Укажите куда сохранить файл")
             compare(dialog.fileMode, 2)
             compare(dialog.defaultSuffix, data.suffix)
-            // The folder, then the proposed name as one file name.
+            // The folder, then the proposed name as one file name; no name
+            // proposed when there is none (never the folder's own).
             var proposed = String(dialog.currentFile)
-            compare(proposed.slice(0, proposed.lastIndexOf("/")), String(dialog.folder))
-            compare(lastSegment(proposed), data.name)
+            if (data.name !== "")
+                compare(proposed.slice(0, proposed.lastIndexOf("/")), String(dialog.folder))
+            compare(dialog.proposedName, data.name)
         }
         reject(dialog)
+    }
+
+    // The laps page's best lap goes out through the window's file dialog,
+    // which proposes no name (never the folder's own); the record is written
+    // under the name the user gives, with the extension of its kind.
+    function test_bestLapOfALogProposesNoName() {
+        openWindow()
+        var folder = harness.makeFolder("круги")
+        verify(harness.writeCircuitLog(folder + "/заезд.olog", { seconds: 300, rate: 10 }).written)
+        win.showLapsLogDialog(folder + "/заезд.olog", true)
+        var page = openedOne("lapsLogDialog")
+        tryVerify(function () { return page.logInfo !== undefined && !page.isLoading }, 10000)
+        tryCompare(page, "opacity", 1)
+        clickItem(findChild(page, "exportBestLaptBtn"))
+        tryVerify(function () { return fileDialog() !== null }, 10000)
+        var dialog = fileDialog()
+        compare(dialog.fileType, OkiroEnums.RefLapInLog_FileType)
+        compare(String(dialog.currentFile), "")
+        compare(dialog.proposedName, "")
+        dialog.accept(fileUrl(folder + "/лучший"))
+        tryVerify(function () { return messages().indexOf("Файл сохранен успешно") >= 0 }, 10000)
+        compare(harness.fileNames(folder), ["заезд.olog", "лучший.orl"])
+        closeMessages()
+        closeOpened("lapsLogDialog")
     }
 
     // Cancelling remembers the folder the user browsed to under the kind's

@@ -20,6 +20,13 @@ namespace {
 // The dash's default log rate, with a 10 Hz GPS receiver under it.
 constexpr uint8_t LogRate = 30;
 constexpr int RecordsPerFix = 3;
+// The calibrations: the accelerometer's offsets, measured for a moment;
+// the start line, reached a few seconds after the page asked (within the
+// program's wait for an answer).
+constexpr int16_t AccelerometerX = 37;
+constexpr int16_t AccelerometerY = -12;
+constexpr int AccelerometerAnswerMs = 1500;
+constexpr int StartLineAnswerMs = 4000;
 // The packets a log download comes in.
 constexpr int LogPacketBytes = 4096;
 // The dash's default log file size, which the list's percent refers to.
@@ -241,6 +248,10 @@ void fill(FakeDevice &device)
     for (const Log &log : all)
         files.append(log.file);
     device.setLogFiles(files, LogPacketBytes);
+
+    device.setAccelerometerCalibration(AccelerometerX, AccelerometerY, AccelerometerAnswerMs);
+    const ologtest::Header line = circuitlog::startLine(circuit());
+    device.setStartLineFix(line.lat, line.lon, line.course, StartLineAnswerMs);
 }
 
 } // namespace demodash

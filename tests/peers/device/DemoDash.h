@@ -3,7 +3,9 @@
 // What the demo's fake dash holds, so that a newcomer can try every page:
 // the program's own factory settings image (as a reset makes it) and three
 // short logs of laps on a small circuit, with engine channels and GPS that
-// cross the start line the logs carry. The logs are generated at start and
+// cross the start line the logs carry. It answers the accelerometer
+// calibration after a moment, and the start-line calibration a few seconds
+// later with that start line, as if the car had just crossed it. The logs are generated at start and
 // are the same bytes on every run in the same time zone.
 
 #include <QByteArray>
@@ -36,7 +38,7 @@ QList<Log> logs(int utcOffsetSeconds);
 QByteArray logList(const QList<Log> &logs);
 
 // Gives `device` the factory image, the logs and their list, for this
-// computer's present offset from UTC.
+// computer's present offset from UTC, and its calibration answers.
 void fill(FakeDevice &device);
 
 } // namespace demodash

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +26,7 @@ enum : uint8_t {
     CmdLogPacketVerify = 29,
     CmdLogPacketCrcBad = 30,
     CmdGetTrip = 33,
+    CmdAccelerometerCalibration = 35,
     CmdDeviceSerialNum = 36,
     CmdCheckPdmSettingsSync = 43,
     CmdSettingsPasswordBad = 63,
@@ -35,6 +37,7 @@ enum : uint8_t {
     CmdFlashPacketTimeout = 40,
     CmdFlashPacketBadCrc = 41,
     CmdFlashingAbort = 42,
+    CmdStartLineCalibration = 66,
     CmdEraseRefLap = 67,
     CmdGetRefLap = 68,
 };
@@ -135,6 +138,16 @@ uint32_t getLe32(const QByteArray &bytes, int offset)
     return value;
 }
 
+// A coordinate as the dash sends it: whole degrees x 10^7 plus the minutes
+// x 10^5, both with the coordinate's sign.
+int32_t dashDegrees(double degrees)
+{
+    const double magnitude = std::abs(degrees);
+    const double whole = std::floor(magnitude);
+    const long value = std::lround(whole * 1e7 + (magnitude - whole) * 60 * 1e5);
+    return int32_t(degrees < 0 ? -value : value);
+}
+
 void resealHeader(QByteArray &frame)
 {
     putLe32(frame, 84, deviceCrc32(frame.constData(), 84));
@@ -216,6 +229,28 @@ void FakeDevice::setLogFiles(const QList<QByteArray> &files, int packetSize)
     m_logFiles = files;
     m_logFilesByIndex = true;
     m_logPacketSize = std::max(1, packetSize);
+}
+
+void FakeDevice::setAccelerometerCalibration(int16_t x, int16_t y, int delayMs)
+{
+    m_accelerometerAnswer = Calibration{uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16), {}, delayMs};
+}
+
+void FakeDevice::setStartLineFix(double lat, double lon, double course, int delayMs)
+{
+    QByteArray area(12, '\0');
+    putLe32(area, 0, uint32_t(dashDegrees(lat)));
+    putLe32(area, 4, uint32_t(dashDegrees(lon)));
+    putLe32(area, 8, uint32_t(int32_t(std::lround(course * 100))));
+    m_startLineAnswer = Calibration{0, area, delayMs};
+}
+
+void FakeDevice::answerLater(int delayMs, std::function<void()> send)
+{
+    if (delayMs <= 0)
+        send();
+    else
+        QTimer::singleShot(delayMs, this, std::move(send));
 }
 
 QByteArray FakeDevice::blankDashImage()
@@ -617,6 +652,20 @@ void FakeDevice::answer(const Received &m)
     case CmdGetTrip:
         if (dash)
             sendCommand(CmdGetTrip, m_trip);
+        break;
+    case CmdAccelerometerCalibration:
+        if (dash && m_accelerometerAnswer) {
+            const uint32_t values = m_accelerometerAnswer->parameter;
+            answerLater(m_accelerometerAnswer->delayMs,
+                        [this, values] { sendCommand(CmdAccelerometerCalibration, values); });
+        }
+        break;
+    case CmdStartLineCalibration:
+        if (dash && m_startLineAnswer) {
+            const QByteArray area = m_startLineAnswer->passwordArea;
+            answerLater(m_startLineAnswer->delayMs,
+                        [this, area] { sendCommand(CmdStartLineCalibration, 0, 0, area); });
+        }
         break;
     case CmdPrepareToFlash:
         if (m_role == Role::PdmBootLoader && m.parameter > FlashImageHeaderBytes) {

@@ -2,8 +2,9 @@
 
 // A stand-in for the dash, the module or the module's boot loader on a
 // loopback TCP port. It answers the requests the program relies on (the
-// dash also its screen mode, trip and reference-lap requests, and it keeps
-// every settings section and lap it receives), can be told to misbehave in
+// dash also its screen mode, trip and reference-lap requests and, once told
+// their results, its two calibrations, and it keeps every settings section
+// and lap it receives), can be told to misbehave in
 // named ways, and records every message it received so a test can assert
 // on what crossed the wire.
 //
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class FakeDevice : public QObject
 {
@@ -136,6 +138,17 @@ public:
     // sends replaces it; EraseRefLap empties it (and is confirmed).
     void setRefLap(const QByteArray &record) { m_refLap = record; }
     QByteArray refLap() const { return m_refLap; }
+    // The dash's answers to its two calibrations, each `delayMs` after the
+    // command (the dash measures; the driver reaches the line and presses
+    // the dash's button). Until one is set the dash does not answer that
+    // command, as a dash whose GPS module is silent.
+    // AccelerometerCalibration: the X value in the low half of the answer's
+    // parameter, the Y value in the high half.
+    void setAccelerometerCalibration(int16_t x, int16_t y, int delayMs = 0);
+    // StartLineCalibration: the position (degrees) and course (degrees) at
+    // the button, in the answer's password area as the dash writes them
+    // (degrees x 10^7 + minutes x 10^5; hundredths of a degree).
+    void setStartLineFix(double lat, double lon, double course, int delayMs = 0);
 
     // A dash image of zeros with the extra-settings marker in place.
     static QByteArray blankDashImage();
@@ -204,6 +217,7 @@ private:
     void queueWrite(const QByteArray &bytes, const QList<int> &cuts, bool closeAfter);
     void writeNextPiece();
     void sendLogPacketFrom(uint32_t offset);
+    void answerLater(int delayMs, std::function<void()> send);
     void parseFlashPackets();
 
     Role m_role;
@@ -228,6 +242,14 @@ private:
     bool m_logFilesByIndex = false;
     int m_logPacketSize = 1024;
     QByteArray m_refLap;
+    struct Calibration
+    {
+        uint32_t parameter = 0;
+        QByteArray passwordArea;
+        int delayMs = 0;
+    };
+    std::optional<Calibration> m_accelerometerAnswer;
+    std::optional<Calibration> m_startLineAnswer;
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;

@@ -20,6 +20,16 @@ QtObject {
     property var nameFilters: []
     property int fileMode: Platform.FileDialog.OpenFile
     property url currentFile
+    // The name the platform's dialog shows in its name field for
+    // `currentFile`: the last segment of its path; a path that ends in "/"
+    // names the folder itself, whose own name the dialog then shows. Empty
+    // while no file is set.
+    readonly property string proposedName: {
+        var path = String(currentFile)
+        if (path.endsWith("/"))
+            path = path.slice(0, -1)
+        return path === "" ? "" : decodeURIComponent(path.slice(path.lastIndexOf("/") + 1))
+    }
     property string defaultSuffix: ""
     property var files: []
     // True between open() and the test's answer.
