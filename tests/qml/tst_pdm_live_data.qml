@@ -45,9 +45,17 @@ HarnessWindow {
         }
 
         function cleanup() {
+            // A live page that goes while the module is on line asks it to
+            // stop, and the kernel empties the live data as that request
+            // leaves. It is waited for here: on a busy machine it may leave
+            // after the next test's first block.
+            var online = page !== null && device !== null && kernel.oKiroStatus === 1
+            var stops = online ? stopsSent() : 0
             oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
             page = null
             wait(0)
+            if (online)
+                tryVerify(function () { return kernel.oKiroStatus !== 1 || stopsSent() > stops }, 10000)
             watchdog.stop()
             oKiro.isPdmSettingsOnScreen = false
             oKiro.setUp(1280, 800, false)
@@ -55,6 +63,10 @@ HarnessWindow {
         }
 
         // ---- helpers ----
+
+        function stopsSent() {
+            return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.PdmStartRealTimeDataLoop, 0)
+        }
 
         // The fake module, connected (kept from test to test).
         function module() {
