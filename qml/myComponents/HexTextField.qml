@@ -3,7 +3,9 @@ import OKIRO 1.0
 
 // A whole number written "0x" and hexadecimal digits, not above intTo, taken
 // keystroke by keystroke while the field is enabled. The "0x" prefix is put
-// back whenever it goes missing, even while the field is disabled.
+// back whenever it goes missing, even while the field is disabled: digits
+// typed over a selected text ("20") become "0x20", and a "0x" typed over the
+// prefix the field shows ("0x0x") stands for that one prefix.
 MyTextField {
     id: control
 
@@ -15,7 +17,10 @@ MyTextField {
     property bool isValid: false
     // Set by a page when the value cannot be used (an identifier used twice).
     property bool isBad: false
-    property var hexValidator: RegularExpressionValidator { regularExpression: /^0x[0-9A-Fa-f]+/ }
+    // A finished number is "0x" and digits. Digits without the prefix, and
+    // the prefix typed again over it, pass too: the field rewrites them at
+    // once into that form (shownForm), before they are judged.
+    property var hexValidator: RegularExpressionValidator { regularExpression: /^(?:0x0[xX]|0[xX])?[0-9A-Fa-f]+$/ }
 
     readonly property bool prefixRule: Qt.platform.os !== "android"
 
@@ -28,6 +33,19 @@ MyTextField {
             return null
         var number = parseInt(match[2], 16)
         return match[1] === "-" ? -number : number
+    }
+
+    // The text the field shows for a typed `value`: "0x" and the digits in
+    // upper case for a text without the prefix; a doubled prefix ("0x0x1A",
+    // a "0x" typed after the "0x" of an emptied field or over a "0x0")
+    // gives way to one.
+    function shownForm(value) {
+        var shown = value
+        if (shown.indexOf("0x") < 0)
+            shown = "0x" + shown.toUpperCase()
+        if (/^0x0[xX]/.test(shown))
+            shown = "0x" + shown.slice(4)
+        return shown
     }
 
     enabled: false
@@ -71,6 +89,14 @@ MyTextField {
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {
+        // Judged through the change this makes, never in the typed form.
+        if (prefixRule) {
+            var shown = shownForm(text)
+            if (shown !== text) {
+                text = shown
+                return
+            }
+        }
         if (enabled && !storedValue.writing) {
             var number = acceptableInput ? parseHex(text) : null
             if (number !== null && number <= intTo) {
@@ -82,8 +108,5 @@ MyTextField {
                 storedValue.refuse()
             }
         }
-        // Judged again through the change this makes.
-        if (prefixRule && text.indexOf("0x") < 0)
-            text = "0x" + text.toUpperCase()
     }
 }

@@ -350,9 +350,10 @@ HarnessWindow {
             keyClick(Qt.Key_Return)
             verify(!field.activeFocus)
 
-            // The text must begin with 0x: a 1 typed over the selection is refused.
+            // Digits typed over the selection get the prefix in front.
             replaceText(field, "1A")
-            compare(field.text, "0x1a")
+            compare(field.text, "0x1A")
+            compare(field.intValue, 26)
 
             // Taken keystroke by keystroke: 0x8, 0x80, but not 0x800 (above the
             // bound), which leaves the value this edit began with.
