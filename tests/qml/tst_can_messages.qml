@@ -119,7 +119,8 @@ HarnessWindow {
         // Each field takes what its type allows, keystroke by keystroke: a
         // digit that would pass the type's largest identifier is refused,
         // and the identifier held before the edit (0x123) comes back, never
-        // one the keys passed on their way; Enter shows it again.
+        // one the keys passed on their way, with nothing left to apply;
+        // Enter shows it again.
         function test_typedIdentifiers_data() {
             var rows = []
             bothDevices().forEach(function (page) {
@@ -148,7 +149,8 @@ HarnessWindow {
             compare(twin.intValue, data.stored)
             compare(field.intValue, data.stored)
             compare(field.text, data.hex ? "0x" + data.stored.toString(16).toUpperCase() : String(data.stored))
-            verify(block(data.device).hasChanges)
+            // A refused identifier left nothing to apply.
+            tryCompare(block(data.device), "hasChanges", data.stored !== 0x123)
         }
 
         // A stored identifier its type cannot hold shows as 0 and stays.
