@@ -24,6 +24,29 @@ MyTextField {
 
     readonly property bool prefixRule: Qt.platform.os !== "android"
 
+    // The field's name on its page, which the message names when the field
+    // holds a save back.
+    property string fieldLabel: placeholderText
+    // Whether the page's save, apply and OK wait for this field: while it is
+    // shown and can be edited, unless the page says otherwise (a value it
+    // stores from a field it disables too).
+    property bool checkedOnSave: visible && enabled
+    // The text stands for a number above intTo, or for no number the field
+    // holds: typed past it, emptied, or the bound moved under the value. A
+    // value a page loads above the bound it set is shown as it is stored
+    // and refuses nothing, until the bound moves or the user types. The
+    // lower bound only colours the border.
+    readonly property bool isRefused: !showsOwnValue || (outOfRange && !isLoadedBeyondBounds)
+    readonly property bool showsOwnValue: acceptableInput && parseHex(text) === intValue
+    readonly property bool outOfRange: intValue > intTo
+    readonly property bool isLoadedBeyondBounds: intValue === outsideValue && intTo === outsideTo
+    // The last value set from outside, with the bound it met.
+    property var outsideValue: undefined
+    property var outsideTo: undefined
+    function rangeText() {
+        return "0x" + intFrom.toString(16).toUpperCase() + " – 0x" + intTo.toString(16).toUpperCase()
+    }
+
     // Reads a number as strtol does in base 16: leading blanks, a sign, an
     // optional 0x, then digits up to the first other character; null when
     // there is no digit.
@@ -66,6 +89,10 @@ MyTextField {
     }
 
     onIntValueChanged: {
+        if (!storedValue.taking) {
+            outsideValue = intValue
+            outsideTo = intTo
+        }
         storedValue.valueSet()
         if (activeFocus)
             return
