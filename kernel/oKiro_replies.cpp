@@ -401,8 +401,11 @@ void oKiro::onDashSettingsImage(const QByteArray &payload)
     }
 
     // A store that refused the image has told the user; the download is
-    // then not announced as kept.
+    // then not announced as kept. The model becomes the dash's settings:
+    // edits waiting in it are gone with it, so nothing is left to apply
+    // but what the loading itself mends.
     const bool stored = storeSettingsValue(kDashImageKey, dashImageBytes());
+    m_okiroSettings->setHasChanges(false);
     loadDashSettingsFromStore(true);
 
     m_isLinkSynced = true;

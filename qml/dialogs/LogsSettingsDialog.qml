@@ -400,6 +400,8 @@ BasicSimpleDialog {
         floatDec: 2
         floatValue: 0
         enabled: logsSettingsDialog.logingActive
+        // Saved whether logging is on or off, shown on either tab.
+        checkedOnSave: true
     }
 
     Rectangle {
@@ -621,6 +623,7 @@ BasicSimpleDialog {
                     ThresholdField {
                         id: logTrigger1ValueField
                         objectName: "logTrigger1ValueField"
+                        fieldLabel: "Триггер 1"
                     }
                 }
             }
@@ -671,6 +674,7 @@ BasicSimpleDialog {
                     ThresholdField {
                         id: logTrigger2ValueField
                         objectName: "logTrigger2ValueField"
+                        fieldLabel: "Триггер 2"
                     }
                 }
             }
@@ -739,6 +743,9 @@ BasicSimpleDialog {
             anchors.bottomMargin: height / 2
             text: "Сохранить"
             onClicked: logsSettingsDialog.askToSave()
+            // Held back while a threshold is refused: no confirmation, nothing saved.
+            SaveGate { id: saveGate; page: logsSettingsDialog }
+            Keys.onPressed: function (event) { saveGate.keyPressed(event) }
         }
     }
 

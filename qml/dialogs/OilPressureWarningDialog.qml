@@ -239,6 +239,7 @@ BasicDialog {
                             floatDec: 1
                             floatFrom: 0.1
                             floatTo: 16
+                            fieldLabel: rpmLabel.text + " об/мин"
                             autoSelectAll: true
                             onValidFloatEntered: band.thisValue = Math.round(floatValue * 100)
                         }

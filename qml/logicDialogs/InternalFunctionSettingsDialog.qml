@@ -688,6 +688,7 @@ BasicDialog {
                     IntTextField {
                         id: maxValueIntTextField
                         objectName: "maxValueIntTextField"
+                        fieldLabel: maxValueLabel.text
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         visible: !internalFunctionSettingsDialog.isFloatValue
@@ -698,6 +699,7 @@ BasicDialog {
                     FloatTextField {
                         id: maxValueFloatTextField
                         objectName: "maxValueFloatTextField"
+                        fieldLabel: maxValueLabel.text
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         visible: internalFunctionSettingsDialog.isFloatValue
@@ -723,6 +725,7 @@ BasicDialog {
                     IntTextField {
                         id: minValueIntTextField
                         objectName: "minValueIntTextField"
+                        fieldLabel: minValueLabel.text
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         visible: !internalFunctionSettingsDialog.isFloatValue
@@ -733,6 +736,7 @@ BasicDialog {
                     FloatTextField {
                         id: minValueFloatTextField
                         objectName: "minValueFloatTextField"
+                        fieldLabel: minValueLabel.text
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         visible: internalFunctionSettingsDialog.isFloatValue

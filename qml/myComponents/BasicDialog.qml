@@ -451,6 +451,9 @@ Item {
                 }
             }
             contentItem: Item {}
+            // Held back while a number field of the page is refused.
+            SaveGate { id: applyGate; page: basicDialog }
+            Keys.onPressed: function (event) { applyGate.keyPressed(event) }
         }
     }
 
@@ -544,6 +547,9 @@ Item {
                 font.pixelSize: saveButton.height / 2.5
             }
             onClicked: basicDialog.closeOrHide()
+            // Held back while a number field of the page is refused.
+            SaveGate { id: saveGate; page: basicDialog }
+            Keys.onPressed: function (event) { saveGate.keyPressed(event) }
         }
     }
 

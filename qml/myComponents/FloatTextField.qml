@@ -14,6 +14,35 @@ MyTextField {
 
     signal validFloatEntered()
 
+    // The field's name on its page, which the message names when the field
+    // holds a save back.
+    property string fieldLabel: placeholderText
+    // Whether the page's save, apply and OK wait for this field: while it is
+    // shown and can be edited, unless the page says otherwise (a value it
+    // stores from a field it disables too).
+    property bool checkedOnSave: visible && enabled
+    // The text stands for a value outside the bounds, or for no value the
+    // field holds: typed past them, emptied, or the bounds moved under the
+    // value (a source with other decimals). A value a page loads beyond the
+    // bounds it set is shown as it is stored and refuses nothing, until the
+    // bounds move or the user types.
+    readonly property bool isRefused: !showsOwnValue || (outOfRange && !isLoadedBeyondBounds)
+    // Alike as far as the field shows decimals.
+    readonly property bool showsOwnValue: {
+        var shown = parseFloat(text.replace(",", "."))
+        return !isNaN(shown) && displayText(shown, floatDec) === displayText(floatValue, floatDec)
+    }
+    readonly property bool outOfRange: floatValue < floatFrom || floatValue > floatTo
+    readonly property bool isLoadedBeyondBounds: floatValue === outsideValue && floatFrom === outsideFrom
+                                                 && floatTo === outsideTo
+    // The last value set from outside, with the bounds it met.
+    property var outsideValue: undefined
+    property var outsideFrom: undefined
+    property var outsideTo: undefined
+    function rangeText() {
+        return String(floatFrom) + " – " + String(floatTo)
+    }
+
     // "0" for no decimals, "0.0" for one, "0.00" for more.
     function zeroText(decimals) {
         return decimals <= 0 ? "0" : decimals === 1 ? "0.0" : "0.00"
@@ -42,6 +71,11 @@ MyTextField {
     borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
 
     onFloatValueChanged: {
+        if (!storedValue.taking) {
+            outsideValue = floatValue
+            outsideFrom = floatFrom
+            outsideTo = floatTo
+        }
         storedValue.valueSet()
         if (!activeFocus)
             text = displayText(floatValue, floatDec)

@@ -3,7 +3,9 @@ import OKIRO 1.0
 
 // A whole number written "0x" and hexadecimal digits, not above intTo, taken
 // keystroke by keystroke while the field is enabled. The "0x" prefix is put
-// back whenever it goes missing, even while the field is disabled.
+// back whenever it goes missing, even while the field is disabled: digits
+// typed over a selected text ("20") become "0x20", and a "0x" typed over the
+// prefix the field shows ("0x0x") stands for that one prefix.
 MyTextField {
     id: control
 
@@ -15,9 +17,35 @@ MyTextField {
     property bool isValid: false
     // Set by a page when the value cannot be used (an identifier used twice).
     property bool isBad: false
-    property var hexValidator: RegularExpressionValidator { regularExpression: /^0x[0-9A-Fa-f]+/ }
+    // A finished number is "0x" and digits. Digits without the prefix, and
+    // the prefix typed again over it, pass too: the field rewrites them at
+    // once into that form (shownForm), before they are judged.
+    property var hexValidator: RegularExpressionValidator { regularExpression: /^(?:0x0[xX]|0[xX])?[0-9A-Fa-f]+$/ }
 
     readonly property bool prefixRule: Qt.platform.os !== "android"
+
+    // The field's name on its page, which the message names when the field
+    // holds a save back.
+    property string fieldLabel: placeholderText
+    // Whether the page's save, apply and OK wait for this field: while it is
+    // shown and can be edited, unless the page says otherwise (a value it
+    // stores from a field it disables too).
+    property bool checkedOnSave: visible && enabled
+    // The text stands for a number above intTo, or for no number the field
+    // holds: typed past it, emptied, or the bound moved under the value. A
+    // value a page loads above the bound it set is shown as it is stored
+    // and refuses nothing, until the bound moves or the user types. The
+    // lower bound only colours the border.
+    readonly property bool isRefused: !showsOwnValue || (outOfRange && !isLoadedBeyondBounds)
+    readonly property bool showsOwnValue: acceptableInput && parseHex(text) === intValue
+    readonly property bool outOfRange: intValue > intTo
+    readonly property bool isLoadedBeyondBounds: intValue === outsideValue && intTo === outsideTo
+    // The last value set from outside, with the bound it met.
+    property var outsideValue: undefined
+    property var outsideTo: undefined
+    function rangeText() {
+        return "0x" + intFrom.toString(16).toUpperCase() + " – 0x" + intTo.toString(16).toUpperCase()
+    }
 
     // Reads a number as strtol does in base 16: leading blanks, a sign, an
     // optional 0x, then digits up to the first other character; null when
@@ -28,6 +56,19 @@ MyTextField {
             return null
         var number = parseInt(match[2], 16)
         return match[1] === "-" ? -number : number
+    }
+
+    // The text the field shows for a typed `value`: "0x" and the digits in
+    // upper case for a text without the prefix; a doubled prefix ("0x0x1A",
+    // a "0x" typed after the "0x" of an emptied field or over a "0x0")
+    // gives way to one.
+    function shownForm(value) {
+        var shown = value
+        if (shown.indexOf("0x") < 0)
+            shown = "0x" + shown.toUpperCase()
+        if (/^0x0[xX]/.test(shown))
+            shown = "0x" + shown.slice(4)
+        return shown
     }
 
     enabled: false
@@ -48,6 +89,10 @@ MyTextField {
     }
 
     onIntValueChanged: {
+        if (!storedValue.taking) {
+            outsideValue = intValue
+            outsideTo = intTo
+        }
         storedValue.valueSet()
         if (activeFocus)
             return
@@ -71,6 +116,14 @@ MyTextField {
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {
+        // Judged through the change this makes, never in the typed form.
+        if (prefixRule) {
+            var shown = shownForm(text)
+            if (shown !== text) {
+                text = shown
+                return
+            }
+        }
         if (enabled && !storedValue.writing) {
             var number = acceptableInput ? parseHex(text) : null
             if (number !== null && number <= intTo) {
@@ -82,8 +135,5 @@ MyTextField {
                 storedValue.refuse()
             }
         }
-        // Judged again through the change this makes.
-        if (prefixRule && text.indexOf("0x") < 0)
-            text = "0x" + text.toUpperCase()
     }
 }

@@ -15,6 +15,30 @@ MyTextField {
 
     signal validIntEntered()
 
+    // The field's name on its page, which the message names when the field
+    // holds a save back.
+    property string fieldLabel: placeholderText
+    // Whether the page's save, apply and OK wait for this field: while it is
+    // shown and can be edited, unless the page says otherwise (a value it
+    // stores from a field it disables too).
+    property bool checkedOnSave: visible && enabled
+    // The text stands for a value outside the bounds, or for no value the
+    // field holds: typed past them, emptied, or the bounds moved under the
+    // value. A value a page loads beyond the bounds it set is shown as it is
+    // stored and refuses nothing, until the bounds move or the user types.
+    readonly property bool isRefused: !showsOwnValue || (outOfRange && !isLoadedBeyondBounds)
+    readonly property bool showsOwnValue: /^\s*[+-]?\d+\s*$/.test(text) && parseInt(text, 10) === intValue
+    readonly property bool outOfRange: intValue < intFrom || intValue > intTo
+    readonly property bool isLoadedBeyondBounds: intValue === outsideValue && intFrom === outsideFrom
+                                                 && intTo === outsideTo
+    // The last value set from outside, with the bounds it met.
+    property var outsideValue: undefined
+    property var outsideFrom: undefined
+    property var outsideTo: undefined
+    function rangeText() {
+        return intFrom + " – " + intTo
+    }
+
     // Set on completion. Before it the validator may not have its bounds yet,
     // so the initial text is not taken as a value.
     property bool completed: false
@@ -33,6 +57,11 @@ MyTextField {
 
     // While the user types, a value from outside leaves the text alone.
     onIntValueChanged: {
+        if (!storedValue.taking) {
+            outsideValue = intValue
+            outsideFrom = intFrom
+            outsideTo = intTo
+        }
         storedValue.valueSet()
         if (!activeFocus)
             text = String(intValue)

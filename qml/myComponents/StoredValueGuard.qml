@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import OKIRO 1.0
 
 // Keeps a number field from showing one value while another is stored and
 // sent, and from storing a value the user never meant. A field takes every
@@ -13,6 +14,11 @@ import QtQuick 2.15
 // leaving, settings applied) a refused text gives way to the text of the
 // stored value. The field does not take that text back (`writing` tells it),
 // so the page hears nothing and the value keeps its precision.
+//
+// The prefixes an edit passes through are written by the page, which raises
+// its device's change flag. An edit that gives the stored value back leaves
+// nothing to apply: a device that had no edits waiting when it began has its
+// flags lowered again.
 QtObject {
     id: guard
 
@@ -39,6 +45,9 @@ QtObject {
     // The value held when the edit under way began.
     property var editBase: undefined
     property bool hasEditBase: false
+    // Whether each device had edits waiting when the edit began.
+    property bool dashHadChanges: false
+    property bool moduleHadChanges: false
 
     // The field shows its stored value again.
     signal restored()
@@ -48,7 +57,18 @@ QtObject {
         if (!hasEditBase) {
             editBase = readValue()
             hasEditBase = true
+            dashHadChanges = DevSettings.dash !== null && DevSettings.dash.hasChanges
+            moduleHadChanges = DevSettings.pdm !== null && DevSettings.pdm.hasChanges
         }
+    }
+
+    // After the page has written the value given back: the flags the edit's
+    // prefixes raised come down.
+    function lowerRaisedFlags() {
+        if (!dashHadChanges && DevSettings.dash !== null && DevSettings.dash.hasChanges)
+            DevSettings.dash.hasChanges = false
+        if (!moduleHadChanges && DevSettings.pdm !== null && DevSettings.pdm.hasChanges)
+            DevSettings.pdm.hasChanges = false
     }
 
     // The next typed change starts a new edit.
@@ -73,6 +93,7 @@ QtObject {
         taking = true
         writeValue(editBase)
         taking = false
+        Qt.callLater(lowerRaisedFlags)
         return true
     }
 

@@ -119,7 +119,8 @@ HarnessWindow {
         // Each field takes what its type allows, keystroke by keystroke: a
         // digit that would pass the type's largest identifier is refused,
         // and the identifier held before the edit (0x123) comes back, never
-        // one the keys passed on their way; Enter shows it again.
+        // one the keys passed on their way, with nothing left to apply;
+        // Enter shows it again.
         function test_typedIdentifiers_data() {
             var rows = []
             bothDevices().forEach(function (page) {
@@ -148,7 +149,8 @@ HarnessWindow {
             compare(twin.intValue, data.stored)
             compare(field.intValue, data.stored)
             compare(field.text, data.hex ? "0x" + data.stored.toString(16).toUpperCase() : String(data.stored))
-            verify(block(data.device).hasChanges)
+            // A refused identifier left nothing to apply.
+            tryCompare(block(data.device), "hasChanges", data.stored !== 0x123)
         }
 
         // A stored identifier its type cannot hold shows as 0 and stays.
@@ -302,6 +304,49 @@ HarnessWindow {
         }
 
         // ---- apply ----
+
+        // While an identifier typed past its type's range stands, Apply
+        // names the field and its range and sends nothing; the edit waiting
+        // on another row goes with the next Apply, the refused one never.
+        function test_refusedIdentifierHoldsApply() {
+            var data = pages(OkiroEnums.Device_oKiro7)[0]
+            store(data, 1, { isMessageEnabled: true, isIdExtended: false, canId: 0x123 })
+            store(data, 2, { isMessageEnabled: true, isIdExtended: false, canId: 0x345 })
+            block(data.device).hasChanges = true
+            kernel.applyNewOkiroSettings()
+            device = oKiro.connectDevice(testCase, "dash")
+            open(data)
+            var apply = findChild(can.page, "applyButtonRight")
+            can.type(can.control(2, "intCanIdField"), "300")
+            verify(apply.visible)
+
+            var field = can.control(1, "intCanIdField")
+            mouseClick(field)
+            field.selectAll()
+            verify(harness.typeText("2048"))
+            compare(field.text, "2048")
+            compare(messageOf(data, 1).canId, 0x123)
+            device.clearReceived()
+            mouseClick(apply)
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogText.split("\n")[0], "Значение «CAN ID» вне диапазона 0 – 2047.")
+            oKiro.answerPopup(testCase, "okBtn")
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.received.filter(function (m) { return m.action === OkiroEnums.FlashData }).length, 0)
+            compare(field.text, String(0x123))
+            verify(apply.visible)
+
+            mouseClick(apply)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.DashExtraSettingsData) === 1
+            }, 10000)
+            var index = device.received.findIndex(function (m) { return m.action === OkiroEnums.FlashData })
+            var section = Array.from(new Uint8Array(device.receivedData(index)))
+            // The received messages of the dash's block, 8 bytes each, at
+            // 428 of the extra-settings section.
+            compare(section.slice(428 + 8, 428 + 12), [0x23, 0x01, 0, 0])
+            compare(section.slice(428 + 16, 428 + 20), [300 & 0xFF, 300 >> 8, 0, 0])
+        }
 
         // An identifier typed on a dash page raises the dash's flag alone;
         // Apply sends the extra-settings section once and stores the

@@ -252,9 +252,10 @@ HarnessWindow {
             verify(DevSettings.pdm.hasChanges)
         }
 
-        // A refused conversion value shows in red, and the apply sends the
-        // value the item held before the edit, never one the keys passed on
-        // their way (4000 for 40000). A 0 typed and entered first, which the
+        // A refused conversion value shows in red and leaves nothing to
+        // apply: the item keeps the value it held before the edit, never one
+        // the keys passed on their way (4000 for 40000), and the dash
+        // receives nothing. A 0 typed and entered first, which the
         // multiplier and the divider never take, shows the stored value
         // again, so that the next edit starts from it.
         function test_refusedConversionApplied_data() {
@@ -291,17 +292,17 @@ HarnessWindow {
             compare(field.color, Qt.color("red"))
             compare(it[data.name], 7)
 
-            mouseClick(findChild(can.page, "applyButtonRight"))
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.DashExtraSettingsData) === 1
-            }, 10000)
-            var at = dashItem0 + data.at
-            tryVerify(function () {
-                var image = new Uint8Array(device.image())
-                return image.length > at + 1 && image[at] === 7 && image[at + 1] === 0
-            }, 5000, "the dash holds the value from before the edit")
-            compare(it[data.name], 7)
+            var apply = findChild(can.page, "applyButtonRight")
+            tryVerify(function () { return !apply.visible }, 5000, "nothing to apply")
+            keyClick(Qt.Key_Return)
             compare(field.text, "7")
+            verify(!DevSettings.dash.hasChanges)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.DashExtraSettingsData), 0)
+            var at = dashItem0 + data.at
+            var image = new Uint8Array(device.image())
+            compare([image[at], image[at + 1]], [7, 0])
+            compare(it[data.name], 7)
         }
 
         // ---- sources ----

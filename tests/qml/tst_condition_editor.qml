@@ -383,7 +383,9 @@ HarnessWindow {
             var E = OkiroEnums
             return [
                 // Typed key by key, the refused entries pass 70 and 102 on
-                // their way; the value entered before them is saved.
+                // their way; while they stand "Сохранить" names the field and
+                // its range and writes nothing, and once they have given way
+                // the value entered before them is saved.
                 { tag: "voltage 700.00 refused", channel: "Напряжение", typed: "700.00", accepted: false, stored: 1380 },
                 { tag: "voltage 655.35", channel: "Напряжение", typed: "655.35", accepted: true, stored: 65535 },
                 { tag: "voltage 13.8", channel: "Напряжение", typed: "13.8", accepted: true, stored: 1380 },
@@ -408,8 +410,54 @@ HarnessWindow {
             verify(!field.activeFocus)
             retype(field, data.typed)
             compare(field.acceptableInput, data.accepted)
+            if (!data.accepted) {
+                var before = record(freeSlot)
+                mouseClick(editor.saveButton)
+                var message = oKiro.shownPopup(testCase)
+                compare(message.dialogText.split("\n")[0], "Значение «значение для сравнения» вне диапазона 0 – "
+                        + (isVoltage ? "655.35" : "1024") + ".")
+                oKiro.answerPopup(testCase, "okBtn")
+                compare(acceptedCount, 0)
+                verify(!editor.isClosing)
+                compare(record(freeSlot), before)
+            }
             save()
             compare(record(freeSlot).value, data.stored)
+        }
+
+        // A value the user entered under one channel type's range, past the
+        // range of the type chosen next (10000 for CAN data, 1024 for the
+        // module's temperature): "Сохранить" names the field and the new
+        // range and writes nothing; mended, the value is saved.
+        function test_compareValuePastANewRange() {
+            open({ isAddNew: true, parentOutput: 0 })
+            choose("inChannelTypeComboBox", "CAN (данные)")
+            choose("operatorComboBox", "Если равно")
+            var field = part("maxValueIntTextField")
+            retype(field, "5000")
+            keyClick(Qt.Key_Return)
+            choose("inChannelTypeComboBox", "Данные PDM")
+            choose("inChannelComboBox", "Температура")
+            choose("operatorComboBox", "Если больше или равно")
+            compare(editor.maxPossibleValue, 1024)
+            verify(field.visible)
+            compare(field.text, "5000")
+            compare(field.color, Qt.color("red"))
+            var before = record(freeSlot)
+            mouseClick(editor.saveButton)
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogText.split("\n")[0], "Значение «значение для сравнения» вне диапазона 0 – 1024.")
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(acceptedCount, 0)
+            verify(!editor.isClosing)
+            compare(record(freeSlot), before)
+            compare(DevSettings.pdm.outputs[0].functionsCount, 0)
+
+            retype(field, "1000")
+            save()
+            compare(acceptedCount, 1)
+            compare(record(freeSlot).value, 1000)
+            compare(record(freeSlot).type, OkiroEnums.ChannelType_PdmData)
         }
 
         // After an output current, CAN data takes whole numbers up to 10000.

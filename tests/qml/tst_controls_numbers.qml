@@ -350,9 +350,10 @@ HarnessWindow {
             keyClick(Qt.Key_Return)
             verify(!field.activeFocus)
 
-            // The text must begin with 0x: a 1 typed over the selection is refused.
+            // Digits typed over the selection get the prefix in front.
             replaceText(field, "1A")
-            compare(field.text, "0x1a")
+            compare(field.text, "0x1A")
+            compare(field.intValue, 26)
 
             // Taken keystroke by keystroke: 0x8, 0x80, but not 0x800 (above the
             // bound), which leaves the value this edit began with.
@@ -385,6 +386,79 @@ HarnessWindow {
             field.enabled = true
             field.forceActiveFocus()
             compare(field.borderColor, data.valid ? "lightGreen" : "red")
+        }
+
+        // Whether the field holds its page's save back: a text that stands
+        // for no value within the bounds, typed or left there by bounds that
+        // moved; a value a page loads beyond the bounds it set refuses
+        // nothing while they stay.
+        function test_refusedState_data() {
+            var loadInt = function (field, value) {
+                field.enabled = false
+                field.intValue = value
+                field.enabled = true
+            }
+            return [
+                { tag: "integer typed past the bound", component: intComponent, bounds: { intTo: 250 },
+                  act: function (field) { loadInt(field, 120); replaceText(field, "251") },
+                  refused: true, afterReturn: false, range: "0 – 250" },
+                { tag: "integer emptied", component: intComponent, bounds: { intTo: 250 },
+                  act: function (field) { loadInt(field, 120); replaceText(field, "") },
+                  refused: true, afterReturn: false },
+                { tag: "integer loaded beyond", component: intComponent, bounds: { intTo: 250 },
+                  act: function (field) { loadInt(field, 300) }, refused: false },
+                { tag: "integer loaded beyond, a refused edit given way", component: intComponent,
+                  bounds: { intTo: 250 }, act: function (field) { loadInt(field, 300); replaceText(field, "999") },
+                  refused: true, afterReturn: false },
+                { tag: "integer under a bound that moved", component: intComponent, bounds: { intTo: 250 },
+                  act: function (field) { loadInt(field, 200); field.intTo = 150 }, refused: true,
+                  range: "0 – 150" },
+                { tag: "integer loaded beyond, then the bound moved", component: intComponent,
+                  bounds: { intTo: 250 }, act: function (field) { loadInt(field, 300); field.intTo = 280 },
+                  refused: true },
+                { tag: "decimal typed past the bound", component: floatComponent,
+                  bounds: { floatFrom: 0, floatTo: 655.35, floatDec: 2 },
+                  act: function (field) { field.floatValue = 12.5; field.enabled = true; replaceText(field, "1000") },
+                  refused: true, afterReturn: false, range: "0 – 655.35" },
+                { tag: "decimal loaded beyond", component: floatComponent,
+                  bounds: { floatFrom: 0, floatTo: 15000, floatDec: 0 },
+                  act: function (field) { field.floatValue = 40000; field.enabled = true }, refused: false },
+                { tag: "decimal whose decimals moved the bound", component: floatComponent,
+                  bounds: { floatFrom: 0, floatTo: 15000, floatDec: 0 },
+                  act: function (field) {
+                      field.floatValue = 3000
+                      field.enabled = true
+                      field.floatTo = 655.35
+                      field.floatDec = 2
+                  }, refused: true, text: "3000.00" },
+                { tag: "decimal with more digits than it shows", component: floatComponent,
+                  bounds: { floatFrom: 0, floatTo: 100, floatDec: 7 },
+                  act: function (field) { field.floatValue = Math.fround(55.7512345); field.enabled = true },
+                  refused: false },
+                { tag: "hexadecimal typed past the bound", component: hexComponent, bounds: { intTo: 0xFF },
+                  act: function (field) { field.intValue = 0x10; field.enabled = true; replaceText(field, "1FF") },
+                  refused: true, afterReturn: false, range: "0x0 – 0xFF" },
+                { tag: "hexadecimal emptied", component: hexComponent, bounds: { intTo: 0xFF },
+                  act: function (field) { field.intValue = 0x10; field.enabled = true; replaceText(field, "") },
+                  refused: true, afterReturn: false },
+                { tag: "hexadecimal loaded beyond", component: hexComponent, bounds: { intTo: 0xFF },
+                  act: function (field) { field.intValue = 0x12C }, refused: false },
+                { tag: "hexadecimal under a bound that moved", component: hexComponent, bounds: { intTo: 0x1FFF },
+                  act: function (field) { field.intValue = 0x12C; field.intTo = 0xFF }, refused: true }
+            ]
+        }
+        function test_refusedState(data) {
+            var field = createTemporaryObject(data.component, oKiro, data.bounds)
+            data.act(field)
+            if (data.text !== undefined)
+                compare(field.text, data.text)
+            compare(field.isRefused, data.refused)
+            if (data.range !== undefined)
+                compare(field.rangeText(), data.range)
+            if (data.afterReturn !== undefined) {
+                keyClick(Qt.Key_Return)
+                compare(field.isRefused, data.afterReturn)
+            }
         }
 
         function test_markedBadIsRedWithoutFocus_data() {

@@ -152,9 +152,9 @@ HarnessWindow {
             compare(storedStartLine(), [Math.fround(-33.8688), Math.fround(151.2093), 45.5])
         }
 
-        // A course past a full turn, applied with the header's button while
-        // still red: the dash gets the course from before the edit, not the
-        // 40 the keys passed on the way to 400, and the field shows it.
+        // A course past a full turn passes 40 on the way to 400: once it is
+        // refused nothing is left to apply, the dash keeps the course from
+        // before the edit, and Return shows it again.
         function test_refusedCourseNotSent() {
             gps().startPointCourse = 120
             DevSettings.dash.commonSettingsHasChanges = true
@@ -165,15 +165,14 @@ HarnessWindow {
             retype(field, "400")
             compare(field.text, "400")
             compare(field.acceptableInput, false)
-            verify(page.applyButtonRight.visible)
-            mouseClick(page.applyButtonRight)
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
-            }, 10000)
+            tryVerify(function () { return !page.applyButtonRight.visible }, 5000, "nothing to apply")
+            keyClick(Qt.Key_Return)
+            compare(field.text, "120.00")
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData), 0)
             compare(new DataView(device.image()).getFloat32(startLatAt + 8, true), 120)
             compare(storedStartLine()[2], 120)
             compare(gps().startPointCourse, 120)
-            compare(field.text, "120.00")
         }
 
         // ---- the track name ----

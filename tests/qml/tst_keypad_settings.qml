@@ -343,9 +343,10 @@ HarnessWindow {
             compare(keypad(0).keypadSerial, 0xBEEF)
         }
 
-        // A refused id turns red and the apply sends the id the keypad held
-        // before the edit, never one the keys passed on their way (0x1FFF
-        // for 0x1FFFF, 0x80 for 0x800).
+        // A refused id turns red and leaves nothing to apply: the keypad
+        // keeps the id it held before the edit, never one the keys passed on
+        // their way (0x1FFF for 0x1FFFF, 0x80 for 0x800), "Применить" goes
+        // and the module receives nothing.
         function test_refusedIdApplied_data() {
             return [
                 { tag: "keypad ID 0x1FFFF", field: "keyPadSerial", typed: "1FFFF", key: "keypadSerial",
@@ -369,16 +370,16 @@ HarnessWindow {
             compare(field.borderColor, "red")
             compare(keypad(0)[data.key], data.held)
             var apply = control("applyButtonRight")
-            verify(apply.visible)
-            mouseClick(apply)
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
-                        && device.image().byteLength === 40960
-            }, 10000)
+            tryVerify(function () { return !apply.visible }, 5000, "nothing to apply")
+            verify(!DevSettings.pdm.hasChanges)
+            keyClick(Qt.Key_Return)
+            compare(field.text, "0x" + data.held.toString(16).toUpperCase())
+            verify(!apply.visible)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings), 0)
             var at = oKiro.moduleKeypad0 + data.at
             compare(Array.from(new Uint8Array(device.image()).slice(at, at + 2)), data.bytes)
             compare(keypad(0)[data.key], data.held)
-            compare(field.text, "0x" + data.held.toString(16).toUpperCase())
         }
 
         // The sliders write their nibble of the brightness byte, and only

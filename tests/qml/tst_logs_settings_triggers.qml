@@ -89,9 +89,6 @@ HarnessWindow {
                   saved: [oilPressure, 1250] },
                 { tag: "a float source moved to a whole-number one", source1: oilPressure, value1: 1250,
                   act: function () { chooseSource(1, rpm) }, shownAfter: "13", saved: [rpm, 13] },
-                { tag: "3000 moved to a float source", source1: rpm, value1: 3000,
-                  act: function () { chooseSource(1, oilPressure) }, shownAfter: "3000.00",
-                  saved: [oilPressure, 65535] },
                 { tag: "a whole-number threshold beyond the field", source1: rpm, value1: 40000,
                   shown: [sensorName(rpm), "40000"], saved: [rpm, 40000] },
                 { tag: "an unlisted source", source1: fuelTemperature, value1: 777,
@@ -119,6 +116,58 @@ HarnessWindow {
                 compare(field(1).text, data.shownAfter)
             saveAndClose()
             compare(saved(), data.saved.concat([speed, 40]))
+        }
+
+        // A source with other decimals moves the threshold's range under
+        // it: 3000 of the engine speed is 3000.00 on the oil pressure, past
+        // its 655.35. "Сохранить" (clicked, or Space on it) then names the
+        // field and its range, asks nothing, and nothing is saved or sent;
+        // the value mended at the keyboard goes through.
+        function test_thresholdPastANewSourcesRange_data() {
+            return [
+                { tag: "clicked", byKey: false },
+                { tag: "Space on the button", byKey: true }
+            ]
+        }
+        function test_thresholdPastANewSourcesRange(data) {
+            store({ config: 0x1D, logTrigger1SourceId: rpm, trigger1Value: 3000 })
+            storeModel()
+            connectDash()
+            var before = storedImage()
+            open()
+            compare(field(1).text, "3000")
+            chooseSource(1, oilPressure)
+            compare(field(1).text, "3000.00")
+            compare(field(1).color, Qt.color("red"))
+            var button = part("saveButton")
+            if (data.byKey) {
+                button.forceActiveFocus()
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(button)
+            }
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogText.split("\n")[0], "Значение «Триггер 1» вне диапазона 0 – 655.35.")
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(dialogGone, false)
+            verify(oKiro.settleLink(testCase, device))
+            compare(receivedBesidesKeepAlive().length, 0)
+            compare(storedImage(), before)
+            compare(DevSettings.dash.hasChanges, false)
+            compare(field(1).text, "3000.00")
+
+            retype(field(1), "6.5")
+            saveAndClose()
+            compare(saved(), [oilPressure, 650, speed, 40])
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
+            }, 10000)
+            var index = device.received.findIndex(function (m) {
+                return m.action === OkiroEnums.FlashData && m.type === OkiroEnums.CommonSettingsData
+            })
+            var sent = Array.from(new Uint8Array(device.receivedData(index)))
+            // The first threshold: 16 bits at 12 of the logging block (496).
+            compare([sent[496 + 12], sent[496 + 13]], [650 & 0xFF, 650 >> 8])
         }
 
         function test_secondTrigger_data() {

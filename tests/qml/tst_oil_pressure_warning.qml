@@ -30,6 +30,7 @@ HarnessWindow {
         }
 
         function cleanup() {
+            oKiro.closePopups(testCase)
             if (dialog)
                 dialog.destroy()
             dialog = null
@@ -168,19 +169,21 @@ HarnessWindow {
 
         // A text is taken whole (typed or pasted): a valid one becomes the
         // band's level, any other leaves the level the band had before the
-        // edit began.
+        // edit began. While such a text stands, "Сохранить" names the band
+        // and its range and writes nothing; the band's level is saved once
+        // the text has given way to it.
         function test_entries_data() {
             return [
                 { tag: "typed 1.5", typed: "1.5", value: 150 },
                 { tag: "typed 16", typed: "16", value: 1600 },
                 { tag: "typed 0.1", typed: "0.1", value: 10 },
                 { tag: "pasted 1,5", texts: ["1,5"], value: 150, shown: "1.5" },
-                { tag: "pasted 0.05", texts: ["0.05"], value: 1234 },
-                { tag: "pasted 16.5", texts: ["16.5"], value: 1234 },
-                { tag: "pasted 0", texts: ["0"], value: 1234 },
-                { tag: "pasted empty", texts: [""], value: 1234 },
-                { tag: "2.5, then 0.05, 16.5, 0", texts: ["2.5", "0.05", "16.5", "0"], value: 1234 },
-                { tag: "typed 20 (passing 2)", typed: "20", value: 1234 }
+                { tag: "pasted 0.05", texts: ["0.05"], value: 1234, refused: true },
+                { tag: "pasted 16.5", texts: ["16.5"], value: 1234, refused: true },
+                { tag: "pasted 0", texts: ["0"], value: 1234, refused: true },
+                { tag: "pasted empty", texts: [""], value: 1234, refused: true },
+                { tag: "2.5, then 0.05, 16.5, 0", texts: ["2.5", "0.05", "16.5", "0"], value: 1234, refused: true },
+                { tag: "typed 20 (passing 2)", typed: "20", value: 1234, refused: true }
             ]
         }
         function test_entries(data) {
@@ -198,6 +201,16 @@ HarnessWindow {
             }
             compare(band(0).thisValue, data.value)
             compare(DevSettings.dash.commonSettings.oilPressWarningLevels[0], 1234)
+            if (data.refused) {
+                var before = harness.storedValue("allSettingsData")
+                mouseClick(part("saveButton"))
+                var message = oKiro.shownPopup(testCase)
+                compare(message.dialogText.split("\n")[0], "Значение «до 1000 об/мин» вне диапазона 0.1 – 16.")
+                oKiro.answerPopup(testCase, "okBtn")
+                compare(dialog.opacity, 1)
+                compare(harness.storedValue("allSettingsData"), before)
+                compare(band(0).field.text, "12.3")
+            }
             closeWith("saveButton")
             compare(DevSettings.dash.commonSettings.oilPressWarningLevels[0], data.value)
             compare(DevSettings.dash.commonSettingsHasChanges, false)

@@ -8,7 +8,9 @@ import "qrc:/harness/qml"
 // value; the keystrokes pass through acceptable prefixes ("2", "25" on the
 // way to "251"). Whatever ends the edit, the control holds the value from
 // before the edit and shows it again, the model keeps it, and the settings
-// image the dash receives is byte for byte the one it had before.
+// image the dash receives is byte for byte the one it had before. The page's
+// apply and save do not go while the text is refused: they name the field
+// and its range, and send nothing.
 HarnessWindow {
     id: oKiro
 
@@ -103,17 +105,36 @@ HarnessWindow {
         function fieldKinds() {
             return {
                 integer: { name: "intField", property: "intValue", key: "ewp_TargetTemp", typed: "251",
-                           accepted: "120", heldValue: 90, heldText: "90" },
+                           accepted: "120", heldValue: 90, heldText: "90",
+                           message: "Значение «Температура» вне диапазона 0 – 250." },
                 decimal: { name: "floatField", property: "floatValue", key: "fuelType_stoichiometry",
-                           typed: "55", accepted: "12.5", heldValue: 14.7, heldText: "14.70" },
+                           typed: "55", accepted: "12.5", heldValue: 14.7, heldText: "14.70",
+                           message: "Значение «Стехиометрия» вне диапазона 0 – 50." },
                 hexadecimal: { name: "hexField", property: "intValue", key: "fuelPressDiffBoost", typed: "1FFF",
-                               accepted: "7A", heldValue: 0x123, heldText: "0x123" }
+                               accepted: "7A", heldValue: 0x123, heldText: "0x123",
+                               message: "Значение «Давление» вне диапазона 0x0 – 0x7FF." }
             }
+        }
+
+        // Presses the page's `button` while `kind`'s text is refused: it
+        // names the field and its range, the page stays, the dash is sent
+        // nothing.
+        function pressHeld(button, kind) {
+            var flashes = device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData)
+                    + device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData)
+            mouseClick(button)
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogText.split("\n")[0], kind.message)
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(stack.depth, 2)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData)
+                    + device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData), flashes)
         }
 
         // Ends the edit in `field` on `page` one way; returns whether the
         // page is still open.
-        function commit(way, field) {
+        function commit(way, field, kind) {
             switch (way) {
             case "Enter":
                 keyClick(Qt.Key_Return)
@@ -126,12 +147,15 @@ HarnessWindow {
                 mouseClick(findChild(page, "otherField"))
                 return true
             case "apply":
+                if (kind !== undefined) {
+                    pressHeld(page.applyButtonRight, kind)
+                    return true
+                }
                 mouseClick(page.applyButtonRight)
                 return true
             case "save":
-                mouseClick(page.saveButton)
-                tryVerify(function () { return stack.depth === 1 }, 5000, "save closed the page")
-                return false
+                pressHeld(page.saveButton, kind)
+                return true
             case "page change":
                 stack.push(stack.framePage)
                 tryCompare(stack, "busy", false)
@@ -163,7 +187,7 @@ HarnessWindow {
             compare(field[kind.property], kind.heldValue)
             compare(common[kind.key], held[kind.key])
 
-            if (commit(data.way, field)) {
+            if (commit(data.way, field, kind)) {
                 compare(field.text, kind.heldText)
                 compare(field[kind.property], kind.heldValue)
                 compare(field.color, Qt.color("black"))

@@ -326,8 +326,9 @@ HarnessWindow {
         }
 
         // "99" over the bound of 50 holds the ratio from before the edit,
-        // not the 9 the keys passed: the apply stores and sends 14.70, and
-        // the field shows 14.70 again, not the refused "99".
+        // not the 9 the keys passed: nothing is left to apply, the stored
+        // image keeps 14.70, and the field shows 14.70 again, not the
+        // refused "99".
         function test_stoichiometryShownAsApplied() {
             DevSettings.dash.commonSettings.fuelType_stoichiometry = 1470
             openPage()
@@ -338,8 +339,9 @@ HarnessWindow {
             keyClick(Qt.Key_9)
             compare(field.text, "99")
             var apply = findChild(page, "applyButtonRight")
-            verify(apply.visible)
-            mouseClick(apply)
+            tryVerify(function () { return !apply.visible }, 5000, "nothing to apply")
+            verify(!DevSettings.dash.hasChanges)
+            keyClick(Qt.Key_Return)
             compare(field.text, "14.70")
             compare(DevSettings.dash.commonSettings.fuelType_stoichiometry, 1470)
             var image = new Uint8Array(harness.storedValue("allSettingsData"))

@@ -615,19 +615,19 @@ HarnessWindow {
             compare(Array.from(section.slice(at - extraAt, at - extraAt + 20)), Array.from(image.slice(at, at + 20)))
         }
 
-        // A refused entry in the panel, then Escape and "Применить": the
-        // sensor's row and the dash get the value held before the edit,
-        // never one the keys passed on their way (6553 for 65535, 4000 for
-        // 40000, 0x1F for 0x1FF).
+        // A refused entry in the panel, then Escape: the sensor's row keeps
+        // the value held before the edit, never one the keys passed on their
+        // way (6553 for 65535, 4000 for 40000, 0x1F for 0x1FF), nothing is
+        // left to apply and the dash keeps its bytes.
         function test_refusedEntryApplied_data() {
             return [
                 { tag: "time-out value 65535", field: "forceValueIntField", typed: "65535",
-                  held: { dataValueOnTimeout: 1234 }, at: 12, bytes: [0xD2, 0x04], heldText: "1234",
+                  held: { dataValueOnTimeout: 1234 }, heldText: "1234",
                   rowText: "ЗНАЧЕНИЕ ПРИ ТАЙМАУТЕ: <font color='#000000'>1234</font>" },
-                { tag: "divider 40000", field: "dividerField", typed: "40000", held: { dataValueDivider: 7 }, at: 18,
-                  bytes: [0x07, 0x00], heldText: "7" },
+                { tag: "divider 40000", field: "dividerField", typed: "40000", held: { dataValueDivider: 7 },
+                  heldText: "7" },
                 { tag: "mask 0x1FF of a byte", field: "hexMaskField", typed: "1FF",
-                  held: { isSetupByMask: true, dataMask: 0x3C }, at: 10, bytes: [0x3C, 0x00], heldText: "0x3C",
+                  held: { isSetupByMask: true, dataMask: 0x3C }, heldText: "0x3C",
                   rowText: "МАСКА: <font color='#000000'>3C</font>" }
             ]
         }
@@ -643,6 +643,7 @@ HarnessWindow {
             openPage()
             verify(oKiro.settleLink(testCase, device))
             device.clearReceived()
+            var before = Array.from(new Uint8Array(device.image()))
 
             mouseClick(findChild(row(oil), "configBtn"))
             waitPanel("customCanPopup", true)
@@ -659,17 +660,11 @@ HarnessWindow {
             if (data.rowText !== undefined)
                 verify(infoOf(oil).indexOf(data.rowText) >= 0, infoOf(oil))
 
-            mouseClick(findChild(page, "applyButtonRight"))
-            tryVerify(function () { return device.receivedCount(E.FlashData, E.DashExtraSettingsData) === 1 }, 10000)
-            var at = oilRecord + data.at
-            tryVerify(function () {
-                var image = new Uint8Array(device.image())
-                return image.length > at + 1 && image[at] === data.bytes[0] && image[at + 1] === data.bytes[1]
-            }, 5000, "the dash holds the value from before the edit")
-            var index = device.received.findIndex(function (m) { return m.action === E.FlashData })
-            var section = new Uint8Array(device.receivedData(index))
-            var extraAt = 16588
-            compare(Array.from(section.slice(at - extraAt, at - extraAt + 2)), data.bytes)
+            verify(!findChild(page, "applyButtonRight").visible)
+            verify(!DevSettings.dash.hasChanges)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.received.filter(function (m) { return m.action === E.FlashData }).length, 0)
+            compare(Array.from(new Uint8Array(device.image())), before)
             for (key in data.held)
                 compare(slot[key], data.held[key], key)
         }

@@ -246,9 +246,9 @@ HarnessWindow {
             compare(DevSettings.dash.hasChanges, false)
         }
 
-        // "251" typed over 90 passes 25 on its way: applied while it is red,
-        // the dash still gets 90, so the fan does not start at 25, and the
-        // field shows 90 again.
+        // "251" typed over 90 passes 25 on its way: the output keeps 90 and
+        // nothing is left to apply, so the dash never gets 25 and the field
+        // shows 90 again.
         function test_refused_threshold_not_sent() {
             storeOutputs({ 0: [1, 3, 90, 80, 44] })
             var device = oKiro.connectDevice(testCase, "dash")
@@ -258,12 +258,13 @@ HarnessWindow {
             compare(field.text, "251")
             compare(field.acceptableInput, false)
             compare(outputs()[0], [1, 3, 90, 80, 44])
-            mouseClick(page.applyButtonRight)
-            tryVerify(function () {
-                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
-            }, 10000)
-            compare(new Uint8Array(device.image())[6238], 90)
+            tryVerify(function () { return !page.applyButtonRight.visible }, 5000, "nothing to apply")
+            keyClick(Qt.Key_Return)
             compare(field.text, "90")
+            verify(!DevSettings.dash.hasChanges)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData), 0)
+            compare(new Uint8Array(device.image())[6238], 90)
             device.stop()
         }
 

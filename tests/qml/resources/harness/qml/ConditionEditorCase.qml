@@ -44,6 +44,7 @@ TestCase {
             editor.destroy()
         editor = null
         closeMessages()
+        oKiro.closePopups(conditionEditorCase)
         if (resetsDash) {
             kernel.resetOkiroSettings()
             DevSettings.dash.hasChanges = false

@@ -38,6 +38,7 @@ BasicDialog {
         IntTextField {
             id: intField
             objectName: "intField"
+            fieldLabel: "Температура"
             intFrom: 0
             intTo: 250
             onIntValueChanged: {
@@ -50,6 +51,7 @@ BasicDialog {
         FloatTextField {
             id: floatField
             objectName: "floatField"
+            fieldLabel: "Стехиометрия"
             floatFrom: 0
             floatTo: 50
             floatDec: 2
@@ -63,6 +65,7 @@ BasicDialog {
         HexTextField {
             id: hexField
             objectName: "hexField"
+            fieldLabel: "Давление"
             intFrom: 0
             intTo: 0x7FF
             onIntValueChanged: {

@@ -1,0 +1,35 @@
+.pragma library
+
+// The number fields of a page that hold its save, apply and OK back: a field
+// whose text is refused (typed past its bounds, or emptied) or whose value
+// lies outside bounds that moved under it (another control changed them)
+// would otherwise be stored as something the user never saw.
+
+// Whether `item` is a number field of the controls library.
+function isNumberField(item) {
+    return item.isRefused !== undefined && item.checkedOnSave !== undefined && typeof item.rangeText === "function"
+}
+
+// The first refused field under `root` that its page checks, in the order
+// the items are declared; null when there is none.
+function firstRefused(root) {
+    if (root === null || root === undefined)
+        return null
+    if (isNumberField(root) && root.checkedOnSave && root.isRefused)
+        return root
+    var children = root.children
+    for (var i = 0; i < children.length; ++i) {
+        var found = firstRefused(children[i])
+        if (found !== null)
+            return found
+    }
+    return null
+}
+
+// What the user is told about `field`: its name on the page and its range.
+function messageText(field) {
+    var label = field.fieldLabel !== undefined ? String(field.fieldLabel).trim() : ""
+    var named = label !== "" ? "Значение «" + label + "»" : "Значение"
+    return named + " вне диапазона " + field.rangeText() + ".\n"
+            + "Исправьте его: до тех пор настройки не сохраняются и не отправляются."
+}
