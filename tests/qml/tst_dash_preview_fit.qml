@@ -6,11 +6,14 @@ import OKIRO 1.0
 // program takes (a desktop window is 560, 672 or 900 wide on an 800 x 600,
 // 960 x 600 or 1280 x 800 screen, and 1280 wide on a large one) and on
 // phones and a tablet, once a dash has been met (its serial number among the
-// status labels): at every cell count of both list modes, with the sensors
-// the skin holds and with the engine speed's wide figures in every cell, the
-// names and values of the bottom row stay clear of the switcher's count
-// buttons and status labels, which follow the window's scale while the
-// cells follow the skin's, and inside the preview.
+// status labels): at every cell count of both list modes and of the table
+// and peaks grids, with the sensors the skin holds, with the engine speed's
+// wide figures in every cell and, in the peaks grid, with the oil pressure's
+// MIN and MAX pair in every cell, the names, values and level bars of the
+// cells stay clear of the switcher's count buttons and status labels, which
+// follow the window's scale while the cells follow the skin's, and inside
+// the preview; and on the desktop no text of a cell is drawn smaller than
+// the window's smallest text.
 HarnessWindow {
     id: oKiro
 
@@ -57,12 +60,14 @@ HarnessWindow {
                 { tag: "tablet", size: [2048, 1536], mobile: true }
             ]
             for (var i = 0; i < sizes.length; ++i) {
-                for (var mode of [0, 1]) {
-                    for (var sensors of ["skin's", "engine speed"]) {
+                for (var mode of [0, 1, 2, 3]) {
+                    var sensorSets = mode === 3 ? ["skin's", "engine speed", "oil pressure"] : ["skin's", "engine speed"]
+                    for (var sensors of sensorSets) {
                         var row = Object.assign({}, sizes[i])
                         row.tag = sizes[i].tag + ", mode " + (mode + 1) + ", " + sensors
                         row.mode = mode
-                        row.rpm = sensors === "engine speed"
+                        row.everyCell = sensors === "engine speed" ? OkiroEnums.EngineRpm_index
+                                      : sensors === "oil pressure" ? OkiroEnums.OilPressure_index : -1
                         rows.push(row)
                     }
                 }
@@ -81,6 +86,14 @@ HarnessWindow {
             inkMetrics.font = label.font
             inkMetrics.font.pixelSize = size
             inkMetrics.text = label.text
+            if (label.truncated) {
+                // What shows of a text cut with an ellipsis.
+                inkMetrics.elide = label.elide
+                inkMetrics.elideWidth = label.width - label.leftPadding - label.rightPadding
+                var shown = inkMetrics.elidedText
+                inkMetrics.elide = Text.ElideNone
+                inkMetrics.text = shown
+            }
             lineMetrics.font = inkMetrics.font
             var ink = inkMetrics.tightBoundingRect
             var spareWidth = label.width - label.leftPadding - label.rightPadding - label.contentWidth
@@ -98,48 +111,82 @@ HarnessWindow {
             return Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
         }
 
+        // An item's box in the switcher.
+        function itemBox(item, stack) {
+            var corner = item.mapToItem(stack, 0, 0)
+            var end = item.mapToItem(stack, item.width, item.height)
+            return Qt.rect(corner.x, corner.y, end.x - corner.x, end.y - corner.y)
+        }
+
         function apart(a, b) {
             return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y
+        }
+
+        // The cells a mode shows with `count` cells, and the parts of a cell
+        // that must stay clear: its texts (the level bar too, in the table
+        // grid).
+        function shownCells(stack, count) {
+            var view = stack.currentItem
+            if (stack.isListMode(stack.currMode))
+                return view.sensorsList.slice(0, count)
+            var cells = []
+            var repeater = view.sensorRepeaterGrid.sensorsRepeater
+            for (var i = 0; i < Math.min(count, repeater.count); ++i)
+                cells.push(repeater.itemAt(i))
+            return cells
+        }
+        function partsOf(cell, mode) {
+            if (mode === 0 || mode === 1)
+                return ["nameLabel", "valueLabel"]
+            if (mode === 2)
+                return ["sensorNameLabel", "unitsLabel", "valueRect", "valueLabel"]
+            return cell.showMinMax ? ["sensorNameLabel", "unitsLabel", "minLabel", "minValueLabel", "maxLabel", "maxValueLabel"]
+                                   : ["sensorNameLabel", "unitsLabel", "valueLabel"]
         }
 
         function test_figuresClear(data) {
             oKiro.setUp(data.size[0], data.size[1], data.mobile)
             tryCompare(oKiro, "sizeApplied", true)
             oKiro.wifi_device_name = "oKiro_7"
-            oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, 6)
-            if (data.rpm) {
-                // The engine speed's threshold, four wide figures, in every
-                // cell of the row: the first stands beside the minus, the
-                // last beside the plus.
+            var list = data.mode === 0 || data.mode === 1
+            var counts = list ? [6, 5, 4, 3, 2] : [15, 12, 8, 6]
+            oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, counts[0])
+            if (data.everyCell >= 0) {
+                // One sensor in every cell: the first stands beside the
+                // minus, the last beside the plus.
                 oKiroKernel.curSkinMode = data.mode
-                for (var position = 0; position < 6; ++position)
-                    oKiroKernel.saveNewSkinPos(OkiroEnums.EngineRpm_index, position)
+                for (var position = 0; position < (list ? 6 : 15); ++position)
+                    oKiroKernel.saveNewSkinPos(data.everyCell, position)
             }
             oKiro.mainScreenLoader.active = true
             var stack = findChild(oKiro.mainScreenLoader, "dashRimuSkinStack")
             verify(stack !== null)
-            if (oKiroKernel.curSkinMode !== data.mode)
+            while (oKiroKernel.curSkinMode !== data.mode)
                 oKiroKernel.changeSkinMode()
             tryVerify(function () { return stack.currMode === data.mode && !stack.busy }, 5000)
             oKiro.mainMenuLeft.visible = true
             var found = []
-            for (var count = 6; count >= 2; --count) {
+            for (var count of counts) {
                 oKiroKernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, count)
                 var cells = function () {
-                    return stack.currentItem.sensorsList.slice(0, count)
+                    return shownCells(stack, count)
                 }
                 // The cells move to their places and count their values up:
                 // the figures are judged once all has been still for half a
                 // second.
                 oKiro.waitUntilStill(testCase, function () {
                     return JSON.stringify(cells().map(function (cell) {
-                        return [cell.x, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
+                        return [cell.x, cell.y, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
                     }))
                 }, 500, 20000)
-                if (data.rpm)
+                compare(cells().length, count)
+                if (data.everyCell === OkiroEnums.EngineRpm_index)
                     compare(findChild(cells()[0], "valueLabel").text,
                             String(oKiroKernel.getSensor(OkiroEnums.EngineRpm_index).warningValueMax))
-                var atCount = problems(stack, cells(), count === 6 || count === 2 ? 1 : 2)
+                if (data.everyCell === OkiroEnums.OilPressure_index)
+                    verify(cells()[count - 1].showMinMax)
+                var discCount = list ? (count === 6 || count === 2 ? 1 : 2) : (count === 15 || count === 6 ? 1 : 2)
+                var atCount = problems(stack, cells(), discCount, data.mode, !data.mobile)
                 if (atCount.length > 0) {
                     oKiro.saveGrab(this, "dash-preview-" + (data.tag + " " + count + " cells").replace(/[ ,':]+/g, "-"))
                     found = found.concat(atCount.map(function (problem) { return count + " cells: " + problem }))
@@ -157,8 +204,15 @@ HarnessWindow {
             return Qt.rect(corner.x, corner.y, face.width, face.height)
         }
 
-        // What of the cells' names and values is covered or cut.
-        function problems(stack, cells, discCount) {
+        // The size a text is drawn at on the screen: its font's, times the
+        // scale of the cell it stands in (a low row shrinks with its count).
+        function drawnSize(label, cell) {
+            return label.fontInfo.pixelSize * cell.scale
+        }
+
+        // What of the cells' texts is covered, cut or, where `readable` is
+        // asked for, drawn smaller than the window's smallest text.
+        function problems(stack, cells, discCount, mode, readable) {
             var found = []
             var discs = ["plusButton", "minusButton"].map(function (name) { return findChild(stack, name) })
                                                      .filter(function (button) { return button.visible })
@@ -170,9 +224,17 @@ HarnessWindow {
             if (labels.length !== 3)
                 found.push(labels.length + " status labels")
             for (var i = 0; i < cells.length; ++i) {
-                for (var part of ["nameLabel", "valueLabel"]) {
-                    var box = paintedBox(findChild(cells[i], part), stack)
+                for (var part of partsOf(cells[i], mode)) {
+                    var item = findChild(cells[i], part)
+                    verify(item !== null, part)
+                    var isText = item.fontInfo !== undefined
+                    if (isText && item.text === "")
+                        continue
+                    var box = isText ? paintedBox(item, stack) : itemBox(item, stack)
                     var where = "cell " + (i + 1) + " " + part + " " + JSON.stringify(box)
+                    if (readable && isText && drawnSize(item, cells[i]) < AppStyle.smallestTextSize - 0.01)
+                        found.push(where + " drawn at " + drawnSize(item, cells[i]) + " px, under "
+                                   + AppStyle.smallestTextSize)
                     if (box.y + box.height > stack.height + 0.5)
                         found.push(where + " below the preview")
                     for (var disc of discs) {
