@@ -30,6 +30,9 @@ MyTextField {
         return match[1] === "-" ? -number : number
     }
 
+    // A number is never cut: it shows whole, drawn smaller where the field
+    // is too narrow for it.
+    fitsText: true
     enabled: false
     text: ""
 
