@@ -24,6 +24,12 @@ Item {
     // an ellipsis instead.
     readonly property int smallestTextSize: 18 * pixelScale
 
+    // A text size `size` of a page's layout, cut to a whole pixel, but no
+    // smaller than the smallest readable text.
+    function readableSize(size) {
+        return Math.max(smallestTextSize, Math.floor(size))
+    }
+
     readonly property string borderColor: "#b6b6b6"
     readonly property string windowColor: "black"
     readonly property string menuColor: "#222222"
