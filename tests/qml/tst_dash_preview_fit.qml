@@ -4,9 +4,9 @@ import OKIRO 1.0
 
 // The dash preview in the window's main screen area at the window sizes the
 // program takes (a desktop window is 560, 672 or 900 wide on an 800 x 600,
-// 960 x 600 or 1280 x 800 screen, and 1280 wide on a large one) and on
-// phones and a tablet, once a dash has been met (its serial number among the
-// status labels): at every cell count of both list modes and of the table
+// 960 x 600 or 1280 x 800 screen, and 1280 wide on a large one), in windows
+// of 800 x 600 and 960 x 600, and on phones and a tablet, once a dash has
+// been met (its serial number among the status labels): at every cell count of both list modes and of the table
 // and peaks grids, with the sensors the skin holds, with the engine speed's
 // wide figures in every cell and, in the peaks grid, with the oil pressure's
 // MIN and MAX pair in every cell, the names, values and level bars of the
@@ -55,6 +55,8 @@ HarnessWindow {
                 { tag: "672", size: [672, 373], mobile: false },
                 { tag: "900", size: [900, 515], mobile: false },
                 { tag: "1280", size: [1280, 800], mobile: false },
+                { tag: "800 x 600", size: [800, 600], mobile: false },
+                { tag: "960 x 600", size: [960, 600], mobile: false },
                 { tag: "phone", size: [2340, 1080], mobile: true },
                 { tag: "phone 16:9", size: [1920, 1080], mobile: true },
                 { tag: "tablet", size: [2048, 1536], mobile: true }
