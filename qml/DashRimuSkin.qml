@@ -61,6 +61,36 @@ StackView {
     }
     readonly property var gridCounts: [6, 8, 12, 15]
 
+    // Whether the plus or the minus shows with `count` cells in `mode`:
+    // plus while a cell can be added, minus while one can be taken away.
+    function countButtonShown(isPlus, mode, count) {
+        if (count < 0)
+            return false
+        var list = isListMode(mode)
+        return isPlus ? count < (list ? 6 : 15) : count > (list ? 2 : 6)
+    }
+
+    // How far the discs of the count buttons that show with `count` cells of
+    // the list mode `mode` reach into the bottom row from its left and right
+    // ends, with the spare the figures keep (see figureKeepOut), in this
+    // item's coordinates: { left, right }. The row stands between them, so
+    // that its names and values need not shrink past reading beside a disc.
+    function lowRowInsets(mode, count) {
+        var insets = { left: 0, right: 0 }
+        for (var i = 0; i < cellsCountButtons.count; ++i) {
+            var button = cellsCountButtons.itemAt(i)
+            if (!button || !countButtonShown(button.isPlus, mode, count))
+                continue
+            var disc = button.discArea
+            var spare = disc.width / 5
+            if (button.isPlus)
+                insets.right = Math.max(insets.right, width - (disc.x - spare))
+            else
+                insets.left = Math.max(insets.left, disc.x + disc.width + spare)
+        }
+        return insets
+    }
+
 
     function isListMode(mode) {
         return mode === 0 || mode === 1
@@ -143,8 +173,7 @@ StackView {
             x: isPlus ? dashRimuSkinStack.width - width : 0
             y: dashRimuSkinStack.height - 0.8 * height
             z: 10
-            visible: cellsCount >= 0
-                     && (isPlus ? cellsCount < (listMode ? 6 : 15) : cellsCount > (listMode ? 2 : 6))
+            visible: dashRimuSkinStack.countButtonShown(isPlus, dashRimuSkinStack.currMode, cellsCount)
             // The disc, in the switcher's coordinates.
             readonly property rect discArea: Qt.rect(x + disc.x, y + disc.y, disc.width, disc.height)
 

@@ -145,7 +145,7 @@ CanMessagesPage {
             wrapMode: Text.Wrap
             color: "#909090"
             font.capitalization: Font.MixedCase
-            font.pixelSize: AppStyle.basicFontSize * 0.8
+            font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
         }
 
         Connections {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import OKIRO 1.0
+import "../myComponents/ListRows.js" as ListRows
 
 // One row of a CAN settings list: a light bar as wide as the list, its
 // controls side by side after the row's title, and the configure button at
@@ -44,11 +45,21 @@ Rectangle {
         spacing: canListRow.spacing
 
         BasicLabel {
+            id: titleLabel
             objectName: "title"
+            // The room of the list's longest number: the controls after
+            // the title stand alike in every row.
+            width: ListRows.numberedTitleWidth(titleMetrics, canListRow.title,
+                                               canListRow.ListView.view ? canListRow.ListView.view.count : 0)
             height: parent.height
             textFormat: Text.PlainText
             color: "#1a1a1a"
             text: canListRow.title
+
+            FontMetrics {
+                id: titleMetrics
+                font: titleLabel.font
+            }
         }
     }
 

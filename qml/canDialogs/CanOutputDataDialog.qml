@@ -404,45 +404,61 @@ CanPage {
 
     // ---- the picture ----
 
+    // The frame's bytes side by side, each with its bits' numbers in the
+    // frame above its cells and its own number below; where one row of
+    // eight bytes would draw the bits' figures smaller than the window's
+    // smallest text, the bytes stand in two rows of four.
     Item {
         id: pictureArea
         objectName: "pictureArea"
 
-        readonly property real cell: width / 64
+        readonly property int bytesPerRow: width / 64 / 2 >= AppStyle.smallestTextSize ? 8 : 4
+        readonly property real cell: width / (8 * bytesPerRow)
+        // A byte's block: its bits' numbers, its cells and its number.
+        readonly property real blockHeight: 3.15 * cell
+        readonly property real rowGap: cell / 2
 
         anchors.horizontalCenter: parent.horizontalCenter
         y: cell / 2
         width: 0.98 * parent.width
-        height: 3.15 * cell
+        height: Math.ceil(8 / bytesPerRow) * (blockHeight + rowGap) - rowGap
 
-        Row {
-            objectName: "columnNumbers"
-            Repeater {
-                model: 64
-                Text {
-                    width: pictureArea.cell
-                    height: pictureArea.cell
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: pictureArea.cell / 1.75
-                    color: "black"
-                    text: index
-                }
-            }
-        }
-
-        Row {
-            id: packetGraph
+        Repeater {
             objectName: "packetGraph"
-            y: pictureArea.cell
+            model: canOutputDataDialog.graphBytes
 
-            Repeater {
-                model: canOutputDataDialog.graphBytes
+            Item {
+                id: byteBlock
+                objectName: "byteBlock"
+                readonly property int byteIndex: index
+
+                x: index % pictureArea.bytesPerRow * 8 * pictureArea.cell
+                y: Math.floor(index / pictureArea.bytesPerRow) * (pictureArea.blockHeight + pictureArea.rowGap)
+                width: 8 * pictureArea.cell
+                height: pictureArea.blockHeight
+
+                Row {
+                    objectName: "columnNumbers"
+                    Repeater {
+                        model: 8
+                        Text {
+                            objectName: "columnNumber"
+                            width: pictureArea.cell
+                            height: pictureArea.cell
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: pictureArea.cell / 1.75
+                            color: "black"
+                            text: byteBlock.byteIndex * 8 + index
+                        }
+                    }
+                }
 
                 Row {
                     id: byteCells
                     objectName: "byteCells"
-                    readonly property int byteIndex: index
+                    readonly property int byteIndex: byteBlock.byteIndex
+                    y: pictureArea.cell
 
                     Repeater {
                         model: 8
@@ -462,6 +478,7 @@ CanPage {
                             opacity: cellData.isInFrameSize || isMarkColor ? 1 : 0.05
 
                             Text {
+                                objectName: "bitText"
                                 anchors.centerIn: parent
                                 font.pixelSize: pictureArea.cell / 2
                                 color: "black"
@@ -470,29 +487,28 @@ CanPage {
                         }
                     }
                 }
-            }
-        }
 
-        Repeater {
-            objectName: "byteNumbers"
-            model: 8
-            Item {
-                x: index * 8 * pictureArea.cell
-                y: 2 * pictureArea.cell
-                width: 8 * pictureArea.cell
-                height: 1.15 * pictureArea.cell
+                Item {
+                    objectName: "byteNumber"
+                    y: 2 * pictureArea.cell
+                    width: 8 * pictureArea.cell
+                    height: 1.15 * pictureArea.cell
 
-                Text {
-                    anchors.centerIn: parent
-                    font.pixelSize: parent.height / 2
-                    color: "black"
-                    text: index
-                }
-                Rectangle {
-                    visible: index > 0
-                    width: 1
-                    height: pictureArea.cell / 2
-                    color: "black"
+                    Text {
+                        objectName: "byteNumberText"
+                        anchors.centerIn: parent
+                        font.pixelSize: parent.height / 2
+                        color: "black"
+                        text: byteBlock.byteIndex
+                    }
+                    // The border of two bytes in a row reaches down between
+                    // their numbers.
+                    Rectangle {
+                        visible: byteBlock.byteIndex % pictureArea.bytesPerRow > 0
+                        width: 1
+                        height: pictureArea.cell / 2
+                        color: "black"
+                    }
                 }
             }
         }

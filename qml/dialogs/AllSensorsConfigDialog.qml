@@ -949,7 +949,7 @@ BasicDialog {
                 // A long name takes a smaller size rather than leave the row.
                 height: AppStyle.basicRowHeight
                 fontSizeMode: Text.VerticalFit
-                minimumPixelSize: AppStyle.basicFontSize / 2
+                minimumPixelSize: AppStyle.readableSize(AppStyle.basicFontSize / 2)
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 text: title
@@ -1058,7 +1058,7 @@ BasicDialog {
                     textFormat: sensorItem.showsCanDescription ? Text.StyledText : Text.PlainText
                     color: channelInComboBox.isChannelOk && channelInComboBox.isSensorChoosed && !sensorItem.isTableMissing
                            ? "#333" : "red"
-                    font.pixelSize: AppStyle.basicFontSize * 0.8
+                    font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
                     text: sensorItem.infoText()
                 }
 
@@ -1079,7 +1079,7 @@ BasicDialog {
                         BasicLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Время\nусреднения"
-                            font.pixelSize: AppStyle.basicFontSize * 0.7
+                            font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.7)
                         }
                         MySpinBox {
                             objectName: "fuelTimeSpinBox"

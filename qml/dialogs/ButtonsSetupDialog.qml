@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls.Basic 2.15
 import OKIRO 1.0
+import "../myComponents/ListRows.js" as ListRows
 
 // The 16 inputs of the dash's input expansion module: for each, the lamp or
 // gear indication it lights (or none) and whether it works inverted. Each
@@ -150,9 +151,17 @@ BasicDialog {
                     anchors.left: parent.left
                     anchors.leftMargin: inputRow.height / 2
                     anchors.verticalCenter: parent.verticalCenter
+                    // The room of the last input's number: the controls after
+                    // the title stand alike in every row.
+                    width: ListRows.numberedTitleWidth(titleMetrics, title, inputsModel.count)
                     text: title
                     textFormat: Text.PlainText
                     color: "#1a1a1a"
+
+                    FontMetrics {
+                        id: titleMetrics
+                        font: titleLabel.font
+                    }
                 }
                 MyComboBox {
                     id: functionCombo

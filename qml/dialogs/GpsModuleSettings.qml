@@ -341,15 +341,41 @@ BasicDialog {
 
                 // Its title stands above its frame: the frame starts below
                 // the room the title takes.
+                // The track's name across the group, above the coordinates
+                // and the actions: room for the longest name at a readable
+                // size.
+                Column {
+                    id: trackNameBlock
+                    objectName: "trackNameBlock"
+                    width: startLineGroup.availableWidth
+                    spacing: 4 * AppStyle.pixelScale
+
+                    BasicLabel {
+                        width: contentWidth
+                        height: contentHeight
+                        text: "название трека"
+                    }
+                    MyTextField {
+                        id: startPointNameField
+                        objectName: "startPointNameField"
+                        width: parent.width
+                        height: AppStyle.textInputHeight
+                        maximumLength: Math.max(MyDefines.trackNameLength, gpsModuleSettingsDialog.loadedNameLength)
+                        fitsText: true
+                        onTextChanged: gpsModuleSettingsDialog.nameEdited()
+                    }
+                }
+
                 MyGroup {
                     id: coordGroup
                     objectName: "coordGroup"
-                    y: coordTitleRoom
+                    y: trackNameRoom + coordTitleRoom
                     width: showOnMapBtn.width + 2 * coordGroup.leftPadding
-                    height: startLineGroup.availableHeight - coordTitleRoom
+                    height: startLineGroup.availableHeight - trackNameRoom - coordTitleRoom
                     title: "Координаты"
 
                     readonly property real coordTitleRoom: AppStyle.basicFontSize + 2 * AppStyle.pixelScale
+                    readonly property real trackNameRoom: trackNameBlock.height + 10 * AppStyle.pixelScale
 
                     MyColumn {
                         objectName: "coordColumn"
@@ -421,27 +447,12 @@ BasicDialog {
                 MyColumn {
                     objectName: "startLineActions"
                     x: coordGroup.width + startLineGroup.leftPadding
+                    y: coordGroup.trackNameRoom
                     width: startLineGroup.availableWidth - coordGroup.width - startLineGroup.leftPadding
-                    height: startLineGroup.availableHeight
+                    height: startLineGroup.availableHeight - coordGroup.trackNameRoom
                     maxSpacing: 20 * AppStyle.pixelScale
                     dynamicHeight: true
 
-                    BasicLabel {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: contentWidth
-                        height: contentHeight
-                        text: "название трека"
-                    }
-                    MyTextField {
-                        id: startPointNameField
-                        objectName: "startPointNameField"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: calibrateStartLineBtn.width
-                        height: AppStyle.textInputHeight
-                        maximumLength: Math.max(MyDefines.trackNameLength, gpsModuleSettingsDialog.loadedNameLength)
-                        fitsText: true
-                        onTextChanged: gpsModuleSettingsDialog.nameEdited()
-                    }
                     BasicButton {
                         id: uploadStartBtn
                         objectName: "uploadStartBtn"

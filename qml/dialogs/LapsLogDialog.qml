@@ -324,7 +324,10 @@ BasicDialog {
             objectName: "fileDataLbl"
             anchors.fill: parent
             color: "white"
-            font.pixelSize: Math.trunc(AppStyle.basicFontSize * 0.9)
+            font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.9)
+            // Three lines of capitals in the header's height: closer than
+            // the font's line spacing, which leaves room for descenders.
+            lineHeight: 0.85
             verticalAlignment: Text.AlignVCenter
             text: lapsLogDialog.logInfoString
         }
@@ -397,7 +400,7 @@ BasicDialog {
                         height: parent.height / 2
                         visible: model.isLapValid
                         color: "gray"
-                        font.pixelSize: Math.trunc(AppStyle.basicFontSize * 0.8)
+                        font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
                         text: "финиш: " + model.finishTime + " (" + model.finishDate + ")"
                     }
                     BasicLabel {

@@ -421,7 +421,7 @@ BasicDialog {
                     height: topRow.height
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 18 * AppStyle.pixelScale
+                    font.pixelSize: AppStyle.smallestTextSize
                     text: oKiroKernel.oKiroStatus === 1 ? "логирование приостановлено,\nпока открыто это окно"
                                                         : "не подключен"
                     color: oKiroKernel.oKiroStatus === 1 ? "#c60000" : "blue"

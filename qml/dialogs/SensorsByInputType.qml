@@ -290,7 +290,7 @@ BasicDialog {
                 color: "#1a1a1a"
                 wrapMode: Text.Wrap
                 fontSizeMode: Text.VerticalFit
-                minimumPixelSize: Math.floor(AppStyle.basicFontSize / 2)
+                minimumPixelSize: AppStyle.readableSize(AppStyle.basicFontSize / 2)
             }
 
             BasicLabel {
@@ -306,7 +306,7 @@ BasicDialog {
                 text: thisRow.subTitleText
                 color: "gray"
                 elide: Text.ElideRight
-                font.pixelSize: Math.floor(0.8 * AppStyle.basicFontSize)
+                font.pixelSize: AppStyle.readableSize(0.8 * AppStyle.basicFontSize)
             }
 
             // The threshold summary; it slides into the row while the

@@ -254,7 +254,7 @@ BasicDialog {
             horizontalAlignment: Text.AlignRight
             text: line.label
             color: "#1a1a1a"
-            font.pixelSize: Math.floor(0.85 * AppStyle.basicFontSize)
+            font.pixelSize: AppStyle.readableSize(0.85 * AppStyle.basicFontSize)
         }
         Rectangle {
             id: dot
@@ -300,7 +300,7 @@ BasicDialog {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             fontSizeMode: Text.Fit
             minimumPixelSize: Math.floor(0.6 * AppStyle.basicFontSize)
-            font.pixelSize: Math.floor(0.85 * AppStyle.basicFontSize)
+            font.pixelSize: AppStyle.readableSize(0.85 * AppStyle.basicFontSize)
         }
     }
 }

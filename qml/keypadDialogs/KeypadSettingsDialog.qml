@@ -341,7 +341,7 @@ BasicDialog {
                     text: (tab.bits & keypadSettingsDialog.configureBit) ? "Используется"
                           : (tab.bits & keypadSettingsDialog.useBit) ? "Используется, без настройки" : ""
                     color: "#67AA43"
-                    font.pixelSize: Math.floor(0.7 * AppStyle.basicFontSize)
+                    font.pixelSize: AppStyle.readableSize(0.7 * AppStyle.basicFontSize)
                 }
                 MouseArea {
                     objectName: "tabArea"

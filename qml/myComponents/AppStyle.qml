@@ -18,6 +18,17 @@ Item {
     readonly property int basicRowHeight: 90 * pixelScale * 0.85
     readonly property int basicFontSize: 24 * pixelScale * 0.85
     readonly property int basicTitleSize: 30 * pixelScale * 0.85
+    // The smallest text that stays readable: the size of the window's
+    // smallest caption (the log files dialog's status line). A text that
+    // fits itself to its room goes no smaller: it moves, wraps or ends in
+    // an ellipsis instead.
+    readonly property int smallestTextSize: 18 * pixelScale
+
+    // A text size `size` of a page's layout, cut to a whole pixel, but no
+    // smaller than the smallest readable text.
+    function readableSize(size) {
+        return Math.max(smallestTextSize, Math.floor(size))
+    }
 
     readonly property string borderColor: "#b6b6b6"
     readonly property string windowColor: "black"

@@ -45,6 +45,12 @@ Item {
 
     height: cellSize * (1 + 1 + byteRowScale)
 
+    // The figures take half a cell, but no smaller than the window's
+    // smallest text while two of them fit a cell's width.
+    readonly property int figureSize: Math.min(Math.floor(0.75 * cellSize), AppStyle.readableSize(cellSize / 2))
+    readonly property int byteFigureSize: Math.min(Math.floor(0.75 * cellSize * byteRowScale),
+                                                   AppStyle.readableSize(cellSize * byteRowScale / 2))
+
     // ---- the cells, by index 0..39 ----
 
     // The column (0..4) of cell `i`.
@@ -116,9 +122,10 @@ Item {
                 Text {
                     width: picture.cellSize
                     height: width
+                    objectName: "bitNumber"
                     text: picture.firstShownByte * 8 + index
                     color: "black"
-                    font.pixelSize: height / 2
+                    font.pixelSize: picture.figureSize
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -151,9 +158,10 @@ Item {
                     Text {
                         id: bitLabel
                         anchors.fill: parent
+                        objectName: "bitLabel"
                         text: picture.getBitIndexText(index, parent.isCurrentBit)
                         color: "black"
-                        font.pixelSize: height / 2
+                        font.pixelSize: picture.figureSize
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -190,7 +198,7 @@ Item {
                     height: row3Lbls.height
                     text: currentByte
                     color: "black"
-                    font.pixelSize: height / 2
+                    font.pixelSize: picture.byteFigureSize
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

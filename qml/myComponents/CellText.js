@@ -29,28 +29,31 @@ function nameSize(cellHeight, smallest) {
 
 // The box, in a cell's own coordinates, that one of its texts may take: its
 // place by the layout, `box` { left, right, top, bottom } (a bottom of
-// Infinity reaches down to the parent's bottom edge), less what the areas of
-// `keepOut` take. The areas are rectangles in the coordinates of the cell's
-// parent, in which the cell may stand scaled (a row shrinks with its count):
-// `sides` (buttons over the row) push the box's nearer side away where they
-// reach into its height; `floors` (labels along the bottom) lift its bottom
-// where they reach into its width. With no `keepOut` the box is returned as
-// given.
-function clearBox(cell, box, keepOut) {
+// Infinity reaches down to the bottom edge of `space`), less what the areas
+// of `keepOut` take. The areas are rectangles in the coordinates of `space`
+// (the cell's parent when not given), in which the cell may stand scaled (a
+// row shrinks with its count) or deeper down (a grid's cell): `sides`
+// (buttons over the row) push the box's nearer side away where they reach
+// into its height; `floors` (labels along the bottom) lift its bottom where
+// they reach into its width. With no `keepOut` the box is returned as given.
+function clearBox(cell, box, keepOut, space) {
     var parent = cell.parent
+    var area = space || parent
     // The cell's place is read here, so that a binding on the result
-    // follows it; the mapping itself takes the cell's transform.
+    // follows it (and a grid's place, which moves its cells); the mapping
+    // itself takes the cell's transform.
     var placed = cell.x + cell.y + cell.width + cell.height + cell.scale
-    if (!keepOut || !parent || !isFinite(placed) || !(cell.scale > 0))
+                 + (parent ? parent.x + parent.y : 0)
+    if (!keepOut || !area || !isFinite(placed) || !(cell.scale > 0))
         return box
-    var outX = function (u) { return cell.mapToItem(parent, u, 0).x }
-    var outY = function (v) { return cell.mapToItem(parent, 0, v).y }
-    var inX = function (x) { return cell.mapFromItem(parent, x, 0).x }
-    var inY = function (y) { return cell.mapFromItem(parent, 0, y).y }
+    var outX = function (u) { return cell.mapToItem(area, u, 0).x }
+    var outY = function (v) { return cell.mapToItem(area, 0, v).y }
+    var inX = function (x) { return cell.mapFromItem(area, x, 0).x }
+    var inY = function (y) { return cell.mapFromItem(area, 0, y).y }
     var centre = outX(cell.width / 2)
     var left = box.left
     var right = box.right
-    var bottom = Math.min(box.bottom, inY(parent.height))
+    var bottom = Math.min(box.bottom, inY(area.height))
     var top = outY(box.top)
     var sides = keepOut.sides || []
     for (var i = 0; i < sides.length; ++i) {

@@ -60,6 +60,9 @@ MyTextField {
     property bool completed: false
     Component.onCompleted: completed = true
 
+    // A number is never cut: it shows whole, drawn smaller where the field
+    // is too narrow for it.
+    fitsText: true
     enabled: false
     text: zeroText(floatDec)
     maximumLength: 12

@@ -71,6 +71,9 @@ MyTextField {
         return shown
     }
 
+    // A number is never cut: it shows whole, drawn smaller where the field
+    // is too narrow for it.
+    fitsText: true
     enabled: false
     text: ""
 

@@ -55,11 +55,14 @@ Popup {
         open()
     }
 
+    // The picture fits above the buttons, so that they cover nothing it
+    // asks the user to look at.
     background: Item {
         Image {
             id: hintImage
             objectName: "hintImage"
-            anchors.fill: parent
+            width: parent.width
+            height: Math.max(0, popup.topPadding + okBtn.y - okBtn.height / 4)
             fillMode: Image.PreserveAspectFit
             source: popup.hintsCount !== 0 ? popup.hintsPath + popup.currIndex + popup.hintsExt : ""
         }

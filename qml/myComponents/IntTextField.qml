@@ -44,6 +44,9 @@ MyTextField {
     property bool completed: false
     Component.onCompleted: completed = true
 
+    // A number is never cut: it shows whole, drawn smaller where the field
+    // is too narrow for it.
+    fitsText: true
     enabled: false
     text: "0"
     validator: IntValidator { bottom: control.intFrom; top: control.intTo }

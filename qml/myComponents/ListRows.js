@@ -26,3 +26,21 @@ function allIndexes(view) {
 function alive(view) {
     return view !== null && view !== undefined && typeof view.forceLayout === "function"
 }
+
+// The width a row's title of the form "... #12" takes in a list whose
+// numbers go up to `largestNumber`, in the font of `metrics` (a
+// FontMetrics): its number takes the room of the longest number the list
+// shows, each figure as wide as the widest one, so that "#10" pushes the
+// row's controls no further than "#9" does. Whole pixels, with one to
+// spare for the lean of an italic last figure.
+function numberedTitleWidth(metrics, title, largestNumber) {
+    if (title === "")
+        return 0
+    var figures = 0
+    for (var f = 0; f <= 9; ++f)
+        figures = Math.max(figures, metrics.advanceWidth(String(f)))
+    var number = /[0-9]+/.exec(title)
+    var numberLength = number ? number[0].length : 0
+    var places = Math.max(numberLength, String(Math.max(0, largestNumber)).length)
+    return Math.ceil(metrics.advanceWidth(title.replace(/[0-9]+/, "")) + places * figures) + 1
+}

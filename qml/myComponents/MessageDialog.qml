@@ -244,7 +244,8 @@ Popup {
         MyTextField {
             id: textInput
             objectName: "textInput"
-            width: 0.7 * parent.width
+            // Wide enough for a long name at the smallest readable size.
+            width: 0.9 * parent.width
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: dialogTitleLbl.bottom
             anchors.topMargin: 20 * AppStyle.pixelScale

@@ -8,7 +8,8 @@ import OKIRO 1.0
 // `fitsText` the whole text shows, its first letters too: a text too long
 // for the field is drawn smaller instead of scrolled. Otherwise such a text
 // shows its beginning and ends in an ellipsis while the field is not being
-// edited.
+// edited. A fitted text goes no smaller than the window's smallest text:
+// a field that must show a long text whole is made wide enough for it.
 TextField {
     id: textField
 
@@ -20,10 +21,11 @@ TextField {
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
     // The cursor after the last letter takes two pixels.
-    font.pixelSize: fitsText ? Math.max(1, Math.min(Math.floor(height / 2),
-                                                    Math.floor(fitMetrics.font.pixelSize
-                                                               * (width - leftPadding - rightPadding - 3)
-                                                               / Math.max(1, fitMetrics.advanceWidth))))
+    font.pixelSize: fitsText ? Math.max(Math.min(AppStyle.smallestTextSize, Math.floor(height / 2)),
+                                        Math.min(Math.floor(height / 2),
+                                                 Math.floor(fitMetrics.font.pixelSize
+                                                            * (width - leftPadding - rightPadding - 3)
+                                                            / Math.max(1, fitMetrics.advanceWidth))), 1)
                              : Math.floor(height / 2)
     selectByMouse: true
     color: "#1a1a1a"
@@ -50,20 +52,25 @@ TextField {
     }
 
     // Over the field's own letters while it is left with a text too long
-    // for it: the same text, in the same place, cut with an ellipsis.
+    // for it: the same text, in the same place, cut with an ellipsis. It
+    // covers the right padding too, up to the frame, where the field's own
+    // letters run on past the ellipsis.
     Rectangle {
         objectName: "elidedView"
+        readonly property real frameWidth: textField.background ? textField.background.border.width : 0
+        readonly property real textWidth: Math.max(0, textField.width - textField.leftPadding - textField.rightPadding)
         x: textField.leftPadding
         y: textField.topPadding
-        width: Math.max(0, textField.width - textField.leftPadding - textField.rightPadding)
+        width: Math.max(textWidth, textField.width - x - frameWidth)
         height: Math.max(0, textField.height - textField.topPadding - textField.bottomPadding)
         color: textField.backColor
         visible: !textField.activeFocus && !textField.fitsText && textField.echoMode === TextInput.Normal
-                 && textField.contentWidth > width
+                 && textField.contentWidth > textWidth
 
         Text {
             objectName: "elidedText"
-            anchors.fill: parent
+            width: parent.textWidth
+            height: parent.height
             text: textField.text
             textFormat: Text.PlainText
             font: textField.font

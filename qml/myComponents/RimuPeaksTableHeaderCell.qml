@@ -35,7 +35,7 @@ BasicSensorItem {
                   ? rimuPeaksTableHeaderCell.sensorName + " / " : rimuPeaksTableHeaderCell.sensorName
             units: rimuPeaksTableHeaderCell.sensorUnits
             color: rimuPeaksTableHeaderCell.warningActive ? "white" : "#84868F"
-            font.pixelSize: CellText.nameSize(rimuPeaksTableHeaderCell.height, 23 * scaleX)
+            laidOutSize: CellText.nameSize(rimuPeaksTableHeaderCell.height, 23 * scaleX)
         }
 
         FigureLabel {

@@ -40,7 +40,7 @@ BasicSensorItem {
             text: rimuTableHeaderCell.sensID === OkiroEnums.ThrottleLevel_index ? rimuTableHeaderCell.sensorName + " / "
                                                                                 : rimuTableHeaderCell.sensorName
             units: rimuTableHeaderCell.sensorUnits
-            font.pixelSize: rimuTableHeaderCell.nameSize
+            laidOutSize: rimuTableHeaderCell.nameSize
         }
 
         // The MAX row takes its place from the bar, shown or not.

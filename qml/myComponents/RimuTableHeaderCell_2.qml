@@ -34,7 +34,7 @@ BasicSensorItem {
             x: 0.1 * rimuTableHeaderCell2.height
             y: 0.12 * rimuTableHeaderCell2.height
             text: rimuTableHeaderCell2.sensorName
-            font.pixelSize: CellText.nameSize(rimuTableHeaderCell2.height, 23)
+            laidOutSize: CellText.nameSize(rimuTableHeaderCell2.height, 23)
         }
 
         CellLevelBar {

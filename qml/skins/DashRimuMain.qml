@@ -29,7 +29,10 @@ DashRimuSkinPack.DashRimuMainSkin {
     function moveLowRowToMountCount() {
         var count = SkinFill.cellsCount(DevSettings.dash, oKiroKernel.curSkinNum,
                                         OkiroEnums.Mode_0_CellsCount + thisModeNum)
-        SkinFill.placeLowRow(sensorsList, width, scaleX, count)
+        // The switcher's count buttons lie over the row's ends.
+        var insets = typeof dashRimuSkinStack !== "undefined" && dashRimuSkinStack.lowRowInsets !== undefined
+                ? dashRimuSkinStack.lowRowInsets(thisModeNum, count) : null
+        SkinFill.placeLowRow(sensorsList, width, scaleX, count, insets)
     }
 
     onWidthChanged: {

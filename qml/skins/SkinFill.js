@@ -116,26 +116,49 @@ function cellsCount(dash, skin, countIndex) {
 // `layoutScale`: { scale, margin, pitch, xs }. The row is symmetric, its
 // margin and gaps shrinking with the cells. Fewer than two cells stand where
 // the first two of a pair would; hidden cells continue the pitch.
-function lowRowPlaces(rowWidth, cellWidth, layoutScale, count) {
+//
+// `insets` { left, right }, where given, is how far something drawn over
+// the row reaches in from its ends (the preview's count buttons): the row
+// then starts and ends clear of it. Its cells keep their scale while the
+// margin of the other end and the gaps between them give the room, and
+// shrink only past that, so that their texts stay as large as laid out.
+function lowRowPlaces(rowWidth, cellWidth, layoutScale, count, insets) {
     var start = (count > 3 ? 86 : count === 3 ? 180 : 310) * layoutScale
     var c = Math.max(count, 2)
     var k = (rowWidth - 2 * start - start / 5 * (c - 1)) / (cellWidth * c)
     // A count far beyond six (a stray byte) leaves no room: the cells
     // shrink to nothing rather than turn inside out.
     k = Math.max(0, Math.min(1, k))
-    var margin = start * k
+    var left = start * k
+    var right = start * k
+    var leftInset = insets ? insets.left : 0
+    var rightInset = insets ? insets.right : 0
+    // A side whose inset reaches past its margin is held at the inset; the
+    // cells' scale then follows from the room left, with the least gaps of
+    // the laid-out row. Holding one side may shrink the other's margin
+    // under its inset too: a few rounds settle it.
+    for (var round = 0; round < 3 && (leftInset > left || rightInset > right); ++round) {
+        var heldLeft = leftInset > left
+        var heldRight = rightInset > right
+        var held = (heldLeft ? leftInset : 0) + (heldRight ? rightInset : 0)
+        var free = (heldLeft ? 0 : 1) + (heldRight ? 0 : 1)
+        var fit = (rowWidth - held) / (cellWidth * c + start / 5 * (c - 1) + free * start)
+        k = Math.max(0, Math.min(k, fit))
+        left = heldLeft ? leftInset : start * k
+        right = heldRight ? rightInset : start * k
+    }
     var scaledWidth = k * cellWidth
-    var pitch = (rowWidth - 2 * margin - scaledWidth * c) / (c - 1) + scaledWidth
+    var pitch = (rowWidth - left - right - scaledWidth * c) / (c - 1) + scaledWidth
     var xs = []
     for (var j = 0; j < 6; ++j)
-        xs.push(margin + j * pitch)
-    return { scale: k, margin: margin, pitch: pitch, xs: xs }
+        xs.push(left + j * pitch)
+    return { scale: k, margin: left, pitch: pitch, xs: xs }
 }
 
 // Puts the six cells of a low row in their places; cells from `count` on
 // fade out and take no clicks.
-function placeLowRow(cells, rowWidth, layoutScale, count) {
-    var places = lowRowPlaces(rowWidth, cells[2].width, layoutScale, count)
+function placeLowRow(cells, rowWidth, layoutScale, count, insets) {
+    var places = lowRowPlaces(rowWidth, cells[2].width, layoutScale, count, insets)
     for (var j = 0; j < 6; ++j) {
         var cell = cells[j]
         var shown = j < count

@@ -488,6 +488,26 @@ HarnessWindow {
             openEditor(4)
             tryCompare(findChild(editor("linkg4Hint"), "shadow2"), "opacity", 0)
             oKiro.saveGrab(testCase, data.name + "-editor")
+            // The picture's figures are no smaller than the window's smallest
+            // text (a phone's cells are too narrow for two figures that
+            // large: there they take three quarters of a cell) and each
+            // fits its cell.
+            var picture = editor("linkg4Hint")
+            var figures = []
+            for (var i = 0; i < 8 * picture.bytesShown; ++i) {
+                figures.push(findChild(picture, "repeater1").itemAt(i))
+                figures.push(findChild(findChild(picture, "repeater2").itemAt(i), "bitLabel"))
+            }
+            for (var b = 0; b < picture.bytesShown; ++b)
+                figures.push(findChild(picture, "repeater3").itemAt(b))
+            figures.forEach(function (figure) {
+                if (figure.text === "")
+                    return
+                verify(figure.font.pixelSize >= Math.min(AppStyle.smallestTextSize, Math.floor(0.75 * picture.cellSize)),
+                       "\"" + figure.text + "\" at " + figure.font.pixelSize + " px")
+                verify(figure.contentWidth <= figure.width, "\"" + figure.text + "\" " + figure.contentWidth
+                       + " wide in " + figure.width)
+            })
             // Every control stands inside its group's frame, and a field's
             // frame is never thinner than a pixel, which would lose its sides.
             ;["sourceGroup", "conversionGroup", "lastStateGroup"].forEach(function (name) {

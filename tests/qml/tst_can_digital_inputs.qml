@@ -588,5 +588,28 @@ HarnessWindow {
             verify(!can.page.customBackButtonFunction)
             verify(!anyFlag())
         }
+
+        // The rows' numbers, "#1" to "#16", take the same room: the name
+        // fields of every row stand one under another, "#10" and after as
+        // well, on the desktop and on a small window.
+        function test_rowsAligned_data() {
+            var rows = []
+            for (var size of [[1280, 800], [800, 600]]) {
+                rows.push({ tag: "digital inputs, " + size[0], page: "canDigitalInputsDialog", dev: dash, size: size })
+                rows.push({ tag: "analog inputs, " + size[0], page: "canAnalogInputsDialog", dev: module, size: size })
+            }
+            return rows
+        }
+        function test_rowsAligned(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            can.open(data.page, { parentDev: data.dev }, data.dev)
+            var view = can.list()
+            verify(view.count >= 10)
+            var first = can.control(0, "nameField").mapToItem(view.contentItem, 0, 0).x
+            for (var i = 1; i < view.count; ++i)
+                compare(can.control(i, "nameField").mapToItem(view.contentItem, 0, 0).x, first,
+                        "row " + can.control(i, "title").text)
+        }
     }
 }

@@ -164,6 +164,66 @@ HarnessWindow {
             compare(can.page.dataChannelsErrors.slice(0, data.errors.length), data.errors)
         }
 
+        // The picture's figures, the bits' numbers in the frame and in the
+        // item and the bytes' numbers, are no smaller than the window's
+        // smallest text and each fits its cell, in small windows too.
+        function test_pictureReadable_data() {
+            return [
+                { tag: "desktop", size: [1280, 800] },
+                { tag: "960 x 600", size: [960, 600] },
+                { tag: "800 x 600", size: [800, 600] },
+                { tag: "800 x 600 screen", size: [560, 303] }
+            ]
+        }
+        function test_pictureReadable(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            fixture(OkiroEnums.Device_oZor12, 0, 8, [{ dataSize: 15, dataByteIndex: 3 }])
+            open(OkiroEnums.Device_oZor12)
+            can.page.settingsPopUp.currentItemIndex = 0
+            can.page.updatePacketGraph()
+            var area = findChild(can.page, "pictureArea")
+            var found = []
+            var cellTexts = 0
+            for (var b = 0; b < 8; ++b) {
+                for (var c = 0; c < 8; ++c) {
+                    var bit = findChild(can.page, "bitCell_" + b + "_" + c)
+                    var text = findChild(bit, "bitText")
+                    if (text.text === "")
+                        continue
+                    ++cellTexts
+                    if (text.fontInfo.pixelSize < AppStyle.smallestTextSize || text.contentWidth > bit.width)
+                        found.push("bit " + b + "." + c + " \"" + text.text + "\" " + text.fontInfo.pixelSize + " px, "
+                                   + text.contentWidth + " wide in " + bit.width)
+                }
+            }
+            compare(cellTexts, 64)
+            var others = findAllNamed(area, "columnNumber").concat(findAllNamed(area, "byteNumberText"))
+            compare(others.length, 64 + 8)
+            for (var other of others) {
+                if (other.fontInfo.pixelSize < AppStyle.smallestTextSize
+                        || other.contentWidth > (other.objectName === "columnNumber" ? other.width : 8 * area.cell))
+                    found.push(other.objectName + " \"" + other.text + "\" " + other.fontInfo.pixelSize + " px, "
+                               + other.contentWidth + " wide")
+            }
+            compare(found, [], "under " + AppStyle.smallestTextSize + " px or wider than the cell")
+            // The picture stands inside the page, above the rows.
+            var bottom = area.mapToItem(can.page, 0, area.height).y
+            verify(bottom <= findChild(can.page, "listOfData").mapToItem(can.page, 0, 0).y)
+            var lastCell = findChild(can.page, "bitCell_7_7")
+            verify(lastCell.mapToItem(can.page, lastCell.width, 0).x <= can.page.width)
+        }
+
+        function findAllNamed(item, name, found) {
+            found = found || []
+            for (var child of Array.from(item.children)) {
+                if (child.objectName === name)
+                    found.push(child)
+                findAllNamed(child, name, found)
+            }
+            return found
+        }
+
         // ---- row texts ----
 
         function test_makeDescriptionText() {

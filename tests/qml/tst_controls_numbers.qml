@@ -31,6 +31,8 @@ HarnessWindow {
     }
     Component { id: focusThief; MyTextField {} }
 
+    TextMetrics { id: widthMetrics }
+
     TestCase {
         name: "NumberFields"
         when: windowShown
@@ -50,6 +52,54 @@ HarnessWindow {
                 keyClick(Qt.Key_Backspace)
             for (var i = 0; i < text.length; ++i)
                 keyClick(text[i])
+        }
+
+        // A number is never cut: a field narrower than its number at the
+        // laid-out size shows it whole, left or being typed in, drawn
+        // smaller but not below the window's smallest text, and never ends
+        // in an ellipsis.
+        function test_numberShowsWhole_data() {
+            return [
+                { tag: "decimal, 960 wide", window: [960, 600], component: floatComponent,
+                  property: "floatValue", value: -12.25, text: "-12.250", from: -999999, to: 999999 },
+                { tag: "decimal, 800 wide", window: [800, 600], component: floatComponent,
+                  property: "floatValue", value: -123.125, text: "-123.125", from: -999999, to: 999999 },
+                { tag: "integer, 800 wide", window: [800, 600], component: intComponent,
+                  property: "intValue", value: -30000, text: "-30000", from: -32768, to: 32767 },
+                { tag: "hexadecimal, 800 wide", window: [800, 600], component: hexComponent,
+                  property: "intValue", value: 0x1FFFFFFF, text: "0x1FFFFFFF", typed: "1FFFFFFF", from: 0, to: 0x1FFFFFFF }
+            ]
+        }
+        function test_numberShowsWhole(data) {
+            oKiro.setUp(data.window[0], data.window[1], false)
+            var bounds = data.component === floatComponent ? { floatFrom: data.from, floatTo: data.to }
+                                                           : { intFrom: data.from, intTo: data.to }
+            var field = createTemporaryObject(data.component, oKiro, bounds)
+            field.height = AppStyle.textInputHeight
+            field[data.property] = data.value
+            compare(field.text, data.text)
+            // Narrower than the number at the size the field's height gives.
+            widthMetrics.font = field.font
+            widthMetrics.font.pixelSize = Math.floor(field.height / 2)
+            widthMetrics.text = data.text
+            field.width = 0.8 * widthMetrics.advanceWidth + field.leftPadding + field.rightPadding
+            field.enabled = true
+            var whole = function (when) {
+                var room = field.width - field.leftPadding - field.rightPadding
+                verify(!findChild(field, "elidedView").visible, when + ": ellipsis")
+                verify(field.positionToRectangle(0).x >= 0, when + ": the first figure cut")
+                var end = field.positionToRectangle(field.text.length)
+                verify(end.x <= room + 0.5, when + ": the end at " + end.x + " of " + room)
+                verify(field.font.pixelSize >= AppStyle.smallestTextSize, when + ": " + field.font.pixelSize + " px")
+            }
+            whole("left")
+            var other = createTemporaryObject(focusThief, oKiro)
+            // The hexadecimal field puts its "0x" back itself.
+            replaceText(field, data.typed || data.text)
+            compare(field.text, data.text)
+            whole("typed")
+            other.forceActiveFocus()
+            whole("left again")
         }
 
         // A page loads the value while the field is disabled: the text follows,

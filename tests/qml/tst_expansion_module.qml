@@ -218,5 +218,24 @@ HarnessWindow {
             tryCompare(findChild(invert(0), "track"), "color", Qt.color("#66aa42"))
             oKiro.saveGrab(testCase, "expansion-module-" + data.tag)
         }
+
+        // The inputs' numbers, "#1" to "#16", take the same room: every
+        // row's choice stands under the others, "#10" and after as well.
+        function test_rowsAligned_data() {
+            return [
+                { tag: "desktop", size: [1280, 800] },
+                { tag: "800 x 600", size: [800, 600] }
+            ]
+        }
+        function test_rowsAligned(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryCompare(oKiro, "sizeApplied", true)
+            openPage()
+            var view = findChild(page, "inputsList")
+            compare(view.count, 16)
+            var first = combo(0).mapToItem(view.contentItem, 0, 0).x
+            for (var i = 1; i < 16; ++i)
+                compare(combo(i).mapToItem(view.contentItem, 0, 0).x, first, "input " + (i + 1))
+        }
     }
 }

@@ -199,6 +199,8 @@ HarnessWindow {
                 { tag: "960 x 600 screen", size: [672, 373], mobile: false },
                 { tag: "1280 x 800 screen", size: [900, 515], mobile: false },
                 { tag: "large screen", size: [1280, 800], mobile: false },
+                { tag: "960 x 600", size: [960, 600], mobile: false },
+                { tag: "800 x 600", size: [800, 600], mobile: false },
                 { tag: "phone", size: [2340, 1080], mobile: true }
             ]
             var names = [
@@ -256,6 +258,8 @@ HarnessWindow {
                 fits("typing")
             field.focus = false
             fits("typed")
+            // Drawn no smaller than the window's smallest text.
+            verify(field.font.pixelSize >= AppStyle.smallestTextSize, field.font.pixelSize + " px")
         }
 
         // ---- export and import ----

@@ -303,6 +303,7 @@ HarnessWindow {
         function test_pictures_data() {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
+                { tag: "800 x 600", width: 800, height: 600, mobile: false },
                 { tag: "phone", width: 2340, height: 1080, mobile: true }
             ]
         }
@@ -325,6 +326,12 @@ HarnessWindow {
             var text = lineControl(0, "red", "conditionText")
             var line = findChild(row(0), "redLine")
             verify(text.x + text.width <= line.width)
+            // The lines' captions and conditions are no smaller than the
+            // window's smallest text.
+            var caption = lineControl(0, "red", "lineLabel")
+            verify(caption.font.pixelSize >= AppStyle.smallestTextSize, "caption " + caption.font.pixelSize + " px")
+            verify(caption.contentWidth <= caption.width, "caption " + caption.contentWidth + " wide in " + caption.width)
+            verify(text.font.pixelSize >= AppStyle.smallestTextSize, "condition " + text.font.pixelSize + " px")
         }
     }
 }

@@ -553,6 +553,7 @@ HarnessWindow {
                 { tag: "module-phone", width: 2340, height: 1080, mobile: true, dash: false },
                 { tag: "module-blink-desktop", width: 1280, height: 800, mobile: false, dash: false, blink: true },
                 { tag: "module-narrow", width: 960, height: 600, mobile: false, dash: false },
+                { tag: "module-800", width: 800, height: 600, mobile: false, dash: false },
                 { tag: "dash-desktop", width: 1280, height: 800, mobile: false, dash: true },
                 { tag: "dash-phone", width: 2340, height: 1080, mobile: true, dash: true }
             ]
@@ -567,6 +568,11 @@ HarnessWindow {
             openPage(data.dash)
             wait(1500)
             oKiro.saveGrab(testCase, "keypad-settings-" + data.tag)
+            // The tabs' notes are no smaller than the window's smallest text.
+            var status = findChild(tab(0), "tabStatus")
+            verify(status.text !== "")
+            verify(status.font.pixelSize >= AppStyle.smallestTextSize, status.font.pixelSize + " px")
+            verify(status.contentWidth <= tab(0).width, "the note " + status.contentWidth + " wide on a tab of " + tab(0).width)
             // Every shown control of the grid lies within the page.
             var grid = control("settingsGrid")
             for (var name of ["keypadTypeCombo", "buttonsSetBtn", "canIdField", "keypadSlaveEnableCheckbox",

@@ -286,6 +286,61 @@ HarnessWindow {
             verify(page.bestLapString.indexOf("\n\nВремя финиша\n") > 0)
         }
 
+        // The texts a page shows, with their items: every Text under `item`
+        // that is on show.
+        function shownTexts(item, found) {
+            found = found || []
+            if (!item || !item.children)
+                return found
+            for (var child of Array.from(item.children)) {
+                if (!child.visible)
+                    continue
+                if (child.fontInfo !== undefined && child.text !== undefined && String(child.text) !== "")
+                    found.push(child)
+                shownTexts(child, found)
+            }
+            return found
+        }
+
+        // In small windows no text of the page is drawn smaller than the
+        // window's smallest text, the laps' finish lines and the header's
+        // lines about the log too, and they still fit: each finish line in
+        // its row, left of the difference, the header's lines in the header.
+        function test_readableTexts_data() {
+            return [
+                { tag: "800 x 600", size: [800, 600] },
+                { tag: "960 x 600", size: [960, 600] },
+                { tag: "800 x 600 screen", size: [560, 303] }
+            ]
+        }
+        function test_readableTexts(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var log = storeLog("заезд.olog", { seconds: 1200, rate: 10 })
+            var page = openLaps(log.path)
+            var small = shownTexts(page).filter(function (text) {
+                return text.fontInfo.pixelSize < AppStyle.smallestTextSize
+            }).map(function (text) {
+                return text.objectName + " \"" + text.text + "\" at " + text.fontInfo.pixelSize + " px"
+            })
+            compare(small, [], "under " + AppStyle.smallestTextSize + " px")
+            var header = lapsPart(page, "fileDataLbl")
+            verify(header.contentHeight <= header.height, "the header's lines: " + header.contentHeight
+                   + " high in " + header.height)
+            var row = rowItem(page, 1)
+            var finish = findChild(row, "lapDateTime")
+            var difference = findChild(row, "bestlap")
+            verify(finish.visible && difference.visible)
+            verify(finish.x + finish.contentWidth <= difference.x, "the finish line runs under the difference")
+            verify(finish.y + finish.height <= findChild(row, "lapBackground").height + 0.5)
+            // Both centred in their boxes: the finish line's letters under
+            // the lap time's.
+            var time = findChild(row, "lapResult")
+            verify(finish.y + (finish.height - finish.contentHeight) / 2
+                   >= time.y + (time.height + time.contentHeight) / 2 - 0.5 * finish.contentHeight,
+                   "the finish line over the lap time")
+        }
+
         // Pictures: the desktop, a small screen and a phone.
         function test_pictures_data() {
             return [

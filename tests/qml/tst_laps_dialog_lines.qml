@@ -94,6 +94,9 @@ HarnessWindow {
             verify(first.x >= 0, "the first letter at " + first.x)
             verify(end.x + end.width <= field.width - field.leftPadding - field.rightPadding + 0.5,
                    "the end at " + (end.x + end.width) + " of " + field.width)
+            // No smaller than the window's smallest text.
+            verify(field.font.pixelSize >= AppStyle.smallestTextSize, field.font.pixelSize + " px")
+            oKiro.saveGrab(testCase, "start-line-name-" + data.tag.replace(/ /g, "-"))
             answer("okBtn")
             compare(oKiro.callsOf("showFileDialog"),
                     [[OkiroEnums.Device_oKiro7, OkiroEnums.StartLineInLog_FileType, false,

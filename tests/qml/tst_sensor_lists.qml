@@ -200,6 +200,54 @@ HarnessWindow {
             compare(label.textFormat, Text.PlainText)
         }
 
+        // The texts a page shows: every Text under `item` on show.
+        function shownTexts(item, found) {
+            found = found || []
+            if (!item || !item.children)
+                return found
+            for (var child of Array.from(item.children)) {
+                if (!child.visible)
+                    continue
+                if (child.fontInfo !== undefined && child.text !== undefined && String(child.text) !== "")
+                    found.push(child)
+                shownTexts(child, found)
+            }
+            return found
+        }
+
+        // In small windows no text of the lists is drawn smaller than the
+        // window's smallest text, the rows' subtitles ("ECU", an input and
+        // its pin) too; a subtitle too long for its row ends in an ellipsis.
+        function test_readableTexts_data() {
+            var rows = []
+            for (var size of [[800, 600], [960, 600], [560, 303]]) {
+                for (var mode of ["warnings", "ecu"])
+                    rows.push({ tag: mode + ", " + size.join(" x "), size: size, mode: mode })
+            }
+            return rows
+        }
+        function test_readableTexts(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryCompare(oKiro, "sizeApplied", true)
+            sensor(2).inputDataSource = 1
+            sensor(OkiroEnums.Speed_index).inputDataSource = 3
+            sensor(OkiroEnums.Speed_index).inputSourceIndex = 1
+            open(data.mode)
+            var small = shownTexts(page).filter(function (text) {
+                return text.fontInfo.pixelSize < AppStyle.smallestTextSize
+            }).map(function (text) {
+                return text.objectName + " \"" + text.text + "\" at " + text.fontInfo.pixelSize + " px"
+            })
+            oKiro.saveGrab(testCase, "sensor-list-" + data.mode + "-" + data.size.join("x"))
+            compare(small, [], "under " + AppStyle.smallestTextSize + " px")
+            var subtitles = shownTexts(page).filter(function (text) { return text.objectName === "subTitleLabel" })
+            verify(subtitles.length > 0)
+            for (var subtitle of subtitles) {
+                verify(subtitle.contentWidth <= subtitle.width + 0.5 || subtitle.truncated, subtitle.text)
+                verify(subtitle.elide === Text.ElideRight)
+            }
+        }
+
         // The threshold the row shows, from the live sensor; the red dot
         // says the warning lights the lamps.
         function test_summary_data() {

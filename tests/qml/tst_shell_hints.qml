@@ -142,5 +142,45 @@ HarnessWindow {
             oKiro.saveGrab(testCase, "hints-page2-" + data.tag)
             hints.close()
         }
+
+        // Every page's picture stands whole above the buttons, which cover
+        // nothing of it (the captions and the satellite count the pages
+        // point at lie near its bottom), on a phone and on the desktop.
+        function test_pictureAboveButtons_data() {
+            return [
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "phone 16:9", width: 1920, height: 1080, mobile: true },
+                { tag: "desktop", width: 1280, height: 800, mobile: false },
+                { tag: "960 x 600", width: 960, height: 600, mobile: false },
+                { tag: "800 x 600", width: 800, height: 600, mobile: false },
+                { tag: "800 x 600 screen", width: 560, height: 303, mobile: false }
+            ]
+        }
+        function test_pictureAboveButtons(data) {
+            oKiro.setUp(data.width, data.height, data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var hints = openHints()
+            var image = findChild(hints, "hintImage")
+            for (var page = 1; page <= 3; ++page) {
+                hints.currIndex = page
+                tryCompare(image, "status", Image.Ready)
+                // The picture as drawn, fitted and centred in its item.
+                var corner = image.mapToItem(oKiro, (image.width - image.paintedWidth) / 2,
+                                             (image.height - image.paintedHeight) / 2)
+                var picture = Qt.rect(corner.x, corner.y, image.paintedWidth, image.paintedHeight)
+                verify(picture.height > 0.6 * hints.height, "page " + page + ": a picture " + picture.height + " high")
+                for (var name of ["backBtn", "okBtn"]) {
+                    var btn = button(hints, name)
+                    if (!btn.visible)
+                        continue
+                    var top = btn.mapToItem(oKiro, 0, 0).y
+                    verify(top >= picture.y + picture.height, "page " + page + ": " + name + " at " + top
+                           + ", the picture down to " + (picture.y + picture.height))
+                }
+                wait(300)
+                oKiro.saveGrab(testCase, "hints-page" + page + "-" + data.tag.replace(/ /g, "-"))
+            }
+            hints.close()
+        }
     }
 }

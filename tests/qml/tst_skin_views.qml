@@ -303,21 +303,27 @@ HarnessWindow {
 
         // --- the bottom row -------------------------------------------------
 
+        // The switcher's count buttons stand over the row's ends, their
+        // discs and the fifth of a disc the figures keep from them 120 wide
+        // here: where a margin is narrower, the row starts or ends clear of
+        // the disc shown (the minus from 3 cells on, the plus up to 5),
+        // taking the room from the gaps and the other margin, and its cells
+        // shrink only where those do not give enough.
         function test_lowRow_data() {
             return [
                 { tag: "main, 3", mode: 0, count: 3, scale: 1, xs: [180, 521, 862, 1203, 1544, 1885] },
                 { tag: "main, 2", mode: 0, count: 2, scale: 1, xs: [310, 732, 1154, 1576, 1998, 2420] },
                 { tag: "main, 1", mode: 0, count: 1, scale: 1, xs: [310] },
                 { tag: "main, 0", mode: 0, count: 0, scale: 1, xs: [] },
-                { tag: "main, 5", mode: 0, count: 5, scale: 0.8733,
-                  xs: [75.1, 305.6, 536.1, 766.6, 997.1, 1227.5] },
+                { tag: "main, 5", mode: 0, count: 5, scale: 0.8262,
+                  xs: [120, 330.84, 541.68, 752.53, 963.37, 1174.21] },
                 { tag: "round, 6", mode: 1, count: 6, scale: 0.7157,
-                  xs: [61.5, 258.9, 456.2, 653.5, 850.8, 1048.1] },
-                { tag: "round, 4", mode: 1, count: 4, scale: 1, xs: [86, 376, 666, 956, 1246, 1536] },
+                  xs: [120, 305.62, 491.25, 676.87, 862.49, 1048.12] },
+                { tag: "round, 4", mode: 1, count: 4, scale: 1, xs: [120, 387.33, 654.67, 922, 1189.33, 1456.67] },
                 // Possible only in settings from the dash: all six show, placed
                 // for the count.
                 { tag: "round, 9", mode: 1, count: 9, scale: 0.4530,
-                  xs: [38.96, 175.74, 312.52, 449.31, 586.09, 722.87] },
+                  xs: [120, 246.65, 373.3, 499.96, 626.61, 753.26] },
                 { tag: "main, 255", mode: 0, count: 255, scale: 0, xs: [] }
             ]
         }

@@ -379,6 +379,59 @@ HarnessWindow {
             verify(DevSettings.dash.customAnalogSensorsHasChanges)
         }
 
+        // The line's coefficients show their whole stored numbers in the
+        // desktop window on a 1280 x 800, 960 x 600 and 800 x 600 screen and
+        // in windows of those sizes; a name longer than its field ends in an
+        // ellipsis with nothing of the next letter after it.
+        function test_fieldsShowWhatIsStored_data() {
+            return [
+                { tag: "960 x 600", size: [960, 600] },
+                { tag: "800 x 600", size: [800, 600] },
+                { tag: "1280 x 800 screen", size: [900, 515] },
+                { tag: "960 x 600 screen", size: [672, 373] },
+                { tag: "800 x 600 screen", size: [560, 303] }
+            ]
+        }
+        function test_fieldsShowWhatIsStored(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            record(0).sensorType = 1
+            record(0).linearA = -123.125
+            record(0).linearB = -12.25
+            record(0).name = "Датчик давления масла"
+            openPage()
+            settle(0)
+            for (var name of ["linearAField", "linearBField"]) {
+                var field = part(0, name)
+                var room = field.width - field.leftPadding - field.rightPadding
+                verify(!findChild(field, "elidedView").visible, name + " ends in an ellipsis")
+                verify(field.positionToRectangle(0).x >= 0, name + " cut at its start")
+                var end = field.positionToRectangle(field.text.length).x
+                verify(end <= room + 0.5, name + " ends at " + end + " of " + room)
+                verify(field.font.pixelSize >= AppStyle.smallestTextSize, name + " at " + field.font.pixelSize + " px")
+            }
+            compare(part(0, "linearAField").text, "-123.125")
+            compare(part(0, "linearBField").text, "-12.250")
+            var nameField = part(0, "sensorNameField")
+            var elided = findChild(nameField, "elidedText")
+            verify(findChild(nameField, "elidedView").visible && elided.truncated)
+            // Dark pixels right of the ellipsis, inside the field's frame.
+            var image = grabImage(oKiro)
+            var corner = nameField.mapToItem(oKiro, 0, 0)
+            var frame = Math.ceil(nameField.background.border.width)
+            var ink = []
+            for (var y = Math.ceil(corner.y) + frame; y < corner.y + nameField.height - frame; ++y) {
+                for (var x = Math.ceil(corner.x + nameField.leftPadding + elided.contentWidth) + 1;
+                     x < corner.x + nameField.width - frame; ++x) {
+                    if (image.pixel(x, y).r < 0.8)
+                        ink.push(Math.round(x - corner.x) + "," + Math.round(y - corner.y))
+                }
+            }
+            if (ink.length > 0)
+                oKiro.saveGrab(testCase, "user-analog-sensors-ink-" + data.size.join("x"))
+            compare(ink, [], "ink after the ellipsis")
+        }
+
         // The gear-code help stays a minute, whatever the kernel's busy
         // display does.
         function test_gearHelp() {

@@ -31,6 +31,21 @@ Rectangle {
     property Component headerCell: null
     // Free space above the header row, as a share of its height, by count.
     property var headerRowMarginShares: ({})
+    // What the grid's cells keep their texts clear of: the preview
+    // switcher's count buttons and status labels, which lie over the
+    // grid's bottom row, in this layout's coordinates (the layout is the
+    // view the switcher shows, which slides in when the mode changes);
+    // none outside the switcher.
+    readonly property Item keepOutSpace: dashRimuGridSkin
+    readonly property var figureKeepOut: {
+        var stack = typeof dashRimuSkinStack !== "undefined" ? dashRimuSkinStack : null
+        if (!stack || stack.figureKeepOut === undefined)
+            return null
+        var dx = x
+        var dy = y
+        var shift = function (area) { return Qt.rect(area.x - dx, area.y - dy, area.width, area.height) }
+        return { sides: stack.figureKeepOut.sides.map(shift), floors: stack.figureKeepOut.floors.map(shift) }
+    }
 
     // Emitted once the grid is first laid out: the cells are there to fill.
     signal needToUpdate()

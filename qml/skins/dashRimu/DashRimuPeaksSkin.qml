@@ -20,6 +20,8 @@ DashRimuGridSkin {
             width: mainDashPeaksTable.sensorRepeaterGrid.cellWidth
             height: mainDashPeaksTable.sensorRepeaterGrid.cellHeight
             skinPos: index
+            figureKeepOut: mainDashPeaksTable.figureKeepOut
+            keepOutSpace: mainDashPeaksTable.keepOutSpace
         }
     }
 

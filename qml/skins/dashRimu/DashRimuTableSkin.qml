@@ -20,6 +20,8 @@ DashRimuGridSkin {
             width: mainDashTable.sensorRepeaterGrid.cellWidth
             height: mainDashTable.sensorRepeaterGrid.cellHeight
             skinPos: index
+            figureKeepOut: mainDashTable.figureKeepOut
+            keepOutSpace: mainDashTable.keepOutSpace
         }
     }
 
