@@ -136,17 +136,18 @@ void KeyboardFence::setWindow(QQuickWindow *window)
     }
     m_window = window;
     setMarked(nullptr);
-    if (m_window) {
-        m_window->installEventFilter(this);
-        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFence::onActiveFocusItemChanged);
-        connect(m_window, &QQuickWindow::afterAnimating, this, &KeyboardFence::updateMark);
+    if (window) {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFence::onActiveFocusItemChanged);
+        connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFence::updateMark);
     }
     emit windowChanged();
 }
 
 QQuickItem *KeyboardFence::keyboardOwner() const
 {
-    return m_window ? topOwnerIn(m_window->contentItem()) : nullptr;
+    QQuickWindow *window = quickWindow();
+    return window ? topOwnerIn(window->contentItem()) : nullptr;
 }
 
 // The topmost shown owner at or under `item`'s children: the deepest one, so
@@ -201,7 +202,7 @@ QList<QQuickItem *> KeyboardFence::tabStops(QQuickItem *owner) const
 
 bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
 {
-    QQuickItem *focus = m_window->activeFocusItem();
+    QQuickItem *focus = quickWindow()->activeFocusItem();
     QVector<QQuickItem *> stops;
     int focusPosition = -1;
     collectStops(owner, owner, focus, stops, focusPosition);
@@ -269,30 +270,34 @@ void KeyboardFence::updateMark()
 // The mark stays while the focus stays on the control or inside it.
 void KeyboardFence::onActiveFocusItemChanged()
 {
-    if (m_marked && !isWithin(m_window->activeFocusItem(), m_marked))
+    QQuickWindow *window = quickWindow();
+    if (m_marked && (!window || !isWithin(window->activeFocusItem(), m_marked)))
         setMarked(nullptr);
 }
 
 bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
-        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
-        setMarked(nullptr);
-        return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         break;
     default:
         return false;
     }
+    QQuickWindow *window = watched == m_window ? quickWindow() : nullptr;
+    if (!window)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+        setMarked(nullptr);
+        return false;
+    }
 
     QQuickItem *owner = keyboardOwner();
     if (!owner)
         return false;
-    QQuickItem *focus = m_window->activeFocusItem();
+    QQuickItem *focus = window->activeFocusItem();
     const QQuickItem *popup = focus ? enclosingPopupItem(focus) : nullptr;
     // A list dropped down from a control of the owner's keeps its keys.
     if (popup && popup != owner && !isModalPopupItem(popup))
@@ -302,7 +307,7 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
                      && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (!focus || !isWithin(focus, owner)) {
         owner->forceActiveFocus(Qt::OtherFocusReason);
-        if (!isWithin(m_window->activeFocusItem(), owner))
+        if (!isWithin(window->activeFocusItem(), owner))
             return true;
         // Back and Escape go on to close the owner. Any other key is
         // dropped: it would press whichever control of the owner's last had

@@ -34,7 +34,7 @@ public:
     explicit KeyboardFence(QObject *parent = nullptr);
     ~KeyboardFence() override;
 
-    QQuickWindow *window() const { return m_window; }
+    QQuickWindow *window() const { return quickWindow(); }
     void setWindow(QQuickWindow *window);
 
     bool marking() const { return !m_marked.isNull(); }
@@ -54,6 +54,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window watched, while it is one: a window that is being destroyed
+    // still sends events (it hides itself) after it has stopped being a
+    // Qt Quick window.
+    QQuickWindow *quickWindow() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     QQuickItem *topOwnerIn(QQuickItem *item) const;
     void collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus, QVector<QQuickItem *> &stops,
                       int &focusPosition) const;
@@ -63,7 +67,7 @@ private:
     void updateMark();
     void onActiveFocusItemChanged();
 
-    QPointer<QQuickWindow> m_window;
+    QPointer<QObject> m_window;
     QPointer<QQuickItem> m_marked;
     QRectF m_focusRect;
 };
