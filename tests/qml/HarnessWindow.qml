@@ -385,9 +385,16 @@ Rectangle {
         return found
     }
 
+    // The size a Text is drawn at: after its fitting, but a rich text's
+    // fontInfo is not laid out, and a rich text is never fitted.
+    function drawnSize(text) {
+        return text.textFormat === Text.RichText && text.font.pixelSize > 0 ? text.font.pixelSize
+                                                                             : text.fontInfo.pixelSize
+    }
+
     function describeText(text) {
         return (text.objectName || "?") + " \"" + String(text.text).replace(/\n/g, "\\n") + "\" at "
-                + text.fontInfo.pixelSize + " px, " + Math.round(text.contentWidth) + " x "
+                + drawnSize(text) + " px, " + Math.round(text.contentWidth) + " x "
                 + Math.round(text.contentHeight) + " in " + Math.round(text.width) + " x " + Math.round(text.height)
     }
 
@@ -396,7 +403,7 @@ Rectangle {
     // keeps to it.
     function smallTexts(item) {
         return shownTexts(item).filter(function (text) {
-            return text.fontInfo.pixelSize < AppStyle.smallestTextSize
+            return drawnSize(text) < AppStyle.smallestTextSize
         }).map(describeText)
     }
 
