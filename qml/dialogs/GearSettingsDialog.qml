@@ -309,7 +309,7 @@ BasicSimpleDialog {
             width: sourceCombo.width + gearSettingsDialog.margin
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font.pixelSize: Math.floor(0.8 * AppStyle.basicFontSize)
+            font.pixelSize: AppStyle.readableSize(0.8 * AppStyle.basicFontSize)
             text: "Данную настройку можно произвести в окне:\n'Настройка данных всех показателей'\nВ меню настроек oKiro"
             visible: !gearSettingsDialog.isFromAllSensorsConfigDialog && opacity > 0
             opacity: gearSettingsDialog.isFullLayout ? 0 : 1
@@ -335,8 +335,10 @@ BasicSimpleDialog {
             readonly property real radioHeight: 50 * scaleX
             readonly property real radioWidth: leftWidth - 2 * plateRadioPadding
             readonly property real plateRadioPadding: 15 * scaleX
-            // One size for the four captions: the longest fits its button.
-            readonly property int radioFontSize: Math.max(1, Math.min(AppStyle.basicFontSize, Math.floor(
+            // One size for the four captions: the longest fits its button,
+            // leaving it some room, at no less than the smallest readable
+            // size (which eats into that room).
+            readonly property int radioFontSize: Math.max(AppStyle.smallestTextSize, Math.min(AppStyle.basicFontSize, Math.floor(
                 100 * (radioWidth - 40 * scaleX - 2 * isUseDiff.spacing - isUseDiff.leftPadding)
                 / gearSettingsDialog.longestRadioCaptionAt100)))
 
@@ -569,12 +571,13 @@ BasicSimpleDialog {
 
             BasicLabel {
                 objectName: "gearLabel"
-                x: 15 * scaleX
-                width: 80 * scaleX
+                // Room for "Главная" at the smallest readable size.
+                x: 10 * scaleX
+                width: 90 * scaleX
                 height: parent.height
                 color: "gray"
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: gearNum === 0 ? Math.floor(0.75 * AppStyle.basicFontSize) : AppStyle.basicFontSize
+                font.pixelSize: gearNum === 0 ? AppStyle.readableSize(0.75 * AppStyle.basicFontSize) : AppStyle.basicFontSize
                 text: gearNum === 0 ? "Главная\nпара" : String(gearNum)
             }
 

@@ -649,10 +649,13 @@ BasicDialog {
                 objectName: "accelerometerNote"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 0.9 * gSensorColumn.width
-                height: 35 * AppStyle.pixelScale
+                height: Math.max(35 * AppStyle.pixelScale, accelerometerNoteLbl.height)
 
-                // One line, smaller where the row is too narrow for it.
+                // One line, smaller where the row is too narrow for it, but
+                // no smaller than the smallest readable text: past that it
+                // wraps, and the switches move down.
                 BasicLabel {
+                    id: accelerometerNoteLbl
                     objectName: "accelerometerNoteLbl"
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
@@ -660,7 +663,8 @@ BasicDialog {
                     height: contentHeight
                     font.pixelSize: 22 * AppStyle.pixelScale
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 8
+                    minimumPixelSize: AppStyle.smallestTextSize
+                    wrapMode: Text.WordWrap
                     text: "Настройки акселерометра, Применяются в зависимости от расположения модуля на кузове авто"
                 }
             }

@@ -200,8 +200,8 @@ BasicDialog {
     // to 1), the gaps and the number's margin go and the number shrinks to
     // the size of the lines under it. Those lines keep their sizes, as large
     // as the dialog's status line, so that they stay readable on a small
-    // screen; only a card too narrow for one of them at that size (a phone's
-    // is narrow for its scale) makes that line smaller, rather than wrap:
+    // screen; a card too narrow for one of them at that size (a phone's is
+    // narrow for its scale) is widened (remoteTileWidth):
     // { numberSize, lineHeight, numberMargin, gap }.
     function remoteTextLayout(squeeze) {
         var sp = AppStyle.pixelScale
@@ -223,6 +223,33 @@ BasicDialog {
         return remoteLineHeight(layout.numberSize, layout.lineHeight) * (1 + layout.numberMargin)
                + remoteLineHeight(20 * sp, layout.lineHeight) + 2 * remoteLineHeight(18 * sp, layout.lineHeight)
                + 2 * layout.gap
+    }
+
+    // The width of `text` on one line of the tiles' font at `pixelSize`.
+    function tileLineWidth(text, pixelSize) {
+        return tileFontMetrics.advanceWidth(String(text).toUpperCase()) * Math.round(pixelSize)
+               / tileFontMetrics.font.pixelSize
+    }
+
+    // A dash file's tile: `height / 1.65` wide, or wider where that card is
+    // too narrow for its percentage or dates on one line each, with a
+    // twentieth of the card to spare on either side.
+    function remoteTileWidth(file, height) {
+        var sp = AppStyle.pixelScale
+        var lines = Math.max(tileLineWidth(file.percent + "%", 20 * sp) / 0.85,
+                             tileLineWidth(startLine(file), 18 * sp), tileLineWidth(endLine(file), 18 * sp))
+        return Math.max(height / 1.65, 1.1 * lines)
+    }
+
+    // A file of the program's: likewise, for its size (or the import
+    // tile's two lines) and its date.
+    function localTileWidth(file, height) {
+        var size = 18 * AppStyle.pixelScale
+        var sizeLines = file.isAddNew ? ["Импорт", "(*.olog)"] : [sizeText(file.size)]
+        var lines = tileLineWidth(file.date, size)
+        for (var line of sizeLines)
+            lines = Math.max(lines, tileLineWidth(line, size) / 0.95)
+        return Math.max(height / 1.65, 1.1 * lines)
     }
 
     // The least squeezed layout whose texts fit the card; the most squeezed
@@ -414,10 +441,12 @@ BasicDialog {
                 BasicLabel {
                     id: lbl2
                     objectName: "lbl2"
-                    // Smaller rather than past the body's edge.
+                    // At the smallest readable size, its lines broken again
+                    // rather than past the body's edge; lines past the row's
+                    // height end in an ellipsis.
                     width: Math.max(0, topRow.width - x - 0.02 * topRow.width)
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 6
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideRight
                     height: topRow.height
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
@@ -479,7 +508,7 @@ BasicDialog {
                     delegate: Item {
                         id: remoteTile
                         height: ListView.view.height
-                        width: height / 1.65
+                        width: logsBasicDialog.remoteTileWidth(model, height)
                         readonly property var texts: logsBasicDialog.remoteLayoutFor(0.8 * height)
 
                         TileButton {
@@ -500,8 +529,7 @@ BasicDialog {
                             TileText {
                                 id: filePercent
                                 objectName: "filePercent"
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 4
+                                elide: Text.ElideRight
                                 width: 0.85 * remoteTileButton.face.width
                                 anchors.top: fileNum.bottom
                                 lineHeight: remoteTile.texts.lineHeight
@@ -512,8 +540,7 @@ BasicDialog {
                             TileText {
                                 id: fileStartDate
                                 objectName: "fileStartDate"
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 4
+                                elide: Text.ElideRight
                                 width: remoteTileButton.face.width
                                 anchors.top: filePercent.bottom
                                 anchors.topMargin: remoteTile.texts.gap
@@ -524,8 +551,7 @@ BasicDialog {
                             TileText {
                                 id: fileEndDate
                                 objectName: "fileEndDate"
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 4
+                                elide: Text.ElideRight
                                 width: remoteTileButton.face.width
                                 anchors.top: fileStartDate.bottom
                                 anchors.topMargin: remoteTile.texts.gap
@@ -576,7 +602,7 @@ BasicDialog {
                     delegate: Item {
                         id: localTile
                         height: remoteListView.height
-                        width: height / 1.65
+                        width: logsBasicDialog.localTileWidth(model, height)
 
                         TileButton {
                             id: localTileButton

@@ -29,6 +29,21 @@ AbstractButton {
         color: tile.isCurrent || tile.pressed ? "#F0D438" : "transparent"
     }
 
+    // Room under the icon for three lines of the name, whose size is the
+    // window's smallest caption's: the icon gives way where the tile is
+    // short for the window's scale (a wide phone screen), rather than the
+    // name shrink.
+    readonly property real titleMargin: 20 * scaleX
+    readonly property real titleLineHeight: 1.1
+    // A line of the name, with a pixel to spare for the text's rounding.
+    readonly property real titleLinePixels: Math.ceil(titleLineHeight * titleMetrics.height) + 1
+    readonly property real titleRoom: 3 * titleLinePixels
+
+    FontMetrics {
+        id: titleMetrics
+        font: tileTitle.font
+    }
+
     contentItem: Item {
         Image {
             id: tileIcon
@@ -38,9 +53,10 @@ AbstractButton {
             // width, a taller one at a height of its own.
             property real aspect: 1
             readonly property real plateWidth: 0.9 * tile.width
+            readonly property real heightRoom: Math.max(0, tile.height - y - tile.titleMargin - tile.titleRoom)
             anchors.horizontalCenter: parent.horizontalCenter
             y: 0.06 * tile.height
-            width: 0.43 * 1.15 * plateWidth
+            width: Math.min(0.43 * 1.15 * plateWidth, heightRoom / Math.max(1, aspect))
             height: width * aspect
             fillMode: Image.PreserveAspectFit
             source: tile.iconSource
@@ -51,25 +67,24 @@ AbstractButton {
             }
         }
 
+        // A name longer than the lines down to the tile's bottom ends in an
+        // ellipsis.
         BasicLabel {
             id: tileTitle
             objectName: "tileTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: tileIcon.bottom
-            anchors.topMargin: 20 * scaleX
-            width: 0.85 * tileIcon.plateWidth
-            // A long name on a short tile (a wide phone screen) takes a
-            // smaller font rather than run into the tile below.
-            height: Math.max(0, tile.height - y)
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 10 * scaleX
+            anchors.topMargin: tile.titleMargin
+            width: 0.95 * tileIcon.plateWidth
             text: tile.title
             textFormat: Text.PlainText
             font.pixelSize: 18 * scaleX
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
             wrapMode: Text.WordWrap
-            lineHeight: 1.3
+            lineHeight: tile.titleLineHeight
+            maximumLineCount: Math.max(1, Math.floor((tile.height - y) / tile.titleLinePixels + 0.05))
+            elide: Text.ElideRight
         }
     }
 }

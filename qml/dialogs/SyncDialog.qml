@@ -152,8 +152,11 @@ BasicDialog {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
+        // Smaller where the lines need it, down to the smallest readable
+        // size; lines that still find no room end in an ellipsis.
         fontSizeMode: Text.VerticalFit
-        minimumPixelSize: 8
+        minimumPixelSize: AppStyle.smallestTextSize
+        elide: Text.ElideRight
         font.family: cFontLoaderMediumItalic.name
         font.capitalization: Font.AllUppercase
         font.pixelSize: Math.floor(parent.width / 15 / 2.5)

@@ -329,7 +329,7 @@ BasicDialog {
                     wrapMode: TextEdit.WordWrap
                     font.family: cFontLoaderMediumItalic.name
                     font.capitalization: Font.AllUppercase
-                    font.pixelSize: 0.8 * AppStyle.basicFontSize
+                    font.pixelSize: AppStyle.readableSize(0.8 * AppStyle.basicFontSize)
                     color: "#1a1a1a"
                 }
             }

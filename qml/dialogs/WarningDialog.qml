@@ -24,7 +24,10 @@ BasicDialog {
                                                 dialogTitle.y + dialogTitle.contentHeight + 10 * AppStyle.pixelScale)
     readonly property real groupTopPadding: 20 * AppStyle.pixelScale
     readonly property real groupSpacing: 25 * AppStyle.pixelScale
-    readonly property real spinRightMargin: 90 * AppStyle.pixelScale
+    // Room right of the spin boxes, into which their captions run: the
+    // longest caption, "Мин. наддув для старта(зел. лампы)", on one line at
+    // the smallest readable size.
+    readonly property real spinRightMargin: 130 * AppStyle.pixelScale
 
     isModal: true
     fullScreen: false
@@ -34,7 +37,8 @@ BasicDialog {
     dialogTitle.text: "Настройка предупреждения"
     dialogTitle.font.pixelSize: AppStyle.basicTitleSize
     backgroundItem.radius: 10 * AppStyle.pixelScale
-    backgroundItemWidth: 900 * AppStyle.pixelScale
+    // The switches' captions keep their room beside the spin boxes.
+    backgroundItemWidth: 960 * AppStyle.pixelScale
     backgroundItemHeight: 700 * AppStyle.pixelScale
     saveButton.onClicked: saveWarningSettingsAndDestroy()
 
@@ -242,15 +246,15 @@ BasicDialog {
 
     // A threshold's caption, just above its spin box and left-aligned with
     // it, shown and dimmed with it.
-    // A caption longer than the room right of it shrinks to one line.
+    // One line at the smallest readable size (see spinRightMargin); a
+    // longer caption would end in an ellipsis.
     component ThresholdCaption: BasicLabel {
         property Item spinBox
         x: spinBox.x
         y: spinBox.y - 1.1 * contentHeight
         width: groupContent.width - x
-        font.pixelSize: Math.floor(18 * AppStyle.pixelScale)
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.floor(12 * AppStyle.pixelScale)
+        font.pixelSize: AppStyle.readableSize(18 * AppStyle.pixelScale)
+        elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
         visible: spinBox.visible
         opacity: spinBox.enabled ? 1 : 0.5

@@ -298,8 +298,11 @@ BasicDialog {
             color: "#1a1a1a"
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            // Smaller for a long condition, but not past reading: one
+            // longer still ends in an ellipsis.
             fontSizeMode: Text.Fit
-            minimumPixelSize: Math.floor(0.6 * AppStyle.basicFontSize)
+            minimumPixelSize: AppStyle.smallestTextSize
+            elide: Text.ElideRight
             font.pixelSize: AppStyle.readableSize(0.85 * AppStyle.basicFontSize)
         }
     }

@@ -342,14 +342,16 @@ BasicDialog {
 
     // ---- the page ----
 
-    // A label cell of the grids.
+    // A label cell of the grids: smaller where its cell is short for it,
+    // but not past reading; past that it ends in an ellipsis.
     component CellLabel: BasicLabel {
         width: counterFunctionDialog.cellWidth
         height: counterFunctionDialog.rowHeight
         horizontalAlignment: Text.AlignRight
         wrapMode: Text.Wrap
         fontSizeMode: Text.Fit
-        minimumPixelSize: Math.floor(0.6 * AppStyle.basicFontSize)
+        minimumPixelSize: AppStyle.smallestTextSize
+        elide: Text.ElideRight
         color: "#1a1a1a"
     }
     // A combo box cell of the grids.

@@ -265,8 +265,11 @@ BasicDialog {
                 color: "#1a1a1a"
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
+                // Smaller for a long condition, but not past reading: one
+                // longer still ends in an ellipsis.
                 fontSizeMode: Text.Fit
-                minimumPixelSize: Math.floor(0.6 * AppStyle.basicFontSize)
+                minimumPixelSize: AppStyle.smallestTextSize
+                elide: Text.ElideRight
             }
             MouseArea {
                 objectName: "conditionTextMouseArea"

@@ -704,7 +704,10 @@ BasicDialog {
         readonly property bool isLastCondition: listBtnIndex >= pdmOutputSettingsDialog.conditionsCount - 1
         readonly property bool comboShown: !isAddNewButton && !isFirst
         readonly property bool isAnd: comboShown && operatorCombo.currentIndex === 1
-        readonly property real titleWidth: listOfFunctions.width / 2
+        // Room for three lines of a long condition (a flash of an input
+        // with a 30-letter name, its times and the inversion) at the
+        // smallest readable size.
+        readonly property real titleWidth: 0.55 * listOfFunctions.width
         readonly property real gap: (width - 3 * deleteButton.width - operatorCombo.width - titleWidth) / 6
 
         objectName: isAddNewButton ? "addConditionRow" : "conditionRow" + listBtnIndex
@@ -760,8 +763,11 @@ BasicDialog {
                 color: "#1a1a1a"
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
+                // Smaller for a long condition, but not past reading: one
+                // longer still ends in an ellipsis.
                 fontSizeMode: Text.Fit
-                minimumPixelSize: Math.floor(0.6 * AppStyle.basicFontSize)
+                minimumPixelSize: AppStyle.smallestTextSize
+                elide: Text.ElideRight
             }
             BasicButton {
                 id: deleteButton

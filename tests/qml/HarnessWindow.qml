@@ -370,6 +370,59 @@ Rectangle {
         return path
     }
 
+    // The Text items under `item` that show a text: visible, not faded out.
+    function shownTexts(item, found) {
+        found = found || []
+        if (!item || !item.children)
+            return found
+        for (var child of Array.from(item.children)) {
+            if (!child.visible || child.opacity === 0)
+                continue
+            if (child.fontInfo !== undefined && child.text !== undefined && String(child.text) !== "")
+                found.push(child)
+            shownTexts(child, found)
+        }
+        return found
+    }
+
+    // The size a Text is drawn at: after its fitting, but a rich text's
+    // fontInfo is not laid out, and a rich text is never fitted.
+    function drawnSize(text) {
+        return text.textFormat === Text.RichText && text.font.pixelSize > 0 ? text.font.pixelSize
+                                                                             : text.fontInfo.pixelSize
+    }
+
+    function describeText(text) {
+        return (text.objectName || "?") + " \"" + String(text.text).replace(/\n/g, "\\n") + "\" at "
+                + drawnSize(text) + " px, " + Math.round(text.contentWidth) + " x "
+                + Math.round(text.contentHeight) + " in " + Math.round(text.width) + " x " + Math.round(text.height)
+    }
+
+    // The texts shown under `item` drawn (after any fitting) smaller than
+    // the window's smallest readable size, described: none on a page that
+    // keeps to it.
+    function smallTexts(item) {
+        return shownTexts(item).filter(function (text) {
+            return drawnSize(text) < AppStyle.smallestTextSize
+        }).map(describeText)
+    }
+
+    // The texts shown under `item` whose letters run past their box without
+    // an ellipsis, described: wider than their box (a line that does not
+    // wrap, a word longer than the width), or, for a text that fits itself
+    // to its box or clips, taller than its box by more than a quarter of a
+    // line (the room a line leaves above and below its letters).
+    function cutTexts(item) {
+        return shownTexts(item).filter(function (text) {
+            if (text.elide !== Text.ElideNone)
+                return false
+            var fitted = text.fontSizeMode !== Text.FixedSize || text.clip
+            var line = text.contentHeight / Math.max(1, text.lineCount)
+            return text.contentWidth > text.width + 0.5
+                    || (fitted && text.contentHeight > text.height + 0.25 * line)
+        }).map(describeText)
+    }
+
     // How many pixels inside the box of the Text `text` the window shows now
     // in that Text's colour (each channel within 0.1), grabbed by `testCase`:
     // 0 when its letters are not drawn, whatever its properties say. Only

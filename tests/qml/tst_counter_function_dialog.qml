@@ -648,7 +648,9 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
                 { tag: "narrow", width: 672, height: 373, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "800x600-screen", width: 560, height: 303, mobile: false },
+                { tag: "1280x800-screen", width: 900, height: 515, mobile: false }
             ]
         }
         function test_pictures(data) {
@@ -663,6 +665,10 @@ HarnessWindow {
             // The controls fade in to their look once loaded.
             wait(700)
             oKiro.saveGrab(testCase, "counter-" + data.tag)
+            // The grids' captions, and every other text, keep the window's
+            // smallest size; none is cut.
+            compare(oKiro.smallTexts(page.backgroundItem), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(part("flickableContent")), [])
             // The override group from its title on.
             var flick = part("flickableContent")
             var groupTop = part("overridesGroup").y - 60 * AppStyle.pixelScale

@@ -591,7 +591,10 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
                 { tag: "small", width: 672, height: 420, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "800x600-screen", width: 560, height: 303, mobile: false },
+                { tag: "960x600-screen", width: 672, height: 373, mobile: false },
+                { tag: "1280x800-screen", width: 900, height: 515, mobile: false }
             ]
         }
         function test_layout(data) {
@@ -632,6 +635,10 @@ HarnessWindow {
                 verify(buttons[b].x >= buttons[b - 1].x + buttons[b - 1].width, buttons[b].objectName)
             verify(row.x + buttons[2].x + buttons[2].width <= panel.width)
             oKiro.saveGrab(testCase, "gear-settings-full-" + data.tag)
+            // No text under the window's smallest size, the captions above
+            // neither; the ratios' labels whole.
+            compare(oKiro.smallTexts(panel), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(part("gearsList")), [])
 
             // Gear 12 is reached by scrolling the list.
             var list = part("gearsList")
@@ -656,6 +663,9 @@ HarnessWindow {
             verify(hint.y + hint.height <= panel.height)
             verify(hint.x >= 0 && hint.x + hint.width <= panel.width)
             oKiro.saveGrab(testCase, "gear-settings-compact-" + data.tag)
+            // The hint keeps the window's smallest text size, whole.
+            compare(oKiro.smallTexts(panel), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(panel), [])
         }
     }
 }

@@ -389,21 +389,34 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
                 { tag: "narrow", width: 672, height: 373, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "800x600-screen", width: 560, height: 303, mobile: false },
+                { tag: "1280x800-screen", width: 900, height: 515, mobile: false }
             ]
         }
         function test_pictures(data) {
             oKiro.setUp(data.width, data.height, data.mobile)
             tryCompare(oKiro, "sizeApplied", true)
+            // The last condition a long one: "Переключение, мигание, если
+            // вход PDM #3(Выключатель стоп-сигнала левый) активен, (ДА = 1.50
+            // сек, НЕТ = 0.75 сек) (ИНВЕРТ.)".
             Cases.apply(DevSettings.pdm, DevSettings.dash, oKiroKernel, [
                             ["output", 1, "Фары"], ["fn", 14, { bits: [Cases.INTERNAL, Cases.MINUTES], inChannelType: 3,
                                                                inChannel: 1, conditionOperator: Cases.IF_FLASH,
-                                                               trueDelayHystOrFlash: 2000, falseDelayHystOrFlash: 500 }]])
+                                                               trueDelayHystOrFlash: 2000, falseDelayHystOrFlash: 500 }],
+                            ["input", 2, "Выключатель стоп-сигнала левый"],
+                            ["fn", 13, { bits: [Cases.INTERNAL, Cases.INVERT], inChannelType: 1, inChannel: 2,
+                                         conditionOperator: Cases.IF_FLASH, trueDelayHystOrFlash: 1500,
+                                         falseDelayHystOrFlash: 750 }]])
             setConditions([11, 12, 14, 13], 5)
             open()
             // The arrows fade in to their colour once the rows are built.
             wait(700)
             oKiro.saveGrab(testCase, "global-function-" + data.tag)
+            // The conditions' texts keep the window's smallest size, whole or
+            // ending in an ellipsis.
+            compare(oKiro.smallTexts(list()), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(list()), [])
         }
     }
 }

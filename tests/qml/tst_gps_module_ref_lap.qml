@@ -262,7 +262,10 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
                 { tag: "small", width: 672, height: 420, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "800x600-screen", width: 560, height: 303, mobile: false },
+                { tag: "960x600-screen", width: 672, height: 373, mobile: false },
+                { tag: "1280x800-screen", width: 900, height: 515, mobile: false }
             ]
         }
         function test_pictures(data) {
@@ -307,6 +310,12 @@ HarnessWindow {
             showTab(1)
             var note = part("accelerometerNoteLbl")
             verify(note.contentWidth <= part("accelerometerNote").width, note.contentWidth)
+            // The tab's texts, the note too, keep the window's smallest
+            // size, and the note stands whole above the axes' switches.
+            compare(oKiro.smallTexts(part("gSensorColumn")), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(part("accelerometerNote")), [])
+            verify(note.mapToItem(part("gSensorColumn"), 0, 0).y >= 0)
+            verify(note.mapToItem(part("axesRow"), 0, note.height).y <= 0.5, "the note runs into the switches")
             tryVerify(function () { return Qt.colorEqual(part("resetCalibrationBtn").background.color, "#E24147") })
             tryCompare(part("invertXCheckBox"), "opacity", 1)
             oKiro.saveGrab(testCase, "gps-module-g-sensor-" + data.tag)

@@ -304,7 +304,10 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
                 { tag: "800 x 600", width: 800, height: 600, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "800 x 600 screen", width: 560, height: 303, mobile: false },
+                { tag: "960 x 600 screen", width: 672, height: 373, mobile: false },
+                { tag: "1280 x 800 screen", width: 900, height: 515, mobile: false }
             ]
         }
         function test_pictures(data) {
@@ -316,8 +319,18 @@ HarnessWindow {
             f.inChannel = 2
             f.trueDelayHystOrFlash = 250
             f.configBits = 1 << OkiroEnums.FunctionIsInternal
+            // The green line's condition a long one: a flash of an input with
+            // a 30-letter name, its times and the inversion.
+            DevSettings.pdm.inputs[3].inputName = "Выключатель стоп-сигнала левый"
+            var flash = DevSettings.pdm.functions[13]
+            flash.inChannelType = 1
+            flash.inChannel = 3
+            flash.conditionOperator = OkiroEnums.IfFlash
+            flash.trueDelayHystOrFlash = 1500
+            flash.falseDelayHystOrFlash = 750
+            flash.configBits = (1 << OkiroEnums.FunctionIsInternal) | (1 << OkiroEnums.FunctionIsInvert)
             setKeypad(0, { keypadType: OkiroEnums.Device_Keypad7, redFunctionsActiveBits: 0x0001,
-                           ledRedFunction: ids([12]), greenFunctionsActiveBits: 0x0002, ledGreenFunction: ids([0, 12]),
+                           ledRedFunction: ids([12]), greenFunctionsActiveBits: 0x0003, ledGreenFunction: ids([13, 12]),
                            buttonsNames: ids([]).map(function (n, i) { return i === 0 ? "Стартер" : "" }) })
             oKiro.isPdmSettingsOnScreen = true
             openPage(false, 0, true)
@@ -332,6 +345,11 @@ HarnessWindow {
             verify(caption.font.pixelSize >= AppStyle.smallestTextSize, "caption " + caption.font.pixelSize + " px")
             verify(caption.contentWidth <= caption.width, "caption " + caption.contentWidth + " wide in " + caption.width)
             verify(text.font.pixelSize >= AppStyle.smallestTextSize, "condition " + text.font.pixelSize + " px")
+            // The long one too, as drawn, whole or ending in an ellipsis.
+            var longText = lineControl(0, "green", "conditionText")
+            verify(longText.text.indexOf("(ИНВЕРТ.)") > 0, longText.text)
+            compare(oKiro.smallTexts(row(0)), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(findChild(row(0), "greenLine")), [])
         }
     }
 }

@@ -8,7 +8,6 @@ import OKIRO 1.0
 HarnessWindow {
     id: oKiro
 
-    TextMetrics { id: widthMetrics }
 
     LogsDialogCase {
         id: testCase
@@ -290,7 +289,8 @@ HarnessWindow {
                 { tag: "1280 x 800 screen", width: 900, height: 515, mobile: false, grab: "logs-dialog-900" },
                 { tag: "small screen", width: 672, height: 373, mobile: false, grab: "logs-dialog-672" },
                 { tag: "800 x 600 screen", width: 560, height: 303, mobile: false, grab: "logs-dialog-560" },
-                { tag: "phone", width: 2340, height: 1080, mobile: true, grab: "logs-dialog-phone" }
+                { tag: "phone", width: 2340, height: 1080, mobile: true, grab: "logs-dialog-phone" },
+                { tag: "phone, 2400 x 1080", width: 2400, height: 1080, mobile: true, grab: "logs-dialog-phone-2400" }
             ]
         }
         function test_layout(data) {
@@ -309,8 +309,13 @@ HarnessWindow {
             compare(part("labelRow1").height, unit)
             compare(part("remoteListView").height, 4 * unit)
             compare(part("localListView").height, 4 * unit)
+            // Cards wider only where a phone's would be too narrow for their
+            // lines at their sizes.
             var tile = remoteTile(0)
-            compare(tile.width, tile.height / 1.65)
+            if (data.mobile)
+                verify(tile.width >= tile.height / 1.65)
+            else
+                compare(tile.width, tile.height / 1.65)
             compare(findChild(tile, "remoteTileButton").y, part("remoteListView").spacing)
             compare(part("emptyNote").visible, false)
             // Whole lines of the name, the last one elided.
@@ -331,15 +336,9 @@ HarnessWindow {
                 for (var textName of t.names) {
                     var text = findChild(t.tile, textName)
                     var where = textName + " " + text.text
-                    // Smaller only where the card is too narrow for the line
-                    // at that size (a phone's).
-                    if (text.fontInfo.pixelSize < status) {
-                        widthMetrics.font = text.font
-                        widthMetrics.font.pixelSize = status
-                        widthMetrics.text = text.text
-                        verify(widthMetrics.advanceWidth > text.width,
-                               where + ": " + text.fontInfo.pixelSize + " < " + status)
-                    }
+                    verify(text.fontInfo.pixelSize >= status, where + ": " + text.fontInfo.pixelSize + " < " + status)
+                    verify(text.contentWidth <= text.width + 0.5 || text.truncated, where + ": "
+                           + text.contentWidth + " wide in " + text.width)
                     var top = text.mapToItem(t.face, 0, 0).y
                     verify(top >= 0 && top + text.height <= t.face.height + 0.5,
                            where + ": " + top + " to " + (top + text.height) + " on a card of " + t.face.height)
@@ -353,6 +352,12 @@ HarnessWindow {
             tryCompare(oKiro.popUpMessage, "slide", -2, 10000)
             wait(700)
             oKiro.saveGrab(testCase, data.grab)
+            // No text of the dialog, the status line too, under the window's
+            // smallest size; the status line whole.
+            compare(status, AppStyle.smallestTextSize)
+            compare(oKiro.smallTexts(body), [], "under " + AppStyle.smallestTextSize + " px")
+            verify(!part("lbl2").truncated)
+            verify(part("lbl2").contentWidth <= part("lbl2").width + 0.5)
             openPrompt(0)
             part("nameTextField").text = "run"
             storeLocalLog("run.olog", bytes([4]))

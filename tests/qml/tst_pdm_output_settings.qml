@@ -361,19 +361,30 @@ HarnessWindow {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false },
                 { tag: "small", width: 672, height: 420, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "phone", width: 2340, height: 1080, mobile: true },
+                { tag: "800x600-screen", width: 560, height: 303, mobile: false },
+                { tag: "960x600-screen", width: 672, height: 373, mobile: false },
+                { tag: "1280x800-screen", width: 900, height: 515, mobile: false }
             ]
         }
         function test_pictures(data) {
             oKiro.setUp(data.width, data.height, data.mobile)
             tryCompare(oKiro, "sizeApplied", true)
             DevSettings.pdm.inputs[0].inputName = "Кнопка"
+            DevSettings.pdm.inputs[2].inputName = "Выключатель стоп-сигнала левый"
             for (var id = 11; id <= 13; ++id) {
                 var func = DevSettings.pdm.functions[id]
                 func.inChannelType = 1
                 func.inChannel = id - 11
                 func.trueDelayHystOrFlash = id === 12 ? 500 : 0
             }
+            // A long one: "Переключение, мигание, если вход PDM #3(Выключатель
+            // стоп-сигнала левый) активен, (ДА = 1.50 сек, НЕТ = 0.75 сек) (ИНВЕРТ.)".
+            var flash = DevSettings.pdm.functions[13]
+            flash.conditionOperator = OkiroEnums.IfFlash
+            flash.trueDelayHystOrFlash = 1500
+            flash.falseDelayHystOrFlash = 750
+            flash.configBits |= 1 << OkiroEnums.FunctionIsInvert
             store(oKiro.pwmOutput, { outputName: "Вентилятор радиатора", bits: [0, 2], minDuty: 30, maxCurrent: 15,
                                      maxInrushCurrent: 60, inrushDelay: 1500, retryDelay: 2000, retryCount: 3,
                                      functionsCount: 3, functionsOrder: [11, 12, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
@@ -391,6 +402,13 @@ HarnessWindow {
             tryCompare(findChild(upButton, "buttonBackground"), "color", Qt.color("#2385b2"))
             tryCompare(part("pwmModeCheckBox"), "opacity", 1)
             oKiro.saveGrab(testCase, "pdm-output-" + data.tag + "-conditions")
+            // The conditions' texts keep the window's smallest size, whole or
+            // ending in an ellipsis.
+            compare(oKiro.smallTexts(part("listOfFunctions")), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(part("listOfFunctions")), [])
+            var longTitle = findChild(part("listOfFunctions").itemAtIndex(2), "conditionTitle")
+            verify(longTitle.text.indexOf("(ИНВЕРТ.)") > 0, longTitle.text)
+            verify(!longTitle.truncated)
             mouseClick(findChild(part("tabsBar"), "pwmTab"))
             compare(page.normalFuncTab, false)
             compare(part("listOfPwmFunctions").visible, true)

@@ -453,7 +453,10 @@ HarnessWindow {
         function test_grabs_data() {
             return [
                 { tag: "desktop", width: 1280, height: 800, mobile: false, name: "sensor-menu-desktop" },
-                { tag: "phone", width: 2340, height: 1080, mobile: true, name: "sensor-menu-phone" }
+                { tag: "phone", width: 2340, height: 1080, mobile: true, name: "sensor-menu-phone" },
+                { tag: "800 x 600 screen", width: 560, height: 303, mobile: false, name: "sensor-menu-800x600" },
+                { tag: "960 x 600 screen", width: 672, height: 373, mobile: false, name: "sensor-menu-960x600" },
+                { tag: "1280 x 800 screen", width: 900, height: 515, mobile: false, name: "sensor-menu-1280x800" }
             ]
         }
         function test_grabs(data) {
@@ -468,6 +471,17 @@ HarnessWindow {
             tryVerify(function () { return !list.moving && !list.flicking }, 5000)
             wait(600)
             oKiro.saveGrab(testCase, data.name)
+            // The tiles' names, a user's long one too, keep the window's
+            // smallest text size and stay on their tiles.
+            compare(oKiro.smallTexts(panel), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(list), [])
+            for (var title of oKiro.shownTexts(list)) {
+                var tile = title.parent.parent
+                verify(title.mapToItem(tile, 0, 0).y + title.contentHeight <= tile.height + 0.5,
+                       title.text + " below its tile")
+                // The longest standard names, in three lines, are whole.
+                verify(!title.truncated, title.text)
+            }
         }
 
         function fuzzyCompare(actual, expected, tolerance) {

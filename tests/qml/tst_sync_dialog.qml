@@ -73,16 +73,23 @@ HarnessWindow {
         // ---- its look ----
 
         function test_forms_data() {
-            return [
-                { tag: "ordinary, desktop", extra: false, mobile: false },
-                { tag: "ordinary, phone", extra: false, mobile: true },
-                { tag: "password, desktop", extra: true, mobile: false },
-                { tag: "password, phone", extra: true, mobile: true }
+            var rows = [
+                { tag: "ordinary, desktop", extra: false, mobile: false, grab: "-desktop" },
+                { tag: "ordinary, phone", extra: false, mobile: true, size: [2340, 1080], grab: "-phone" },
+                { tag: "password, desktop", extra: true, mobile: false, grab: "-desktop" },
+                { tag: "password, phone", extra: true, mobile: true, size: [2340, 1080], grab: "-phone" }
             ]
+            // The windows of 800 x 600, 960 x 600 and 1280 x 800 screens.
+            for (var size of [[560, 303], [672, 373], [900, 515]]) {
+                for (var extra of [false, true])
+                    rows.push({ tag: (extra ? "password, " : "ordinary, ") + size.join(" x "), extra: extra,
+                                mobile: false, size: size, grab: "-" + size.join("x") })
+            }
+            return rows
         }
         function test_forms(data) {
-            if (data.mobile) {
-                oKiro.setUp(2340, 1080, true)
+            if (data.size) {
+                oKiro.setUp(data.size[0], data.size[1], data.mobile)
                 tryCompare(oKiro, "sizeApplied", true)
             }
             oKiro.wifi_device_name = "<b>oKiro</b> 7 & Co"
@@ -124,8 +131,12 @@ HarnessWindow {
             fuzzyCompare(okiro.width, half / 1.6, 1)
             fuzzyCompare(okiro.height, half / 8, 1)
             fuzzyCompare(part(dialog, "localIcon").width, half / 5, 1)
-            oKiro.saveGrab(testCase, "sync-dialog-" + (data.extra ? "password" : "ordinary")
-                                     + (data.mobile ? "-phone" : "-desktop"))
+            oKiro.saveGrab(testCase, "sync-dialog-" + (data.extra ? "password" : "ordinary") + data.grab)
+            // No text under the window's smallest size; the title whole in
+            // its room above the halves.
+            compare(oKiro.smallTexts(dialog.backgroundItem), [], "under " + AppStyle.smallestTextSize + " px")
+            verify(!title.truncated)
+            verify(title.contentHeight <= title.height + 0.5, title.contentHeight + " high in " + title.height)
         }
 
         // A request while it is open switches its form; the smaller title

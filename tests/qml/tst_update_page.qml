@@ -564,8 +564,11 @@ HarnessWindow {
 
         function test_band_data() {
             return [
-                { tag: "desktop", width: 1280, height: 800, mobile: false },
-                { tag: "phone", width: 2340, height: 1080, mobile: true }
+                { tag: "desktop", width: 1280, height: 800, mobile: false, grab: "desktop" },
+                { tag: "phone", width: 2340, height: 1080, mobile: true, grab: "phone" },
+                { tag: "800 x 600 screen", width: 560, height: 303, mobile: false, grab: "560" },
+                { tag: "960 x 600 screen", width: 672, height: 373, mobile: false, grab: "672" },
+                { tag: "1280 x 800 screen", width: 900, height: 515, mobile: false, grab: "900" }
             ]
         }
         function test_band(data) {
@@ -585,7 +588,7 @@ HarnessWindow {
             var band = part("topBand")
             if (data.mobile)
                 fuzzyCompare(band.height, 0.45 * page.backgroundItem.height, 1)
-            else
+            else if (data.width === 1280)
                 compare(band.height, 210)
             compare(part("descriptionBox").height, 0.8 * band.height)
             compare(rowItem(0).height, AppStyle.basicRowHeight)
@@ -601,7 +604,12 @@ HarnessWindow {
             }
             part("listOfUpdates").positionViewAtBeginning()
             wait(700)
-            oKiro.saveGrab(testCase, "update-page-" + (data.mobile ? "phone" : "desktop"))
+            oKiro.saveGrab(testCase, "update-page-" + data.grab)
+            // No text under the window's smallest size, the history of
+            // changes neither.
+            compare(oKiro.smallTexts(page), [], "under " + AppStyle.smallestTextSize + " px")
+            verify(part("updateDescriptionLabel").font.pixelSize >= AppStyle.smallestTextSize,
+                   part("updateDescriptionLabel").font.pixelSize + " px")
         }
     }
 }

@@ -356,6 +356,9 @@ HarnessWindow {
                 { tag: "desktop-boost", width: 1280, height: 800, mobile: false, id: OkiroEnums.BoostPressure_index },
                 { tag: "desktop-long-name", width: 1280, height: 800, mobile: false, id: OkiroEnums.BoostPressure_index2 },
                 { tag: "small", width: 672, height: 420, mobile: false, id: OkiroEnums.FuelPress_index },
+                { tag: "800x600-screen", width: 560, height: 303, mobile: false, id: OkiroEnums.BoostPressure_index },
+                { tag: "960x600-screen", width: 672, height: 373, mobile: false, id: OkiroEnums.FuelPress_index },
+                { tag: "1280x800-screen", width: 900, height: 515, mobile: false, id: OkiroEnums.BoostPressure_index },
                 { tag: "phone", width: 2340, height: 1080, mobile: true, id: OkiroEnums.BoostPressure_index }
             ]
         }
@@ -394,6 +397,12 @@ HarnessWindow {
             tryCompare(findChild(part("warningEnableCheckBox"), "track"), "color", Qt.color("#66aa42"))
             tryCompare(part("autoWarningOffTimeSpinBox"), "opacity", 1)
             oKiro.saveGrab(testCase, "warning-dialog-" + data.tag)
+            // No text smaller than the window's smallest, none cut; the
+            // thresholds' captions whole on their line.
+            compare(oKiro.smallTexts(body), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(body), [])
+            for (var caption of ["ifMoreWarningCaption", "ifLowerWarningCaption"])
+                verify(!part(caption).truncated, caption + " " + part(caption).implicitWidth + " in " + part(caption).width)
         }
     }
 }
