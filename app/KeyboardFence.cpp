@@ -235,16 +235,40 @@ bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
 // shows it whole (or its start, when it is larger than the view).
 void KeyboardFence::scrollIntoView(QQuickItem *item)
 {
-    for (QQuickItem *it = item->parentItem(); it; it = it->parentItem()) {
+    // The item's ancestors one and two levels under the one looked at.
+    QQuickItem *child = item;
+    QQuickItem *grandChild = nullptr;
+    for (QQuickItem *it = item->parentItem(); it; grandChild = child, child = it, it = it->parentItem()) {
         if (!it->inherits("QQuickFlickable"))
             continue;
-        const QRectF rect = item->mapRectToItem(it, QRectF(0, 0, item->width(), item->height()));
+        QRectF rect = item->mapRectToItem(it, QRectF(0, 0, item->width(), item->height()));
         QMetaObject::invokeMethod(it, "cancelFlick");
+        // A list view knows its content's height only as far as it has made
+        // its rows, and guesses the rest: it brings the row in itself, and
+        // the field is then placed within the row.
+        // (Its rows are the children of its content item.)
+        if (it->inherits("QQuickItemView") && grandChild && shiftIntoView(rect.top(), rect.bottom(), it->height()) != 0)
+            showRow(it, grandChild);
+        rect = item->mapRectToItem(it, QRectF(0, 0, item->width(), item->height()));
         scrollBy(it, "contentY", "originY", "contentHeight", "topMargin", "bottomMargin", it->height(),
                  shiftIntoView(rect.top(), rect.bottom(), it->height()));
         scrollBy(it, "contentX", "originX", "contentWidth", "leftMargin", "rightMargin", it->width(),
                  shiftIntoView(rect.left(), rect.right(), it->width()));
     }
+}
+
+// The row of `view` that `contentChild` (a child of its content item) is,
+// brought wholly into view, or its start when it is taller than the view.
+void KeyboardFence::showRow(QQuickItem *view, QQuickItem *contentChild)
+{
+    int index = -1;
+    const QPointF centre(contentChild->x() + contentChild->width() / 2, contentChild->y() + contentChild->height() / 2);
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, centre.x()),
+                              Q_ARG(qreal, centre.y()));
+    if (index < 0)
+        return;
+    constexpr int containMode = 4; // ListView.Contain
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, containMode));
 }
 
 void KeyboardFence::setMarked(QQuickItem *item)

@@ -63,6 +63,7 @@ private:
                       int &focusPosition) const;
     bool moveFocus(QQuickItem *owner, bool forward);
     void scrollIntoView(QQuickItem *item);
+    void showRow(QQuickItem *view, QQuickItem *contentChild);
     void setMarked(QQuickItem *item);
     void updateMark();
     void onActiveFocusItemChanged();
