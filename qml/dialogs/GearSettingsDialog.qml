@@ -477,6 +477,9 @@ BasicSimpleDialog {
                     fontSize: AppStyle.basicFontSize
                     text: "Сохранить"
                     onClicked: gearSettingsDialog.save()
+                    // Held back while a ratio is refused: nothing saved or sent.
+                    SaveGate { id: saveGate; page: gearSettingsDialog }
+                    Keys.onPressed: function (event) { saveGate.keyPressed(event) }
                 }
             }
 
@@ -590,6 +593,7 @@ BasicSimpleDialog {
                 floatFrom: 0.001
                 floatTo: gearSettingsDialog.largestRatio
                 floatDec: 3
+                fieldLabel: gearNum === 0 ? "Главная пара" : "Передача " + gearNum
                 enabled: ratioRowItem.inited && (gearNum !== 0 || AppSettings.gear_settings_isUseDiff)
                 opacity: enabled ? 1 : 0.5
                 onValidFloatEntered: {

@@ -316,8 +316,10 @@ HarnessWindow {
         }
 
         // Typed key by key, 20000 passes 2 and 20 and turns red at its
-        // third digit; "Сохранить" then sends the ratio held before the
-        // edit, never a ratio the keys passed on their way.
+        // third digit; "Сохранить" then says which ratio is out of its range
+        // and saves and sends nothing, neither the text nor a ratio the keys
+        // passed on their way (the field, left for the message, shows the
+        // ratio held again); a ratio typed then goes out.
         function test_refusedRatioSaved_data() {
             return [
                 { tag: "gear 2", gear: 2, offset: 304 + 2 },
@@ -336,12 +338,27 @@ HarnessWindow {
             compare(field.text, "20000")
             verify(!field.acceptableInput)
             compare(field.color, Qt.color("red"))
+            var imageBefore = device.image()
+            mouseClick(findChild(dialog, "saveButton"))
+            var popup = oKiro.shownPopup(testCase)
+            compare(popup.dialogTitle, "Значение вне диапазона")
+            verify(popup.dialogText.indexOf(data.gear === 0 ? "«Главная пара»" : "«Передача 2»") >= 0, popup.dialogText)
+            verify(popup.dialogText.indexOf("0.001 – 65.535") >= 0, popup.dialogText)
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(field.text, (held / 1000).toFixed(3))
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData), 0)
+            compare(device.image(), imageBefore)
+            compare(data.gear === 0 ? settings().diffRatio : settings().gearRatios[data.gear - 1], held)
+            verify(dialog !== null && dialog.visible)
+
+            retype(field, "3.5")
             closeBy("save")
             tryVerify(function () {
                 return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
             }, 10000)
-            compare(word(new Uint8Array(device.image()), oKiro.common + data.offset), held)
-            compare(data.gear === 0 ? settings().diffRatio : settings().gearRatios[data.gear - 1], held)
+            compare(word(new Uint8Array(device.image()), oKiro.common + data.offset), 3500)
+            compare(data.gear === 0 ? settings().diffRatio : settings().gearRatios[data.gear - 1], 3500)
         }
 
         // A ratio the dash measured goes into its gear's entry and shows
