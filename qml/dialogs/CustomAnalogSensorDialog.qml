@@ -701,7 +701,7 @@ BasicDialog {
                         text: index + 1
                         color: "gray"
                         font.family: cFontLoaderMediumItalic.name
-                        font.pixelSize: valueField.height / 3
+                        font.pixelSize: AppStyle.readableSize(valueField.height / 3)
                     }
 
                     // A whole number; a stored input that is not one is shown
@@ -825,8 +825,8 @@ BasicDialog {
                 objectName: "rawDataList"
 
                 readonly property real rowHeight: AppStyle.basicRowHeight / 2
-                readonly property real listItemFontSize: 0.4 * rowHeight
-                readonly property real headerItemFontSize: 0.9 * listItemFontSize
+                readonly property real listItemFontSize: AppStyle.readableSize(0.4 * rowHeight)
+                readonly property real headerItemFontSize: AppStyle.readableSize(0.36 * rowHeight)
 
                 width: parent.width
                 // Four fifths of the view, less where the title and the

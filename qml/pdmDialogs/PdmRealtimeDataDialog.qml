@@ -387,7 +387,10 @@ BasicDialog {
                             objectName: "loadTrack"
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width
-                            height: outputRow.height / 3
+                            // Tall enough for its "%" at the smallest
+                            // readable size.
+                            height: Math.min(outputRow.height,
+                                             Math.max(outputRow.height / 3, AppStyle.smallestTextSize / 0.8))
                             color: "gray"
 
                             Rectangle {

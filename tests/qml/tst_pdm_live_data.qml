@@ -267,6 +267,9 @@ HarnessWindow {
             fuzzyCompare(fill.width / track.width, data.fill, 0.001)
             compare(fill.color, Qt.color(data.color))
             compare(cell("outputsList", index, "loadPercent").visible, data.pwm === true)
+            if (data.pwm)
+                verify(oKiro.drawnSize(cell("outputsList", index, "loadPercent")) >= AppStyle.smallestTextSize,
+                       "the load's % is readable")
             fuzzyCompare(track.width, 0.4 * cell("outputsList", index, "outputName").width, 0.01)
         }
 

@@ -295,6 +295,9 @@ HarnessWindow {
             // The button's colour has faded to enabled.
             tryCompare(findChild(viewPart("refreshRawBtn"), "buttonBackground"), "color", Qt.color("#67AA43"))
             oKiro.saveGrab(testCase, "raw-readings-" + data.tag)
+            // Every text readable and whole, or ending in an ellipsis.
+            compare(oKiro.smallTexts(view()), [], "under " + AppStyle.smallestTextSize + " px")
+            compare(oKiro.cutTexts(rawList()), [])
             // The column's parts stay inside the view.
             var refresh = viewPart("refreshRawBtn")
             var at = refresh.mapToItem(view(), 0, 0)

@@ -372,6 +372,11 @@ HarnessWindow {
             list().contentY = 0
             tryCompare(part(1, "sensorTableSizeCombo"), "opacity", 1)
             oKiro.saveGrab(testCase, data.name + "-volts")
+            // The points' numbers between the fields are readable.
+            var numbers = oKiro.shownTexts(list()).filter(function (text) { return text.objectName === "pointNumber" })
+            compare(numbers.length, 5)
+            compare(oKiro.smallTexts(list()).filter(function (text) { return text.indexOf("pointNumber") === 0 }), [],
+                    "under " + AppStyle.smallestTextSize + " px")
             toggleTable(5)
             tryCompare(part(5, "sensorTableSizeCombo"), "opacity", 1)
             oKiro.saveGrab(testCase, data.name + "-range")
