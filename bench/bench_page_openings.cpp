@@ -54,7 +54,11 @@ namespace {
 
 using namespace windowbench;
 
-constexpr double FirstFrameGoalMs = 100;
+// The goal: the median first opening shows the page within 70 ms offscreen
+// (Qt Quick's software renderer), and the worst within 100 ms on a screen
+// drawn with OpenGL.
+constexpr double OffscreenGoalMs = 70;
+constexpr double ScreenGoalMs = 100;
 
 // What a page needs besides the program's window.
 enum Needs : unsigned {
@@ -250,16 +254,21 @@ bool isFrame(const QObject *object)
     return *it;
 }
 
-// Whether `item` is drawn so that it shows: visible, and with an opacity
-// above 0 once its ancestors' are applied (a frame fades in from 0).
+// Whether `item` is drawn so that it shows: visible, with an opacity above
+// 0 once its ancestors' are applied (a frame fades in from 0), and some of
+// it inside the window (a page the settings stack pushes slides in from the
+// window's right edge, where its first frame draws it; a frame that grows
+// in starts at scale 0).
 bool drawnVisibly(const QQuickItem *item)
 {
-    if (!item->isVisible())
+    if (!item->isVisible() || !item->window())
         return false;
     qreal opacity = 1;
     for (const QQuickItem *at = item; at; at = at->parentItem())
         opacity *= at->opacity();
-    return opacity > 0;
+    const QRectF inScene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF window(0, 0, item->window()->width(), item->window()->height());
+    return opacity > 0 && inScene.intersects(window);
 }
 
 // The frames in the window's item tree under `root`, in drawing order.
@@ -478,8 +487,9 @@ public:
             FrameRecorder recorder(m_window);
             // The clock stops at the first frame that shows the page: drawn
             // from a scene in which the page (a frame that was not there
-            // before the click) is visible with an opacity above 0. The
-            // frame fades in from 0, and a page that builds more after its
+            // before the click) is visible, above opacity 0 and inside the
+            // window. The frame fades in from 0, a pushed page slides in
+            // from the right edge, and a page that builds more after its
             // first frame shows only in the frame after that work.
             QPointer<QQuickItem> opened;
             bool shown = false;
@@ -692,11 +702,14 @@ int runAll(const QStringList &only, int processes, int runs)
                      row.failed ? "failed" : qPrintable(QString::number(median(row.first), 'f', 1)));
         rows.push_back(row);
     }
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     std::printf("Page openings, window 1280 x 800, platform %s: from the click to the first frame that shows\n"
-                "the page (visible, above opacity 0), first opening in a fresh process (median of %d processes)\n"
-                "and later openings (median), ms; goal %.0f ms. Stall: the longest the user interface thread\n"
-                "was held in the second after that frame (median, and the worst after a first opening).\n\n",
-                qPrintable(QGuiApplication::platformName()), processes, FirstFrameGoalMs);
+                "the page (visible, above opacity 0, inside the window), first opening in a fresh process\n"
+                "(median and worst of %d processes) and later openings (median), ms; goal: the %s first\n"
+                "opening within %.0f ms. Stall: the longest the user interface thread was held in the second\n"
+                "after that frame (median, and the worst after a first opening).\n\n",
+                qPrintable(QGuiApplication::platformName()), processes, offscreen ? "median" : "worst",
+                offscreen ? OffscreenGoalMs : ScreenGoalMs);
     std::printf("| page | first opening | worst first | later openings | stall after first | worst stall after first "
                 "| stall after later |\n"
                 "|---|---:|---:|---:|---:|---:|---:|\n");
@@ -709,14 +722,16 @@ int runAll(const QStringList &only, int processes, int runs)
         }
         const double first = median(row.first);
         const double worst = *std::max_element(row.first.begin(), row.first.end());
-        if (first > FirstFrameGoalMs || row.againFailed)
+        const bool isOver = offscreen ? first > OffscreenGoalMs : worst > ScreenGoalMs;
+        if (isOver || row.againFailed)
             ++over;
         const QString later = row.againFailed ? QStringLiteral("failed")
             : row.later.empty()                ? QString()
                                                : QString::number(median(row.later), 'f', 0);
         const QString laterStall = row.laterStall.empty() ? QString() : QString::number(median(row.laterStall), 'f', 0);
-        std::printf("| %s | %.0f%s | %.0f | %s | %.0f | %.0f | %s |\n", qPrintable(row.name), first,
-                    first > FirstFrameGoalMs ? " (over)" : "", worst, qPrintable(later), median(row.firstStall),
+        std::printf("| %s | %.0f%s | %.0f%s | %s | %.0f | %.0f | %s |\n", qPrintable(row.name), first,
+                    offscreen && isOver ? " (over)" : "", worst, !offscreen && isOver ? " (over)" : "",
+                    qPrintable(later), median(row.firstStall),
                     *std::max_element(row.firstStall.begin(), row.firstStall.end()), qPrintable(laterStall));
     }
     std::printf("\n%d of %zu pages over the goal or failed\n", over, rows.size());
