@@ -85,23 +85,43 @@ inline int fail(const char *what)
 }
 
 // Notes the frames the window draws from start() on, where they are drawn
-// (the render thread of a threaded render loop), in ns since start().
+// (the render thread of a threaded render loop), in ns since start(). A
+// probe, when set, is asked as each frame's scene is taken from the items
+// (before the synchronisation: on the render thread while the user interface
+// thread waits for it, or on the user interface thread), and its answer is
+// noted with the frame drawn from that scene.
 class FrameRecorder
 {
 public:
     explicit FrameRecorder(QQuickWindow *window)
     {
         m_timer.start();
-        m_connection = QObject::connect(
+        m_connections << QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [this] {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                if (m_startNs >= 0 && m_probe)
+                    m_probed = m_probe();
+            },
+            Qt::DirectConnection);
+        m_connections << QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this] {
                 const std::lock_guard<std::mutex> lock(m_lock);
-                if (m_startNs >= 0)
-                    m_frames.push_back(m_timer.nsecsElapsed() - m_startNs);
+                if (m_startNs < 0)
+                    return;
+                const qint64 at = m_timer.nsecsElapsed() - m_startNs;
+                m_frames.push_back(at);
+                if (m_probed && m_firstProbedNs < 0)
+                    m_firstProbedNs = at;
             },
             Qt::DirectConnection);
     }
-    ~FrameRecorder() { QObject::disconnect(m_connection); }
+    ~FrameRecorder()
+    {
+        for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+            QObject::disconnect(connection);
+    }
     FrameRecorder(const FrameRecorder &) = delete;
     FrameRecorder &operator=(const FrameRecorder &) = delete;
 
@@ -119,6 +139,18 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         return m_frames;
+    }
+    void setProbe(std::function<bool()> probe)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_probe = std::move(probe);
+    }
+    // The first frame drawn from a scene for which the probe held, in ns
+    // since start(), or -1.
+    qint64 firstProbedNs() const
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_firstProbedNs;
     }
     // The longest time from the start to the first frame or between two
     // frames, up to the first frame after `untilNs`.
@@ -139,7 +171,10 @@ private:
     mutable std::mutex m_lock;
     std::vector<qint64> m_frames;
     qint64 m_startNs = -1;
-    QMetaObject::Connection m_connection;
+    std::function<bool()> m_probe;
+    bool m_probed = false;
+    qint64 m_firstProbedNs = -1;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 // Selects the device (the dash unless told) for the program's next start

@@ -1,16 +1,18 @@
 // Times the opening of every page and dialog of the program as a user opens
 // it: from the main window, through its menus, with real clicks. For one
 // page the bench clicks its way to the control that opens it, then measures
-// from the click on that control to the first frame the window draws once
-// the page exists (the pause the user sees), closes the page with Escape and
-// clicks that control again. The first opening in a fresh process is the one
+// from the click on that control to the first frame that shows the page
+// (the pause the user sees): drawn with the page visible and, its ancestors'
+// opacity applied, above opacity 0 (a frame fades in from 0, so the first
+// frame with the page in it shows nothing of it). It then closes the page
+// with Escape and clicks that control again. The first opening in a fresh process is the one
 // where the page's documents are met for the first time; the later ones find
 // them loaded. A dialog that no click opens (the kernel's messages, the sync
 // dialog, a file handed to the program) is opened by the statement the
 // program runs for it, and timed from that statement. Beside the first frame
 // it notes the longest time the user interface thread was held in the
-// second after the first frame (what a page builds after that frame, it
-// builds there).
+// second after that frame (what a page builds after it shows, it builds
+// there).
 //
 //   bench_page_openings --list                   the pages it knows
 //   bench_page_openings --page NAME [--runs N]   one page, in this process
@@ -34,6 +36,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QtQml/qqmldebug.h>
@@ -51,7 +54,11 @@ namespace {
 
 using namespace windowbench;
 
-constexpr double FirstFrameGoalMs = 100;
+// The goal: the median first opening shows the page within 70 ms offscreen
+// (Qt Quick's software renderer), and the worst within 100 ms on a screen
+// drawn with OpenGL.
+constexpr double OffscreenGoalMs = 70;
+constexpr double ScreenGoalMs = 100;
 
 // What a page needs besides the program's window.
 enum Needs : unsigned {
@@ -232,10 +239,36 @@ bool derivesFrom(const QObject *object, std::initializer_list<const char *> docu
 }
 
 // Whether `object` is a page or dialog frame of the program: its type
-// derives from one of the two frame documents.
+// derives from one of the two frame documents. Asked of every item of the
+// window as each frame is drawn until the page is found, so the answer is
+// kept per type.
 bool isFrame(const QObject *object)
 {
-    return derivesFrom(object, {"BasicDialog", "BasicSimpleDialog"});
+    static std::mutex lock;
+    static QHash<const QMetaObject *, bool> known;
+    const std::lock_guard<std::mutex> guard(lock);
+    const QMetaObject *type = object->metaObject();
+    auto it = known.constFind(type);
+    if (it == known.constEnd())
+        it = known.insert(type, derivesFrom(object, {"BasicDialog", "BasicSimpleDialog"}));
+    return *it;
+}
+
+// Whether `item` is drawn so that it shows: visible, with an opacity above
+// 0 once its ancestors' are applied (a frame fades in from 0), and some of
+// it inside the window (a page the settings stack pushes slides in from the
+// window's right edge, where its first frame draws it; a frame that grows
+// in starts at scale 0).
+bool drawnVisibly(const QQuickItem *item)
+{
+    if (!item->isVisible() || !item->window())
+        return false;
+    qreal opacity = 1;
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        opacity *= at->opacity();
+    const QRectF inScene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF window(0, 0, item->window()->width(), item->window()->height());
+    return opacity > 0 && inScene.intersects(window);
 }
 
 // The frames in the window's item tree under `root`, in drawing order.
@@ -452,43 +485,40 @@ public:
                 before.insert(frame);
             StallWatch stalls;
             FrameRecorder recorder(m_window);
+            // The clock stops at the first frame that shows the page: drawn
+            // from a scene in which the page (a frame that was not there
+            // before the click) is visible, above opacity 0 and inside the
+            // window. The frame fades in from 0, a pushed page slides in
+            // from the right edge, and a page that builds more after its
+            // first frame shows only in the frame after that work.
+            QPointer<QQuickItem> opened;
+            bool shown = false;
+            recorder.setProbe([&] {
+                if (shown)
+                    return true;
+                if (!opened) {
+                    for (QQuickItem *frame : framesUnder(m_window->contentItem())) {
+                        if (!before.contains(frame) && frame->isVisible()) {
+                            opened = frame;
+                            break;
+                        }
+                    }
+                }
+                shown = opened && drawnVisibly(opened);
+                return shown;
+            });
             recorder.start();
             const qint64 actedNs = stalls.nowNs();
             act();
             if (failed)
                 return result;
-            // A page made by the click itself is in the first frame drawn
-            // after it; one made later (a deferred call, a loader) in the
-            // first frame drawn once it is there.
-            auto openedFrame = [&]() -> QQuickItem * {
-                for (QQuickItem *frame : framesUnder(m_window->contentItem())) {
-                    if (!before.contains(frame) && frame->isVisible())
-                        return frame;
-                }
-                return nullptr;
-            };
-            m_opened = openedFrame();
-            qint64 existsNs = m_opened ? 0 : -1;
-            if (existsNs < 0) {
-                if (!waitFor([&] { return (m_opened = openedFrame()) != nullptr; }, 10000)) {
-                    std::fprintf(stderr, "bench: %s: the last click opened no page\n", page.name);
-                    return result;
-                }
-                existsNs = recorder.sinceStartNs();
-            }
-            qint64 frameNs = -1;
-            if (!waitFor([&] {
-                    for (qint64 at : recorder.frames()) {
-                        if (at >= existsNs) {
-                            frameNs = at;
-                            return true;
-                        }
-                    }
-                    return false;
-                })) {
-                std::fprintf(stderr, "bench: %s: no frame was drawn\n", page.name);
+            if (!waitFor([&] { return recorder.firstProbedNs() >= 0; }, 10000)) {
+                std::fprintf(stderr, "bench: %s: %s\n", page.name,
+                             recorder.frames().empty() ? "no frame was drawn" : "no frame showed a page");
                 return result;
             }
+            const qint64 frameNs = recorder.firstProbedNs();
+            m_opened = opened.data();
             result.firstFrameMs = double(frameNs) / 1e6;
             const qint64 firstFrameAtNs = actedNs + frameNs;
             waitFor([&] { return stalls.nowNs() - firstFrameAtNs > qint64(StallWindowMs) * 1000000; });
@@ -672,31 +702,37 @@ int runAll(const QStringList &only, int processes, int runs)
                      row.failed ? "failed" : qPrintable(QString::number(median(row.first), 'f', 1)));
         rows.push_back(row);
     }
-    std::printf("Page openings, window 1280 x 800, platform %s: from the click to the first frame with the page,\n"
-                "first opening in a fresh process (median of %d processes) and later openings (median), ms;\n"
-                "goal %.0f ms. Stall: the longest the user interface thread was held in the second after\n"
-                "the first frame (median).\n\n",
-                qPrintable(QGuiApplication::platformName()), processes, FirstFrameGoalMs);
-    std::printf("| page | first opening | worst first | later openings | stall after first | stall after later |\n"
-                "|---|---:|---:|---:|---:|---:|\n");
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    std::printf("Page openings, window 1280 x 800, platform %s: from the click to the first frame that shows\n"
+                "the page (visible, above opacity 0, inside the window), first opening in a fresh process\n"
+                "(median and worst of %d processes) and later openings (median), ms; goal: the %s first\n"
+                "opening within %.0f ms. Stall: the longest the user interface thread was held in the second\n"
+                "after that frame (median, and the worst after a first opening).\n\n",
+                qPrintable(QGuiApplication::platformName()), processes, offscreen ? "median" : "worst",
+                offscreen ? OffscreenGoalMs : ScreenGoalMs);
+    std::printf("| page | first opening | worst first | later openings | stall after first | worst stall after first "
+                "| stall after later |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
     int over = 0;
     for (const Row &row : rows) {
         if (row.failed) {
-            std::printf("| %s | failed | | | | |\n", qPrintable(row.name));
+            std::printf("| %s | failed | | | | | |\n", qPrintable(row.name));
             ++over;
             continue;
         }
         const double first = median(row.first);
         const double worst = *std::max_element(row.first.begin(), row.first.end());
-        if (first > FirstFrameGoalMs || row.againFailed)
+        const bool isOver = offscreen ? first > OffscreenGoalMs : worst > ScreenGoalMs;
+        if (isOver || row.againFailed)
             ++over;
         const QString later = row.againFailed ? QStringLiteral("failed")
             : row.later.empty()                ? QString()
                                                : QString::number(median(row.later), 'f', 0);
         const QString laterStall = row.laterStall.empty() ? QString() : QString::number(median(row.laterStall), 'f', 0);
-        std::printf("| %s | %.0f%s | %.0f | %s | %.0f | %s |\n", qPrintable(row.name), first,
-                    first > FirstFrameGoalMs ? " (over)" : "", worst, qPrintable(later), median(row.firstStall),
-                    qPrintable(laterStall));
+        std::printf("| %s | %.0f%s | %.0f%s | %s | %.0f | %.0f | %s |\n", qPrintable(row.name), first,
+                    offscreen && isOver ? " (over)" : "", worst, !offscreen && isOver ? " (over)" : "",
+                    qPrintable(later), median(row.firstStall),
+                    *std::max_element(row.firstStall.begin(), row.firstStall.end()), qPrintable(laterStall));
     }
     std::printf("\n%d of %zu pages over the goal or failed\n", over, rows.size());
     return 0;

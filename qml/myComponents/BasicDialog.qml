@@ -199,11 +199,15 @@ Item {
         function onAfterAnimating() { basicDialog.firstFrameShown = true }
     }
 
+    // The fade starts where a frame's time into it would stand: the frame's
+    // first frame already shows it, instead of a frame at opacity 0 that
+    // shows nothing and holds the page back by a frame.
     NumberAnimation {
         id: opacityAndShow
         objectName: "opacityAndShow"
         target: basicDialog
         property: "opacity"
+        from: 0.15
         to: 1
         duration: 200
         easing.type: basicDialog.isLoading ? Easing.InQuart : Easing.OutQuad

@@ -119,6 +119,23 @@ HarnessWindow {
             verify(oKiro.stack !== null)
         }
 
+        // ---- the fade ----
+
+        // The frame's first frame already shows it: the fade does not
+        // start from nothing, which would hold the page back by a frame.
+        // Once faded in the frame is wholly opaque.
+        function test_firstFrameShowsTheFrame_data() {
+            return [ { tag: "page", props: {} }, { tag: "busy", props: { isLoading: true } } ]
+        }
+        function test_firstFrameShowsTheFrame(data) {
+            var opacityAtFirstFrame = -1
+            var page = createPage(oKiro, data.props)
+            page.firstFrameShownChanged.connect(function () { opacityAtFirstFrame = page.opacity })
+            tryVerify(function () { return page.firstFrameShown })
+            verify(opacityAtFirstFrame > 0, "opacity " + opacityAtFirstFrame + " in the first frame")
+            tryCompare(page, "opacity", 1)
+        }
+
         // ---- busy and progress ----
 
         function test_closingRefusedWhileTheBarShows() {
