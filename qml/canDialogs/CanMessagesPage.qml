@@ -9,6 +9,8 @@ import "CanPages.js" as CanPages
 // marks and the per-row identifier display preference of the device.
 CanPage {
     id: canMessagesPage
+    // Its rows are heavy: the first frame makes a third of the list's.
+    listRowsShare: 0.3
 
     // The sent messages instead of the received ones.
     property bool isSentMessages: false
@@ -68,6 +70,7 @@ CanPage {
         // Far beyond eight rows: every row exists once the page's first
         // frame is drawn (those out of view are built after it).
         cacheBuffer: canMessagesPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
+        displayMarginEnd: canMessagesPage.firstFrameShown ? 0 : (canMessagesPage.listRowsShare - 1) * height
         interactive: !canMessagesPage.settingsPopUp.isActive
         model: messagesModel
     }

@@ -17,6 +17,8 @@ import "UserAnalogSensors.js" as UserAnalogSensors
 BasicDialog {
     id: customAnalogSensorsDialog
     objectName: "customAnalogSensorsDialog"
+    // Its rows are heavy: the first frame makes a quarter of the list's.
+    listRowsShare: 0.25
 
     // Rows on the page, of the model's 32 records.
     readonly property int maxCustomSensorsCount: 20
@@ -169,6 +171,7 @@ BasicDialog {
             // their unfolded tables; those out of view are built once the
             // first frame is on screen.
             cacheBuffer: customAnalogSensorsDialog.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
+            displayMarginEnd: customAnalogSensorsDialog.firstFrameShown ? 0 : (customAnalogSensorsDialog.listRowsShare - 1) * height
             model: sensorsModel
             delegate: sensorRowComponent
         }

@@ -43,6 +43,11 @@ Item {
     // frame does not show (rows out of view, a panel that slides in later)
     // from here on, in the background, so that it opens at once.
     property bool firstFrameShown: false
+    // The share of a list's height that its rows are made for in the
+    // frame's first frame; the rest are made in the frames after, so that
+    // the page shows at once. A list of the page follows it with
+    // `displayMarginEnd: firstFrameShown ? 0 : (listRowsShare - 1) * height`.
+    property real listRowsShare: 0.5
     // While shown the frame holds the keyboard: Tab stays among its own
     // controls and no key reaches what lies beneath (KeyboardFence).
     readonly property bool holdsKeyboard: true

@@ -250,6 +250,7 @@ HarnessWindow {
             compare(menu.objectName, "basicSettingsDialog")
             view = findChild(menu, "mainSettingListView")
             compare(menu.settingsModel.count, 22)
+            tryVerify(function () { return view.itemAtIndex(view.count - 1) !== null })
 
             clickRow(OkiroEnums.Settings_Updates)
             var page = pushedPage()

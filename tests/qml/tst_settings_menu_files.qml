@@ -49,6 +49,9 @@ RealWindowCase {
         tryCompare(stack, "busy", false)
         settingsMenu = stack.currentItem
         compare(settingsMenu.objectName, "basicSettingsDialog")
+        // The rows are all made in the frames after the menu's first.
+        var view = findChild(settingsMenu, "mainSettingListView")
+        tryVerify(function () { return view.itemAtIndex(view.count - 1) !== null })
     }
 
     function rowOf(idd) {

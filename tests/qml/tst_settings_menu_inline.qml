@@ -69,6 +69,8 @@ HarnessWindow {
             menu = keeper.stack.currentItem
             view = findChild(menu, "mainSettingListView")
             verify(view !== null)
+            // The rows are all made in the frames after the menu's first.
+            tryVerify(function () { return view.itemAtIndex(view.count - 1) !== null })
         }
 
         // The row of `idd`, scrolled into view.
