@@ -199,8 +199,23 @@ BasicDialog {
     }
 
     function exportAccepted() {
+        // Set first: copying the log itself reports before the call returns.
+        exportFolderPending = FileKinds.acceptedFolder(fileDialog.files, fileDialog.folder)
         oKiroKernel.exportLog_x64(logFilePath, String(fileDialog.files[0]), formatCombo.currentIndex)
-        rememberExportFolder(FileKinds.acceptedFolder(fileDialog.files, fileDialog.folder))
+    }
+
+    // The folder of the export under way. It is remembered once the export
+    // says it wrote its file there; a folder the file could not be written
+    // to is not proposed again.
+    property string exportFolderPending: ""
+    Connections {
+        target: oKiroKernel
+        enabled: lapsLogDialog.exportFolderPending !== ""
+        function onShowInfoMessage(infoMessageText) {
+            if (String(infoMessageText).indexOf("Успешно экспортирован лог\n") === 0)
+                lapsLogDialog.rememberExportFolder(lapsLogDialog.exportFolderPending)
+            lapsLogDialog.exportFolderPending = ""
+        }
     }
 
     function rememberExportFolder(folder) {

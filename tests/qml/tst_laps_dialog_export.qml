@@ -203,6 +203,24 @@ HarnessWindow {
             compare(String(openExport(page).folder), targetUrl)
         }
 
+        // An export that could not write its file (its folder cannot be
+        // made) leaves the folder remembered before it, and the next export
+        // opens there again.
+        function test_failedExportRemembersNoFolder() {
+            var log = storeLog("fails.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            var before = urlText(fileUrl(harness.makeFolder("before")))
+            AppSettings.lastLogExportFolder = before
+            // A file stands where the folder would be.
+            var blocker = harness.makeFolder("blocked") + "/file"
+            harness.writeFile(blocker, "x")
+            openExport(page).accept(fileUrl(blocker + "/sub/run.csv"))
+            tryVerify(function () { return infoMessages.length > 0 }, 20000)
+            verify(infoMessages[0].indexOf(exportedText) !== 0, infoMessages[0])
+            compare(AppSettings.lastLogExportFolder, before)
+            compare(String(openExport(page).folder), before)
+        }
+
         // The window's message names the written file as it is written,
         // under the message's words in capitals.
         function test_messageShowsThePathAsWritten_data() {
