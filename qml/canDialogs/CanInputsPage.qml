@@ -119,7 +119,7 @@ CanPage {
         // Far beyond the rows of a page: every row exists once the page's
         // first frame is drawn (those out of view are built after it).
         cacheBuffer: canInputsPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
-        displayMarginEnd: canInputsPage.firstFrameShown ? 0 : (canInputsPage.listRowsShare - 1) * height
+        displayMarginEnd: canInputsPage.firstFrameMarginEnd(height)
         // While the panel is open the list stands still; clicks beside the
         // panel go to the panel's own area, and the keys to the panel.
         interactive: !canInputsPage.settingsPopUp.isActive

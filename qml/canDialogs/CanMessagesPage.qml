@@ -70,7 +70,7 @@ CanPage {
         // Far beyond eight rows: every row exists once the page's first
         // frame is drawn (those out of view are built after it).
         cacheBuffer: canMessagesPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
-        displayMarginEnd: canMessagesPage.firstFrameShown ? 0 : (canMessagesPage.listRowsShare - 1) * height
+        displayMarginEnd: canMessagesPage.firstFrameMarginEnd(height)
         interactive: !canMessagesPage.settingsPopUp.isActive
         model: messagesModel
     }

@@ -248,7 +248,7 @@ BasicDialog {
             // and connections) once the first frame is on screen; the view
             // builds them in the background.
             cacheBuffer: sensorsInputsConfigDialog.firstFrameShown ? 20 * AppStyle.basicRowHeight : 0
-            displayMarginEnd: sensorsInputsConfigDialog.firstFrameShown ? 0 : (sensorsInputsConfigDialog.listRowsShare - 1) * height
+            displayMarginEnd: sensorsInputsConfigDialog.firstFrameMarginEnd(height)
             model: sensorsListModel
             delegate: sensorItemComponent
         }

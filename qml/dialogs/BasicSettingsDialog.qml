@@ -296,7 +296,7 @@ BasicDialog {
         model: settingsModel
         // The rows out of view are made once the first frame is drawn.
         cacheBuffer: basicSettingsDialog.firstFrameShown ? 20 * basicSettingsDialog.rowHeight : 0
-        displayMarginEnd: basicSettingsDialog.firstFrameShown ? 0 : (basicSettingsDialog.listRowsShare - 1) * height
+        displayMarginEnd: basicSettingsDialog.firstFrameMarginEnd(height)
         delegate: SettingsMenuRow {
             menu: basicSettingsDialog
             iddd: idd

@@ -171,7 +171,7 @@ BasicDialog {
             // their unfolded tables; those out of view are built once the
             // first frame is on screen.
             cacheBuffer: customAnalogSensorsDialog.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
-            displayMarginEnd: customAnalogSensorsDialog.firstFrameShown ? 0 : (customAnalogSensorsDialog.listRowsShare - 1) * height
+            displayMarginEnd: customAnalogSensorsDialog.firstFrameMarginEnd(height)
             model: sensorsModel
             delegate: sensorRowComponent
         }

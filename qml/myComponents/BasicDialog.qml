@@ -46,8 +46,11 @@ Item {
     // The share of a list's height that its rows are made for in the
     // frame's first frame; the rest are made in the frames after, so that
     // the page shows at once. A list of the page follows it with
-    // `displayMarginEnd: firstFrameShown ? 0 : (listRowsShare - 1) * height`.
+    // `displayMarginEnd: page.firstFrameMarginEnd(height)`.
     property real listRowsShare: 0.5
+    function firstFrameMarginEnd(listHeight) {
+        return firstFrameShown ? 0 : (listRowsShare - 1) * listHeight
+    }
     // While shown the frame holds the keyboard: Tab stays among its own
     // controls and no key reaches what lies beneath (KeyboardFence).
     readonly property bool holdsKeyboard: true
