@@ -12,8 +12,9 @@ BasicDialog {
     objectName: "warningDialog"
 
     // The bands shown, one per 1000 rpm of the tachometer's scale: at most
-    // the 20 levels the settings hold, and 15 on a narrow phone screen.
-    property int bandCount: 15
+    // the 20 levels the settings hold, and 15 on a narrow phone screen. The
+    // count is known before the bands are built, so that none is built twice.
+    property int bandCount: bandsFor(DevSettings.dash.sensors[OkiroEnums.EngineRpm_index].maxPossibleValue)
     readonly property int storedLevels: 20
     readonly property real cellWidth: 170 * scaleX
     readonly property real cellHeight: 80 * scaleX

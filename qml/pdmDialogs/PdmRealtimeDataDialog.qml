@@ -316,6 +316,7 @@ BasicDialog {
             height: body.height
             clip: true
             cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
                 HeaderCell { width: 15 * pdmRealtimeDataDialog.unit; text: "Выход PDM" }
@@ -421,6 +422,7 @@ BasicDialog {
             height: body.height
             clip: true
             cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
                 HeaderCell { width: 15 * pdmRealtimeDataDialog.unit; text: "Вход PDM" }
@@ -469,6 +471,7 @@ BasicDialog {
             height: body.height / 2
             clip: true
             cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
                 HeaderCell { width: 16 * pdmRealtimeDataDialog.unit; text: "Условия/Счетчики" }
@@ -525,6 +528,7 @@ BasicDialog {
             height: body.height - y
             clip: true
             cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
                 HeaderCell { width: 16 * pdmRealtimeDataDialog.unit; text: "Can Bus" }
