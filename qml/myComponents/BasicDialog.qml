@@ -47,7 +47,7 @@ Item {
     // frame's first frame; the rest are made in the frames after, so that
     // the page shows at once. A list of the page follows it with
     // `displayMarginEnd: page.firstFrameMarginEnd(height)`.
-    property real listRowsShare: 0.5
+    property real listRowsShare: 0.25
     function firstFrameMarginEnd(listHeight) {
         return firstFrameShown ? 0 : (listRowsShare - 1) * listHeight
     }
