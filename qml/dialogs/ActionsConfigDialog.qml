@@ -71,6 +71,7 @@ BaseChannelConfigDialog {
             clip: true
             model: actionsListModel
             cacheBuffer: rowsCacheBuffer(actionsListModel.count)
+            displayMarginEnd: actionsConfigDialog.firstFrameMarginEnd(height)
 
             delegate: Rectangle {
                 id: actionRow

@@ -126,6 +126,7 @@ BasicDialog {
             clip: true
             model: inputsModel
             cacheBuffer: Math.floor(AppStyle.basicRowHeight * 10)
+            displayMarginEnd: moduleDigitalInputsDialog.firstFrameMarginEnd(height)
 
             delegate: Button {
                 id: inputRow

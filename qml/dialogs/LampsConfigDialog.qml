@@ -76,6 +76,7 @@ BaseChannelConfigDialog {
             clip: true
             model: lampsListModel
             cacheBuffer: rowsCacheBuffer(lampsListModel.count)
+            displayMarginEnd: lampsConfigDialog.firstFrameMarginEnd(height)
 
             delegate: LampInputRow {
                 page: lampsConfigDialog

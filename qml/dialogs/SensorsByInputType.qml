@@ -220,6 +220,7 @@ BasicDialog {
             anchors.fill: parent
             clip: true
             cacheBuffer: AppStyle.basicRowHeight * 20
+            displayMarginEnd: setWarningsListDialog.firstFrameMarginEnd(height)
             model: workingModel
             delegate: sensorRow
         }

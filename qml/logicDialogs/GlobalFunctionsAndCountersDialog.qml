@@ -319,6 +319,7 @@ BasicDialog {
         // Rows near the visible area stay made: scrolling back composes no
         // text again.
         cacheBuffer: 40 * AppStyle.basicRowHeight
+        displayMarginEnd: globalFunctionsAndCountersDialog.firstFrameMarginEnd(height)
 
         // Every row refreshes its texts and height.
         signal needUpdateSignal()

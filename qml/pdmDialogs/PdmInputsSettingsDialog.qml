@@ -91,6 +91,7 @@ BasicDialog {
             model: inputsModel
             // Every row of the board stays made while the list scrolls.
             cacheBuffer: AppStyle.basicRowHeight * 50
+            displayMarginEnd: pdmInputsSettingsDialog.firstFrameMarginEnd(height)
 
             delegate: Rectangle {
                 id: inputBtn
