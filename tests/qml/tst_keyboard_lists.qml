@@ -67,9 +67,10 @@ HarnessWindow {
             oKiro.setUp(data.w, data.h, false)
             tryCompare(oKiro, "sizeApplied", true)
             var page = oKiro.openStackPage(testCase, data.page, data.props || {})
-            // Rows out of view come after the first frame.
+            // Rows out of view come after the first frame, made in the
+            // background; a slow machine (the sanitizers) takes its time.
             tryCompare(page, "firstFrameShown", true)
-            wait(300)
+            wait(1000)
             var seen = []
             var scrolled = false
             for (var n = 1; n <= 200; ++n) {
