@@ -9,8 +9,6 @@ import "CanPages.js" as CanPages
 // marks and the per-row identifier display preference of the device.
 CanPage {
     id: canMessagesPage
-    // Its rows are heavy: the first frame makes a third of the list's.
-    listRowsShare: 0.3
 
     // The sent messages instead of the received ones.
     property bool isSentMessages: false

@@ -17,8 +17,6 @@ import "UserAnalogSensors.js" as UserAnalogSensors
 BasicDialog {
     id: customAnalogSensorsDialog
     objectName: "customAnalogSensorsDialog"
-    // Its rows are heavy: the first frame makes a quarter of the list's.
-    listRowsShare: 0.25
 
     // Rows on the page, of the model's 32 records.
     readonly property int maxCustomSensorsCount: 20
