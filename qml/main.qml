@@ -602,6 +602,14 @@ Window {
         visible: width > 0
     }
 
+    // Under the menu, which hides it.
+    ShaderWarmUp {
+        faces: [{ family: "", bold: false }, { family: "", bold: true }, { family: "Helvetica", bold: false },
+                { family: "Helvetica", bold: true }, { family: cFontLoaderMediumItalic.name, bold: false }]
+        x: mainMenuLeft.x + 5
+        y: oKiro.height - height - 5
+    }
+
     MainMenu {
         id: mainMenuLeft
         x: oKiro.isIPhoneX ? 30 : 0

@@ -12,6 +12,7 @@ HarnessWindow {
     Component { id: buttonComponent; BasicButton {} }
     Component { id: labelComponent; BasicLabel {} }
     Component { id: fieldComponent; MyTextField {} }
+    Component { id: warmUpComponent; ShaderWarmUp {} }
     Component {
         id: acceptingField
         MyTextField {
@@ -307,6 +308,61 @@ HarnessWindow {
                                                                        echoMode: TextInput.Password })
             field.width = 60
             verify(!findChild(field, "elidedView").visible)
+        }
+
+        // The samples that make the renderer build its programs early: made
+        // once the window has drawn, for every face asked, merged and alone,
+        // then gone; never made by a renderer that builds no programs (the
+        // software one, which these tests run on).
+        function test_shaderWarmUp_data() {
+            return [
+                { tag: "software renderer", force: false, made: false },
+                { tag: "renderer that builds programs", force: true, made: true }
+            ]
+        }
+        function test_shaderWarmUp(data) {
+            var faces = [{ family: "", bold: false }, { family: "Helvetica", bold: true }]
+            var properties = { faces: faces }
+            if (data.force)
+                properties.buildsPrograms = true
+            var warmUp = createTemporaryObject(warmUpComponent, oKiro, properties)
+            var samples = findChild(warmUp, "shaderWarmUpSamples")
+            var seen = []
+            var framesWithSamples = 0
+            samples.loaded.connect(function () {
+                var walk = function (node) {
+                    for (var i = 0; i < node.children.length; ++i) {
+                        var child = node.children[i]
+                        if (child.font !== undefined && child.text !== undefined)
+                            seen.push((child.parent.parent.clip ? "clipped " : "") + child.font.family
+                                      + (child.font.bold ? " bold" : "") + (child.scale === 1 ? "" : " alone"))
+                        walk(child)
+                    }
+                }
+                walk(samples.item)
+            })
+            var countFrame = function () {
+                if (samples.item)
+                    ++framesWithSamples
+            }
+            warmUp.Window.window.frameSwapped.connect(countFrame)
+            tryVerify(function () { return warmUp.done }, 5000)
+            warmUp.Window.window.frameSwapped.disconnect(countFrame)
+            compare(samples.item, null)
+            compare(warmUp.opacity <= 0.01, true)
+            if (!data.made) {
+                compare(seen, [])
+                return
+            }
+            verify(framesWithSamples >= 2, framesWithSamples)
+            var app = Qt.application.font.family
+            var expected = []
+            ;["", "clipped "].forEach(function (clip) {
+                ;[app, "Helvetica bold"].forEach(function (face) {
+                    expected.push(clip + face, clip + face + " alone")
+                })
+            })
+            compare(seen.sort(), expected.sort())
         }
 
         function test_disabledField() {

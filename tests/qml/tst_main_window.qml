@@ -210,6 +210,37 @@ RealWindowCase {
         kernel.saveNewSkinSettings(OkiroEnums.ModesEnabled, on ? (modes | bit) : (modes & ~bit))
     }
 
+    // The samples that make the renderer build its programs early lie under
+    // the menu, which hides them, for the frames they are there; then they go.
+    function test_shaderWarmUpHidesUnderTheMenu() {
+        var warmUp = null
+        var samples = null
+        var placed = []
+        openWindow(undefined, function (w) {
+            warmUp = findChild(w, "shaderWarmUp")
+            samples = findChild(warmUp, "shaderWarmUpSamples")
+            warmUp.buildsPrograms = true
+            w.frameSwapped.connect(function () {
+                if (samples && samples.item)
+                    placed.push(warmUp.mapToItem(null, 0, 0, warmUp.width, warmUp.height))
+            })
+        })
+        tryVerify(function () { return warmUp.done }, 5000)
+        verify(placed.length > 0)
+        compare(samples.item, null)
+        var siblings = Array.from(menu.parent.children)
+        verify(warmUp.parent === menu.parent)
+        verify(siblings.indexOf(warmUp) < siblings.indexOf(menu) && warmUp.z <= menu.z)
+        compare(menu.color.a, 1)
+        var strip = menu.mapToItem(null, 0, 0, menu.width, menu.height)
+        placed.forEach(function (r) {
+            verify(r.x >= strip.x && r.x + r.width <= strip.x + strip.width, JSON.stringify(r))
+            verify(r.y >= strip.y && r.y + r.height <= strip.y + strip.height, JSON.stringify(r))
+        })
+        warmUp = null
+        samples = null
+    }
+
     function test_maskOverSwitchedOffDashMode() {
         openWindow()
         var mask = win.disabledModeMask
