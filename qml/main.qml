@@ -604,8 +604,9 @@ Window {
 
     // Under the menu, which hides it.
     ShaderWarmUp {
-        faces: [{ family: "", bold: false }, { family: "", bold: true }, { family: "Helvetica", bold: false },
-                { family: "Helvetica", bold: true }, { family: cFontLoaderMediumItalic.name, bold: false }]
+        faces: [{ family: "" }, { family: "", bold: true }, { family: "", italic: true }, { family: "Helvetica" },
+                { family: "Helvetica", bold: true }, { family: cFontLoaderMediumItalic.name },
+                { family: cFontLoaderMediumItalic.name, italic: true }]
         x: mainMenuLeft.x + 5
         y: oKiro.height - height - 5
     }

@@ -18,9 +18,11 @@ Item {
     // has drawn its first frame.
     property bool buildsPrograms: GraphicsInfo.api !== GraphicsInfo.Software
                                   && GraphicsInfo.api !== GraphicsInfo.Unknown
-    // The font faces the pages write in, as { family, bold }; an empty
-    // family is the program's font. Each face keeps its glyphs in a texture
-    // of its own, and a texture of another size class needs other programs.
+    // The font faces the pages write in, as { family, bold, italic }; an
+    // empty family is the program's font. Each face keeps its glyphs in a
+    // texture of its own, which widens as glyphs come, and a texture of
+    // another size class needs other programs: the samples write enough
+    // letters to widen each to its full width, as the pages' texts would.
     property var faces: [{ family: "", bold: false }, { family: "", bold: true }]
 
     property bool shown: false
@@ -57,23 +59,26 @@ Item {
         objectName: "shaderWarmUpSamples"
         active: warmUp.shown && !warmUp.done
         // A scale other than 1 keeps a sample out of the merged batches.
-        sourceComponent: Row {
+        sourceComponent: Column {
             Repeater {
                 model: 2
                 Column {
                     clip: index === 1
                     Repeater {
                         model: warmUp.faces
-                        Row {
+                        Column {
                             id: faceRow
                             readonly property var face: modelData
                             Repeater {
                                 model: [1, 1.01]
                                 Text {
                                     scale: modelData
-                                    text: "0"
+                                    // The glyphs are kept at one size whatever the size written.
+                                    font.pixelSize: 1
+                                    text: "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                     font.family: faceRow.face.family || Qt.application.font.family
-                                    font.bold: faceRow.face.bold
+                                    font.bold: !!faceRow.face.bold
+                                    font.italic: !!faceRow.face.italic
                                 }
                             }
                         }
