@@ -20,10 +20,11 @@ Item {
                                   && GraphicsInfo.api !== GraphicsInfo.Unknown
     // The font faces the pages write in, as { family, bold, italic }; an
     // empty family is the program's font. Each face keeps its glyphs in a
-    // texture of its own, which widens as glyphs come, and a texture of
-    // another size class needs other programs: the samples write enough
-    // letters to widen each to its full width, as the pages' texts would.
-    property var faces: [{ family: "", bold: false }, { family: "", bold: true }]
+    // texture of its own, which widens as glyphs come, and a texture whose
+    // width is a power of two is read by other programs; the pages' texts
+    // would widen some to 2048. The samples write enough letters to widen
+    // each past that at once.
+    property var faces: [{ family: "" }, { family: "", bold: true }]
 
     property bool shown: false
     property int framesWithSamples: 0
@@ -67,7 +68,7 @@ Item {
                     Repeater {
                         model: warmUp.faces
                         Column {
-                            id: faceRow
+                            id: faceSamples
                             readonly property var face: modelData
                             Repeater {
                                 model: [1, 1.01]
@@ -76,9 +77,9 @@ Item {
                                     // The glyphs are kept at one size whatever the size written.
                                     font.pixelSize: 1
                                     text: "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                    font.family: faceRow.face.family || Qt.application.font.family
-                                    font.bold: !!faceRow.face.bold
-                                    font.italic: !!faceRow.face.italic
+                                    font.family: faceSamples.face.family || Qt.application.font.family
+                                    font.bold: !!faceSamples.face.bold
+                                    font.italic: !!faceSamples.face.italic
                                 }
                             }
                         }
