@@ -66,14 +66,18 @@ bool holdsKeyboard(const QQuickItem *item)
     return item->property("holdsKeyboard").toBool();
 }
 
+bool isItemView(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickItemView");
+}
+
 // The children in the order they are drawn: by z, then as declared. The
 // delegates of a list or grid view are made in no particular order as the
 // view scrolls; they are visited by where they stand, which is their order.
 QList<QQuickItem *> drawnOrder(const QQuickItem *item)
 {
     QList<QQuickItem *> children = item->childItems();
-    const QQuickItem *view = item->parentItem();
-    if (view && view->inherits("QQuickItemView")) {
+    if (isItemView(item->parentItem())) {
         std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) {
             if (a->y() != b->y())
                 return a->y() < b->y();
@@ -83,6 +87,39 @@ QList<QQuickItem *> drawnOrder(const QQuickItem *item)
     std::stable_sort(children.begin(), children.end(),
                      [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
     return children;
+}
+
+// Whether `child`, an item inside the content of a list or grid view, stands
+// where the view has placed it. A view makes its rows out of view in the
+// background, and a row being made, or made but not yet laid out, waits at
+// the top of the list: Tab would reach it out of turn, and the list would not
+// show it. Its header, footer and highlight are its own.
+bool isPlacedInView(QQuickItem *view, QQuickItem *child)
+{
+    for (const char *own : {"headerItem", "footerItem", "highlightItem"}) {
+        if (view->property(own).value<QQuickItem *>() == child)
+            return true;
+    }
+    auto itemAtIndex = [view](int index) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    };
+    if (child->width() > 0 && child->height() > 0) {
+        int index = -1;
+        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
+                                  Q_ARG(qreal, child->x() + child->width() / 2),
+                                  Q_ARG(qreal, child->y() + child->height() / 2));
+        return index >= 0 && itemAtIndex(index) == child;
+    }
+    // A row of no size is found by no point; it is rare, so every row is
+    // asked for.
+    const int count = view->property("count").toInt();
+    for (int index = 0; index < count; ++index) {
+        if (itemAtIndex(index) == child)
+            return true;
+    }
+    return false;
 }
 
 bool isTabStop(const QQuickItem *item)
@@ -180,11 +217,18 @@ void KeyboardFence::collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem
         focusPosition = stops.size();
     if (item != owner && isTabStop(item))
         stops.append(item);
+    // A view lays out the rows it has made since its last frame now, so
+    // that they are visited in turn.
+    if (isItemView(item))
+        item->ensurePolished();
+    QQuickItem *view = isItemView(item->parentItem()) ? item->parentItem() : nullptr;
     const QList<QQuickItem *> children = drawnOrder(item);
     for (QQuickItem *child : children) {
         // A pop-up of the owner's is its own stop list; what is faded out
         // or switched off is not seen.
         if (isPopupItem(child) || !isShown(child))
+            continue;
+        if (view && !isPlacedInView(view, child))
             continue;
         collectStops(child, owner, focus, stops, focusPosition);
     }

@@ -43,6 +43,80 @@ HarnessWindow {
             return ""
         }
 
+        Component {
+            id: ownerWithList
+            // A page of its own: a list whose rows each hold one control.
+            Item {
+                property alias list: list
+                property alias rows: rows
+                readonly property bool holdsKeyboard: true
+                anchors.fill: parent
+                z: 100
+                ListView {
+                    id: list
+                    objectName: "list"
+                    width: 200
+                    height: 120
+                    clip: true
+                    cacheBuffer: 1000
+                    model: ListModel {
+                        id: rows
+                        Component.onCompleted: {
+                            for (var i = 0; i < 6; ++i)
+                                append({})
+                        }
+                    }
+                    delegate: Rectangle {
+                        objectName: "row" + index
+                        width: 200
+                        height: 40
+                        activeFocusOnTab: true
+                    }
+                }
+            }
+        }
+
+        // The names of the items Tab reaches, one press at a time, until it
+        // comes back to one it has reached.
+        function tabWalk(page, presses) {
+            var names = []
+            for (var n = 0; n < presses; ++n) {
+                keyClick(Qt.Key_Tab)
+                var focus = oKiro.Window.activeFocusItem
+                compare(shownInItsLists(focus, page), "", "Tab ×" + (n + 1) + ": " + focus.objectName)
+                names.push(focus.objectName)
+            }
+            return names
+        }
+
+        // A row the list is still making, or has made but not yet placed,
+        // waits at the top of the list: Tab passes it by, in order, and
+        // comes to it once it stands in its place.
+        function test_rowNotYetPlacedIsPassedBy() {
+            var page = createTemporaryObject(ownerWithList, oKiro)
+            tryCompare(page.list, "count", 6)
+            tryVerify(function () { return page.list.itemAtIndex(5) !== null })
+            var waiting = createTemporaryQmlObject(
+                "import QtQuick 2.15; Rectangle { objectName: 'waiting'; width: 200; height: 40; z: 1;"
+                + " activeFocusOnTab: true }", page.list.contentItem)
+            compare(tabWalk(page, 7), ["row0", "row1", "row2", "row3", "row4", "row5", "row0"])
+            verify(oKiro.keyboardFence.tabStops(page).indexOf(waiting) < 0)
+        }
+
+        // Rows the list has been given since its last frame are laid out as
+        // Tab reaches them, not passed by until the frame after.
+        function test_rowsAddedSinceTheLastFrameAreVisited() {
+            var page = createTemporaryObject(ownerWithList, oKiro)
+            page.list.height = 300
+            page.rows.remove(3, 3)
+            tryCompare(page.list, "count", 3)
+            waitForRendering(page.list)
+            compare(tabWalk(page, 3), ["row0", "row1", "row2"])
+            for (var i = 0; i < 3; ++i)
+                page.rows.append({})
+            compare(tabWalk(page, 4), ["row3", "row4", "row5", "row0"])
+        }
+
         function test_focusedFieldIsScrolledIntoView_data() {
             var dash = { parentDev: OkiroEnums.Device_oKiro7 }
             var pdm = { parentDev: OkiroEnums.Device_oZor12 }
@@ -69,8 +143,16 @@ HarnessWindow {
             var page = oKiro.openStackPage(testCase, data.page, data.props || {})
             // Rows out of view come after the first frame, made in the
             // background; a slow machine (the sanitizers) takes its time.
+            // The walk starts once Tab has had the same stops for a second.
             tryCompare(page, "firstFrameShown", true)
-            wait(1000)
+            var stops = -1
+            var sameFor = 0
+            for (var polls = 0; polls < 40 && sameFor < 2; ++polls) {
+                wait(500)
+                var now = oKiro.keyboardFence.tabStops(page).length
+                sameFor = now === stops ? sameFor + 1 : 0
+                stops = now
+            }
             var seen = []
             var scrolled = false
             for (var n = 1; n <= 200; ++n) {
