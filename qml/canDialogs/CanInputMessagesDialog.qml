@@ -22,7 +22,8 @@ CanMessagesPage {
     signal refreshSignal()
 
     dialogTitle.text: "Настройка входных Can пакетов"
-    settingsPopUp.width: 1.4 * timeoutSpinBox.width
+    // As wide as the panel's boxes, which are sized as a spin box is.
+    settingsPopUp.width: 1.4 * 5 * AppStyle.spinboxHeight
 
     // A stored time-out the panel cannot show becomes 2 s; it is no edit.
     function updateAll() {
@@ -65,21 +66,22 @@ CanMessagesPage {
     // The panel for message `row`; what it cannot show is mended and
     // counts as an edit.
     function openMessageSettings(row) {
+        var controls = popUpContent.ensure()
         openSettingsPopUp(row, function () {
             var message = messages[row]
-            timeoutSpinBox.value = message.timeoutMillis
+            controls.timeoutSpinBox.value = message.timeoutMillis
             var mask = customCanSettings.canInMessagesFrameIdMask[row]
             if (mask < 1 || mask > 0xFF) {
                 storeMask(row, 0xFF)
                 mask = 0xFF
                 markChanged()
             }
-            hexMaskField.intValue = mask
+            controls.hexMaskField.intValue = mask
             if (CanPages.repairFrameSize(message))
                 markChanged()
-            frameSizeCombo.currentIndex = message.frameSize - 1
-            refillFramePositions(frameSizeCombo.currentIndex + 1)
-            frameTypeCombo.currentIndex = message.isFrameSet ? 1 : 0
+            controls.frameSizeCombo.currentIndex = message.frameSize - 1
+            refillFramePositions(controls.frameSizeCombo.currentIndex + 1)
+            controls.frameTypeCombo.currentIndex = message.isFrameSet ? 1 : 0
         })
     }
 
@@ -104,7 +106,7 @@ CanMessagesPage {
 
     function showFramePosition(position) {
         framePosLoading = true
-        frameIdPosCombo.currentIndex = position
+        popUpContent.ensure().frameIdPosCombo.currentIndex = position
         framePosLoading = false
     }
 
@@ -161,123 +163,137 @@ CanMessagesPage {
         }
     }
 
-    MyFlickable {
-        id: popUpFlickable
-        objectName: "popUpFlickable"
+    // The panel's controls: built in the background once the page's first
+    // frame is drawn, or when the panel first opens.
+    DeferredLoader {
+        id: popUpContent
+        objectName: "popUpContent"
         parent: canInputMessagesDialog.settingsPopUp
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: popUpColumn.height
-        clip: true
+        start: canInputMessagesDialog.firstFrameShown
+        sourceComponent: MyFlickable {
+            id: popUpFlickable
+            objectName: "popUpFlickable"
 
-        Column {
-            id: popUpColumn
-            objectName: "popUpColumn"
-            width: 0.8 * popUpFlickable.width
-            anchors.horizontalCenter: parent.horizontalCenter
-            topPadding: 30 * AppStyle.pixelScale
-            bottomPadding: 30 * AppStyle.pixelScale
-            spacing: 15 * AppStyle.pixelScale
+            property alias timeoutSpinBox: timeoutSpinBox
+            property alias frameSizeCombo: frameSizeCombo
+            property alias frameTypeCombo: frameTypeCombo
+            property alias frameIdPosCombo: frameIdPosCombo
+            property alias hexMaskField: hexMaskField
 
-            PopUpCaption { text: "Таймаут:" }
+            contentWidth: width
+            contentHeight: popUpColumn.height
+            clip: true
 
-            MySpinBox {
-                id: timeoutSpinBox
-                objectName: "timeoutSpinBox"
-                minimumValue: 100
-                maximumValue: 60000
-                spinStepSize: 100
-                pseudoFloat: true
-                units: " сек"
-                onValueChanged: {
-                    if (!canInputMessagesDialog.setupWindowInited)
-                        return
-                    canInputMessagesDialog.markChanged()
-                    canInputMessagesDialog.currentMessage().timeoutMillis = value
-                }
-            }
+            Column {
+                id: popUpColumn
+                objectName: "popUpColumn"
+                width: 0.8 * popUpFlickable.width
+                anchors.horizontalCenter: parent.horizontalCenter
+                topPadding: 30 * AppStyle.pixelScale
+                bottomPadding: 30 * AppStyle.pixelScale
+                spacing: 15 * AppStyle.pixelScale
 
-            PopUpCaption { text: "Размер кадра" }
+                PopUpCaption { text: "Таймаут:" }
 
-            MyComboBox {
-                id: frameSizeCombo
-                objectName: "frameSizeCombo"
-                width: popUpColumn.width
-                enabled: true
-                model: canInputMessagesDialog.frameSizesModel
-                onCurrentIndexChanged: {
-                    forceActiveFocus()
-                    if (!canInputMessagesDialog.setupWindowInited)
-                        return
-                    canInputMessagesDialog.markChanged()
-                    var message = canInputMessagesDialog.currentMessage()
-                    message.frameSize = currentIndex + 1
-                    canInputMessagesDialog.refillFramePositions(currentIndex + 1)
-                    if (message.frameIdPosition > message.frameSize - 1) {
-                        canInputMessagesDialog.showFramePosition(0)
-                        message.frameIdPosition = 0
+                MySpinBox {
+                    id: timeoutSpinBox
+                    objectName: "timeoutSpinBox"
+                    minimumValue: 100
+                    maximumValue: 60000
+                    spinStepSize: 100
+                    pseudoFloat: true
+                    units: " сек"
+                    onValueChanged: {
+                        if (!canInputMessagesDialog.setupWindowInited)
+                            return
+                        canInputMessagesDialog.markChanged()
+                        canInputMessagesDialog.currentMessage().timeoutMillis = value
                     }
                 }
-            }
 
-            PopUpCaption { text: "Тип кадра" }
+                PopUpCaption { text: "Размер кадра" }
 
-            MyComboBox {
-                id: frameTypeCombo
-                objectName: "frameTypeCombo"
-                width: popUpColumn.width
-                enabled: true
-                model: ListModel {
-                    ListElement { text: "Одиночный кадр" }
-                    ListElement { text: "Цепочка кадров" }
-                }
-                onCurrentIndexChanged: {
-                    forceActiveFocus()
-                    if (!canInputMessagesDialog.setupWindowInited)
-                        return
-                    canInputMessagesDialog.markChanged()
-                    var message = canInputMessagesDialog.currentMessage()
-                    message.isFrameSet = currentIndex === 1
-                    if (currentIndex === 0) {
-                        message.frameIdPosition = 0
-                        canInputMessagesDialog.showFramePosition(0)
+                MyComboBox {
+                    id: frameSizeCombo
+                    objectName: "frameSizeCombo"
+                    width: popUpColumn.width
+                    enabled: true
+                    model: canInputMessagesDialog.frameSizesModel
+                    onCurrentIndexChanged: {
+                        forceActiveFocus()
+                        if (!canInputMessagesDialog.setupWindowInited)
+                            return
+                        canInputMessagesDialog.markChanged()
+                        var message = canInputMessagesDialog.currentMessage()
+                        message.frameSize = currentIndex + 1
+                        canInputMessagesDialog.refillFramePositions(currentIndex + 1)
+                        if (message.frameIdPosition > message.frameSize - 1) {
+                            canInputMessagesDialog.showFramePosition(0)
+                            message.frameIdPosition = 0
+                        }
                     }
                 }
-            }
 
-            PopUpCaption { text: "Позиция индекса кадра" }
+                PopUpCaption { text: "Тип кадра" }
 
-            MyComboBox {
-                id: frameIdPosCombo
-                objectName: "frameIdPosCombo"
-                width: popUpColumn.width
-                enabled: frameTypeCombo.currentIndex === 1
-                model: framePosModel
-                onCurrentIndexChanged: {
-                    forceActiveFocus()
-                    if (!canInputMessagesDialog.setupWindowInited || canInputMessagesDialog.framePosLoading
-                            || !enabled)
-                        return
-                    canInputMessagesDialog.markChanged()
-                    canInputMessagesDialog.currentMessage().frameIdPosition = currentIndex
+                MyComboBox {
+                    id: frameTypeCombo
+                    objectName: "frameTypeCombo"
+                    width: popUpColumn.width
+                    enabled: true
+                    model: ListModel {
+                        ListElement { text: "Одиночный кадр" }
+                        ListElement { text: "Цепочка кадров" }
+                    }
+                    onCurrentIndexChanged: {
+                        forceActiveFocus()
+                        if (!canInputMessagesDialog.setupWindowInited)
+                            return
+                        canInputMessagesDialog.markChanged()
+                        var message = canInputMessagesDialog.currentMessage()
+                        message.isFrameSet = currentIndex === 1
+                        if (currentIndex === 0) {
+                            message.frameIdPosition = 0
+                            canInputMessagesDialog.showFramePosition(0)
+                        }
+                    }
                 }
-            }
 
-            PopUpCaption { text: "Маска индекса кадра" }
+                PopUpCaption { text: "Позиция индекса кадра" }
 
-            HexTextField {
-                id: hexMaskField
-                objectName: "hexMaskField"
-                width: popUpColumn.width
-                intFrom: 1
-                intTo: 0xFF
-                placeholderText: "HEX"
-                enabled: canInputMessagesDialog.setupWindowInited && frameIdPosCombo.enabled
-                onIntValueChanged: {
-                    if (!enabled || intValue > 0xFF)
-                        return
-                    canInputMessagesDialog.markChanged()
-                    canInputMessagesDialog.storeMask(canInputMessagesDialog.settingsPopUp.currentItemIndex, intValue)
+                MyComboBox {
+                    id: frameIdPosCombo
+                    objectName: "frameIdPosCombo"
+                    width: popUpColumn.width
+                    enabled: frameTypeCombo.currentIndex === 1
+                    model: framePosModel
+                    onCurrentIndexChanged: {
+                        forceActiveFocus()
+                        if (!canInputMessagesDialog.setupWindowInited || canInputMessagesDialog.framePosLoading
+                                || !enabled)
+                            return
+                        canInputMessagesDialog.markChanged()
+                        canInputMessagesDialog.currentMessage().frameIdPosition = currentIndex
+                    }
+                }
+
+                PopUpCaption { text: "Маска индекса кадра" }
+
+                HexTextField {
+                    id: hexMaskField
+                    objectName: "hexMaskField"
+                    width: popUpColumn.width
+                    intFrom: 1
+                    intTo: 0xFF
+                    placeholderText: "HEX"
+                    enabled: canInputMessagesDialog.setupWindowInited && frameIdPosCombo.enabled
+                    onIntValueChanged: {
+                        if (!enabled || intValue > 0xFF)
+                            return
+                        canInputMessagesDialog.markChanged()
+                        canInputMessagesDialog.storeMask(canInputMessagesDialog.settingsPopUp.currentItemIndex, intValue)
+                    }
                 }
             }
         }
