@@ -76,8 +76,8 @@ HarnessWindow {
             }
         }
 
-        // The names of the items Tab reaches, one press at a time, until it
-        // comes back to one it has reached.
+        // The names of the controls that `presses` presses of Tab reach, one
+        // by one, each checked to be shown in its lists.
         function tabWalk(page, presses) {
             var names = []
             for (var n = 0; n < presses; ++n) {
@@ -90,8 +90,8 @@ HarnessWindow {
         }
 
         // A row the list is still making, or has made but not yet placed,
-        // waits at the top of the list: Tab passes it by, in order, and
-        // comes to it once it stands in its place.
+        // waits at the top of the list: Tab passes it by and keeps to the
+        // order of the rows that stand in their places.
         function test_rowNotYetPlacedIsPassedBy() {
             var page = createTemporaryObject(ownerWithList, oKiro)
             tryCompare(page.list, "count", 6)
