@@ -799,10 +799,6 @@ BasicDialog {
         width: 650 * AppStyle.pixelScale
         areaWidth: customAnalogSensorsDialog.width
         onOutsideClicked: customAnalogSensorsDialog.customBackButtonAction()
-        onIsActiveChanged: {
-            if (isActive)
-                rawContent.ensure()
-        }
 
         // Nothing under the view takes its clicks.
         MouseArea {
@@ -810,127 +806,117 @@ BasicDialog {
             anchors.fill: parent
         }
 
-        // What the panel shows: built in the background once the page's
-        // first frame is drawn, or as the panel opens.
-        DeferredLoader {
-            id: rawContent
-            objectName: "rawContent"
+        Column {
+            id: rawColumn
+            objectName: "rawColumn"
             anchors.fill: parent
-            start: customAnalogSensorsDialog.firstFrameShown
-            sourceComponent: Item {
-                Column {
-                    id: rawColumn
-                    objectName: "rawColumn"
-                    anchors.fill: parent
-                    topPadding: 15 * AppStyle.pixelScale
-                    spacing: topPadding
-                    bottomPadding: topPadding
+            topPadding: 15 * AppStyle.pixelScale
+            spacing: topPadding
+            bottomPadding: topPadding
 
-                    BasicLabel {
-                        id: rawTitle
-                        objectName: "rawTitle"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Состояние аналоговых входов"
-                    }
+            BasicLabel {
+                id: rawTitle
+                objectName: "rawTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Состояние аналоговых входов"
+            }
 
-                    ListView {
-                        id: rawDataList
-                        objectName: "rawDataList"
+            ListView {
+                id: rawDataList
+                objectName: "rawDataList"
 
-                        readonly property real rowHeight: AppStyle.basicRowHeight / 2
-                        readonly property real listItemFontSize: AppStyle.readableSize(0.4 * rowHeight)
-                        readonly property real headerItemFontSize: AppStyle.readableSize(0.36 * rowHeight)
+                readonly property real rowHeight: AppStyle.basicRowHeight / 2
+                readonly property real listItemFontSize: AppStyle.readableSize(0.4 * rowHeight)
+                readonly property real headerItemFontSize: AppStyle.readableSize(0.36 * rowHeight)
 
-                        width: parent.width
-                        // Four fifths of the view, less where the title and the
-                        // button would not fit beside it (a wide phone).
-                        height: Math.min(0.8 * rawColumn.height,
-                                         rawColumn.height - rawTitle.height - refreshRawBtn.height
-                                         - 2 * rawColumn.spacing - rawColumn.topPadding - rawColumn.bottomPadding)
-                        clip: true
-                        opacity: settingsPopUp.isWaiting ? 0.2 : 1
-                        model: rawListModel
-                        headerPositioning: ListView.OverlayHeader
+                width: parent.width
+                // Four fifths of the view, less where the title and the
+                // button would not fit beside it (a wide phone).
+                height: Math.min(0.8 * rawColumn.height,
+                                 rawColumn.height - rawTitle.height - refreshRawBtn.height
+                                 - 2 * rawColumn.spacing - rawColumn.topPadding - rawColumn.bottomPadding)
+                clip: true
+                opacity: settingsPopUp.isWaiting ? 0.2 : 1
+                model: rawListModel
+                headerPositioning: ListView.OverlayHeader
 
-                        header: Rectangle {
-                            objectName: "rawHeader"
-                            width: rawDataList.width
-                            height: 0.8 * rawDataList.rowHeight
-                            color: "#d5d5d5"
-                            z: 2
-
-                            MyRow {
-                                anchors.fill: parent
-                                RawCell { width: 1.5 / 4 * rawDataList.width; text: "Вход"; font.pixelSize: rawDataList.headerItemFontSize }
-                                RawCell { width: rawDataList.width / 4; text: "Пин"; font.pixelSize: rawDataList.headerItemFontSize }
-                                RawCell { width: rawDataList.width / 4; text: "Состояние"; font.pixelSize: rawDataList.headerItemFontSize }
-                            }
-                        }
-
-                        delegate: Rectangle {
-                            objectName: "rawRow" + index
-                            width: rawDataList.width
-                            height: rawDataList.rowHeight
-                            color: "#F4F5F7"
-                            border.width: 1
-                            border.color: "#ecedef"
-
-                            Image {
-                                objectName: "rawRowShade"
-                                anchors.right: parent.right
-                                width: parent.height / 4
-                                height: parent.height
-                                source: "qrc:/OKIRO/images/gradients/333333_transparent.svg"
-                                rotation: 180
-                                opacity: 0.1
-                            }
-
-                            MyRow {
-                                anchors.fill: parent
-                                RawCell { objectName: "inputDesc"; width: 1.5 / 4 * rawDataList.width; text: model.inputDesc }
-                                RawCell { objectName: "pinText"; width: rawDataList.width / 4; text: model.pinText }
-                                // The units keep their case: "В", "кОм", "МОм".
-                                RawCell {
-                                    objectName: "dataValue"
-                                    width: rawDataList.width / 4
-                                    text: model.dataValue
-                                    font.capitalization: Font.MixedCase
-                                }
-                            }
-                        }
-                    }
-
-                    BasicButton {
-                        id: refreshRawBtn
-                        objectName: "refreshRawBtn"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Обновить"
-                        // A request is sent only while the dash is online.
-                        enabled: !settingsPopUp.isWaiting && oKiroKernel.oKiroStatus === 1
-                        onClicked: customAnalogSensorsDialog.requestRawData()
-                    }
-                }
-
-                Image {
-                    objectName: "rawListShade"
-                    x: rawDataList.x
-                    y: rawColumn.y + rawDataList.y + rawDataList.height
+                header: Rectangle {
+                    objectName: "rawHeader"
                     width: rawDataList.width
-                    height: 15 * AppStyle.pixelScale
-                    source: "qrc:/OKIRO/images/gradients/333333_transparent_h.svg"
-                    fillMode: Image.Stretch
-                    opacity: 0.25
-                    visible: settingsPopUp.isActive
+                    height: 0.8 * rawDataList.rowHeight
+                    color: "#d5d5d5"
+                    z: 2
+
+                    MyRow {
+                        anchors.fill: parent
+                        RawCell { width: 1.5 / 4 * rawDataList.width; text: "Вход"; font.pixelSize: rawDataList.headerItemFontSize }
+                        RawCell { width: rawDataList.width / 4; text: "Пин"; font.pixelSize: rawDataList.headerItemFontSize }
+                        RawCell { width: rawDataList.width / 4; text: "Состояние"; font.pixelSize: rawDataList.headerItemFontSize }
+                    }
                 }
 
-                BusyIndicator {
-                    id: loadingIndicatorElement
-                    objectName: "loadingIndicatorElement"
-                    anchors.centerIn: parent
-                    visible: settingsPopUp.isWaiting
-                    running: visible
+                delegate: Rectangle {
+                    objectName: "rawRow" + index
+                    width: rawDataList.width
+                    height: rawDataList.rowHeight
+                    color: "#F4F5F7"
+                    border.width: 1
+                    border.color: "#ecedef"
+
+                    Image {
+                        objectName: "rawRowShade"
+                        anchors.right: parent.right
+                        width: parent.height / 4
+                        height: parent.height
+                        source: "qrc:/OKIRO/images/gradients/333333_transparent.svg"
+                        rotation: 180
+                        opacity: 0.1
+                    }
+
+                    MyRow {
+                        anchors.fill: parent
+                        RawCell { objectName: "inputDesc"; width: 1.5 / 4 * rawDataList.width; text: model.inputDesc }
+                        RawCell { objectName: "pinText"; width: rawDataList.width / 4; text: model.pinText }
+                        // The units keep their case: "В", "кОм", "МОм".
+                        RawCell {
+                            objectName: "dataValue"
+                            width: rawDataList.width / 4
+                            text: model.dataValue
+                            font.capitalization: Font.MixedCase
+                        }
+                    }
                 }
             }
+
+            BasicButton {
+                id: refreshRawBtn
+                objectName: "refreshRawBtn"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Обновить"
+                // A request is sent only while the dash is online.
+                enabled: !settingsPopUp.isWaiting && oKiroKernel.oKiroStatus === 1
+                onClicked: customAnalogSensorsDialog.requestRawData()
+            }
+        }
+
+        Image {
+            objectName: "rawListShade"
+            x: rawDataList.x
+            y: rawColumn.y + rawDataList.y + rawDataList.height
+            width: rawDataList.width
+            height: 15 * AppStyle.pixelScale
+            source: "qrc:/OKIRO/images/gradients/333333_transparent_h.svg"
+            fillMode: Image.Stretch
+            opacity: 0.25
+            visible: settingsPopUp.isActive
+        }
+
+        BusyIndicator {
+            id: loadingIndicatorElement
+            objectName: "loadingIndicatorElement"
+            anchors.centerIn: parent
+            visible: settingsPopUp.isWaiting
+            running: visible
         }
     }
 
