@@ -182,8 +182,21 @@ BasicDialog {
             eepromStateComboBox.currentIndex = hasBit(thisFunc.configBits, E.FunctionIsStoreInEeprom) ? 1 : 0
         }
         loaded = true
-        for (var i = 0; i < overrideRepeater.count; ++i)
-            overrideRepeater.itemAt(i).load()
+        // The slots built later load as they are made.
+        for (var i = 0; i < 4; ++i) {
+            var slot = overrideSlot(i)
+            if (slot)
+                slot.load()
+        }
+    }
+
+    // Override slot `i`, or null while it is not yet made: the first is
+    // made with the page, the other three, below it, after the page's first
+    // frame.
+    function overrideSlot(i) {
+        if (i === 0)
+            return firstOverrideSlot
+        return laterOverrideSlots.item ? laterOverrideSlots.item.slotAt(i - 1) : null
     }
 
     // Rebuilds the channel list of one source for `newChannelType`; when
@@ -286,8 +299,9 @@ BasicDialog {
         var types = Array.from(func.currentStateOveride_InChannelType)
         var order = Array.from(func.functionsOrder)
         var operators = 0
+        laterOverrideSlots.ensure()
         for (var i = 0; i < 4; ++i) {
-            var slot = overrideRepeater.itemAt(i)
+            var slot = overrideSlot(i)
             var on = slot.inChannelType > 0
             types[i] = on ? slot.inChannelType : 0
             order[i] = on ? slot.inChannel : 0
@@ -552,11 +566,24 @@ BasicDialog {
                 objectName: "overridesColumn"
                 width: parent.width
 
-                Repeater {
-                    id: overrideRepeater
-                    objectName: "overrideRepeater"
-                    model: 4
-                    delegate: OverrideSlot {}
+                OverrideSlot {
+                    id: firstOverrideSlot
+                    slotIndex: 0
+                }
+                DeferredLoader {
+                    id: laterOverrideSlots
+                    objectName: "laterOverrideSlots"
+                    width: parent.width
+                    start: counterFunctionDialog.firstFrameShown
+                    sourceComponent: Column {
+                        function slotAt(i) { return laterSlotsRepeater.itemAt(i) }
+                        width: parent ? parent.width : 0
+                        Repeater {
+                            id: laterSlotsRepeater
+                            model: 3
+                            delegate: OverrideSlot { slotIndex: index + 1 }
+                        }
+                    }
                 }
             }
         }
@@ -589,9 +616,9 @@ BasicDialog {
     // channel is in a state (lock), or setting it once on a channel's edge.
     component OverrideSlot: Item {
         id: overrideItem
-        objectName: "overrideItem" + index
+        objectName: "overrideItem" + slotIndex
 
-        readonly property int slotIndex: index
+        property int slotIndex: 0
         property int constValue: 0
         property int inChannelType: 0
         property int inChannel: 0
@@ -607,6 +634,12 @@ BasicDialog {
 
         width: parent ? parent.width : 0
         height: overrideGrid.height
+
+        // A slot made once the page has loaded loads itself.
+        Component.onCompleted: {
+            if (counterFunctionDialog.loaded && !thisInited)
+                load()
+        }
 
         // The slot's state from the counter (a new counter's slots are off),
         // then its controls.
@@ -663,6 +696,8 @@ BasicDialog {
             inChannel = counterFunctionDialog.shownValue(overrideChannelComboBox, "channelIndex", 0)
             channelReady = true
             // The slot has grown: the page's height follows before it scrolls.
+            if (laterOverrideSlots.item)
+                laterOverrideSlots.item.forceLayout()
             overridesColumn.forceLayout()
             flickableContent.scroll_to_item_vert(overrideItem, 20 * AppStyle.pixelScale)
         }

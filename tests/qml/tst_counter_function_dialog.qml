@@ -78,6 +78,9 @@ HarnessWindow {
             acceptedSpy.target = page
             canceledSpy.target = page
             tryCompare(page, "opacity", 1)
+            // The override slots below the first are made after the
+            // editor's first frame.
+            tryVerify(function () { return slot(3) !== null })
             return page
         }
         function openNew(props) {
