@@ -277,6 +277,25 @@ HarnessWindow {
             compare(record[84], 5)
         }
 
+        // Saved at once, before the editor's first frame has made its lower
+        // override slots, the counter keeps what those slots hold.
+        function test_savedBeforeLowerSlotsAreMade() {
+            apply([["output", 1, "Фары"]])
+            storeCounter({ currentStateOveride_InChannelType: [0, 0, 0, 3],
+                           functionsOrder: Cases.order([0, 0, 0, 1, 0, 0, 0, 9]), operatorsBetweenFunctions: 0x8F })
+            page = Qt.createComponent(oKiro.pageUrl).createObject(oKiro, { isAddNew: false, thisFunctionId: oKiro.funcId })
+            verify(page !== null)
+            compare(slot(3), null)
+            page.saveButton.clicked()
+            tryVerify(function () { return findChild(oKiro, "counterFunctionDialog") === null })
+            page = null
+            oKiroKernel.applyNewPdmSettings()
+            var record = storedRecord()
+            compare(record.slice(62, 64), [0x8F, 0x00])
+            compare(record.slice(64, 72), [0, 0, 0, 1, 0, 0, 0, 9])
+            compare(record.slice(80, 84), [0, 0, 0, 3])
+        }
+
         // After a type is chosen, a slot's channel box shows the channel it
         // watches, and the one picked next; the type's list came in while
         // the box was hidden.
