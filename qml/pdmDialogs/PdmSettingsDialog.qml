@@ -237,6 +237,9 @@ BasicDialog {
         model: pdmSettingsModel
         // Every row stays made, with its controls' state, while it scrolls.
         cacheBuffer: 50 * pdmSettingsDialog.rowHeight
+        // The first frame shows the top rows; the rest follow in the frames
+        // after it.
+        displayMarginEnd: pdmSettingsDialog.firstFrameMarginEnd(height)
         delegate: PdmSettingsMenuRow {
             menu: pdmSettingsDialog
             iddd: idd

@@ -93,6 +93,10 @@ HarnessWindow {
             compare(component.status, Component.Ready, component.errorString())
             keeper.stack = component.createObject(oKiro)
             tryCompare(keeper.stack, "busy", false)
+            // The rows below the first quarter of the menu are shown from
+            // the frames after its first one: the menu has settled once it
+            // has faded in.
+            tryCompare(keeper.stack.currentItem, "opacity", 1)
             return keeper.stack.currentItem
         }
 

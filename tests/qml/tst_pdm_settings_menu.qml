@@ -84,6 +84,11 @@ HarnessWindow {
             compare(menu.objectName, "pdmSettingsDialog")
             view = findChild(menu, "pdmSettingsListView")
             verify(view !== null)
+            // The rows below the first quarter of the menu are shown from
+            // the frames after its first one: the menu has settled once it
+            // has faded in.
+            tryCompare(menu, "opacity", 1)
+            tryVerify(function () { return view.itemAtIndex(view.count - 1) !== null })
         }
 
         function reopenMenu() {
