@@ -296,6 +296,27 @@ HarnessWindow {
             compare(record.slice(80, 84), [0, 0, 0, 3])
         }
 
+        // Tab goes down the editor's controls to the lowest slot's, made
+        // after the editor's first frame, and never leaves the editor.
+        function test_tabReachesTheLowestSlot() {
+            openNew()
+            var lowest = slot(3)
+            var reached = false
+            for (var n = 1; n <= 60 && !reached; ++n) {
+                keyClick(Qt.Key_Tab)
+                var focus = page.Window.activeFocusItem
+                var inPage = false
+                for (var it = focus; it; it = it.parent) {
+                    if (it === lowest)
+                        reached = true
+                    if (it === page)
+                        inPage = true
+                }
+                verify(inPage, "Tab ×" + n + " left the editor: " + focus)
+            }
+            verify(reached, "Tab never reached the lowest slot")
+        }
+
         // After a type is chosen, a slot's channel box shows the channel it
         // watches, and the one picked next; the type's list came in while
         // the box was hidden.
