@@ -44,16 +44,17 @@ CanPage {
     property alias inChannelTypeModel: inChannelTypeModel
     property alias inChannelModel: inChannelModel
     property alias dataSizeModel: dataSizeModel
-    property alias inChannelTypeCombo: inChannelTypeCombo
-    property alias inChannelCombo: inChannelCombo
-    property alias constantValueField: constantValueField
-    property alias byteOffsetSpinBox: byteOffsetSpinBox
-    property alias bitOffsetSpinBox: bitOffsetSpinBox
-    property alias dataSizeCombo: dataSizeCombo
-    property alias swapBytesCombo: swapBytesCombo
-    property alias multiplierField: multiplierField
-    property alias dividerField: dividerField
-    property alias offsetField: offsetField
+    // The editor's controls, once made (see `editor`).
+    readonly property var inChannelTypeCombo: editor.item ? editor.item.inChannelTypeCombo : null
+    readonly property var inChannelCombo: editor.item ? editor.item.inChannelCombo : null
+    readonly property var constantValueField: editor.item ? editor.item.constantValueField : null
+    readonly property var byteOffsetSpinBox: editor.item ? editor.item.byteOffsetSpinBox : null
+    readonly property var bitOffsetSpinBox: editor.item ? editor.item.bitOffsetSpinBox : null
+    readonly property var dataSizeCombo: editor.item ? editor.item.dataSizeCombo : null
+    readonly property var swapBytesCombo: editor.item ? editor.item.swapBytesCombo : null
+    readonly property var multiplierField: editor.item ? editor.item.multiplierField : null
+    readonly property var dividerField: editor.item ? editor.item.dividerField : null
+    readonly property var offsetField: editor.item ? editor.item.offsetField : null
 
     // The editor has closed; the row it edited flashes.
     signal popUpBackSignal()
@@ -264,6 +265,7 @@ CanPage {
     }
 
     function prepareSettingsPopup(rowIndex) {
+        editor.ensure()
         openSettingsPopUp(rowIndex, loadEditor)
     }
 
@@ -636,202 +638,221 @@ CanPage {
 
     // ---- the editor's controls ----
 
-    MyFlickable {
-        id: editorFlickable
-        objectName: "editorFlickable"
+    // Hidden until a row's editor opens: built in the background once the
+    // page's first frame is drawn, or at once when the editor first opens.
+    DeferredLoader {
+        id: editor
+        objectName: "editor"
         parent: canOutputDataDialog.settingsPopUp
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: editorRow.height
-        clip: true
-        interactive: contentHeight > height
-        scrollbar.visible: interactive
+        start: canOutputDataDialog.firstFrameShown
+        sourceComponent: MyFlickable {
+            id: editorFlickable
+            objectName: "editorFlickable"
 
-        Row {
-            id: editorRow
-            objectName: "editorRow"
+            property alias inChannelTypeCombo: inChannelTypeCombo
+            property alias inChannelCombo: inChannelCombo
+            property alias constantValueField: constantValueField
+            property alias byteOffsetSpinBox: byteOffsetSpinBox
+            property alias bitOffsetSpinBox: bitOffsetSpinBox
+            property alias dataSizeCombo: dataSizeCombo
+            property alias swapBytesCombo: swapBytesCombo
+            property alias multiplierField: multiplierField
+            property alias dividerField: dividerField
+            property alias offsetField: offsetField
 
-            readonly property real slot: editorFlickable.width / 3
-            readonly property real boxWidth: 0.8 * slot
-            readonly property real controlHeight: 50 * AppStyle.pixelScale
-            readonly property real fieldWidth: 5 * controlHeight
-            readonly property real boxPadding: 12 * AppStyle.pixelScale
-            // The lists fill their box inside its frame.
-            readonly property real comboWidth: boxWidth - 2 * boxPadding
+            contentWidth: width
+            contentHeight: editorRow.height
+            clip: true
+            interactive: contentHeight > height
+            scrollbar.visible: interactive
 
-            x: (slot - boxWidth) / 2
-            topPadding: 30 * AppStyle.pixelScale + AppStyle.basicFontSize
-            bottomPadding: 20 * AppStyle.pixelScale
-            spacing: slot - boxWidth
+            Row {
+                id: editorRow
+                objectName: "editorRow"
 
-            MyGroup {
-                objectName: "sourceBox"
-                width: editorRow.boxWidth
-                padding: editorRow.boxPadding
-                title: "CAN передача"
+                readonly property real slot: editorFlickable.width / 3
+                readonly property real boxWidth: 0.8 * slot
+                readonly property real controlHeight: 50 * AppStyle.pixelScale
+                readonly property real fieldWidth: 5 * controlHeight
+                readonly property real boxPadding: 12 * AppStyle.pixelScale
+                // The lists fill their box inside its frame.
+                readonly property real comboWidth: boxWidth - 2 * boxPadding
 
-                Column {
-                    spacing: 10 * AppStyle.pixelScale
+                x: (slot - boxWidth) / 2
+                topPadding: 30 * AppStyle.pixelScale + AppStyle.basicFontSize
+                bottomPadding: 20 * AppStyle.pixelScale
+                spacing: slot - boxWidth
 
-                    EditorCaption { text: "Тип данных:" }
+                MyGroup {
+                    objectName: "sourceBox"
+                    width: editorRow.boxWidth
+                    padding: editorRow.boxPadding
+                    title: "CAN передача"
 
-                    MyComboBox {
-                        id: inChannelTypeCombo
-                        objectName: "inChannelTypeCombo"
-                        width: editorRow.comboWidth
-                        height: editorRow.controlHeight
-                        enabled: true
-                        model: inChannelTypeModel
-                        onCurrentIndexChanged: {
-                            forceActiveFocus()
-                            if (!canOutputDataDialog.canWrite() || currentIndex < 0)
-                                return
-                            canOutputDataDialog.chooseSourceType(currentIndex)
+                    Column {
+                        spacing: 10 * AppStyle.pixelScale
+
+                        EditorCaption { text: "Тип данных:" }
+
+                        MyComboBox {
+                            id: inChannelTypeCombo
+                            objectName: "inChannelTypeCombo"
+                            width: editorRow.comboWidth
+                            height: editorRow.controlHeight
+                            enabled: true
+                            model: inChannelTypeModel
+                            onCurrentIndexChanged: {
+                                forceActiveFocus()
+                                if (!canOutputDataDialog.canWrite() || currentIndex < 0)
+                                    return
+                                canOutputDataDialog.chooseSourceType(currentIndex)
+                            }
                         }
-                    }
 
-                    EditorCaption { text: "Источник данных:" }
+                        EditorCaption { text: "Источник данных:" }
 
-                    MyComboBox {
-                        id: inChannelCombo
-                        objectName: "inChannelCombo"
-                        width: editorRow.comboWidth
-                        height: editorRow.controlHeight
-                        visible: !constantValueField.visible
-                        model: inChannelModel
-                        onCurrentIndexChanged: {
-                            forceActiveFocus()
-                            if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
-                                return
-                            canOutputDataDialog.writeField("inChannel", inChannelModel.get(currentIndex).channelIndex)
+                        MyComboBox {
+                            id: inChannelCombo
+                            objectName: "inChannelCombo"
+                            width: editorRow.comboWidth
+                            height: editorRow.controlHeight
+                            visible: !constantValueField.visible
+                            model: inChannelModel
+                            onCurrentIndexChanged: {
+                                forceActiveFocus()
+                                if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
+                                    return
+                                canOutputDataDialog.writeField("inChannel", inChannelModel.get(currentIndex).channelIndex)
+                            }
                         }
-                    }
 
-                    IntTextField {
-                        id: constantValueField
-                        objectName: "constantValueField"
-                        width: editorRow.fieldWidth
-                        height: editorRow.controlHeight
-                        enabled: true
-                        intFrom: -32768
-                        intTo: 0x7FFF
-                        visible: canOutputDataDialog.shownChannelType === OkiroEnums.ChannelType_Constant
-                        onIntValueChanged: {
-                            if (canOutputDataDialog.canWrite())
-                                canOutputDataDialog.writeField("constantData", intValue)
-                        }
-                    }
-                }
-            }
-
-            MyGroup {
-                objectName: "positionBox"
-                width: editorRow.boxWidth
-                padding: editorRow.boxPadding
-                title: "CAN передача"
-
-                Column {
-                    spacing: 10 * AppStyle.pixelScale
-
-                    EditorCaption { text: dataSizeCombo.currentIndex >= 5 ? "Младший байт" : "Байт" }
-
-                    MySpinBox {
-                        id: byteOffsetSpinBox
-                        objectName: "byteOffsetSpinBox"
-                        height: editorRow.controlHeight
-                        spinStepSize: 1
-                        minimumValue: 0
-                        maximumValue: 7
-                        value: 0
-                        units: " Байт"
-                        onValueChanged: {
-                            if (canOutputDataDialog.canWrite())
-                                canOutputDataDialog.writeField("dataByteIndex", value)
-                        }
-                    }
-
-                    EditorCaption { text: "Начальный бит:" }
-
-                    MySpinBox {
-                        id: bitOffsetSpinBox
-                        objectName: "bitOffsetSpinBox"
-                        height: editorRow.controlHeight
-                        spinStepSize: 1
-                        minimumValue: 0
-                        maximumValue: 7
-                        value: 0
-                        onValueChanged: {
-                            if (canOutputDataDialog.canWrite() && enabled)
-                                canOutputDataDialog.writeField("dataBitIndex", value)
-                        }
-                    }
-
-                    MyComboBox {
-                        id: dataSizeCombo
-                        objectName: "dataSizeCombo"
-                        width: editorRow.comboWidth
-                        height: editorRow.controlHeight
-                        enabled: true
-                        model: dataSizeModel
-                        onCurrentIndexChanged: {
-                            if (!canOutputDataDialog.canWrite() || currentIndex < 0)
-                                return
-                            forceActiveFocus()
-                            canOutputDataDialog.chooseSize(currentIndex)
-                        }
-                    }
-
-                    MyComboBox {
-                        id: swapBytesCombo
-                        objectName: "swapBytesCombo"
-                        width: editorRow.comboWidth
-                        height: editorRow.controlHeight
-                        model: swapBytesModel
-                        onCurrentIndexChanged: {
-                            if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
-                                return
-                            forceActiveFocus()
-                            canOutputDataDialog.chooseByteOrder(currentIndex === 1)
+                        IntTextField {
+                            id: constantValueField
+                            objectName: "constantValueField"
+                            width: editorRow.fieldWidth
+                            height: editorRow.controlHeight
+                            enabled: true
+                            intFrom: -32768
+                            intTo: 0x7FFF
+                            visible: canOutputDataDialog.shownChannelType === OkiroEnums.ChannelType_Constant
+                            onIntValueChanged: {
+                                if (canOutputDataDialog.canWrite())
+                                    canOutputDataDialog.writeField("constantData", intValue)
+                            }
                         }
                     }
                 }
-            }
 
-            MyGroup {
-                objectName: "conversionBox"
-                width: editorRow.boxWidth
-                padding: editorRow.boxPadding
-                title: "Конвертация данных"
+                MyGroup {
+                    objectName: "positionBox"
+                    width: editorRow.boxWidth
+                    padding: editorRow.boxPadding
+                    title: "CAN передача"
 
-                Column {
-                    spacing: 10 * AppStyle.pixelScale
+                    Column {
+                        spacing: 10 * AppStyle.pixelScale
 
-                    EditorCaption { text: "1.Множитель" }
+                        EditorCaption { text: dataSizeCombo.currentIndex >= 5 ? "Младший байт" : "Байт" }
 
-                    ConversionField {
-                        id: multiplierField
-                        objectName: "multiplierField"
-                        placeholderText: "множитель"
-                        field: "dataValueMultiplier"
+                        MySpinBox {
+                            id: byteOffsetSpinBox
+                            objectName: "byteOffsetSpinBox"
+                            height: editorRow.controlHeight
+                            spinStepSize: 1
+                            minimumValue: 0
+                            maximumValue: 7
+                            value: 0
+                            units: " Байт"
+                            onValueChanged: {
+                                if (canOutputDataDialog.canWrite())
+                                    canOutputDataDialog.writeField("dataByteIndex", value)
+                            }
+                        }
+
+                        EditorCaption { text: "Начальный бит:" }
+
+                        MySpinBox {
+                            id: bitOffsetSpinBox
+                            objectName: "bitOffsetSpinBox"
+                            height: editorRow.controlHeight
+                            spinStepSize: 1
+                            minimumValue: 0
+                            maximumValue: 7
+                            value: 0
+                            onValueChanged: {
+                                if (canOutputDataDialog.canWrite() && enabled)
+                                    canOutputDataDialog.writeField("dataBitIndex", value)
+                            }
+                        }
+
+                        MyComboBox {
+                            id: dataSizeCombo
+                            objectName: "dataSizeCombo"
+                            width: editorRow.comboWidth
+                            height: editorRow.controlHeight
+                            enabled: true
+                            model: dataSizeModel
+                            onCurrentIndexChanged: {
+                                if (!canOutputDataDialog.canWrite() || currentIndex < 0)
+                                    return
+                                forceActiveFocus()
+                                canOutputDataDialog.chooseSize(currentIndex)
+                            }
+                        }
+
+                        MyComboBox {
+                            id: swapBytesCombo
+                            objectName: "swapBytesCombo"
+                            width: editorRow.comboWidth
+                            height: editorRow.controlHeight
+                            model: swapBytesModel
+                            onCurrentIndexChanged: {
+                                if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
+                                    return
+                                forceActiveFocus()
+                                canOutputDataDialog.chooseByteOrder(currentIndex === 1)
+                            }
+                        }
                     }
+                }
 
-                    EditorCaption { text: "2.Делитель" }
+                MyGroup {
+                    objectName: "conversionBox"
+                    width: editorRow.boxWidth
+                    padding: editorRow.boxPadding
+                    title: "Конвертация данных"
 
-                    ConversionField {
-                        id: dividerField
-                        objectName: "dividerField"
-                        placeholderText: "делитель"
-                        field: "dataValueDivider"
-                    }
+                    Column {
+                        spacing: 10 * AppStyle.pixelScale
 
-                    EditorCaption { text: "3.Оффсет" }
+                        EditorCaption { text: "1.Множитель" }
 
-                    ConversionField {
-                        id: offsetField
-                        objectName: "offsetField"
-                        placeholderText: "смещение"
-                        field: "dataValueOffset"
-                        takesZero: true
+                        ConversionField {
+                            id: multiplierField
+                            objectName: "multiplierField"
+                            placeholderText: "множитель"
+                            field: "dataValueMultiplier"
+                        }
+
+                        EditorCaption { text: "2.Делитель" }
+
+                        ConversionField {
+                            id: dividerField
+                            objectName: "dividerField"
+                            placeholderText: "делитель"
+                            field: "dataValueDivider"
+                        }
+
+                        EditorCaption { text: "3.Оффсет" }
+
+                        ConversionField {
+                            id: offsetField
+                            objectName: "offsetField"
+                            placeholderText: "смещение"
+                            field: "dataValueOffset"
+                            takesZero: true
+                        }
                     }
                 }
             }

@@ -162,6 +162,24 @@ HarnessWindow {
             verify(can.page.setupWindowInited)
         }
 
+        // The editor's controls are made after the page's first frame; an
+        // editor opened sooner makes them first and shows its item.
+        function test_editorOpenedBeforeItIsMade() {
+            store(module, { dataSize: 15, dataByteIndex: 3, dataValueDivider: 5, dataValueOffset: -7 })
+            AppSettings.lastDeviceIdSelected = module
+            var page = Qt.createComponent("qrc:/OKIRO/qml/canDialogs/CanOutputDataDialog.qml")
+                    .createObject(oKiro, { parentMessage: 0, parentDev: module })
+            verify(page !== null)
+            compare(page.byteOffsetSpinBox, null)
+            page.prepareSettingsPopup(0)
+            compare(page.dataSizeCombo.currentText, "16bit(unsigned)")
+            compare(page.byteOffsetSpinBox.value, 3)
+            compare([page.dividerField.intValue, page.offsetField.intValue], [5, -7])
+            compare(page.inChannelTypeCombo.currentText, "Цифровые входы PDM")
+            verify(!DevSettings.pdm.hasChanges)
+            page.destroy()
+        }
+
         // ---- size, byte order, position ----
 
         function test_sizeChoice_data() {
