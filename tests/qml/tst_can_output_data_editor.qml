@@ -180,6 +180,35 @@ HarnessWindow {
             page.destroy()
         }
 
+        // The open editor holds the keyboard: Tab goes round its controls,
+        // made after the page's first frame, and never reaches the rows
+        // beside it; Escape closes it and leaves the page open.
+        function test_keyboardInTheEditor() {
+            store(module, {})
+            open(module)
+            var panel = openEditor(0)
+            var wanted = ["inChannelTypeCombo", "inChannelCombo", "dataSizeCombo", "multiplierField", "offsetField"]
+            var reached = {}
+            for (var n = 1; n <= 40; ++n) {
+                keyClick(Qt.Key_Tab)
+                var inPanel = false
+                for (var it = can.page.Window.activeFocusItem; it; it = it.parent) {
+                    if (wanted.indexOf(it.objectName) >= 0)
+                        reached[it.objectName] = true
+                    if (it === panel)
+                        inPanel = true
+                }
+                verify(inPanel, "Tab ×" + n + " left the editor: " + can.page.Window.activeFocusItem)
+            }
+            compare(Object.keys(reached).sort(), wanted.slice().sort())
+            var stack = can.stack()
+            var depth = stack.depth
+            keyClick(Qt.Key_Escape)
+            verify(!panel.isActive)
+            can.panel(false)
+            compare(stack.depth, depth)
+        }
+
         // ---- size, byte order, position ----
 
         function test_sizeChoice_data() {
