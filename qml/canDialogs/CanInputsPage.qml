@@ -118,7 +118,7 @@ CanPage {
         clip: true
         // Far beyond the rows of a page: every row exists once the page's
         // first frame is drawn (those out of view are built after it).
-        cacheBuffer: canInputsPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
+        cacheBuffer: canInputsPage.firstFrameCacheBuffer(50 * AppStyle.basicRowHeight)
         displayMarginEnd: canInputsPage.firstFrameMarginEnd(height)
         // While the panel is open the list stands still; clicks beside the
         // panel go to the panel's own area, and the keys to the panel.

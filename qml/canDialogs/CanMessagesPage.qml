@@ -67,7 +67,7 @@ CanPage {
         clip: true
         // Far beyond eight rows: every row exists once the page's first
         // frame is drawn (those out of view are built after it).
-        cacheBuffer: canMessagesPage.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
+        cacheBuffer: canMessagesPage.firstFrameCacheBuffer(50 * AppStyle.basicRowHeight)
         displayMarginEnd: canMessagesPage.firstFrameMarginEnd(height)
         interactive: !canMessagesPage.settingsPopUp.isActive
         model: messagesModel

@@ -247,7 +247,7 @@ BasicDialog {
             // The rows below the fold are kept (with their conflict checks
             // and connections) once the first frame is on screen; the view
             // builds them in the background.
-            cacheBuffer: sensorsInputsConfigDialog.firstFrameShown ? 20 * AppStyle.basicRowHeight : 0
+            cacheBuffer: sensorsInputsConfigDialog.firstFrameCacheBuffer(20 * AppStyle.basicRowHeight)
             displayMarginEnd: sensorsInputsConfigDialog.firstFrameMarginEnd(height)
             model: sensorsListModel
             delegate: sensorItemComponent

@@ -226,7 +226,7 @@ BasicDialog {
     // Every row of `count` stays made once the first frame is out: the rows
     // hold unconfirmed choices, and only made rows are asked and refreshed.
     function rowsCacheBuffer(count) {
-        return firstFrameShown ? rowHeight * Math.max(1, count) : 0
+        return firstFrameCacheBuffer(rowHeight * Math.max(1, count))
     }
 
     Component.onCompleted: {

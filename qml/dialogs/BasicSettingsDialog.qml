@@ -295,7 +295,7 @@ BasicDialog {
         clip: true
         model: settingsModel
         // The rows out of view are made once the first frame is drawn.
-        cacheBuffer: basicSettingsDialog.firstFrameShown ? 20 * basicSettingsDialog.rowHeight : 0
+        cacheBuffer: basicSettingsDialog.firstFrameCacheBuffer(20 * basicSettingsDialog.rowHeight)
         displayMarginEnd: basicSettingsDialog.firstFrameMarginEnd(height)
         delegate: SettingsMenuRow {
             menu: basicSettingsDialog

@@ -125,7 +125,7 @@ BasicDialog {
             anchors.fill: parent
             clip: true
             model: inputsModel
-            cacheBuffer: Math.floor(AppStyle.basicRowHeight * 10)
+            cacheBuffer: moduleDigitalInputsDialog.firstFrameCacheBuffer(Math.floor(AppStyle.basicRowHeight * 10))
             displayMarginEnd: moduleDigitalInputsDialog.firstFrameMarginEnd(height)
 
             delegate: Button {

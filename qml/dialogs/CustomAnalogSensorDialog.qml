@@ -168,7 +168,7 @@ BasicDialog {
             // All twenty rows stay made while the list scrolls, and keep
             // their unfolded tables; those out of view are built once the
             // first frame is on screen.
-            cacheBuffer: customAnalogSensorsDialog.firstFrameShown ? 50 * AppStyle.basicRowHeight : 0
+            cacheBuffer: customAnalogSensorsDialog.firstFrameCacheBuffer(50 * AppStyle.basicRowHeight)
             displayMarginEnd: customAnalogSensorsDialog.firstFrameMarginEnd(height)
             model: sensorsModel
             delegate: sensorRowComponent

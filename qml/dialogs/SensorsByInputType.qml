@@ -219,7 +219,7 @@ BasicDialog {
             objectName: "listOfSensors"
             anchors.fill: parent
             clip: true
-            cacheBuffer: AppStyle.basicRowHeight * 20
+            cacheBuffer: setWarningsListDialog.firstFrameCacheBuffer(AppStyle.basicRowHeight * 20)
             displayMarginEnd: setWarningsListDialog.firstFrameMarginEnd(height)
             model: workingModel
             delegate: sensorRow

@@ -346,7 +346,7 @@ BasicDialog {
         anchors.right: parent.right
         clip: true
         model: workingModel
-        cacheBuffer: 20 * AppStyle.basicRowHeight
+        cacheBuffer: updatesDialog.firstFrameCacheBuffer(20 * AppStyle.basicRowHeight)
         delegate: updateRow
     }
 

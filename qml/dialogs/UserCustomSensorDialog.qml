@@ -68,8 +68,9 @@ BasicDialog {
             objectName: "listOfCustomAnalogSensors"
             anchors.fill: parent
             clip: true
-            // All twenty rows stay made while the list scrolls.
-            cacheBuffer: 20 * AppStyle.basicRowHeight
+            // All twenty rows stay made while the list scrolls, those out of
+            // view made once the first frame is drawn.
+            cacheBuffer: userCustomSensorDialog.firstFrameCacheBuffer(20 * AppStyle.basicRowHeight)
             model: customSensorsListModel
             delegate: sensorRowComponent
         }

@@ -162,8 +162,9 @@ BasicDialog {
         clip: true
         model: buttonsModel
         boundsBehavior: Flickable.StopAtBounds
-        // All rows (at most 16) stay made while the list scrolls.
-        cacheBuffer: 50 * 3 * AppStyle.basicRowHeight
+        // All rows (at most 16) stay made while the list scrolls, those out
+        // of view made once the first frame is drawn.
+        cacheBuffer: keypadButtonsSettingsDialog.firstFrameCacheBuffer(50 * 3 * AppStyle.basicRowHeight)
 
         delegate: Rectangle {
             id: buttonRow

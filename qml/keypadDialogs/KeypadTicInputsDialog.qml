@@ -91,8 +91,9 @@ BasicDialog {
         clip: true
         model: inputsModel
         boundsBehavior: Flickable.StopAtBounds
-        // All 20 rows stay made while the list scrolls.
-        cacheBuffer: 50 * AppStyle.basicRowHeight
+        // All 20 rows stay made while the list scrolls, those out of view
+        // made once the first frame is drawn.
+        cacheBuffer: keypadTicInputsDialog.firstFrameCacheBuffer(50 * AppStyle.basicRowHeight)
 
         delegate: Rectangle {
             id: inputRow

@@ -318,7 +318,7 @@ BasicDialog {
         boundsBehavior: Flickable.StopAtBounds
         // Rows near the visible area stay made: scrolling back composes no
         // text again.
-        cacheBuffer: 40 * AppStyle.basicRowHeight
+        cacheBuffer: globalFunctionsAndCountersDialog.firstFrameCacheBuffer(40 * AppStyle.basicRowHeight)
         displayMarginEnd: globalFunctionsAndCountersDialog.firstFrameMarginEnd(height)
 
         // Every row refreshes its texts and height.

@@ -51,6 +51,12 @@ Item {
     function firstFrameMarginEnd(listHeight) {
         return firstFrameShown ? 0 : (listRowsShare - 1) * listHeight
     }
+    // A list's cache buffer, held at 0 until the first frame: a list given
+    // one from the start makes every row in it before that frame, whatever
+    // its display margins say. `cacheBuffer: page.firstFrameCacheBuffer(extent)`.
+    function firstFrameCacheBuffer(extent) {
+        return firstFrameShown ? extent : 0
+    }
     // While shown the frame holds the keyboard: Tab stays among its own
     // controls and no key reaches what lies beneath (KeyboardFence).
     readonly property bool holdsKeyboard: true

@@ -89,8 +89,9 @@ BasicDialog {
             anchors.fill: parent
             clip: true
             model: inputsModel
-            // Every row of the board stays made while the list scrolls.
-            cacheBuffer: AppStyle.basicRowHeight * 50
+            // Every row of the board stays made while the list scrolls, those
+            // out of view made once the first frame is drawn.
+            cacheBuffer: pdmInputsSettingsDialog.firstFrameCacheBuffer(AppStyle.basicRowHeight * 50)
             displayMarginEnd: pdmInputsSettingsDialog.firstFrameMarginEnd(height)
 
             delegate: Rectangle {

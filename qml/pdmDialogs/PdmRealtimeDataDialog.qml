@@ -315,7 +315,7 @@ BasicDialog {
             width: 0.48 * body.width
             height: body.height
             clip: true
-            cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            cacheBuffer: pdmRealtimeDataDialog.firstFrameCacheBuffer(50 * pdmRealtimeDataDialog.rowHeight)
             displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
@@ -421,7 +421,7 @@ BasicDialog {
             width: 0.27 * body.width
             height: body.height
             clip: true
-            cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            cacheBuffer: pdmRealtimeDataDialog.firstFrameCacheBuffer(50 * pdmRealtimeDataDialog.rowHeight)
             displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
@@ -470,7 +470,7 @@ BasicDialog {
             width: body.width - x
             height: body.height / 2
             clip: true
-            cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            cacheBuffer: pdmRealtimeDataDialog.firstFrameCacheBuffer(50 * pdmRealtimeDataDialog.rowHeight)
             displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {
@@ -527,7 +527,7 @@ BasicDialog {
             width: functionsList.width
             height: body.height - y
             clip: true
-            cacheBuffer: 50 * pdmRealtimeDataDialog.rowHeight
+            cacheBuffer: pdmRealtimeDataDialog.firstFrameCacheBuffer(50 * pdmRealtimeDataDialog.rowHeight)
             displayMarginEnd: pdmRealtimeDataDialog.firstFrameMarginEnd(height)
             headerPositioning: ListView.OverlayHeader
             header: HeaderRow {

@@ -235,8 +235,9 @@ BasicDialog {
         anchors.fill: parent
         clip: true
         model: pdmSettingsModel
-        // Every row stays made, with its controls' state, while it scrolls.
-        cacheBuffer: 50 * pdmSettingsDialog.rowHeight
+        // Every row stays made, with its controls' state, while it scrolls,
+        // those out of view made once the first frame is drawn.
+        cacheBuffer: pdmSettingsDialog.firstFrameCacheBuffer(50 * pdmSettingsDialog.rowHeight)
         // The first frame shows the top rows; the rest follow in the frames
         // after it.
         displayMarginEnd: pdmSettingsDialog.firstFrameMarginEnd(height)

@@ -498,7 +498,8 @@ Rectangle {
     // settings button (for the device selected now), and pushes the stack's
     // page `name` with `props` on it at once, from a StackProbePage, as the
     // page's opener would; returns the page once it has faded in.
-    function openStackPage(testCase, name, props) {
+    // `justPushed(page)`, when given, sees the page before its first frame.
+    function openStackPage(testCase, name, props, justPushed) {
         harnessMenu.visible = true
         testCase.mouseClick(harnessMenu.settingsButton)
         var stacks = settingsStacks()
@@ -508,6 +509,8 @@ Rectangle {
         var probe = stack.push("qrc:/harness/qml/StackProbePage.qml", {}, StackView.Immediate)
         var page = probe.pushPage(name, props)
         testCase.verify(page !== null, name)
+        if (justPushed)
+            justPushed(page)
         testCase.tryCompare(stack, "busy", false)
         testCase.tryCompare(page, "opacity", 1)
         return page

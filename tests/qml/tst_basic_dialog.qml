@@ -34,6 +34,9 @@ HarnessWindow {
                 oKiro.stack.destroy()
                 wait(0)
             }
+            var stacks = oKiro.settingsStacks()
+            for (var i = 0; i < stacks.length; ++i)
+                stacks[i].destroy()
             for (var item of [oKiro.page, oKiro.box]) {
                 if (item)
                     item.destroy()
@@ -134,6 +137,41 @@ HarnessWindow {
             tryVerify(function () { return page.firstFrameShown })
             verify(opacityAtFirstFrame > 0, "opacity " + opacityAtFirstFrame + " in the first frame")
             tryCompare(page, "opacity", 1)
+        }
+
+        // A page's list makes the rows its first frame shows before that
+        // frame, and the rest (out of view, or below the share of the list
+        // the first frame fills) in the frames after it; in the end every
+        // row is made, as the pages' handlers and the keyboard expect.
+        function test_listRowsOutOfViewComeAfterTheFirstFrame_data() {
+            return [
+                { tag: "module settings menu", page: "pdmSettings", list: "pdmSettingsListView" },
+                { tag: "module inputs", page: "pdmInputsSettings", list: "listOfInputs" },
+                { tag: "module live data", page: "pdmRealtimeView", list: "outputsList" },
+                { tag: "warnings list", page: "listOfSensorsByInputSource", props: { setWarnings: true }, list: "listOfSensors" },
+                { tag: "expansion module", page: "moduleDigitalInputsDialog", list: "inputsList" },
+                { tag: "keypad extra inputs", page: "keypadTicInputsDialog", list: "listOfInputs" },
+                { tag: "user gauges", page: "userCustomSensorDialog", list: "listOfCustomAnalogSensors" }
+            ]
+        }
+        function test_listRowsOutOfViewComeAfterTheFirstFrame(data) {
+            function madeRows(list) {
+                var made = 0
+                for (var i = 0; i < list.count; ++i)
+                    made += list.itemAtIndex(i) !== null ? 1 : 0
+                return made
+            }
+            var list = null
+            var madeAtFirstFrame = -1
+            oKiro.openStackPage(testCase, data.page, data.props || {}, function (page) {
+                list = findChild(page, data.list)
+                verify(list !== null, data.list)
+                page.firstFrameShownChanged.connect(function () { madeAtFirstFrame = madeRows(list) })
+            })
+            verify(list.count > 1)
+            verify(madeAtFirstFrame >= 1 && madeAtFirstFrame < list.count,
+                   madeAtFirstFrame + " of " + list.count + " rows made by the first frame")
+            tryVerify(function () { return madeRows(list) === list.count }, 5000)
         }
 
         // ---- busy and progress ----
