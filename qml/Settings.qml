@@ -67,9 +67,38 @@ StackView {
         }
     }
 
+    // The documents of the pages the selected device's menu opens, loaded
+    // in the background once the menu has shown, in the menu's order and
+    // then those pages' own pages: a page the user opens next does not wait
+    // for its documents. The other device's pages are not asked for.
+    readonly property var dashPages: [
+        listOfSensorsByInputSource, allSensorsConfigDialog, lampsConfigDialog, keypadSettinsDialog,
+        canInputMessagesDialog, canDigitalInputsDialog, canOutputMessagesDialog, actionsConfigDialog,
+        outputPortConfig, customAnalogSensors, userCustomSensorDialog, wifiDialog, updates,
+        moduleDigitalInputsDialog, gpsModuleSettings,
+        "qrc:/OKIRO/qml/dialogs/WarningDialog.qml", "qrc:/OKIRO/qml/dialogs/OilPressureWarningDialog.qml",
+        "qrc:/OKIRO/qml/dialogs/RpmWarningDialog.qml", "qrc:/OKIRO/qml/dialogs/GearSettingsDialog.qml",
+        gearDigitalInputsDialog, canOutputDataDialog, keypadButtonsSettingsDialog, keypadTicInputsDialog
+    ]
+    readonly property var pdmPages: [
+        pdmRealtimeView, pdmInputsSettings, pdmOutputsList, keypadSettinsDialog, globalFunctionsAndCountersDialog,
+        canInputMessagesDialog, canDigitalInputsDialog, canAnalogInputsDialog, canOutputMessagesDialog,
+        wifiDialog, updates, pdmOutputSettingsDialog, globalFunctionDialog,
+        "qrc:/OKIRO/qml/logicDialogs/CounterFunctionDialog.qml",
+        "qrc:/OKIRO/qml/logicDialogs/InternalFunctionSettingsDialog.qml",
+        canOutputDataDialog, keypadButtonsSettingsDialog, keypadTicInputsDialog
+    ]
+    property alias documentWarmUp: documentWarmUp
+
+    DocumentWarmUp {
+        id: documentWarmUp
+        start: settingsStackView.currentItem !== null && settingsStackView.currentItem.firstFrameShown === true
+    }
+
     Component.onCompleted: {
         var isDash = AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
         isPdmSettingsOnScreen = !isDash
+        documentWarmUp.urls = isDash ? dashPages : pdmPages
         push(isDash ? mainSettings : pdmSettings)
     }
 }

@@ -604,11 +604,21 @@ Window {
 
     // Under the menu, which hides it.
     ShaderWarmUp {
+        id: shaderWarmUp
         faces: [{ family: "" }, { family: "", bold: true }, { family: "", italic: true }, { family: "Helvetica" },
                 { family: "Helvetica", bold: true }, { family: cFontLoaderMediumItalic.name },
                 { family: cFontLoaderMediumItalic.name, italic: true }]
         x: mainMenuLeft.x + 5
         y: oKiro.height - height - 5
+    }
+
+    // The documents of the pages the main menu opens, loaded in the
+    // background once the start screen is up.
+    DocumentWarmUp {
+        urls: ["qrc:/OKIRO/qml/Settings.qml", "qrc:/OKIRO/qml/dialogs/BasicSettingsDialog.qml",
+               "qrc:/OKIRO/qml/pdmDialogs/PdmSettingsDialog.qml", oKiro.logsDialogUrl,
+               "qrc:/OKIRO/qml/dialogs/LapsLogDialog.qml"]
+        start: shaderWarmUp.done && mainScreenLoader.status === Loader.Ready && !mainScreenLoader.asynchronous
     }
 
     MainMenu {

@@ -91,6 +91,36 @@ HarnessWindow {
             verify(stack.activeFocus)
         }
 
+        // ---- the pages' documents, loaded in the background ----
+
+        // Once the menu has drawn its first frame, the documents of the
+        // selected device's pages load one after the other, and every one
+        // of them loads (a name that points nowhere would fail here); the
+        // other device's pages are left alone.
+        function test_pageDocumentsLoadOnceTheMenuShows_data() {
+            return [
+                { tag: "dash", device: 0, own: "canOutputMessagesDialog", other: "pdmOutputsList" },
+                { tag: "module", device: 4, own: "pdmOutputsList", other: "customAnalogSensors" }
+            ]
+        }
+        function test_pageDocumentsLoadOnceTheMenuShows(data) {
+            AppSettings.lastDeviceIdSelected = data.device
+            mouseClick(menu.settingsButton)
+            var stack = stacks()[0]
+            var warmUp = stack.documentWarmUp
+            compare(stack.currentItem.firstFrameShown, false)
+            compare(warmUp.components.length, 0)
+
+            tryVerify(function () { return stack.currentItem.firstFrameShown })
+            tryVerify(function () { return warmUp.done }, 20000)
+            verify(warmUp.urls.indexOf(stack[data.own]) >= 0)
+            compare(warmUp.urls.indexOf(stack[data.other]), -1)
+            compare(warmUp.components.length, warmUp.urls.length)
+            warmUp.components.forEach(function (component, i) {
+                compare(component.status, Component.Ready, warmUp.urls[i] + ": " + component.errorString())
+            })
+        }
+
         // ---- the pages by name ----
 
         // Each name pushes its page type, with the properties its pushers
