@@ -615,6 +615,7 @@ Window {
     // The documents of the pages the main menu opens, loaded in the
     // background once the start screen is up.
     DocumentWarmUp {
+        objectName: "menuDocumentWarmUp"
         urls: ["qrc:/OKIRO/qml/Settings.qml", "qrc:/OKIRO/qml/dialogs/BasicSettingsDialog.qml",
                "qrc:/OKIRO/qml/pdmDialogs/PdmSettingsDialog.qml", oKiro.logsDialogUrl,
                "qrc:/OKIRO/qml/dialogs/LapsLogDialog.qml"]

@@ -241,6 +241,21 @@ RealWindowCase {
         samples = null
     }
 
+    // The documents of the pages the main menu opens load in the
+    // background once the start screen is up, every one of them.
+    function test_menuPagesLoadInTheBackground() {
+        openWindow()
+        var warmUp = findChild(win, "menuDocumentWarmUp")
+        verify(warmUp !== null)
+        tryVerify(function () { return warmUp.done }, 10000)
+        verify(warmUp.urls.indexOf("qrc:/OKIRO/qml/Settings.qml") >= 0)
+        compare(warmUp.components.length, warmUp.urls.length)
+        warmUp.components.forEach(function (component, i) {
+            compare(component.status, Component.Ready, warmUp.urls[i] + ": " + component.errorString())
+        })
+        verify(String(loader.source).endsWith("DashRimuSkin.qml"))
+    }
+
     function test_maskOverSwitchedOffDashMode() {
         openWindow()
         var mask = win.disabledModeMask
