@@ -190,12 +190,11 @@ BasicDialog {
 
             readonly property real basicHeight: AppStyle.basicRowHeight
             // The table's size as the size selector shows it.
-            readonly property int shownTableSize: sensorTableSizeCombo.currentIndex + 2
+            property int shownTableSize: 2
             readonly property real tableStateHeight: 1.5 * basicHeight
                                                      + customAnalogSensorsDialog.tableRowHeight * shownTableSize
-                                                     + gradientImage.height
-            readonly property real toleranceBlockHeight: 2 * toleranceLbl.contentHeight + toleranceField.height
-                                                         + 3 * toleranceField.anchors.topMargin
+                                                     + basicHeight / 8
+            readonly property real toleranceBlockHeight: unfoldedLoader.item ? unfoldedLoader.item.toleranceBlockHeight : 0
             readonly property bool isTableState: state === "showVoltTableState" || state === "showOhmTableState"
                                                  || state === "showCanTable" || state === "showRangeTable"
 
@@ -262,7 +261,14 @@ BasicDialog {
                 }
                 var states = ["disabledState", "linearState", "showVoltTableState", "showOhmTableState",
                               "calibrateState", "showCanTable", "showRangeTable"]
-                state = newType >= 0 && newType < states.length ? states[newType] : "disabledState"
+                var newState = newType >= 0 && newType < states.length ? states[newType] : "disabledState"
+                // A row makes the controls of a type once it first shows
+                // them, and keeps them, with what they hold, from then on.
+                if (newState === "linearState")
+                    linearLoader.active = true
+                else if (newState !== "disabledState" && newState !== "calibrateState")
+                    showTableLoader.active = tableSizeLoader.active = true
+                state = newState
             }
 
             Component.onCompleted: {
@@ -272,13 +278,10 @@ BasicDialog {
                     DevSettings.dash.customAnalogSensorsHasChanges = true
                 }
                 sensorTypeCombo.currentIndex = thisSensor.sensorType
-                sensorTableSizeCombo.currentIndex = storedTableSize() - 2
+                shownTableSize = storedTableSize()
                 sensorNameField.text = thisSensor.name
                 // The start of a long name in view.
                 sensorNameField.cursorPosition = 0
-                linearAField.floatValue = thisSensor.linearA
-                linearBField.floatValue = thisSensor.linearB
-                toleranceField.intValue = thisSensor.rangeTolerance
                 changeSensorType()
                 inited = true
             }
@@ -289,18 +292,16 @@ BasicDialog {
                 State { name: "disabledState" },
                 State {
                     name: "linearState"
-                    PropertyChanges { target: linear; visible: true }
+                    PropertyChanges { target: linearLoader; visible: true }
                 },
                 State {
                     name: "showVoltTableState"
                     PropertyChanges { target: listBtn; tableUnits: "милливольты" }
-                    PropertyChanges { target: showTable; opacity: 1 }
-                    PropertyChanges { target: sensorTableSizeCombo; opacity: listBtn.tableHidden ? 0 : 1 }
                     PropertyChanges {
                         target: infoLabel
                         opacity: listBtn.tableHidden ? 0 : 1
                         text: listBtn.sizeCaption
-                        anchors.leftMargin: rowLabel.anchors.leftMargin + showTable.width
+                        anchors.leftMargin: rowLabel.anchors.leftMargin + showTableLoader.width
                     }
                 },
                 State {
@@ -417,94 +418,114 @@ BasicDialog {
             }
 
             // y = a * x + b
-            Row {
-                id: linear
-                objectName: "linear"
-
-                readonly property real fieldWidth: (listBtn.width - sensorTypeCombo.x - sensorTypeCombo.width) / 5
-
+            Loader {
+                id: linearLoader
+                objectName: "linearLoader"
                 anchors.left: sensorTypeCombo.right
                 anchors.leftMargin: rowLabel.anchors.leftMargin / 2
                 anchors.verticalCenter: sensorTypeCombo.verticalCenter
-                spacing: rowLabel.anchors.leftMargin / 4
                 visible: false
+                active: false
 
-                BasicLabel {
-                    id: formulaLabel
-                    objectName: "formulaLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "y = a * x + b"
-                    color: "gray"
-                }
-                BasicLabel {
-                    id: aLabel
-                    objectName: "aLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "a = "
-                    color: "gray"
-                }
-                FloatTextField {
-                    id: linearAField
-                    objectName: "linearAField"
-                    width: linear.fieldWidth
-                    height: sensorNameField.height
-                    placeholderText: "A"
-                    floatFrom: -999999
-                    floatTo: 999999
-                    enabled: listBtn.inited
-                    onValidFloatEntered: {
-                        if (!listBtn.inited)
-                            return
-                        listBtn.thisSensor.linearA = floatValue
-                        DevSettings.dash.customAnalogSensorsHasChanges = true
+                sourceComponent: Row {
+                    id: linear
+                    objectName: "linear"
+
+                    readonly property real fieldWidth: (listBtn.width - sensorTypeCombo.x - sensorTypeCombo.width) / 5
+
+                    spacing: rowLabel.anchors.leftMargin / 4
+
+                    Component.onCompleted: {
+                        linearAField.floatValue = listBtn.thisSensor.linearA
+                        linearBField.floatValue = listBtn.thisSensor.linearB
                     }
-                }
-                BasicLabel {
-                    id: bLabel
-                    objectName: "bLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "b = "
-                    color: "gray"
-                }
-                FloatTextField {
-                    id: linearBField
-                    objectName: "linearBField"
-                    width: linear.fieldWidth
-                    height: sensorNameField.height
-                    placeholderText: "B"
-                    floatFrom: -999999
-                    floatTo: 999999
-                    enabled: listBtn.inited
-                    onValidFloatEntered: {
-                        if (!listBtn.inited)
-                            return
-                        listBtn.thisSensor.linearB = floatValue
-                        DevSettings.dash.customAnalogSensorsHasChanges = true
+
+                    BasicLabel {
+                        id: formulaLabel
+                        objectName: "formulaLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "y = a * x + b"
+                        color: "gray"
+                    }
+                    BasicLabel {
+                        id: aLabel
+                        objectName: "aLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "a = "
+                        color: "gray"
+                    }
+                    FloatTextField {
+                        id: linearAField
+                        objectName: "linearAField"
+                        width: linear.fieldWidth
+                        height: sensorNameField.height
+                        placeholderText: "A"
+                        floatFrom: -999999
+                        floatTo: 999999
+                        enabled: listBtn.inited
+                        onValidFloatEntered: {
+                            if (!listBtn.inited)
+                                return
+                            listBtn.thisSensor.linearA = floatValue
+                            DevSettings.dash.customAnalogSensorsHasChanges = true
+                        }
+                    }
+                    BasicLabel {
+                        id: bLabel
+                        objectName: "bLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "b = "
+                        color: "gray"
+                    }
+                    FloatTextField {
+                        id: linearBField
+                        objectName: "linearBField"
+                        width: linear.fieldWidth
+                        height: sensorNameField.height
+                        placeholderText: "B"
+                        floatFrom: -999999
+                        floatTo: 999999
+                        enabled: listBtn.inited
+                        onValidFloatEntered: {
+                            if (!listBtn.inited)
+                                return
+                            listBtn.thisSensor.linearB = floatValue
+                            DevSettings.dash.customAnalogSensorsHasChanges = true
+                        }
                     }
                 }
             }
 
-            BasicButton {
-                id: showTable
-                objectName: "showTable"
+            Loader {
+                id: showTableLoader
+                objectName: "showTableLoader"
                 anchors.left: sensorTypeCombo.right
                 anchors.leftMargin: rowLabel.anchors.leftMargin / 2
                 anchors.verticalCenter: sensorTypeCombo.verticalCenter
-                color: "#2385b2"
-                fontSize: 27 * scaleX
-                text: "таблица"
-                opacity: 0
-                visible: opacity > 0
-                Behavior on opacity {
-                    enabled: listBtn.inited
-                    NumberAnimation { duration: 500 }
-                }
-                onClicked: {
-                    listBtn.tableHidden = !listBtn.tableHidden
-                    if (listBtn.tableHidden)
-                        return
-                    listBtn.reloadAnalogTableModel(index)
-                    customAnalogSensorsDialog.gotoIndex(index)
+                active: false
+
+                sourceComponent: BasicButton {
+                    id: showTable
+                    objectName: "showTable"
+                    color: "#2385b2"
+                    fontSize: 27 * scaleX
+                    text: "таблица"
+                    // Fades in when the row's type is first made a table.
+                    opacity: 0
+                    visible: opacity > 0
+                    Component.onCompleted: opacity = Qt.binding(function () { return listBtn.isTableState ? 1 : 0 })
+                    Behavior on opacity {
+                        enabled: listBtn.inited
+                        NumberAnimation { duration: 500 }
+                    }
+                    onClicked: {
+                        unfoldedLoader.active = true
+                        listBtn.tableHidden = !listBtn.tableHidden
+                        if (listBtn.tableHidden)
+                            return
+                        listBtn.reloadAnalogTableModel(listBtn.rowIndex)
+                        customAnalogSensorsDialog.gotoIndex(listBtn.rowIndex)
+                    }
                 }
             }
 
@@ -528,260 +549,297 @@ BasicDialog {
                 }
             }
 
-            MyComboBox {
-                id: sensorTableSizeCombo
-                objectName: "sensorTableSizeCombo"
-                x: sensorTypeCombo.x + sensorTypeCombo.width + rowLabel.anchors.leftMargin + showTable.width
+            Loader {
+                id: tableSizeLoader
+                objectName: "tableSizeLoader"
+                x: sensorTypeCombo.x + sensorTypeCombo.width + rowLabel.anchors.leftMargin + showTableLoader.width
                    + infoLabel.contentWidth + rowLabel.anchors.leftMargin / 2
                 anchors.verticalCenter: sensorTypeCombo.verticalCenter
-                width: listBtn.width / 12
-                height: width / 2
-                comboColor: "gray"
-                model: tableSizesModel
-                opacity: 0
-                visible: opacity > 0
-                Behavior on opacity {
-                    enabled: listBtn.inited
-                    NumberAnimation { duration: 500 }
-                }
+                active: false
 
-                Component.onCompleted: enabled = true
-                onCurrentIndexChanged: {
-                    if (!listBtn.inited || count === 0 || currentIndex < 0)
-                        return
-                    listBtn.thisSensor.tableSize = currentIndex + 2
-                    DevSettings.dash.customAnalogSensorsHasChanges = true
-                    listBtn.reloadAnalogTableModel(index)
+                sourceComponent: MyComboBox {
+                    id: sensorTableSizeCombo
+                    objectName: "sensorTableSizeCombo"
+                    width: listBtn.width / 12
+                    height: width / 2
+                    comboColor: "gray"
+                    model: tableSizesModel
+                    opacity: 0
+                    visible: opacity > 0
+                    // Set once made: the stored size is no edit.
+                    property bool ready: false
+                    Behavior on opacity {
+                        enabled: listBtn.inited
+                        NumberAnimation { duration: 500 }
+                    }
+
+                    Component.onCompleted: {
+                        enabled = true
+                        currentIndex = listBtn.shownTableSize - 2
+                        opacity = Qt.binding(function () { return listBtn.isTableState && !listBtn.tableHidden ? 1 : 0 })
+                        ready = true
+                    }
+                    onCurrentIndexChanged: {
+                        if (!ready || !listBtn.inited || count === 0 || currentIndex < 0)
+                            return
+                        listBtn.shownTableSize = currentIndex + 2
+                        listBtn.thisSensor.tableSize = currentIndex + 2
+                        DevSettings.dash.customAnalogSensorsHasChanges = true
+                        listBtn.reloadAnalogTableModel(listBtn.rowIndex)
+                    }
+                    // The list stands still while the box is held or its list is open
+                    // (`down`, which does not make the list, as `popup` would).
+                    onDownChanged: listOfCustomAnalogSensors.interactive = !down
                 }
-                // The list stands still while the box is held or its list is open
-                // (`down`, which does not make the list, as `popup` would).
-                onDownChanged: listOfCustomAnalogSensors.interactive = !down
             }
 
             // ---- below the header line, while the table is unfolded ----
 
-            Image {
-                id: gradientImage
-                objectName: "gradientImage"
-                y: listBtn.basicHeight
-                width: listBtn.width
-                height: listBtn.basicHeight / 8
-                sourceSize.width: width
-                sourceSize.height: height
-                source: "qrc:/OKIRO/images/gradients/333333_transparent_h.svg"
-                fillMode: Image.Stretch
-                opacity: 0.1
-                visible: !listBtn.tableHidden && listBtn.isTableState
-            }
+            // Made the first time the table unfolds, and kept.
+            Loader {
+                id: unfoldedLoader
+                objectName: "unfoldedLoader"
+                anchors.fill: parent
+                active: false
 
-            BasicLabel {
-                id: toleranceLbl
-                objectName: "toleranceLbl"
-                anchors.top: gradientImage.bottom
-                anchors.topMargin: contentHeight / 4
-                anchors.horizontalCenter: parent.horizontalCenter
-                horizontalAlignment: Text.AlignHCenter
-                text: "Допустимое отклонение"
-                color: "gray"
-                visible: listBtn.state === "showRangeTable" && !listBtn.tableHidden
-            }
+                sourceComponent: Item {
+                    id: unfolded
+                    objectName: "unfolded"
 
-            IntTextField {
-                id: toleranceField
-                objectName: "toleranceField"
-                anchors.top: toleranceLbl.bottom
-                anchors.topMargin: toleranceLbl.contentHeight / 4
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: listBtn.width / 6
-                height: customAnalogSensorsDialog.tableRowHeight
-                intFrom: 0
-                intTo: 65534
-                enabled: listBtn.inited
-                visible: toleranceLbl.visible
-                onIntValueChanged: {
-                    if (!listBtn.inited || intValue < 0 || intValue > 65534)
-                        return
-                    listBtn.thisSensor.rangeTolerance = intValue
-                    DevSettings.dash.customAnalogSensorsHasChanges = true
-                }
-            }
-
-            BasicButton {
-                id: gearHelpButton
-                objectName: "gearHelpButton"
-                anchors.left: toleranceField.right
-                anchors.leftMargin: toleranceField.height / 2
-                anchors.verticalCenter: toleranceField.verticalCenter
-                height: toleranceField.height
-                color: "#333"
-                icon.source: "qrc:/OKIRO/images/icons/information.svg"
-                text: "справка по кпп"
-                visible: toleranceLbl.visible
-                onClicked: openDialog(customAnalogSensorsDialog.infoDialogUrl, {
-                    infoMessageText: "В случае настройки отображения передач кпп\nвзамен буквенных символов в колонке "
-                                     + "результат нужно использовать данные цифры\nR = -1 или 11\nN = 0\nP = 10\nD = 12\n"
-                                     + "M = 13\n\nЕсли данные приходят по CAN и диапозоны не нужны, достаточно "
-                                     + "выставить отклонение равное нулю и прописать входные и выходные значения "
-                                     + "соответственно",
-                    busyTimeout: 60000,
-                    ignoreHideBusy: true
-                })
-            }
-
-            // The two column captions: each a field wide at least, half a
-            // table line from the centre.
-            BasicLabel {
-                id: resultHeader
-                objectName: "resultHeader"
-                anchors.bottom: sensorAnalogTable.top
-                anchors.right: parent.horizontalCenter
-                anchors.rightMargin: customAnalogSensorsDialog.tableRowHeight / 2
-                width: Math.max(sensorAnalogTable.width / 6, implicitWidth)
-                horizontalAlignment: Text.AlignHCenter
-                text: "Результат"
-                color: "gray"
-                visible: sensorAnalogTable.visible
-            }
-
-            BasicLabel {
-                id: unitsHeader
-                objectName: "unitsHeader"
-                anchors.bottom: sensorAnalogTable.top
-                anchors.left: parent.horizontalCenter
-                anchors.leftMargin: customAnalogSensorsDialog.tableRowHeight / 2
-                width: Math.max(sensorAnalogTable.width / 6, implicitWidth)
-                horizontalAlignment: Text.AlignHCenter
-                text: listBtn.tableUnits
-                color: "gray"
-                visible: sensorAnalogTable.visible
-            }
-
-            ListView {
-                id: sensorAnalogTable
-                objectName: "sensorAnalogTable"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: customAnalogSensorsDialog.tableRowHeight / 4
-                width: content.width * 0.8
-                height: count * customAnalogSensorsDialog.tableRowHeight
-                interactive: false
-                visible: !listBtn.tableHidden && listBtn.isTableState
-                model: sensorTableListModel
-
-                delegate: Item {
-                    id: tableRow
-                    objectName: "tableRow" + index
-
-                    property bool inited: false
-
-                    x: (sensorAnalogTable.width - width) / 2
-                    width: sensorAnalogTable.width / 2
-                    height: customAnalogSensorsDialog.tableRowHeight
-
-                    FloatTextField {
-                        id: valueField
-                        objectName: "valueField"
-                        anchors.right: parent.horizontalCenter
-                        anchors.rightMargin: height / 2
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: tableRow.width / 3
-                        height: Math.floor(0.85 * tableRow.height)
-                        placeholderText: "значение"
-                        floatFrom: -9999
-                        floatTo: 9999
-                        enabled: tableRow.inited
-                        onValidFloatEntered: {
-                            if (listBtn.inited)
-                                listBtn.writePoint(index, 0, floatValue)
-                        }
-                    }
-
-                    Text {
-                        objectName: "pointNumber"
-                        anchors.centerIn: parent
-                        text: index + 1
-                        color: "gray"
-                        font.family: cFontLoaderMediumItalic.name
-                        font.pixelSize: AppStyle.readableSize(valueField.height / 3)
-                    }
-
-                    // A whole number; a stored input that is not one is shown
-                    // as it is (in red), which is why this is no IntTextField.
-                    MyTextField {
-                        id: voltsOrOhmsField
-                        objectName: "voltsOrOhmsField"
-
-                        // The point's input as stored.
-                        property real inputValue: 0
-                        anchors.left: parent.horizontalCenter
-                        anchors.leftMargin: height / 2
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: tableRow.width / 3
-                        height: valueField.height
-                        placeholderText: listBtn.tableUnits
-                        validator: IntValidator {
-                            bottom: 0
-                            top: listBtn.state === "showVoltTableState" ? 5000 : 999999
-                        }
-                        inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhFormattedNumbersOnly
-                        color: acceptableInput ? "#1a1a1a" : "red"
-                        backColor: text.length > 0 ? "white" : "#ff7f7f"
-                        borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
-                        // A refused text holds the input the point had before
-                        // the edit, and gives way to it on a commit.
-                        StoredValueGuard {
-                            id: inputGuard
-                            field: voltsOrOhmsField
-                            showsValue: function () {
-                                return voltsOrOhmsField.acceptableInput
-                                        && parseInt(voltsOrOhmsField.text, 10) === voltsOrOhmsField.inputValue
-                            }
-                            valueText: function () { return String(voltsOrOhmsField.inputValue) }
-                            readValue: function () { return voltsOrOhmsField.inputValue }
-                            writeValue: function (value) {
-                                voltsOrOhmsField.inputValue = value
-                                listBtn.writePoint(index, 1, value)
-                            }
-                        }
-                        Keys.onPressed: function (event) { inputGuard.keyPressed(event) }
-
-                        onTextChanged: {
-                            if (inputGuard.writing || !tableRow.inited || !listBtn.inited)
-                                return
-                            if (acceptableInput) {
-                                var typed = parseInt(text, 10)
-                                inputGuard.take(function () { inputGuard.writeValue(typed) })
-                            } else {
-                                inputGuard.refuse()
-                            }
-                        }
-                    }
-
-                    // The inputs this point stands for, as typed.
-                    BasicLabel {
-                        id: rangeLabel
-                        objectName: "rangeLabel"
-
-                        readonly property real input: voltsOrOhmsField.acceptableInput
-                                                      ? parseInt(voltsOrOhmsField.text, 10) : NaN
-                        readonly property int tolerance: toleranceField.intValue
-
-                        anchors.left: voltsOrOhmsField.right
-                        anchors.leftMargin: 20 * AppStyle.pixelScale
-                        anchors.verticalCenter: voltsOrOhmsField.verticalCenter
-                        height: 0.03 * content.width
-                        font.pixelSize: height / 2
-                        color: "gray"
-                        visible: toleranceField.visible && tolerance > 0 && !isNaN(input)
-                        text: "Диапазон от " + (input - tolerance) + " до " + (input + tolerance)
-                    }
+                    // Set once made: the stored tolerance is no edit.
+                    property bool ready: false
+                    readonly property real toleranceBlockHeight: 2 * toleranceLbl.contentHeight + toleranceField.height
+                                                                 + 3 * toleranceField.anchors.topMargin
 
                     Component.onCompleted: {
-                        valueField.floatValue = model.value
-                        voltsOrOhmsField.inputValue = model.voltsOrOhms
-                        voltsOrOhmsField.text = String(model.voltsOrOhms)
-                        inited = true
+                        toleranceField.intValue = listBtn.thisSensor.rangeTolerance
+                        ready = true
                     }
+
+                Image {
+                    id: gradientImage
+                    objectName: "gradientImage"
+                    y: listBtn.basicHeight
+                    width: listBtn.width
+                    height: listBtn.basicHeight / 8
+                    sourceSize.width: width
+                    sourceSize.height: height
+                    source: "qrc:/OKIRO/images/gradients/333333_transparent_h.svg"
+                    fillMode: Image.Stretch
+                    opacity: 0.1
+                    visible: !listBtn.tableHidden && listBtn.isTableState
+                }
+
+                BasicLabel {
+                    id: toleranceLbl
+                    objectName: "toleranceLbl"
+                    anchors.top: gradientImage.bottom
+                    anchors.topMargin: contentHeight / 4
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Допустимое отклонение"
+                    color: "gray"
+                    visible: listBtn.state === "showRangeTable" && !listBtn.tableHidden
+                }
+
+                IntTextField {
+                    id: toleranceField
+                    objectName: "toleranceField"
+                    anchors.top: toleranceLbl.bottom
+                    anchors.topMargin: toleranceLbl.contentHeight / 4
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: listBtn.width / 6
+                    height: customAnalogSensorsDialog.tableRowHeight
+                    intFrom: 0
+                    intTo: 65534
+                    enabled: listBtn.inited
+                    visible: toleranceLbl.visible
+                    onIntValueChanged: {
+                        if (!unfolded.ready || !listBtn.inited || intValue < 0 || intValue > 65534)
+                            return
+                        listBtn.thisSensor.rangeTolerance = intValue
+                        DevSettings.dash.customAnalogSensorsHasChanges = true
+                    }
+                }
+
+                BasicButton {
+                    id: gearHelpButton
+                    objectName: "gearHelpButton"
+                    anchors.left: toleranceField.right
+                    anchors.leftMargin: toleranceField.height / 2
+                    anchors.verticalCenter: toleranceField.verticalCenter
+                    height: toleranceField.height
+                    color: "#333"
+                    icon.source: "qrc:/OKIRO/images/icons/information.svg"
+                    text: "справка по кпп"
+                    visible: toleranceLbl.visible
+                    onClicked: openDialog(customAnalogSensorsDialog.infoDialogUrl, {
+                        infoMessageText: "В случае настройки отображения передач кпп\nвзамен буквенных символов в колонке "
+                                         + "результат нужно использовать данные цифры\nR = -1 или 11\nN = 0\nP = 10\nD = 12\n"
+                                         + "M = 13\n\nЕсли данные приходят по CAN и диапозоны не нужны, достаточно "
+                                         + "выставить отклонение равное нулю и прописать входные и выходные значения "
+                                         + "соответственно",
+                        busyTimeout: 60000,
+                        ignoreHideBusy: true
+                    })
+                }
+
+                // The two column captions: each a field wide at least, half a
+                // table line from the centre.
+                BasicLabel {
+                    id: resultHeader
+                    objectName: "resultHeader"
+                    anchors.bottom: sensorAnalogTable.top
+                    anchors.right: parent.horizontalCenter
+                    anchors.rightMargin: customAnalogSensorsDialog.tableRowHeight / 2
+                    width: Math.max(sensorAnalogTable.width / 6, implicitWidth)
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Результат"
+                    color: "gray"
+                    visible: sensorAnalogTable.visible
+                }
+
+                BasicLabel {
+                    id: unitsHeader
+                    objectName: "unitsHeader"
+                    anchors.bottom: sensorAnalogTable.top
+                    anchors.left: parent.horizontalCenter
+                    anchors.leftMargin: customAnalogSensorsDialog.tableRowHeight / 2
+                    width: Math.max(sensorAnalogTable.width / 6, implicitWidth)
+                    horizontalAlignment: Text.AlignHCenter
+                    text: listBtn.tableUnits
+                    color: "gray"
+                    visible: sensorAnalogTable.visible
+                }
+
+                ListView {
+                    id: sensorAnalogTable
+                    objectName: "sensorAnalogTable"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: customAnalogSensorsDialog.tableRowHeight / 4
+                    width: content.width * 0.8
+                    height: count * customAnalogSensorsDialog.tableRowHeight
+                    interactive: false
+                    visible: !listBtn.tableHidden && listBtn.isTableState
+                    model: sensorTableListModel
+
+                    delegate: Item {
+                        id: tableRow
+                        objectName: "tableRow" + index
+
+                        property bool inited: false
+
+                        x: (sensorAnalogTable.width - width) / 2
+                        width: sensorAnalogTable.width / 2
+                        height: customAnalogSensorsDialog.tableRowHeight
+
+                        FloatTextField {
+                            id: valueField
+                            objectName: "valueField"
+                            anchors.right: parent.horizontalCenter
+                            anchors.rightMargin: height / 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: tableRow.width / 3
+                            height: Math.floor(0.85 * tableRow.height)
+                            placeholderText: "значение"
+                            floatFrom: -9999
+                            floatTo: 9999
+                            enabled: tableRow.inited
+                            onValidFloatEntered: {
+                                if (listBtn.inited)
+                                    listBtn.writePoint(index, 0, floatValue)
+                            }
+                        }
+
+                        Text {
+                            objectName: "pointNumber"
+                            anchors.centerIn: parent
+                            text: index + 1
+                            color: "gray"
+                            font.family: cFontLoaderMediumItalic.name
+                            font.pixelSize: AppStyle.readableSize(valueField.height / 3)
+                        }
+
+                        // A whole number; a stored input that is not one is shown
+                        // as it is (in red), which is why this is no IntTextField.
+                        MyTextField {
+                            id: voltsOrOhmsField
+                            objectName: "voltsOrOhmsField"
+
+                            // The point's input as stored.
+                            property real inputValue: 0
+                            anchors.left: parent.horizontalCenter
+                            anchors.leftMargin: height / 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: tableRow.width / 3
+                            height: valueField.height
+                            placeholderText: listBtn.tableUnits
+                            validator: IntValidator {
+                                bottom: 0
+                                top: listBtn.state === "showVoltTableState" ? 5000 : 999999
+                            }
+                            inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhFormattedNumbersOnly
+                            color: acceptableInput ? "#1a1a1a" : "red"
+                            backColor: text.length > 0 ? "white" : "#ff7f7f"
+                            borderColor: activeFocus ? (acceptableInput ? "lightGreen" : "red") : AppStyle.borderColor
+                            // A refused text holds the input the point had before
+                            // the edit, and gives way to it on a commit.
+                            StoredValueGuard {
+                                id: inputGuard
+                                field: voltsOrOhmsField
+                                showsValue: function () {
+                                    return voltsOrOhmsField.acceptableInput
+                                            && parseInt(voltsOrOhmsField.text, 10) === voltsOrOhmsField.inputValue
+                                }
+                                valueText: function () { return String(voltsOrOhmsField.inputValue) }
+                                readValue: function () { return voltsOrOhmsField.inputValue }
+                                writeValue: function (value) {
+                                    voltsOrOhmsField.inputValue = value
+                                    listBtn.writePoint(index, 1, value)
+                                }
+                            }
+                            Keys.onPressed: function (event) { inputGuard.keyPressed(event) }
+
+                            onTextChanged: {
+                                if (inputGuard.writing || !tableRow.inited || !listBtn.inited)
+                                    return
+                                if (acceptableInput) {
+                                    var typed = parseInt(text, 10)
+                                    inputGuard.take(function () { inputGuard.writeValue(typed) })
+                                } else {
+                                    inputGuard.refuse()
+                                }
+                            }
+                        }
+
+                        // The inputs this point stands for, as typed.
+                        BasicLabel {
+                            id: rangeLabel
+                            objectName: "rangeLabel"
+
+                            readonly property real input: voltsOrOhmsField.acceptableInput
+                                                          ? parseInt(voltsOrOhmsField.text, 10) : NaN
+                            readonly property int tolerance: toleranceField.intValue
+
+                            anchors.left: voltsOrOhmsField.right
+                            anchors.leftMargin: 20 * AppStyle.pixelScale
+                            anchors.verticalCenter: voltsOrOhmsField.verticalCenter
+                            height: 0.03 * content.width
+                            font.pixelSize: height / 2
+                            color: "gray"
+                            visible: toleranceField.visible && tolerance > 0 && !isNaN(input)
+                            text: "Диапазон от " + (input - tolerance) + " до " + (input + tolerance)
+                        }
+
+                        Component.onCompleted: {
+                            valueField.floatValue = model.value
+                            voltsOrOhmsField.inputValue = model.voltsOrOhms
+                            voltsOrOhmsField.text = String(model.voltsOrOhms)
+                            inited = true
+                        }
+                    }
+                }
                 }
             }
         }

@@ -34,7 +34,7 @@ HarnessWindow {
                 { type: 3, size: 32 },
                 { type: 6, size: 7, tolerance: 65535 },
                 { type: 9, name: "Неизвестный" },
-                { type: 4 }, { type: 5, size: 3 }
+                { type: 4 }, { type: 5, size: 3 }, { type: 6, size: 4, tolerance: 7 }
             ]
             setups.forEach(function (setup, i) {
                 var table = tables[i]
@@ -64,16 +64,50 @@ HarnessWindow {
             // show as stored, in red.
             compare(part(0, "linearAField").text, "1234567.000")
             compare(part(0, "linearAField").color, Qt.color("red"))
-            for (var t = 1; t <= 3; ++t) {
+            for (var t of [1, 2, 3, 7]) {
                 mouseClick(part(t, "showTable"))
                 tryCompare(part(t, "sensorAnalogTable"), "count", tables[t].tableSize)
             }
             compare(part(3, "toleranceField").text, "65535")
             compare(part(3, "toleranceField").color, Qt.color("red"))
+            compare(part(7, "toleranceField").text, "7")
             compare(records(), before)
             compare(DevSettings.dash.customAnalogSensorsHasChanges, false)
             compare(DevSettings.dash.hasChanges, false)
             compare(findChild(page, "applyButtonRight").visible, false)
+        }
+
+        // A row without a type makes none of the other types' controls; once
+        // the user gives it one, they show what the record holds, and the
+        // type is the only thing written.
+        function test_typeControlsMadeOnATypeChange() {
+            var slot = 2
+            record(slot).linearA = 2.5
+            record(slot).linearB = -1
+            // More points than a record holds: the selector shows 32.
+            record(slot).tableSize = 40
+            record(slot).rangeTolerance = 7
+            var before = JSON.parse(records()[slot])
+            openPage()
+            for (var name of ["linearAField", "showTable", "sensorTableSizeCombo", "toleranceField"])
+                compare(part(slot, name), null, name)
+
+            chooseIndex(part(slot, "sensorTypeCombo"), 1)
+            compare(part(slot, "linearAField").text, "2.500")
+            compare(part(slot, "linearBField").text, "-1.000")
+            chooseIndex(part(slot, "sensorTypeCombo"), 6)
+            compare(part(slot, "sensorTableSizeCombo").currentText, "32")
+            toggleTable(slot)
+            tryCompare(part(slot, "sensorAnalogTable"), "count", 32)
+            compare(part(slot, "toleranceField").text, "7")
+            verify(part(slot, "toleranceField").visible)
+            // Back to linear: the coefficients made before are still there.
+            chooseIndex(part(slot, "sensorTypeCombo"), 1)
+            compare(part(slot, "linearAField").text, "2.500")
+
+            before.type = 1
+            compare(JSON.parse(records()[slot]), before)
+            verify(DevSettings.dash.customAnalogSensorsHasChanges)
         }
 
         // A size past the 32 points a record holds shows those 32 and
