@@ -75,6 +75,7 @@ BaseChannelConfigDialog {
             clip: true
             model: gearsListModel
             cacheBuffer: rowsCacheBuffer(gearsListModel.count)
+            displayMarginEnd: gearDigitalInputsDialog.firstFrameMarginEnd(height)
 
             delegate: LampInputRow {
                 id: gearRow

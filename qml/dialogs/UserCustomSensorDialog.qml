@@ -68,9 +68,10 @@ BasicDialog {
             objectName: "listOfCustomAnalogSensors"
             anchors.fill: parent
             clip: true
-            // All twenty rows stay made while the list scrolls, those out of
-            // view made once the first frame is drawn.
+            // All twenty rows stay made while the list scrolls; those below
+            // the first frame's share are made once it is drawn.
             cacheBuffer: userCustomSensorDialog.firstFrameCacheBuffer(20 * AppStyle.basicRowHeight)
+            displayMarginEnd: userCustomSensorDialog.firstFrameMarginEnd(height)
             model: customSensorsListModel
             delegate: sensorRowComponent
         }

@@ -162,9 +162,10 @@ BasicDialog {
         clip: true
         model: buttonsModel
         boundsBehavior: Flickable.StopAtBounds
-        // All rows (at most 16) stay made while the list scrolls, those out
-        // of view made once the first frame is drawn.
+        // All rows (at most 16) stay made while the list scrolls; those
+        // below the first frame's share are made once it is drawn.
         cacheBuffer: keypadButtonsSettingsDialog.firstFrameCacheBuffer(50 * 3 * AppStyle.basicRowHeight)
+        displayMarginEnd: keypadButtonsSettingsDialog.firstFrameMarginEnd(height)
 
         delegate: Rectangle {
             id: buttonRow
@@ -235,8 +236,8 @@ BasicDialog {
         id: line
 
         // The button row the line belongs to.
-    property Item row: null
-    property string color: ""
+        property Item row: null
+        property string color: ""
         property string label: ""
         readonly property var keypad: keypadButtonsSettingsDialog.keypadSettings
         readonly property bool isSet: keypad ? (keypad[color + "FunctionsActiveBits"] & line.row.bitMask) !== 0 : false

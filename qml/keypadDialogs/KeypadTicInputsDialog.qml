@@ -91,9 +91,10 @@ BasicDialog {
         clip: true
         model: inputsModel
         boundsBehavior: Flickable.StopAtBounds
-        // All 20 rows stay made while the list scrolls, those out of view
-        // made once the first frame is drawn.
+        // All 20 rows stay made while the list scrolls; those below the
+        // first frame's share are made once it is drawn.
         cacheBuffer: keypadTicInputsDialog.firstFrameCacheBuffer(50 * AppStyle.basicRowHeight)
+        displayMarginEnd: keypadTicInputsDialog.firstFrameMarginEnd(height)
 
         delegate: Rectangle {
             id: inputRow

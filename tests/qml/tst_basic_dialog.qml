@@ -140,9 +140,10 @@ HarnessWindow {
         }
 
         // A page's list makes the rows its first frame shows before that
-        // frame, and the rest (out of view, or below the share of the list
-        // the first frame fills) in the frames after it; in the end every
-        // row is made, as the pages' handlers and the keyboard expect.
+        // frame, those that start within the share of the list the first
+        // frame fills, and the rest (out of view, or below that share) in
+        // the frames after it; in the end every row is made, as the pages'
+        // handlers and the keyboard expect.
         function test_listRowsOutOfViewComeAfterTheFirstFrame_data() {
             return [
                 { tag: "module settings menu", page: "pdmSettings", list: "pdmSettingsListView" },
@@ -151,7 +152,10 @@ HarnessWindow {
                 { tag: "warnings list", page: "listOfSensorsByInputSource", props: { setWarnings: true }, list: "listOfSensors" },
                 { tag: "expansion module", page: "moduleDigitalInputsDialog", list: "inputsList" },
                 { tag: "keypad extra inputs", page: "keypadTicInputsDialog", list: "listOfInputs" },
-                { tag: "user gauges", page: "userCustomSensorDialog", list: "listOfCustomAnalogSensors" }
+                { tag: "user gauges", page: "userCustomSensorDialog", list: "listOfCustomAnalogSensors" },
+                { tag: "keypad buttons (dash)", page: "keypadButtonsSettingsDialog", list: "listOfButtons",
+                  props: { keypads: DevSettings.dash.extra.keypads, keypadIndex: 0, isDash: true } },
+                { tag: "gear lamp inputs", page: "gearDigitalInputsDialog", list: "gearsList" }
             ]
         }
         function test_listRowsOutOfViewComeAfterTheFirstFrame(data) {
@@ -161,16 +165,32 @@ HarnessWindow {
                     made += list.itemAtIndex(i) !== null ? 1 : 0
                 return made
             }
+            // The rows made that start past the share, and the share, in
+            // the list's own pixels.
+            function pastTheShare(list, share) {
+                var past = []
+                for (var i = 1; i < list.count; ++i) {
+                    var row = list.itemAtIndex(i)
+                    if (row !== null && row.y - list.contentY >= share * list.height)
+                        past.push(i)
+                }
+                return past
+            }
             var list = null
             var madeAtFirstFrame = -1
+            var pastAtFirstFrame = null
             oKiro.openStackPage(testCase, data.page, data.props || {}, function (page) {
                 list = findChild(page, data.list)
                 verify(list !== null, data.list)
-                page.firstFrameShownChanged.connect(function () { madeAtFirstFrame = madeRows(list) })
+                page.firstFrameShownChanged.connect(function () {
+                    madeAtFirstFrame = madeRows(list)
+                    pastAtFirstFrame = pastTheShare(list, page.listRowsShare)
+                })
             })
             verify(list.count > 1)
             verify(madeAtFirstFrame >= 1 && madeAtFirstFrame < list.count,
                    madeAtFirstFrame + " of " + list.count + " rows made by the first frame")
+            compare(pastAtFirstFrame, [], "rows made by the first frame past its share")
             tryVerify(function () { return madeRows(list) === list.count }, 5000)
         }
 
