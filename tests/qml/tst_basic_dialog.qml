@@ -165,8 +165,8 @@ HarnessWindow {
                     made += list.itemAtIndex(i) !== null ? 1 : 0
                 return made
             }
-            // The rows made that start past the share, and the share, in
-            // the list's own pixels.
+            // The rows after the first that are made although they start
+            // past `share` of the list's height.
             function pastTheShare(list, share) {
                 var past = []
                 for (var i = 1; i < list.count; ++i) {
