@@ -510,7 +510,8 @@ BasicDialog {
                     color: "#2385b2"
                     fontSize: 27 * scaleX
                     text: "таблица"
-                    // Fades in when the row's type is first made a table.
+                    // Follows the row's type; made at 0, so that its first
+                    // showing fades in as later ones do.
                     opacity: 0
                     visible: opacity > 0
                     Component.onCompleted: opacity = Qt.binding(function () { return listBtn.isTableState ? 1 : 0 })
