@@ -114,6 +114,15 @@ void prepareQuickEnvironment()
 {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     qputenv("QT_QUICK_CONTROLS_BASIC_THEME", "Dark");
+    // The script engine turns a function into machine code from its third
+    // call on. A page's bindings are small functions run once for each of
+    // its controls or rows, and turning them into code costs the page's
+    // first opening more than it ever saves (each piece of code also takes
+    // a change of memory protection, which a loaded machine pays dearly
+    // for): only functions that stay in use are turned into code. A value
+    // set for the run stands.
+    if (!qEnvironmentVariableIsSet(kJitCallThresholdVariable))
+        qputenv(kJitCallThresholdVariable, QByteArray::number(kJitCallThreshold));
 }
 
 void applyApplicationIdentity()

@@ -17,7 +17,13 @@ inline const QString kSilentInstanceText = QStringLiteral(
 // The main window document.
 inline const QString kMainWindowUrl = QStringLiteral("qrc:/OKIRO/qml/main.qml");
 
-// Every Quick control takes the Basic style with its dark theme. Must run
+// The calls after which the script engine turns a function into machine
+// code, unless the run's environment says otherwise.
+inline constexpr char kJitCallThresholdVariable[] = "QV4_JIT_CALL_THRESHOLD";
+inline constexpr int kJitCallThreshold = 50;
+
+// Every Quick control takes the Basic style with its dark theme, and the
+// script engine compiles only the functions that stay in use. Must run
 // before the application object exists.
 void prepareQuickEnvironment();
 

@@ -388,6 +388,37 @@ private Q_SLOTS:
         QVERIFY(!ok);
     }
 
+    // The engine reads the threshold when it is made: it must be in the
+    // environment before, and a value the run was given stays.
+    void jitThresholdSetUnlessGiven_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("unset") << QByteArray() << QByteArray::number(okiro::kJitCallThreshold);
+        QTest::newRow("given") << QByteArray("7") << QByteArray("7");
+    }
+    void jitThresholdSetUnlessGiven()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QByteArray, expected);
+        const QByteArray before = qgetenv(okiro::kJitCallThresholdVariable);
+        const bool wasSet = qEnvironmentVariableIsSet(okiro::kJitCallThresholdVariable);
+        if (given.isNull())
+            qunsetenv(okiro::kJitCallThresholdVariable);
+        else
+            qputenv(okiro::kJitCallThresholdVariable, given);
+
+        okiro::prepareQuickEnvironment();
+        const QByteArray after = qgetenv(okiro::kJitCallThresholdVariable);
+
+        if (wasSet)
+            qputenv(okiro::kJitCallThresholdVariable, before);
+        else
+            qunsetenv(okiro::kJitCallThresholdVariable);
+        QCOMPARE(after, expected);
+        QCOMPARE(qgetenv("QT_QUICK_CONTROLS_STYLE"), QByteArray("Basic"));
+    }
+
     void listTypesKnownByName_data()
     {
         QTest::addColumn<QByteArray>("name");
