@@ -401,21 +401,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, given);
         QFETCH(QByteArray, expected);
-        const QByteArray before = qgetenv(okiro::kJitCallThresholdVariable);
-        const bool wasSet = qEnvironmentVariableIsSet(okiro::kJitCallThresholdVariable);
-        if (given.isNull())
-            qunsetenv(okiro::kJitCallThresholdVariable);
-        else
-            qputenv(okiro::kJitCallThresholdVariable, given);
+        okiro::test::EnvGuard guard(okiro::kJitCallThresholdVariable);
+        guard.set(given);
 
         okiro::prepareQuickEnvironment();
-        const QByteArray after = qgetenv(okiro::kJitCallThresholdVariable);
-
-        if (wasSet)
-            qputenv(okiro::kJitCallThresholdVariable, before);
-        else
-            qunsetenv(okiro::kJitCallThresholdVariable);
-        QCOMPARE(after, expected);
+        QCOMPARE(qgetenv(okiro::kJitCallThresholdVariable), expected);
         QCOMPARE(qgetenv("QT_QUICK_CONTROLS_STYLE"), QByteArray("Basic"));
     }
 

@@ -1,28 +1,7 @@
 #include "Endpoints.h"
 #include "TestEnvironment.h"
 
-// Restores an environment variable when the test ends, whatever happened.
-class EnvGuard
-{
-public:
-    explicit EnvGuard(const char *name)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
-    {
-    }
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-    void set(const QByteArray &value) { value.isNull() ? void(qunsetenv(m_name)) : void(qputenv(m_name, value)); }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_value;
-};
+using okiro::test::EnvGuard;
 
 class TestNetEndpoints : public QObject
 {

@@ -19,6 +19,32 @@ void prepareApplication();
 // The temporary folder that stands in for the user's home in this test run.
 QString sandboxPath();
 
+// Restores an environment variable when the test ends, whatever happened.
+class EnvGuard
+{
+public:
+    explicit EnvGuard(const char *name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+    EnvGuard(const EnvGuard &) = delete;
+    EnvGuard &operator=(const EnvGuard &) = delete;
+    // A null value unsets the variable.
+    void set(const QByteArray &value) { value.isNull() ? void(qunsetenv(m_name)) : void(qputenv(m_name, value)); }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
 } // namespace okiro::test
 
 #define OKIRO_TEST_MAIN_WITH(AppClass, TestObject)                                             \
