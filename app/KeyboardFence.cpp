@@ -1,5 +1,7 @@
 #include "KeyboardFence.h"
 
+#include "PointerReach.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -8,6 +10,11 @@
 #include <algorithm>
 
 namespace {
+
+// Between two checks of what covers the marked control, on frames drawn
+// while the keyboard is in use: a busy display, a panel or a prompt that
+// comes or goes is drawn, and the mark follows within this time.
+constexpr int kMarkCheckMs = 150;
 
 // Qt Quick Controls' pop-ups (the message pop-up, the hints, a combo box's
 // list) put their content into an item of this class on the window's
@@ -71,21 +78,41 @@ bool isItemView(const QQuickItem *item)
     return item && item->inherits("QQuickItemView");
 }
 
-// The children in the order they are drawn: by z, then as declared. The
-// delegates of a list or grid view are made in no particular order as the
-// view scrolls; they are visited by where they stand, which is their order.
+// The children in the order they are drawn: by z, then as declared.
 QList<QQuickItem *> drawnOrder(const QQuickItem *item)
 {
     QList<QQuickItem *> children = item->childItems();
-    if (isItemView(item->parentItem())) {
-        std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) {
-            if (a->y() != b->y())
-                return a->y() < b->y();
-            return a->x() < b->x();
-        });
-    }
     std::stable_sort(children.begin(), children.end(),
                      [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    return children;
+}
+
+// Whether `a` comes before `b` when reading their parent: `a` lies wholly
+// above `b`, or the two share a line and `a` stands left of `b`.
+bool readsBefore(const QQuickItem *a, const QQuickItem *b)
+{
+    if (a->y() + a->height() <= b->y())
+        return true;
+    if (b->y() + b->height() <= a->y())
+        return false;
+    return a->x() < b->x();
+}
+
+// The children in reading order, those that stand alike as declared: the
+// rows of a list or grid view (made in no particular order as the view
+// scrolls) by where they stand, a control beside a caption after it, a
+// page's header before its body. Sorted by insertion, since items that
+// overlap do not read in one consistent order.
+QList<QQuickItem *> readingOrder(const QQuickItem *item)
+{
+    QList<QQuickItem *> children = item->childItems();
+    for (int i = 1; i < children.size(); ++i) {
+        QQuickItem *child = children.at(i);
+        int j = i;
+        for (; j > 0 && readsBefore(child, children.at(j - 1)); --j)
+            children[j] = children.at(j - 1);
+        children[j] = child;
+    }
     return children;
 }
 
@@ -127,6 +154,25 @@ bool isTabStop(const QQuickItem *item)
     return item->activeFocusOnTab() && item->width() > 0 && item->height() > 0;
 }
 
+// Whether the control's own list is down (a combo box's): its backdrop covers
+// the control, which still takes the keys that walk the list.
+bool hasOpenList(const QQuickItem *control)
+{
+    const auto *popup = control->property("popup").value<QObject *>();
+    return popup && popup->property("visible").toBool();
+}
+
+// The control that `focus` is, or lies in (the text of a spin box), below
+// `owner`; null when the focus is on no control (the owner itself).
+QQuickItem *controlAround(QQuickItem *focus, const QQuickItem *owner)
+{
+    for (QQuickItem *it = focus; it && it != owner; it = it->parentItem()) {
+        if (isTabStop(it))
+            return it;
+    }
+    return nullptr;
+}
+
 // Moves the flickable's content by `delta` along one axis, within its bounds.
 void scrollBy(QQuickItem *flickable, const char *position, const char *origin, const char *size,
               const char *startMargin, const char *endMargin, qreal viewportSize, qreal delta)
@@ -155,7 +201,11 @@ qreal shiftIntoView(qreal start, qreal end, qreal extent)
 
 } // namespace
 
-KeyboardFence::KeyboardFence(QObject *parent) : QObject(parent) {}
+KeyboardFence::KeyboardFence(QObject *parent) : QObject(parent)
+{
+    m_markCheck.setSingleShot(true);
+    connect(&m_markCheck, &QTimer::timeout, this, &KeyboardFence::checkMark);
+}
 
 KeyboardFence::~KeyboardFence()
 {
@@ -172,11 +222,13 @@ void KeyboardFence::setWindow(QQuickWindow *window)
         disconnect(m_window, nullptr, this, nullptr);
     }
     m_window = window;
+    m_keyboardInUse = false;
+    m_markCheck.stop();
     setMarked(nullptr);
     if (window) {
         window->installEventFilter(this);
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFence::onActiveFocusItemChanged);
-        connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFence::updateMark);
+        connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFence::onFrame);
     }
     emit windowChanged();
 }
@@ -184,7 +236,22 @@ void KeyboardFence::setWindow(QQuickWindow *window)
 QQuickItem *KeyboardFence::keyboardOwner() const
 {
     QQuickWindow *window = quickWindow();
-    return window ? topOwnerIn(window->contentItem()) : nullptr;
+    if (!window)
+        return nullptr;
+    QQuickItem *owner = topOwnerIn(window->contentItem());
+    return owner ? owner : window->contentItem();
+}
+
+PointerReach KeyboardFence::pointerReach() const
+{
+    QQuickWindow *window = quickWindow();
+    return PointerReach(window ? window->contentItem() : nullptr,
+                        window ? QRectF(0, 0, window->width(), window->height()) : QRectF());
+}
+
+bool KeyboardFence::reachesPointer(QQuickItem *item) const
+{
+    return item && quickWindow() && item->window() == quickWindow() && pointerReach().reaches(item);
 }
 
 // The topmost shown owner at or under `item`'s children: the deepest one, so
@@ -210,19 +277,19 @@ QQuickItem *KeyboardFence::topOwnerIn(QQuickItem *item) const
     return nullptr;
 }
 
-void KeyboardFence::collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus,
+void KeyboardFence::collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus, const PointerReach &reach,
                                  QVector<QQuickItem *> &stops, int &focusPosition) const
 {
     if (item == focus)
         focusPosition = stops.size();
-    if (item != owner && isTabStop(item))
+    if (item != owner && isTabStop(item) && reach.reaches(item))
         stops.append(item);
     // A view lays out the rows it has made since its last frame now, so
     // that they are visited in turn.
     if (isItemView(item))
         item->ensurePolished();
     QQuickItem *view = isItemView(item->parentItem()) ? item->parentItem() : nullptr;
-    const QList<QQuickItem *> children = drawnOrder(item);
+    const QList<QQuickItem *> children = readingOrder(item);
     for (QQuickItem *child : children) {
         // A pop-up of the owner's is its own stop list; what is faded out
         // or switched off is not seen.
@@ -230,7 +297,7 @@ void KeyboardFence::collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem
             continue;
         if (view && !isPlacedInView(view, child))
             continue;
-        collectStops(child, owner, focus, stops, focusPosition);
+        collectStops(child, owner, focus, reach, stops, focusPosition);
     }
 }
 
@@ -240,7 +307,7 @@ QList<QQuickItem *> KeyboardFence::tabStops(QQuickItem *owner) const
         return {};
     QVector<QQuickItem *> stops;
     int focusPosition = -1;
-    collectStops(owner, owner, nullptr, stops, focusPosition);
+    collectStops(owner, owner, nullptr, pointerReach(), stops, focusPosition);
     return QList<QQuickItem *>(stops.cbegin(), stops.cend());
 }
 
@@ -249,7 +316,7 @@ bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
     QQuickItem *focus = quickWindow()->activeFocusItem();
     QVector<QQuickItem *> stops;
     int focusPosition = -1;
-    collectStops(owner, owner, focus, stops, focusPosition);
+    collectStops(owner, owner, focus, pointerReach(), stops, focusPosition);
     if (stops.isEmpty())
         return false;
     const int count = stops.size();
@@ -324,23 +391,110 @@ void KeyboardFence::setMarked(QQuickItem *item)
     emit markChanged();
 }
 
+// The part of the control that shows, so that the mark sits on what the
+// user sees of it: a tile partly scrolled out of its list is framed where
+// the list shows it.
 void KeyboardFence::updateMark()
 {
     QRectF rect;
-    if (m_marked && m_marked->isVisible())
-        rect = m_marked->mapRectToScene(QRectF(0, 0, m_marked->width(), m_marked->height()));
+    QQuickWindow *window = quickWindow();
+    if (window && m_marked && m_marked->isVisible() && m_marked->window() == window)
+        rect = PointerReach::shownRect(m_marked, QRectF(0, 0, window->width(), window->height()));
     if (rect == m_focusRect)
         return;
     m_focusRect = rect;
     emit markChanged();
 }
 
-// The mark stays while the focus stays on the control or inside it.
+// The mark stands on the control that has the focus, while the keyboard is
+// in use and a click could reach the control; on nothing else.
+void KeyboardFence::checkMark()
+{
+    m_markCheck.stop();
+    m_markChecked.start();
+    QQuickWindow *window = quickWindow();
+    QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
+    if (!m_keyboardInUse || !focus) {
+        setMarked(nullptr);
+        return;
+    }
+    // A list dropped down shows its own current row.
+    const QQuickItem *popup = enclosingPopupItem(focus);
+    QQuickItem *owner = keyboardOwner();
+    if ((popup && !isModalPopupItem(popup)) || !isWithin(focus, owner)) {
+        setMarked(nullptr);
+        return;
+    }
+    QQuickItem *control = controlAround(focus, owner);
+    const PointerReach reach = pointerReach();
+    const bool ownerReturned = owner != m_lastOwner;
+    m_lastOwner = owner;
+    if (!control && ownerReturned) {
+        // The owner is on top again, with the focus on none of its controls:
+        // a page or dialog that closed over it handed the focus to it. The
+        // focus goes back to the control that had it.
+        QQuickItem *last = rememberedControl(owner);
+        if (last && isShown(last) && reach.reaches(last)) {
+            last->forceActiveFocus(Qt::OtherFocusReason);
+            if (window->activeFocusItem() && isWithin(window->activeFocusItem(), last))
+                control = last;
+        }
+    }
+    setMarked(control && reach.reaches(control) ? control : nullptr);
+}
+
+void KeyboardFence::rememberControl(QQuickItem *owner, QQuickItem *control)
+{
+    m_lastControls.erase(std::remove_if(m_lastControls.begin(), m_lastControls.end(),
+                                        [owner](const auto &last) { return !last.first || last.first == owner; }),
+                         m_lastControls.end());
+    m_lastControls.append(qMakePair(QPointer<QQuickItem>(owner), QPointer<QQuickItem>(control)));
+}
+
+QQuickItem *KeyboardFence::rememberedControl(QQuickItem *owner) const
+{
+    for (const auto &last : m_lastControls) {
+        if (last.first == owner && last.second && isWithin(last.second, owner))
+            return last.second;
+    }
+    return nullptr;
+}
+
+// Once the event being handled has had its effect.
+void KeyboardFence::checkMarkSoon()
+{
+    if (m_keyboardInUse)
+        m_markCheck.start(0);
+}
+
 void KeyboardFence::onActiveFocusItemChanged()
 {
     QQuickWindow *window = quickWindow();
-    if (m_marked && (!window || !isWithin(window->activeFocusItem(), m_marked)))
+    QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
+    QQuickItem *owner = keyboardOwner();
+    if (focus && isWithin(focus, owner)) {
+        if (QQuickItem *control = controlAround(focus, owner)) {
+            rememberControl(owner, control);
+            // An owner whose control the focus reached is no owner
+            // returned to.
+            m_lastOwner = owner;
+        }
+    }
+    if (m_keyboardInUse)
+        checkMarkSoon();
+    else
         setMarked(nullptr);
+}
+
+// What a frame moved, the mark follows at once (a list that scrolls); what
+// it covered or uncovered, within kMarkCheckMs.
+void KeyboardFence::onFrame()
+{
+    updateMark();
+    if (!m_keyboardInUse || m_markCheck.isActive())
+        return;
+    const qint64 since = m_markChecked.isValid() ? m_markChecked.elapsed() : kMarkCheckMs;
+    m_markCheck.start(int(std::max<qint64>(0, kMarkCheckMs - since)));
 }
 
 bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
@@ -358,13 +512,18 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     if (!window)
         return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+        m_keyboardInUse = false;
+        m_markCheck.stop();
         setMarked(nullptr);
         return false;
     }
 
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press) {
+        m_keyboardInUse = true;
+        checkMarkSoon();
+    }
     QQuickItem *owner = keyboardOwner();
-    if (!owner)
-        return false;
     QQuickItem *focus = window->activeFocusItem();
     const QQuickItem *popup = focus ? enclosingPopupItem(focus) : nullptr;
     // A list dropped down from a control of the owner's keeps its keys.
@@ -373,20 +532,32 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                      && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // Back and Escape go on to close the owner, from wherever the focus is
+    // within it.
+    const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back;
     if (!focus || !isWithin(focus, owner)) {
         owner->forceActiveFocus(Qt::OtherFocusReason);
         if (!isWithin(window->activeFocusItem(), owner))
             return true;
-        // Back and Escape go on to close the owner. Any other key is
-        // dropped: it would press whichever control of the owner's last had
-        // the focus, with no mark on it.
-        const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back;
+        // Any other key is dropped: it would press whichever control of the
+        // owner's last had the focus, with no mark on it.
         if (!tab && !back)
             return true;
+    } else if (press && !tab && !back) {
+        // Something drawn since the control took the focus (a prompt, a
+        // panel, the busy display) may cover it: the key would act on a
+        // control the user no longer sees.
+        // (A box whose list is down keeps its keys: they walk the list, drawn
+        // over everything.)
+        QQuickItem *control = controlAround(focus, owner);
+        if (control && !hasOpenList(control) && !pointerReach().reaches(control)) {
+            owner->forceActiveFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
     if (!tab)
         return false;
-    if (event->type() == QEvent::KeyPress) {
+    if (press) {
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         moveFocus(owner, forward);
     }

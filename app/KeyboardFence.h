@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
+#include <QTimer>
 #include <QVector>
+
+class PointerReach;
 
 // Keeps the keyboard on what the user sees. The window's pages and dialogs
 // open over one another, each covering what lies beneath, but Qt Quick's own
@@ -13,17 +17,24 @@
 // under it, where Space would press a button nobody can see. An item that
 // declares `holdsKeyboard` true while it is shown (the dialog frames, the
 // settings stack, a side panel while it is open) is an owner; the topmost
-// shown owner, or a modal pop-up above it, holds the keyboard:
+// shown owner, or a modal pop-up above it, holds the keyboard, and the
+// window's content does when nothing is open over it:
 //
-// - Tab and Shift+Tab move among its own shown, enabled controls, in reading
-//   order, and wrap; a control inside a scrolled list is scrolled into view.
-// - A key pressed while the focus lies outside it (under it, or nowhere)
-//   first brings the focus back to it, so no key reaches anything beneath,
-//   and Escape always reaches it.
+// - Tab and Shift+Tab move among its own shown, enabled controls that a
+//   click could reach, in reading order, and wrap; a control inside a
+//   scrolled list is scrolled into view. What something drawn over it
+//   covers (a prompt or a panel inside a page, the busy display) is not
+//   reached, whatever the page declares (PointerReach).
+// - A key pressed while the focus lies outside it (under it, or nowhere),
+//   or on a control that something now covers, first brings the focus back
+//   to it, so no key reaches anything beneath, and Escape always reaches it.
 //
-// `focusRect` is where the control given the focus by the keyboard stands,
-// in window coordinates, while it keeps the focus; a press of the mouse or a
-// touch ends the mark. The window draws a frame there (KeyboardFocusMark).
+// While the keyboard is in use (from a key press to the next press of the
+// mouse or a touch) the control that has the focus is marked: `focusRect` is
+// where it shows, in window coordinates, and the window draws a frame there
+// (KeyboardFocusMark). The mark follows the focus wherever it goes back to
+// (a closed pop-up, question or page hands it back), and hides while the
+// control is covered or the focus is on no control.
 class KeyboardFence : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -41,10 +52,13 @@ public:
     QRectF focusRect() const { return m_focusRect; }
 
     // The item that holds the keyboard now: the topmost shown owner or modal
-    // pop-up; null when nothing is open over the window.
+    // pop-up, else the window's content item; null without a window.
     Q_INVOKABLE QQuickItem *keyboardOwner() const;
     // The controls Tab visits in `owner`, in order.
     Q_INVOKABLE QList<QQuickItem *> tabStops(QQuickItem *owner) const;
+    // Whether a click could reach `item` now: nothing drawn over it takes
+    // the clicks meant for it everywhere it shows.
+    Q_INVOKABLE bool reachesPointer(QQuickItem *item) const;
 
 signals:
     void windowChanged();
@@ -58,17 +72,35 @@ private:
     // still sends events (it hides itself) after it has stopped being a
     // Qt Quick window.
     QQuickWindow *quickWindow() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
+    PointerReach pointerReach() const;
     QQuickItem *topOwnerIn(QQuickItem *item) const;
-    void collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus, QVector<QQuickItem *> &stops,
-                      int &focusPosition) const;
+    void collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus, const PointerReach &reach,
+                      QVector<QQuickItem *> &stops, int &focusPosition) const;
     bool moveFocus(QQuickItem *owner, bool forward);
     void scrollIntoView(QQuickItem *item);
     void showRow(QQuickItem *view, QQuickItem *contentChild);
     void setMarked(QQuickItem *item);
     void updateMark();
+    void checkMark();
+    void checkMarkSoon();
     void onActiveFocusItemChanged();
+    void onFrame();
+    void rememberControl(QQuickItem *owner, QQuickItem *control);
+    QQuickItem *rememberedControl(QQuickItem *owner) const;
 
     QPointer<QObject> m_window;
     QPointer<QQuickItem> m_marked;
     QRectF m_focusRect;
+    // From a key press to the next press of the mouse or a touch.
+    bool m_keyboardInUse = false;
+    // Whether the mark was checked against what covers it since the last
+    // frame drawn, and when it last was.
+    QElapsedTimer m_markChecked;
+    QTimer m_markCheck;
+    // The control of each owner that last had the focus: when the owner is
+    // on top again with the focus on none of its controls (a page closed
+    // over it), the focus goes back there.
+    QVector<QPair<QPointer<QQuickItem>, QPointer<QQuickItem>>> m_lastControls;
+    // The owner the focus was last seen in.
+    QPointer<QQuickItem> m_lastOwner;
 };

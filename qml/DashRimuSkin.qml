@@ -198,7 +198,7 @@ StackView {
                 sourceSize.width: 50 * scaleX
                 sourceSize.height: (countButton.isPlus ? 50 : 14.72) * scaleX
             }
-            MouseArea {
+            ClickArea {
                 objectName: countButton.objectName + "Area"
                 anchors.fill: parent
                 onClicked: {

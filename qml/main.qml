@@ -655,7 +655,7 @@ Window {
             visible: AppSettings.lastDeviceIdSelected === OkiroEnums.Device_oKiro7
             z: 2
 
-            MouseArea {
+            ClickArea {
                 objectName: "maskSettingsArea"
                 anchors.fill: parent
                 onPressed: parent.opacity = 0.5

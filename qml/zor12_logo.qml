@@ -35,14 +35,13 @@ Rectangle {
         antialiasing: true
         opacity: 0.95
 
-        // Asks the device for its whole settings image, in debug builds only.
-        MouseArea {
+        // Asks the device for its whole settings image, in debug builds only
+        // (elsewhere the logo takes no click and no Tab).
+        ClickArea {
             objectName: "logoClickArea"
             anchors.fill: parent
-            onClicked: {
-                if (oKiroKernel.IsDEBUG)
-                    oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetSettings, 0)
-            }
+            enabled: oKiroKernel.IsDEBUG
+            onClicked: oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetSettings, 0)
         }
     }
 

@@ -93,6 +93,27 @@ BasicDialog {
     }
 
     // What a click on the row does.
+    // Whether a click on the row opens something: rows that only hold a
+    // box or buttons take none, nor the ECU row before an ECU is chosen or
+    // the GPS row while the module is off.
+    function rowActs(row) {
+        var S = OkiroEnums
+        switch (row.iddd) {
+        case S.Settings_Ecu:
+            return row.itemCombo.currentIndex > 0
+        case S.Settings_ModuleGPS:
+            return row.itemCheckBox.checked
+        case S.Settings_Language:
+        case S.Settings_CanBus:
+        case S.Settings_CanInput:
+        case S.Settings_ModuleEGT:
+        case S.Settings_Logo:
+            return false
+        default:
+            return true
+        }
+    }
+
     function rowClicked(row) {
         var S = OkiroEnums
         var dash = { parentDev: S.Device_oKiro7 }

@@ -137,6 +137,9 @@ BasicDialog {
                 width: inputsList.width
                 height: AppStyle.basicRowHeight
                 clip: true
+                // The row itself only shows a press: the keyboard goes to its
+                // box and its switch.
+                focusPolicy: Qt.NoFocus
                 onClicked: inputsList.currentIndex = index
 
                 background: Rectangle {

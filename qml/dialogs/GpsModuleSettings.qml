@@ -309,7 +309,7 @@ BasicDialog {
                         opacity: 0.1
                         visible: index === gpsModuleSettingsDialog.selectedTab - 1
                     }
-                    MouseArea {
+                    ClickArea {
                         objectName: "tabArea"
                         anchors.fill: parent
                         onClicked: gpsModuleSettingsDialog.selectedTab = index
@@ -436,9 +436,10 @@ BasicDialog {
                             objectName: "showOnMapBtn"
                             text: "На карте"
                             color: "#2385b2"
-                            // The field being typed in keeps the focus, and
-                            // with it the text the map is opened at.
-                            focusPolicy: Qt.NoFocus
+                            // A click leaves the focus in the field being
+                            // typed in, and with it the text the map is
+                            // opened at; Tab still reaches the button.
+                            focusPolicy: Qt.TabFocus
                             onClicked: gpsModuleSettingsDialog.showOnMap()
                         }
                     }

@@ -34,6 +34,8 @@ BasicDialog {
     readonly property var refusedNameCharacters: /[\/\\:\u0000-\u001f\u007f]/
 
     isModal: true
+    // The name prompt, while open, is what Back and Escape close.
+    customBackButtonFunction: saveLogDialog.visible
     fullScreen: false
     showDialogButtons: false
     backgroundItemWidth: Math.floor(0.75 * oKiro.width)
@@ -165,6 +167,10 @@ BasicDialog {
         oKiroKernel.logNameToSave = typedName()
         closePrompt()
         oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetLogFile, saveLogDialog.fileIdd)
+    }
+
+    function customBackButtonAction() {
+        closePrompt()
     }
 
     // The keys go back to the dialog.
@@ -360,12 +366,13 @@ BasicDialog {
     }
 
     // A tile of either row: a white card, yellow while pressed; it sits one
-    // list spacing below the tile's top.
+    // list spacing below the tile's top and is as large as its card, which
+    // is where it takes clicks and where the keyboard's mark frames it.
     component TileButton: Button {
         id: tileButton
         property alias face: tileFace
         width: parent.width
-        height: parent.height
+        height: 0.8 * parent.height
         padding: 0
         topInset: 0
         bottomInset: 0
@@ -374,7 +381,7 @@ BasicDialog {
         background: Rectangle {
             id: tileFace
             width: tileButton.width
-            height: 0.8 * tileButton.height
+            height: tileButton.height
             radius: 5 * AppStyle.pixelScale
             color: tileButton.pressed ? "#F0D438" : "#ffffff"
         }

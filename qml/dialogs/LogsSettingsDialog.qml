@@ -358,8 +358,9 @@ BasicSimpleDialog {
             font.pixelSize: logsSettingsDialog.captionPixelSize
             color: tab.shown || tab.pressed ? "black" : "white"
         }
-        MouseArea {
+        ClickArea {
             id: tabArea
+            objectName: tab.objectName + "Area"
             anchors.fill: parent
             onClicked: tab.chosen()
         }
@@ -783,8 +784,9 @@ BasicSimpleDialog {
                 border.width: 1
                 border.color: "lightGray"
 
-                MouseArea {
+                ClickArea {
                     id: rowArea
+                    objectName: "rowArea"
                     anchors.fill: parent
                     onClicked: channelRow.ListView.view.currentIndex = index
                 }

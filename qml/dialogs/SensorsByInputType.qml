@@ -262,6 +262,9 @@ BasicDialog {
                     border.color: "lightGray"
                 }
                 contentItem: Item {}
+                // Only a warning row of a sensor switched on opens anything;
+                // any other row is no stop of the keyboard's.
+                focusPolicy: setWarningsListDialog.setWarnings && switchOn ? Qt.StrongFocus : Qt.NoFocus
                 onClicked: {
                     if (setWarningsListDialog.setWarnings && switchOn)
                         setWarningsListDialog.openWarningDialog(idd)

@@ -201,13 +201,15 @@ Rectangle {
     }
     Component.onDestruction: menu.ecuChanged.disconnect(hintCanBaud)
 
-    MouseArea {
+    ClickArea {
         id: rowMouseArea
         objectName: "rowMouseArea"
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: listBtn.hasCombo ? itemCombo.x - 20 * scaleX : parent.width
+        // A row that opens nothing is no stop of the keyboard's.
+        activeFocusOnTab: enabled && listBtn.menu.rowActs(listBtn)
         onClicked: listBtn.menu.rowClicked(listBtn)
     }
 
@@ -225,7 +227,7 @@ Rectangle {
     // The arrow of a row with a combo box (the ECU row, once an ECU is
     // chosen) opens the row's page, as the row's caption does: the combo's
     // guard ends short of it.
-    MouseArea {
+    ClickArea {
         id: arrowArea
         objectName: "arrowArea"
         anchors.top: parent.top

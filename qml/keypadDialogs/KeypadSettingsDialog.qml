@@ -343,7 +343,7 @@ BasicDialog {
                     color: "#67AA43"
                     font.pixelSize: AppStyle.readableSize(0.7 * AppStyle.basicFontSize)
                 }
-                MouseArea {
+                ClickArea {
                     objectName: "tabArea"
                     anchors.fill: parent
                     onClicked: keypadSettingsDialog.selectKeypad(index)

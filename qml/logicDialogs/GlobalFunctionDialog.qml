@@ -271,7 +271,7 @@ BasicDialog {
                 minimumPixelSize: AppStyle.smallestTextSize
                 elide: Text.ElideRight
             }
-            MouseArea {
+            ClickArea {
                 objectName: "conditionTextMouseArea"
                 anchors.fill: parent
                 onClicked: globalFunctionDialog.showInternalFuncDialog(row)
@@ -322,7 +322,7 @@ BasicDialog {
         }
 
         // The add row opens a new condition wherever it is pressed.
-        MouseArea {
+        ClickArea {
             objectName: "addRowMouseArea"
             anchors.fill: parent
             visible: row.isAddNewButton

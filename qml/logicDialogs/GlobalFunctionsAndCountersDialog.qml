@@ -411,7 +411,7 @@ BasicDialog {
 
         // A tap on the row opens the entry; the bands around the controls
         // below take taps and do nothing.
-        MouseArea {
+        ClickArea {
             objectName: "rowArea"
             anchors.fill: parent
             onPressedChanged: row.color = pressed ? "white" : "#F4F5F7"

@@ -598,7 +598,7 @@ Item {
             }
         }
 
-        MouseArea {
+        ClickArea {
             objectName: "cornerCloseArea"
             anchors.fill: parent
             onClicked: basicDialog.destroyBasicDialog()

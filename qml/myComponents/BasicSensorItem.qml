@@ -89,7 +89,7 @@ Item {
 
     // Under everything a derived cell draws, whose own mouse areas take the
     // clicks in their parts.
-    MouseArea {
+    ClickArea {
         id: cellMouseArea
         objectName: "cellMouseArea"
         anchors.fill: parent

@@ -88,7 +88,7 @@ Item {
             }
         }
 
-        MouseArea {
+        ClickArea {
             objectName: "cornerCloseArea"
             anchors.fill: parent
             onClicked: basicSimpleDialog.hideThisDialog()

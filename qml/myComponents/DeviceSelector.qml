@@ -177,6 +177,16 @@ Item {
                     deviceSelector.isActive = !deviceSelector.isActive
                 }
             }
+
+            // The keyboard pulls and pushes the tab too.
+            activeFocusOnTab: true
+            Keys.onPressed: function (event) {
+                if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                    return
+                event.accepted = true
+                if (!event.isAutoRepeat)
+                    deviceSelector.isActive = !deviceSelector.isActive
+            }
         }
 
         Image {

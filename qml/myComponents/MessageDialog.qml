@@ -196,7 +196,8 @@ Popup {
             }
 
             // Leaves without an answer: no signal, no value.
-            MouseArea {
+            ClickArea {
+                objectName: "cornerCloseArea"
                 anchors.fill: parent
                 onClicked: {
                     focusReturn.handBack()

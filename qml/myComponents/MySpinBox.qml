@@ -164,12 +164,14 @@ Item {
             font.capitalization: mySpinBox.uppercase ? Font.AllUppercase : Font.MixedCase
         }
 
-        MouseArea {
+        ClickArea {
             id: tapArea
             objectName: "tapArea"
             anchors.centerIn: parent
             width: 2 * mySpinBox.height
             height: parent.height
+            // Without a typed entry the value takes no click.
+            enabled: mySpinBox.isTextInputAvailable
             onClicked: mySpinBox.openEntry()
         }
     }

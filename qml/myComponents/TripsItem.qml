@@ -66,7 +66,7 @@ Item {
         }
     }
 
-    MouseArea {
+    ClickArea {
         objectName: "tripsMouseArea"
         anchors.fill: parent
         onClicked: showTripConfigDialog()

@@ -676,7 +676,8 @@ BasicDialog {
             x: tab.shadowOnRight ? tab.width - width : 0
             rotation: tab.shadowOnRight ? 0 : 180
         }
-        MouseArea {
+        ClickArea {
+            objectName: "tabArea"
             anchors.fill: parent
             onClicked: tab.picked()
         }
@@ -799,7 +800,7 @@ BasicDialog {
 
         // The title opens the condition; on the add row the whole row from
         // there opens a new one.
-        MouseArea {
+        ClickArea {
             objectName: "conditionTextArea"
             x: rowContent.leftPadding + (row.comboShown ? operatorCombo.width + 10 : 0)
             width: (row.isAddNewButton ? row.width : rowContent.x + deleteButton.x - 10) - x
@@ -926,7 +927,7 @@ BasicDialog {
             sourceSize.height: Math.floor(0.3 * dutyRow.height)
         }
         // Opens an active step's condition; an empty step has its button.
-        MouseArea {
+        ClickArea {
             objectName: "dutyTextArea"
             width: dutyDeleteButton.x - 10
             height: dutyRow.height

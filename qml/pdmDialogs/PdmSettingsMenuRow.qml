@@ -45,7 +45,7 @@ Rectangle {
     border.width: 1
     border.color: "lightGray"
 
-    MouseArea {
+    ClickArea {
         id: rowMouseArea
         objectName: "rowMouseArea"
         anchors.fill: parent

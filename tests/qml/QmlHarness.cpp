@@ -26,6 +26,43 @@ namespace okiro::test {
 
 namespace {
 
+// Whether a signal of another object has a receiver, a handler of a QML
+// document included. QObject keeps this to the object and its subclasses;
+// a pointer to the member, named through a subclass, may be applied to any
+// object.
+struct SignalReceivers : QObject {
+    static bool connected(const QObject *object, const QMetaMethod &signal)
+    {
+        return (object->*(&SignalReceivers::isSignalConnected))(signal);
+    }
+};
+
+bool actsOnClicks(const QQuickItem *item)
+{
+    static const QByteArrayList names = {"clicked", "pressed", "released", "doubleClicked", "pressAndHold",
+                                         "toggled", "checkedChanged"};
+    const QMetaObject *meta = item->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && names.contains(method.name())
+            && SignalReceivers::connected(item, method))
+            return true;
+    }
+    return false;
+}
+
+void collectClickTargets(QQuickItem *item, QList<QQuickItem *> &targets)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    // A mouse area's own `enabled` switches its clicks alone.
+    if (item->property("enabled").toBool() && (item->acceptedMouseButtons() & Qt::LeftButton) && actsOnClicks(item))
+        targets.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectClickTargets(child, targets);
+}
+
 QString operationName(QNetworkAccessManager::Operation operation)
 {
     switch (operation) {
@@ -209,6 +246,14 @@ bool HarnessRecord::setHomeDesktop(bool present) const
 QStringList HarnessRecord::fileNames(const QString &folder) const
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QList<QQuickItem *> HarnessRecord::clickTargets(QQuickItem *root) const
+{
+    QList<QQuickItem *> targets;
+    if (root)
+        collectClickTargets(root, targets);
+    return targets;
 }
 
 bool HarnessRecord::typeText(const QString &text) const

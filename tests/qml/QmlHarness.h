@@ -19,6 +19,8 @@
 
 class QQmlEngine;
 
+#include <QQuickItem>
+
 namespace okiro::test {
 
 class HarnessRecord : public QObject
@@ -109,6 +111,12 @@ public:
     // that language sends it (QML's keyClick knows Latin keys only). False
     // when no window has the focus.
     Q_INVOKABLE bool typeText(const QString &text) const;
+
+    // The items under `root` that act on a click of their own: shown and
+    // enabled, taking the left mouse button, with a handler on a click,
+    // press, release, toggle or check signal of theirs. The keyboard tests
+    // check that Tab reaches every one of them that the mouse reaches.
+    Q_INVOKABLE QList<QQuickItem *> clickTargets(QQuickItem *root) const;
 
     // Loopback peers (HarnessPeers.h). startDevice: role "dash", "pdm" or
     // "pdmBootLoader"; with the kernel object, it dials the device at once.

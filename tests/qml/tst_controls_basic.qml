@@ -279,7 +279,8 @@ HarnessWindow {
         // edited, it shows the letters as they are.
         function test_longTextShowsItsStartWhenLeft() {
             var field = createTemporaryObject(fieldComponent, oKiro, { text: "Температура масла двигателя" })
-            var other = createTemporaryObject(fieldComponent, oKiro)
+            // Below it: drawn over it, the other field would take its keys.
+            var other = createTemporaryObject(fieldComponent, oKiro, { y: 100 })
             field.width = 120
             verify(field.contentWidth > field.width)
             var elided = findChild(field, "elidedView")

@@ -29,7 +29,9 @@ HarnessWindow {
             onIntValueChanged: values.push(intValue)
         }
     }
-    Component { id: focusThief; MyTextField {} }
+    // Away from the fields under test: a field drawn over another would
+    // take its clicks and keys.
+    Component { id: focusThief; MyTextField { y: 400 } }
 
     TextMetrics { id: widthMetrics }
 

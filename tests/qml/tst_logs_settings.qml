@@ -117,10 +117,11 @@ HarnessWindow {
             return [
                 { tag: "online, nothing changed", online: true, change: false },
                 { tag: "online, one more file", online: true, change: true },
+                // The buttons are walked as they read: "Отмена", then OK.
                 { tag: "online, one more file, OK by Tab and Space", online: true, change: true,
-                  answer: [Qt.Key_Tab, Qt.Key_Space] },
+                  answer: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Space] },
                 { tag: "online, one more file, OK by Tab and Return", online: true, change: true,
-                  answer: [Qt.Key_Tab, Qt.Key_Return] },
+                  answer: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Return] },
                 { tag: "offline, one more file", online: false, change: true }
             ]
         }
@@ -169,7 +170,7 @@ HarnessWindow {
             return [
                 { tag: "Отмена", answer: "cancelBtn" },
                 { tag: "Escape", answer: "escape" },
-                { tag: "Отмена by Tab and Space", answer: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Space] }
+                { tag: "Отмена by Tab and Space", answer: [Qt.Key_Tab, Qt.Key_Space] }
             ]
         }
         function test_confirmationNotSavedStaysOpen(data) {

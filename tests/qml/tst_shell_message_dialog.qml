@@ -205,9 +205,9 @@ HarnessWindow {
             ]
             kinds.forEach(function (kind) {
                 [["Return", Qt.Key_Return], ["keypad Enter", Qt.Key_Enter], ["Space", Qt.Key_Space]].forEach(function (key) {
-                    rows.push({ tag: kind.kind + ", Cancel, " + key[0], props: kind.props, tabs: 2, key: key[1],
+                    rows.push({ tag: kind.kind + ", Cancel, " + key[0], props: kind.props, tabs: 1, key: key[1],
                                 accepts: 0, cancels: 1 })
-                    rows.push({ tag: kind.kind + ", OK, " + key[0], props: kind.props, tabs: 1, key: key[1],
+                    rows.push({ tag: kind.kind + ", OK, " + key[0], props: kind.props, tabs: 2, key: key[1],
                                 accepts: 1, cancels: 0 })
                 })
             })
@@ -215,10 +215,11 @@ HarnessWindow {
         }
         function test_keysOnAFocusedButton(data) {
             var dialog = openDialog(data.props)
-            // Tab walks from the entry, or the pop-up itself, to OK, then Cancel.
+            // Tab walks from the entry, or the pop-up itself, through the
+            // buttons as they read: Cancel on the left, then OK.
             for (var i = 0; i < data.tabs; ++i)
                 keyClick(Qt.Key_Tab)
-            verify(part(dialog, data.tabs === 1 ? "okBtn" : "cancelBtn").activeFocus)
+            verify(part(dialog, data.tabs === 1 ? "cancelBtn" : "okBtn").activeFocus)
             keyClick(data.key)
             compare(acceptedCount, data.accepts)
             compare(canceledCount, data.cancels)

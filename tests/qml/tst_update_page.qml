@@ -96,8 +96,10 @@ HarnessWindow {
             compare(page.isLoading, false)
         }
 
-        // The user picks the next row of a combo, by the keyboard.
+        // The user picks the next row of a combo, by the keyboard, once
+        // the busy view no longer covers it (it takes the keys too).
         function pickNext(combo) {
+            tryCompare(page, "isLoading", false, 5000)
             combo.forceActiveFocus()
             keyClick(Qt.Key_Down)
         }

@@ -90,7 +90,7 @@ Item {
         visible: !disabledModeMask.visible
         opacity: settingsMouseArea.pressed ? 0.5 : 1
 
-        MouseArea {
+        ClickArea {
             id: settingsMouseArea
             objectName: "settingsMouseArea"
             anchors.fill: parent

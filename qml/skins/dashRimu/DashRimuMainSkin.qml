@@ -167,7 +167,7 @@ Rectangle {
         horizontalAlignment: Image.AlignLeft
         antialiasing: true
 
-        MouseArea {
+        ClickArea {
             id: throttle_mouseArea
             objectName: "throttle_mouseArea"
             anchors.fill: parent
@@ -201,7 +201,7 @@ Rectangle {
         antialiasing: true
         opacity: 0.34117647058824
 
-        MouseArea {
+        ClickArea {
             id: tacho_mouseArea
             objectName: "tacho_mouseArea"
             anchors.top: parent.top

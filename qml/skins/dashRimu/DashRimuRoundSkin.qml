@@ -59,7 +59,7 @@ Rectangle {
         y: tachoBackCanvas.y
         width: tachoBackCanvas.width
         height: tachoBackCanvas.height
-        MouseArea {
+        ClickArea {
             id: tacho_mouseArea
             objectName: "tacho_mouseArea"
             anchors.fill: parent
@@ -83,7 +83,7 @@ Rectangle {
         width: 350 * scaleX
         height: 100 * scaleX
         rotation: -45
-        MouseArea {
+        ClickArea {
             id: tacho_mouseArea2
             objectName: "tacho_mouseArea2"
             anchors.fill: parent

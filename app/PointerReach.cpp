@@ -1,0 +1,130 @@
+#include "PointerReach.h"
+
+#include <QQuickItem>
+
+#include <algorithm>
+
+namespace {
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool isFlickable(const QQuickItem *item)
+{
+    return item->inherits("QQuickFlickable");
+}
+
+// An item whose children are shown only inside it: one that clips them, or
+// a flickable, whose content out of view is scrolled away even where the
+// flickable does not clip it.
+bool bounds(const QQuickItem *item)
+{
+    return item->clip() || isFlickable(item);
+}
+
+// Whether a click on the item stops there. A mouse area has an `enabled` of
+// its own, which switches its clicks alone; the window's pop-up layer spreads
+// over the whole window to manage its pop-ups, and a text takes the button
+// only to look for a link under it: these let the clicks through.
+bool takesClicks(const QQuickItem *item)
+{
+    return item->isEnabled() && item->property("enabled").toBool()
+           && (item->acceptedMouseButtons() & Qt::LeftButton) && !item->inherits("QQuickOverlay")
+           && !item->inherits("QQuickText");
+}
+
+bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (const QQuickItem *it = item; it; it = it->parentItem()) {
+        if (it == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PointerReach::PointerReach(QQuickItem *root, const QRectF &windowRect) : m_windowRect(windowRect)
+{
+    if (root)
+        collect(root, windowRect);
+}
+
+// Visits the items as they are drawn: the children below their parent
+// (negative z) first, then the item, then the children above it, each set
+// by z and then as declared.
+void PointerReach::collect(QQuickItem *item, const QRectF &clip)
+{
+    if (!item->isVisible())
+        return;
+    const QRectF rect = sceneRect(item);
+    const QRectF childClip = bounds(item) ? clip & rect : clip;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    auto firstAbove = std::find_if(children.cbegin(), children.cend(), [](const QQuickItem *c) { return c->z() >= 0; });
+    for (auto it = children.cbegin(); it != firstAbove; ++it)
+        collect(*it, childClip);
+    if (takesClicks(item)) {
+        const QRectF shown = rect & clip;
+        if (!shown.isEmpty())
+            m_takers.append({item, shown});
+    }
+    for (auto it = firstAbove; it != children.cend(); ++it)
+        collect(*it, childClip);
+}
+
+QQuickItem *PointerReach::takerAt(const QPointF &scenePoint) const
+{
+    for (auto it = m_takers.crbegin(); it != m_takers.crend(); ++it) {
+        if (it->rect.contains(scenePoint) && it->item->contains(it->item->mapFromScene(scenePoint)))
+            return it->item;
+    }
+    return nullptr;
+}
+
+QQuickItem *PointerReach::innermostViewport(const QQuickItem *item)
+{
+    for (QQuickItem *it = item->parentItem(); it; it = it->parentItem()) {
+        if (bounds(it))
+            return it;
+    }
+    return nullptr;
+}
+
+QRectF PointerReach::shownRect(const QQuickItem *item, const QRectF &windowRect)
+{
+    QRectF rect = sceneRect(item) & windowRect;
+    for (const QQuickItem *it = item->parentItem(); it && !rect.isEmpty(); it = it->parentItem()) {
+        if (bounds(it))
+            rect &= sceneRect(it);
+    }
+    return rect;
+}
+
+bool PointerReach::reaches(QQuickItem *control) const
+{
+    const QQuickItem *target = control;
+    // Content scrolled out of view is reached where its flickable shows.
+    while (target) {
+        const QRectF shown = shownRect(target, m_windowRect);
+        if (!shown.isEmpty()) {
+            // A few points across the part shown: a control half under a
+            // neighbour of its own row is still reached where it is free.
+            for (const qreal fy : {0.5, 1.0 / 6, 5.0 / 6}) {
+                for (const qreal fx : {0.5, 1.0 / 6, 5.0 / 6}) {
+                    const QPointF point(shown.x() + fx * shown.width(), shown.y() + fy * shown.height());
+                    const QQuickItem *taker = takerAt(point);
+                    if (!taker || isWithin(taker, target) || isWithin(target, taker))
+                        return true;
+                }
+            }
+            return false;
+        }
+        const QQuickItem *viewport = innermostViewport(target);
+        target = viewport && isFlickable(viewport) ? viewport : nullptr;
+    }
+    return false;
+}
