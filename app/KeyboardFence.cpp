@@ -16,6 +16,9 @@ namespace {
 // comes or goes is drawn, and the mark follows within this time.
 constexpr int kMarkCheckMs = 150;
 
+// At most this many times a Tab has a list make rows before it moves on.
+constexpr int kRowRounds = 8;
+
 // Qt Quick Controls' pop-ups (the message pop-up, the hints, a combo box's
 // list) put their content into an item of this class on the window's
 // overlay layer, away from the item that declared them.
@@ -152,6 +155,90 @@ bool isPlacedInView(QQuickItem *view, QQuickItem *child)
 bool isTabStop(const QQuickItem *item)
 {
     return item->activeFocusOnTab() && item->width() > 0 && item->height() > 0;
+}
+
+bool holdsTabStop(const QQuickItem *item)
+{
+    if (!isShown(item))
+        return false;
+    if (isTabStop(item))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), holdsTabStop);
+}
+
+QQuickItem *rowAt(QQuickItem *view, int index)
+{
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+    return row;
+}
+
+int indexOfRow(QQuickItem *view, const QQuickItem *row)
+{
+    int index = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
+                              Q_ARG(qreal, row->x() + row->width() / 2), Q_ARG(qreal, row->y() + row->height() / 2));
+    return index >= 0 && rowAt(view, index) == row ? index : -1;
+}
+
+// A list makes its rows as they come into view, and keeps only a few out of
+// it: the rows after the focused one (before it, for Shift+Tab) up to the
+// next that holds a control are made, in every list the focus lies in, so
+// that Tab does not pass a row by because the list had not made it yet.
+void makeNextRows(QQuickItem *focus, const QQuickItem *owner, bool forward)
+{
+    constexpr int containMode = 4; // ListView.Contain
+    for (QQuickItem *row = focus; row && row != owner; row = row->parentItem()) {
+        QQuickItem *content = row->parentItem();
+        QQuickItem *view = content ? content->parentItem() : nullptr;
+        if (!isItemView(view) || view->property("contentItem").value<QQuickItem *>() != content)
+            continue;
+        const int index = indexOfRow(view, row);
+        const int count = view->property("count").toInt();
+        for (int next = index + (forward ? 1 : -1); index >= 0 && next >= 0 && next < count; next += forward ? 1 : -1) {
+            QQuickItem *made = rowAt(view, next);
+            if (!made) {
+                QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, containMode));
+                QMetaObject::invokeMethod(view, "forceLayout");
+                made = rowAt(view, next);
+            }
+            if (!made || holdsTabStop(made))
+                break;
+        }
+    }
+}
+
+// Where the walk enters a list at `target` (from outside it, or coming round
+// from the other end), every row before the target's (after it, for
+// Shift+Tab) must be made, or the walk would pass them by: the first of them
+// the list has not made is made now. True when a row was made, and the stops
+// must be collected again.
+bool makeRowsBefore(QQuickItem *target, const QQuickItem *from, const QQuickItem *owner, bool forward)
+{
+    constexpr int containMode = 4; // ListView.Contain
+    for (QQuickItem *row = target; row && row != owner; row = row->parentItem()) {
+        QQuickItem *content = row->parentItem();
+        QQuickItem *view = content ? content->parentItem() : nullptr;
+        if (!isItemView(view) || view->property("contentItem").value<QQuickItem *>() != content)
+            continue;
+        // Moving within the list, the rows between are made already.
+        if (from && isWithin(from, view))
+            return false;
+        const int index = indexOfRow(view, row);
+        const int count = view->property("count").toInt();
+        if (index < 0)
+            return false;
+        for (int missing = forward ? 0 : count - 1; forward ? missing < index : missing > index;
+             missing += forward ? 1 : -1) {
+            if (!rowAt(view, missing)) {
+                QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, missing), Q_ARG(int, containMode));
+                QMetaObject::invokeMethod(view, "forceLayout");
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether the control's own list is down (a combo box's): its backdrop covers
@@ -314,28 +401,37 @@ QList<QQuickItem *> KeyboardFence::tabStops(QQuickItem *owner) const
 bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
 {
     QQuickItem *focus = quickWindow()->activeFocusItem();
-    QVector<QQuickItem *> stops;
-    int focusPosition = -1;
-    collectStops(owner, owner, focus, pointerReach(), stops, focusPosition);
-    if (stops.isEmpty())
-        return false;
-    const int count = stops.size();
+    makeNextRows(focus, owner, forward);
+    QQuickItem *target = nullptr;
+    // Each round may make rows of a list that the walk enters; a list can
+    // only make so many, so the rounds end.
+    for (int round = 0; round < kRowRounds; ++round) {
+        QVector<QQuickItem *> stops;
+        int focusPosition = -1;
+        collectStops(owner, owner, focus, pointerReach(), stops, focusPosition);
+        if (stops.isEmpty())
+            return false;
+        const int count = stops.size();
 
-    // The stop that holds the focus, itself or through an inner part (the
-    // text of a spin box).
-    int current = -1;
-    for (const QQuickItem *it = focus; it && it != owner && current < 0; it = it->parentItem())
-        current = stops.indexOf(const_cast<QQuickItem *>(it));
+        // The stop that holds the focus, itself or through an inner part
+        // (the text of a spin box).
+        int current = -1;
+        for (const QQuickItem *it = focus; it && it != owner && current < 0; it = it->parentItem())
+            current = stops.indexOf(const_cast<QQuickItem *>(it));
 
-    int next;
-    if (current >= 0)
-        next = forward ? (current + 1) % count : (current - 1 + count) % count;
-    else if (focusPosition >= 0)
-        next = forward ? focusPosition % count : (focusPosition - 1 + count) % count;
-    else
-        next = forward ? 0 : count - 1;
+        int next;
+        if (current >= 0)
+            next = forward ? (current + 1) % count : (current - 1 + count) % count;
+        else if (focusPosition >= 0)
+            next = forward ? focusPosition % count : (focusPosition - 1 + count) % count;
+        else
+            next = forward ? 0 : count - 1;
+        const bool wrapped = current >= 0 && (forward ? next <= current : next >= current);
+        target = stops.at(next);
+        if (!makeRowsBefore(target, wrapped ? nullptr : focus, owner, forward))
+            break;
+    }
 
-    QQuickItem *target = stops.at(next);
     target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     scrollIntoView(target);
     setMarked(target);

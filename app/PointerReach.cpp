@@ -110,7 +110,9 @@ bool PointerReach::reaches(QQuickItem *control) const
     // Content scrolled out of view is reached where its flickable shows.
     while (target) {
         const QRectF shown = shownRect(target, m_windowRect);
-        if (!shown.isEmpty()) {
+        // A sliver of less than a pixel along a list's edge is no part a
+        // click could aim at: it counts as scrolled away.
+        if (shown.width() >= 1 && shown.height() >= 1) {
             // A few points across the part shown: a control half under a
             // neighbour of its own row is still reached where it is free.
             for (const qreal fy : {0.5, 1.0 / 6, 5.0 / 6}) {

@@ -76,6 +76,32 @@ HarnessWindow {
             }
         }
 
+        Component {
+            id: ownerWithLongList
+            // A list of many rows that keeps none made out of its view.
+            Item {
+                property alias list: longList
+                readonly property bool holdsKeyboard: true
+                anchors.fill: parent
+                z: 100
+                ListView {
+                    id: longList
+                    objectName: "longList"
+                    width: 200
+                    height: 120
+                    clip: true
+                    cacheBuffer: 0
+                    model: 30
+                    delegate: Rectangle {
+                        objectName: "row" + index
+                        width: 200
+                        height: 40
+                        activeFocusOnTab: true
+                    }
+                }
+            }
+        }
+
         // The names of the controls that `presses` presses of Tab reach, one
         // by one, each checked to be shown in its lists.
         function tabWalk(page, presses) {
@@ -115,6 +141,26 @@ HarnessWindow {
             for (var i = 0; i < 3; ++i)
                 page.rows.append({})
             compare(tabWalk(page, 4), ["row3", "row4", "row5", "row0"])
+        }
+
+        // A list makes its rows as they come into view: Tab and Shift+Tab
+        // visit every row in turn, each way, and wrap to the other end.
+        function test_everyRowOfALongListIsVisited() {
+            var page = createTemporaryObject(ownerWithLongList, oKiro)
+            tryCompare(page.list, "count", 30)
+            waitForRendering(page.list)
+            var forward = []
+            for (var i = 0; i < 30; ++i)
+                forward.push("row" + i)
+            compare(tabWalk(page, 31), forward.concat(["row0"]))
+            var backward = []
+            for (var n = 0; n < 31; ++n) {
+                keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                var focus = oKiro.Window.activeFocusItem
+                compare(shownInItsLists(focus, page), "", "Shift+Tab ×" + (n + 1) + ": " + focus.objectName)
+                backward.push(focus.objectName)
+            }
+            compare(backward, forward.slice().reverse().concat(["row29"]))
         }
 
         function test_focusedFieldIsScrolledIntoView_data() {
