@@ -517,23 +517,29 @@ void KeyboardFence::checkMark()
     // A list dropped down shows its own current row.
     const QQuickItem *popup = enclosingPopupItem(focus);
     QQuickItem *owner = keyboardOwner();
-    if ((popup && !isModalPopupItem(popup)) || !isWithin(focus, owner)) {
+    const bool ownerReturned = owner != m_lastOwner;
+    // The focus on what holds the owner (the settings stack a page went
+    // back in, the window) is on no control of it either.
+    if ((popup && !isModalPopupItem(popup)) || (!isWithin(focus, owner) && !isWithin(owner, focus))) {
+        m_lastOwner = owner;
         setMarked(nullptr);
         return;
     }
-    QQuickItem *control = controlAround(focus, owner);
+    QQuickItem *control = isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
     const PointerReach reach = pointerReach();
-    const bool ownerReturned = owner != m_lastOwner;
     m_lastOwner = owner;
     if (!control && ownerReturned) {
         // The owner is on top again, with the focus on none of its controls:
         // a page or dialog that closed over it handed the focus to it. The
-        // focus goes back to the control that had it.
+        // focus goes back to the control that had it, once the page leaving
+        // (still sliding out over it) no longer covers it.
         QQuickItem *last = rememberedControl(owner);
         if (last && isShown(last) && reach.reaches(last)) {
             last->forceActiveFocus(Qt::OtherFocusReason);
             if (window->activeFocusItem() && isWithin(window->activeFocusItem(), last))
                 control = last;
+        } else if (last) {
+            m_lastOwner = nullptr;
         }
     }
     setMarked(control && reach.reaches(control) ? control : nullptr);
@@ -639,23 +645,51 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         // owner's last had the focus, with no mark on it.
         if (!tab && !back)
             return true;
-    } else if (press && !tab && !back) {
+    } else if (!tab && !back) {
         // Something drawn since the control took the focus (a prompt, a
-        // panel, the busy display) may cover it: the key would act on a
-        // control the user no longer sees.
+        // panel, the busy display) may cover it: the key, pressed or
+        // released, would act on a control the user no longer sees.
         // (A box whose list is down keeps its keys: they walk the list, drawn
         // over everything.)
+        // The control keeps the focus, unmarked, until it shows again.
         QQuickItem *control = controlAround(focus, owner);
-        if (control && !hasOpenList(control) && !pointerReach().reaches(control)) {
-            owner->forceActiveFocus(Qt::OtherFocusReason);
+        if (control && !hasOpenList(control) && !pointerReach().reaches(control))
             return true;
-        }
     }
     if (!tab)
-        return false;
+        return pressesButton(key, focus, owner);
     if (press) {
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         moveFocus(owner, forward);
     }
+    return true;
+}
+
+// Return and Enter press the focused button as Space does, through Space
+// itself, so that everything that watches a button's keys (a save held back
+// while a field is refused) sees the same key: what opens a page by a click
+// opens it by Return too. A button that switches (a check box) keeps Return
+// for whatever else takes it.
+bool KeyboardFence::pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    if (key->type() == QEvent::KeyRelease) {
+        const bool translated = m_returnAsSpace;
+        m_returnAsSpace = false;
+        return translated;
+    }
+    QQuickItem *control = focus ? controlAround(focus, owner) : nullptr;
+    if (!control || !control->inherits("QQuickAbstractButton") || control->property("checkable").toBool())
+        return false;
+    if (!key->isAutoRepeat()) {
+        QQuickWindow *window = quickWindow();
+        QKeyEvent spacePress(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(window, &spacePress);
+        QKeyEvent spaceRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(window, &spaceRelease);
+    }
+    m_returnAsSpace = true;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class PointerReach;
+class QKeyEvent;
 
 // Keeps the keyboard on what the user sees. The window's pages and dialogs
 // open over one another, each covering what lies beneath, but Qt Quick's own
@@ -85,6 +86,7 @@ private:
     void checkMarkSoon();
     void onActiveFocusItemChanged();
     void onFrame();
+    bool pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     void rememberControl(QQuickItem *owner, QQuickItem *control);
     QQuickItem *rememberedControl(QQuickItem *owner) const;
 
@@ -103,4 +105,6 @@ private:
     QVector<QPair<QPointer<QQuickItem>, QPointer<QQuickItem>>> m_lastControls;
     // The owner the focus was last seen in.
     QPointer<QQuickItem> m_lastOwner;
+    // A Return pressed a button as Space: its release goes nowhere.
+    bool m_returnAsSpace = false;
 };

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
 import "qrc:/harness/qml"
+import "qrc:/harness/qml/LogicWordingCases.js" as Cases
 
 // Whatever is on top holds the keyboard, in the program's own window with a
 // device connected: a page or dialog, an overlay inside a page (the log
@@ -176,7 +177,39 @@ RealWindowCase {
         "dash main window": { role: "dash", open: mainWindow },
         "module main window": { role: "pdm", open: mainWindow },
         "log files name prompt": { role: "dash", open: namePrompt },
-        "CAN value pop-up": { role: "dash", open: canValuePopup }
+        "CAN value pop-up": { role: "dash", open: canValuePopup },
+        // Pages whose parts only the mouse reached, or whose rows took Tab
+        // and did nothing.
+        "log files dialog": { role: "dash", open: function (device) {
+            device.setLogList(new Uint8Array([50, 0, 0, 0, 0, 16, 14, 0, 0]).buffer)
+            var logs = frame("logsBasicDialog", function () { clickItem(menu.logsButton) })
+            var tiles = findChild(logs.item, "remoteListView")
+            tryVerify(function () { return tiles.count === 1 && tiles.itemAtIndex(0) !== null }, 10000)
+            return logs
+        } },
+        "logging settings": { role: "dash", open: function () {
+            return frame("logsSettingsDialog", function () { win.showLogsSettingsDialog() })
+        } },
+        "GPS module page": { role: "dash", open: function () {
+            return settingsPage({ page: "gpsModuleSettings", objectName: "gpsModuleSettingsDialog", props: {} })
+        } },
+        "ECU list": { role: "dash", noStops: ["rowButton"], open: function () {
+            return settingsPage({ page: "listOfSensorsByInputSource", objectName: "setWarningsListDialog",
+                                  props: { setEcu: true } })
+        } },
+        "expansion module": { role: "dash", noStops: ["inputRow"], open: function () {
+            return settingsPage({ page: "moduleDigitalInputsDialog", props: {} })
+        } },
+        "module keypads": { role: "pdm", open: function () {
+            return settingsPage({ page: "keypadSettinsDialog", objectName: "keypadSettingsDialog",
+                                  props: { parentDev: OkiroEnums.Device_oZor12 } })
+        } },
+        "module global functions": { role: "pdm", open: function () {
+            return settingsPage({ page: "globalFunctionsAndCountersDialog", props: {} })
+        } },
+        "module output page": { role: "pdm", open: function () {
+            return settingsPage({ page: "pdmOutputSettingsDialog", props: { currOutput: 2 } })
+        } }
     })
 
     function isWithin(item, ancestor) {
@@ -200,6 +233,7 @@ RealWindowCase {
         watchMainMenu()
         var opened = top.open(device)
         opened.items = [opened.item].concat(opened.others || [])
+        opened.noStops = top.noStops || []
         sentSoFar(device)
         device.clearReceived()
         menuClicks = []
@@ -298,10 +332,15 @@ RealWindowCase {
     // lie the main menu and, under an overlay inside a page, the page's own
     // controls, where the keys that would choose in a box change nothing.
     function keysFromBeneath(top) {
-        var holds = function (what) {
+        // A control of the page's own that the overlay covers may keep the
+        // focus, unmarked; anything else under the top gives it back.
+        var holds = function (what, from) {
             var focus = win.activeFocusItem
-            verify(isOnTop(focus, top) || focus === top.holder, what + ": the focus went back to the top, not to "
-                   + focus + " '" + (focus ? focus.objectName : "") + "'")
+            var keptCovered = focus === from && isWithin(from, top.holder || top.item)
+                              && !findChild(win, "keyboardFocusMark").visible
+            verify(isOnTop(focus, top) || focus === top.holder || keptCovered,
+                   what + ": the focus went back to the top, not to " + focus + " '" + (focus ? focus.objectName : "")
+                   + "'")
         }
         var beneath = top.beneath !== undefined ? top.beneath : []
         if (top.item !== win.contentItem)
@@ -312,7 +351,7 @@ RealWindowCase {
             ;[["Space", Qt.Key_Space], ["Up", Qt.Key_Up], ["Return", Qt.Key_Return]].forEach(function (key) {
                 item.forceActiveFocus()
                 keyClick(key[1])
-                holds(name + ", " + key[0])
+                holds(name + ", " + key[0], item)
             })
             item.forceActiveFocus()
             keyClick(Qt.Key_Tab)
@@ -340,6 +379,11 @@ RealWindowCase {
         var top = opened.top
         var stops = walk(top, Qt.Key_Tab)
         verify(stops.length > 0, "the top has controls")
+        // Rows that open nothing take no Tab.
+        stops.forEach(function (stop) {
+            verify(!top.noStops.some(function (name) { return stop.objectName.indexOf(name) === 0 }),
+                   stop.objectName + " is no stop: it does nothing")
+        })
         checkClickTargetsReached(top, stops)
         var back = walk(top, Qt.Key_Backtab)
         // (A long list makes its rows anew as it scrolls: the controls are
@@ -355,6 +399,246 @@ RealWindowCase {
         keyClick(Qt.Key_Tab)
         keyClick(Qt.Key_Escape)
         tryVerify(top.gone, 5000, "Escape closes the top")
+    }
+
+    // ---- the settings menus, walked by the keyboard ----
+
+    readonly property var openingStops: ["rowMouseArea", "arrowArea", "canPageButton0", "canPageButton1",
+                                         "canInputButton0", "canInputButton1", "canInputButton2"]
+
+    function captionOf(control) {
+        for (var it = control; it; it = it.parent) {
+            if (it.caption !== undefined)
+                return it.caption
+        }
+        return ""
+    }
+
+    function fileDialog() {
+        return findChild(win, "importExportFileDialog")
+    }
+
+    // What the window shows over the menu now.
+    function shownOver(stack) {
+        var dialog = fileDialog()
+        // The dialogs open on the window (the settings stack is none).
+        var dialogs = 0
+        for (var i = 0; i < win.contentItem.children.length; ++i) {
+            var child = win.contentItem.children[i]
+            if (typeof child.destroyBasicDialog === "function" || typeof child.hideThisDialog === "function")
+                ++dialogs
+        }
+        return {
+            depth: stack.depth,
+            children: dialogs,
+            popup: popupOf(win) !== null,
+            files: dialog !== null && dialog.visible
+        }
+    }
+
+    // Closes what the row opened: Escape, or the file dialog's Cancel.
+    function closeOpened(stack, before, name) {
+        var dialog = fileDialog()
+        if (dialog !== null && dialog.visible)
+            dialog.reject()
+        else
+            keyClick(Qt.Key_Escape)
+        tryVerify(function () {
+            var now = shownOver(stack)
+            return now.depth === before.depth && now.children === before.children && !now.popup && !now.files
+        }, 5000, "what " + name + " opened closed: " + JSON.stringify(shownOver(stack)) + " after "
+           + JSON.stringify(before))
+    }
+
+    function test_menuRowsOpenTheirPages_data() {
+        return [
+            { tag: "dash, Space", device: OkiroEnums.Device_oKiro7, key: Qt.Key_Space },
+            { tag: "dash, Return", device: OkiroEnums.Device_oKiro7, key: Qt.Key_Return },
+            { tag: "module, Space", device: OkiroEnums.Device_oZor12, key: Qt.Key_Space },
+            { tag: "module, Return", device: OkiroEnums.Device_oZor12, key: Qt.Key_Return }
+        ]
+    }
+    // Every row of the settings menu that opens a page (or a dialog, a
+    // question, the file dialog) is reached by Tab and opens it by the key;
+    // closed again, it has the focus and the mark back, and the walk goes on.
+    function test_menuRowsOpenTheirPages(data) {
+        AppSettings.lastDeviceIdSelected = data.device
+        openWindow()
+        var menuPage = settingsPage().item
+        var stack = stackOf()
+        var opened = []
+        for (var n = 1; n <= 120; ++n) {
+            keyClick(Qt.Key_Tab)
+            var control = win.activeFocusItem
+            verify(isWithin(control, menuPage), "Tab ×" + n + " stays in the menu")
+            var name = control.objectName + " " + captionOf(control)
+            if (opened.indexOf(name) >= 0)
+                break
+            if (openingStops.indexOf(control.objectName) < 0)
+                continue
+            var before = shownOver(stack)
+            keyClick(data.key)
+            tryVerify(function () {
+                var now = shownOver(stack)
+                return now.depth > before.depth || now.children > before.children || now.popup || now.files
+            }, 5000, name + " opens something")
+            // Whatever opened in the window, the menu under it takes no key
+            // (the file dialog is a window of the system's).
+            verify(!isWithin(win.activeFocusItem, menuPage) || stack.depth > before.depth || shownOver(stack).files,
+                   name + ": the focus left the menu")
+            tryVerify(function () {
+                return !stack.busy && stack.currentItem.opacity === 1
+                       && (stack.depth === before.depth || stack.currentItem !== menuPage)
+            }, 10000, name + ": the page is up")
+            closeOpened(stack, before, name)
+            tryVerify(function () { return win.activeFocusItem === control }, 5000, name + " has the focus back")
+            checkMark(control, name)
+            opened.push(name)
+        }
+        // The dash: 14 stops that open pages (the ECU list by the row's
+        // caption and by its arrow; the GPS module is off), the two CAN 1
+        // receive pages, the reset question and the two file rows. The
+        // module: 10 rows of pages and dialogs (the master switch's
+        // condition, the password), its three CAN receive pages, the reset
+        // question and its two file rows.
+        var expected = data.device === OkiroEnums.Device_oKiro7 ? 19 : 16
+        compare(opened.length, expected, opened.join(", "))
+    }
+
+    // ---- parts that only the mouse reached ----
+
+    // Tab until `target` has the focus.
+    function tabTo(target, what) {
+        for (var n = 0; n < 200 && win.activeFocusItem !== target; ++n)
+            keyClick(Qt.Key_Tab)
+        compare(win.activeFocusItem, target, what + " is reached by Tab")
+        checkMark(target, what)
+    }
+
+    // The stop of the page named `name`, the `nth` of them in Tab's order.
+    function stopNamed(page, name, nth) {
+        var fence = findChild(win, "keyboardFocusMark").fence
+        var named = fence.tabStops(fence.keyboardOwner()).filter(function (stop) { return stop.objectName === name })
+        verify(named.length > (nth || 0), name + " is a stop of " + page.objectName)
+        return named[nth || 0]
+    }
+
+    function test_mouseOnlyPartsByKeys_data() {
+        var dash = OkiroEnums.Device_oKiro7
+        var pdm = OkiroEnums.Device_oZor12
+        return [
+            { tag: "keypad 2's tab, Space", role: pdm, page: "keypadSettinsDialog", objectName: "keypadSettingsDialog",
+              props: { parentDev: pdm }, stop: "tabArea", nth: 1, key: Qt.Key_Space,
+              done: function (page) { return page.selectedKeypadIndex === 1 } },
+            { tag: "keypad 4's tab, Return", role: pdm, page: "keypadSettinsDialog", objectName: "keypadSettingsDialog",
+              props: { parentDev: pdm }, stop: "tabArea", nth: 3, key: Qt.Key_Return,
+              done: function (page) { return page.selectedKeypadIndex === 3 } },
+            { tag: "GPS page's G sensor caption", role: dash, page: "gpsModuleSettings",
+              objectName: "gpsModuleSettingsDialog", stop: "tabArea", nth: 1, key: Qt.Key_Space,
+              done: function (page) { return page.selectedTab === 1 } },
+            { tag: "GPS page's map button", role: dash, page: "gpsModuleSettings",
+              objectName: "gpsModuleSettingsDialog", stop: "showOnMapBtn", key: Qt.Key_Space,
+              done: function () { return harness.openedUrls.length === 1 } },
+            { tag: "a global function's row", role: pdm, page: "globalFunctionsAndCountersDialog",
+              functions: [[7, Cases.GLOBAL, "Насос"]], stop: "rowArea", key: Qt.Key_Space,
+              done: function () { return stackOf().currentItem.objectName === "globalFunctionDialog" } },
+            { tag: "a counter's row", role: pdm, page: "globalFunctionsAndCountersDialog",
+              functions: [[9, Cases.COUNTER, "Круг"]], stop: "rowArea", key: Qt.Key_Return,
+              done: function () { return openedNamed("counterFunctionDialog").length === 1 } },
+            { tag: "an output's condition row", role: pdm, page: "pdmOutputSettingsDialog", props: { currOutput: 2 },
+              stop: "conditionTextArea", key: Qt.Key_Space,
+              done: function () { return openedNamed("internalFunctionSettingsDialog").length === 1 } }
+        ]
+    }
+    // A tab caption, a row that opens a function or a condition, a button
+    // that kept the focus from the keyboard: each is reached by Tab and acts
+    // on Space or Return.
+    function test_mouseOnlyPartsByKeys(data) {
+        AppSettings.lastDeviceIdSelected = data.role
+        openWindow()
+        harness.clear()
+        if (data.functions) {
+            Cases.apply(DevSettings.pdm, DevSettings.dash, kernel, data.functions.map(function (f, i) {
+                return ["fn", f[0], { bits: [f[1]], functionName: f[2], listIndex: i }]
+            }))
+            DevSettings.pdm.hasChanges = false
+        }
+        var page = settingsPage({ page: data.page, objectName: data.objectName, props: data.props || {} }).item
+        var target = stopNamed(page, data.stop, data.nth)
+        tabTo(target, data.tag)
+        keyClick(data.key)
+        tryVerify(function () { return data.done(page) }, 5000, data.tag + " acts")
+    }
+
+    // The two tab captions of the logging settings.
+    function test_loggingTabsByKeys() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        openWindow()
+        var dialog = frame("logsSettingsDialog", function () { win.showLogsSettingsDialog() }).item
+        tabTo(stopNamed(dialog, "sensorsListTabArea"), "the channels' caption")
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "isSettingsActive", false)
+        tabTo(stopNamed(dialog, "settingsTabArea"), "the settings' caption")
+        keyClick(Qt.Key_Return)
+        tryCompare(dialog, "isSettingsActive", true)
+    }
+
+    // ---- the mark comes back ----
+
+    function markOn(control) {
+        var mark = findChild(win, "keyboardFocusMark")
+        return mark.visible && win.activeFocusItem === control
+    }
+
+    // The page's own busy display covers the control with the focus: the
+    // mark goes, and comes back on it with the page.
+    function test_markBackAfterThePagesBusyDisplay() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        openWindow()
+        var menuPage = settingsPage().item
+        var control = stopNamed(menuPage, "rowMouseArea", 1)
+        tabTo(control, "a row")
+        menuPage.isLoading = true
+        tryVerify(function () { return !findChild(win, "keyboardFocusMark").visible }, 5000, "no mark over the busy display")
+        keyClick(Qt.Key_Space)
+        compare(stackOf().depth, 1, "a key under the busy display opens nothing")
+        menuPage.isLoading = false
+        tryVerify(function () { return markOn(control) }, 5000, "the mark is back on the row")
+        checkMark(control, "the row")
+    }
+
+    // The window's busy message opens over the main window and goes: the
+    // menu button that had the focus has it back, marked.
+    function test_markBackAfterTheWindowsBusyMessage() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        openWindow()
+        tabTo(menu.brightnessButton, "the brightness button")
+        kernel.showBusy()
+        tryCompare(win, "isBusyOnScreen", true)
+        tryVerify(function () { return !markOn(menu.brightnessButton) }, 5000, "the busy message holds the keyboard")
+        kernel.hideBusy()
+        tryCompare(win, "isBusyOnScreen", false, 5000)
+        tryVerify(function () { return markOn(menu.brightnessButton) }, 5000, "the mark is back on the button")
+        checkMark(menu.brightnessButton, "the brightness button")
+    }
+
+    // A row picked from a box's list by the keyboard: the box keeps the
+    // focus and the mark.
+    function test_markStaysAfterAPickByKeys() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        openWindow()
+        var menuPage = settingsPage().item
+        var box = stopNamed(menuPage, "itemCombo", 0)
+        tabTo(box, "the language box")
+        var before = box.currentIndex
+        keyClick(Qt.Key_Space)
+        tryCompare(box.popup, "opened", true)
+        keyClick(before === 0 ? Qt.Key_Down : Qt.Key_Up)
+        keyClick(Qt.Key_Return)
+        tryCompare(box.popup, "visible", false)
+        verify(box.currentIndex !== before, "the row was picked")
+        tryVerify(function () { return markOn(box) }, 5000, "the mark is back on the box")
+        checkMark(box, "the language box")
     }
 
     // The window with nothing over it keeps Qt's own walk: the main menu
