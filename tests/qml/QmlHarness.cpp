@@ -245,7 +245,7 @@ bool HarnessRecord::setHomeDesktop(bool present) const
 
 QStringList HarnessRecord::fileNames(const QString &folder) const
 {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 QList<QQuickItem *> HarnessRecord::clickTargets(QQuickItem *root) const

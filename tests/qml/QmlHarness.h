@@ -79,7 +79,7 @@ public:
     // Folders for the files a test imports and exports: makeFolder gives the
     // absolute path of an empty folder of that name (any characters) in the
     // run's sandbox, made anew; fileNames lists the files in a folder,
-    // sorted.
+    // hidden ones too (a stray ".okiro7" is a file written), sorted.
     Q_INVOKABLE QString makeFolder(const QString &name) const;
     Q_INVOKABLE QStringList fileNames(const QString &folder) const;
     // The run's home holds a desktop folder, as most homes do; a test of a
