@@ -65,6 +65,11 @@ bool isRegularFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+bool isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
 bool isSpecialFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -76,6 +81,18 @@ QString localPath(const QString &path)
     if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return QUrl(path).toLocalFile();
     return path;
+}
+
+QString saveRefusal(const QString &path)
+{
+    if (isFolder(path))
+        return QStringLiteral("Файл не сохранен: выбрана папка, а не файл. Укажите имя файла");
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return QStringLiteral("Файл не сохранен: не указано имя файла");
+    if (name.startsWith(QLatin1Char('.')))
+        return QStringLiteral("Файл не сохранен: имя файла не может начинаться с точки");
+    return {};
 }
 
 } // namespace safeFiles

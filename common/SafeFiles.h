@@ -31,6 +31,8 @@ bool copyWhole(const QString &source, const QString &target);
 
 // Whether `path` names a regular file (directly or through a link).
 bool isRegularFile(const QString &path);
+// Whether `path` names a folder (directly or through a link).
+bool isFolder(const QString &path);
 // Whether `path` names something that is neither a regular file nor a
 // folder: a FIFO, a device or a socket. Opening one could block its reader
 // forever, or reading it never end, so it is refused before it is opened.
@@ -41,5 +43,14 @@ bool isSpecialFile(const QString &path);
 // that any name (blanks, "%", "#", "?", any letters) reaches its own file;
 // the system and a second start hand over plain paths, taken as they are.
 QString localPath(const QString &path);
+
+// Why the user's file cannot be saved at `path` (a local path), or an empty
+// text when it can. A save dialog hands back a folder when the user typed
+// its name, with or without a "/"; written to as it is, or with an
+// extension appended ("sub/.okiro7"), that gives no file or one the user
+// never sees again. A name that starts with a dot, one made of the
+// extension alone among them, would be hidden: the file dialogs do not show
+// it.
+QString saveRefusal(const QString &path);
 
 } // namespace safeFiles

@@ -263,6 +263,14 @@ void oKiro::importUserLogo(const QByteArray &svg)
 
 void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
 {
+    // A folder or a hidden name is refused before anything is stored.
+    const QString path = safeFiles::localPath(filePath);
+    const QString refusal = safeFiles::saveRefusal(path);
+    if (!refusal.isEmpty()) {
+        Q_EMIT showInfoMessage(refusal);
+        return;
+    }
+
     QByteArray contents;
     switch (fileType) {
     case oKiroEnums::Settings_FileType:
@@ -306,7 +314,7 @@ void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
     }
 
     // The new file replaces an old one only once it is complete.
-    if (!safeFiles::writeWhole(safeFiles::localPath(filePath), contents)) {
+    if (!safeFiles::writeWhole(path, contents)) {
         Q_EMIT showInfoMessage(msg::WriteFailed);
         return;
     }

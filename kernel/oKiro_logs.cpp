@@ -126,6 +126,12 @@ void oKiro::exportLog_x64(QString inputPath, QString outputPath, int format)
     // A name typed without its type's extension still gives a file of that
     // type: the file dialogs add none on every system.
     const QString output = olog::exportOutputPath(safeFiles::localPath(outputPath), kind);
+    const QString refusal = safeFiles::saveRefusal(output);
+    if (!refusal.isEmpty()) {
+        Q_EMIT hideBusy();
+        Q_EMIT showInfoMessage(refusal);
+        return;
+    }
     // The jobs get copies of everything they read; nothing waits for them.
     switch (kind) {
     case olog::ExportKind::Csv:

@@ -41,8 +41,9 @@ QString exportOutputPath(const QString &chosenPath, ExportKind kind)
 {
     const QString extension = extensionOf(kind);
     const qsizetype nameLength = chosenPath.size() - (chosenPath.lastIndexOf(QLatin1Char('/')) + 1);
-    // A path without a file name (a folder) is left to fail as it is.
-    if (extension.isEmpty() || nameLength == 0)
+    // A folder (named with or without its "/") gets no extension that would
+    // make it a file inside or beside it: it names no file, and is refused.
+    if (extension.isEmpty() || nameLength == 0 || safeFiles::isFolder(chosenPath))
         return chosenPath;
     QString path = chosenPath;
     if (kind == ExportKind::CsvGzip && nameLength > GzipSuffix.size() && path.endsWith(GzipSuffix, Qt::CaseInsensitive))

@@ -22,6 +22,7 @@ ExportKind exportKind(int format);
 // file of its type, and "run.2024" gives "run.2024.csv". For the gzip export
 // it is the CSV's path, to which the conversion adds ".gzip": a name typed
 // with ".gzip" (or ".csv.gzip") gives the same file as one typed without.
+// A folder is given back as it is.
 QString exportOutputPath(const QString &chosenPath, ExportKind kind);
 
 // Whether `outputPath` names the very file at `inputPath` (through a link, a

@@ -204,6 +204,52 @@ private Q_SLOTS:
             QVERIFY(bytes.size() > 0);
     }
 
+    // A folder the file dialog hands back (typed with or without its "/")
+    // gets no extension that would make it a file beside or inside it, and
+    // a name of the extension alone is no hidden file: each is refused
+    // before anything is written, with the reason.
+    void outputThatNamesNoFileIsRefused_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed"); // under a folder that holds the empty folder "sub"
+        QTest::addColumn<QString>("message");
+        const QString folder = QStringLiteral("Файл не сохранен: выбрана папка, а не файл. Укажите имя файла");
+        const QString noName = QStringLiteral("Файл не сохранен: не указано имя файла");
+        const QString hidden = QStringLiteral("Файл не сохранен: имя файла не может начинаться с точки");
+        QTest::newRow("csv, a folder with its slash") << 0 << "sub/" << folder;
+        QTest::newRow("csv, a folder without its slash") << 0 << "sub" << folder;
+        QTest::newRow("csv, a folder not there yet") << 0 << "new/" << noName;
+        QTest::newRow("csv, the extension alone") << 0 << ".csv" << hidden;
+        QTest::newRow("gzip, a folder without its slash") << 1 << "sub" << folder;
+        QTest::newRow("gzip, the extension alone") << 1 << ".gzip" << hidden;
+        QTest::newRow("copy, a folder without its slash") << 2 << "sub" << folder;
+        QTest::newRow("copy, the extension in a folder") << 2 << "sub/.olog" << hidden;
+        QTest::newRow("ld, a folder with its slash") << 3 << "sub/" << folder;
+        QTest::newRow("ld, the extension alone") << 3 << ".LD" << hidden;
+    }
+    void outputThatNamesNoFileIsRefused()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QString in = writeFile(path(QStringLiteral("source.olog")), pack(sensorLog()));
+        QTemporaryDir target;
+        QDir root(target.path());
+        QVERIFY(root.mkdir(QStringLiteral("sub")));
+        oKiro kernel;
+        Messages messages(kernel);
+        // As the file dialog gives it, a URL (which keeps a folder's "/").
+        QString url = QUrl::fromLocalFile(root.filePath(typed)).toString();
+        if (typed.endsWith(QLatin1Char('/')) && !url.endsWith(QLatin1Char('/')))
+            url += QLatin1Char('/');
+        kernel.exportLog_x64(in, url, format);
+        messages.settle();
+        QCOMPARE(messages.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info ") + message}));
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(root.entryList(all), QStringList{QStringLiteral("sub")});
+        QCOMPARE(QDir(root.filePath(QStringLiteral("sub"))).entryList(all), QStringList());
+    }
+
     // An output that is the log itself, however it is spelt, is refused
     // before anything is opened: the log stays whole and the user learns why.
     void outputThatIsTheLogKeepsIt_data()

@@ -784,6 +784,54 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(folder + QStringLiteral("/inside")));
     }
 
+    // A save dialog hands back a folder when the user typed its name, and a
+    // name of the extension alone once the extension is added to it: neither
+    // names a file the user would find again. Nothing is written, nothing is
+    // stored, and the message says why instead of announcing a success.
+    void exportToANameThatNamesNoFile_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("chosen"); // under a folder that holds the empty folder "sub"
+        QTest::addColumn<QString>("message");
+        const QString folder = QStringLiteral("Файл не сохранен: выбрана папка, а не файл. Укажите имя файла");
+        const QString noName = QStringLiteral("Файл не сохранен: не указано имя файла");
+        const QString hidden = QStringLiteral("Файл не сохранен: имя файла не может начинаться с точки");
+        QTest::newRow("dash settings, a folder with its slash") << 0 << 1 << "sub/" << folder;
+        QTest::newRow("dash settings, a folder without its slash") << 0 << 1 << "sub" << folder;
+        QTest::newRow("dash settings, a folder as a URL") << 0 << 1 << "file://%1/sub/" << folder;
+        QTest::newRow("dash settings, the extension in a folder") << 0 << 1 << "sub/.okiro7" << hidden;
+        QTest::newRow("dash settings, the extension alone") << 0 << 1 << ".okiro7" << hidden;
+        QTest::newRow("module settings, the extension alone") << 4 << 1 << ".zor12" << hidden;
+        QTest::newRow("module settings, a folder") << 4 << 1 << "sub" << folder;
+        QTest::newRow("start line, a folder not there yet") << 0 << 3 << "new/" << noName;
+        QTest::newRow("start line of a log, the extension alone") << 0 << 4 << ".osl" << hidden;
+        QTest::newRow("reference lap, a folder") << 0 << 5 << "sub/" << folder;
+        QTest::newRow("reference lap, a hidden name") << 0 << 5 << ".best.orl" << hidden;
+    }
+    void exportToANameThatNamesNoFile()
+    {
+        QFETCH(int, device);
+        QFETCH(int, type);
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QVERIFY(root.mkdir(QStringLiteral("sub")));
+        const QString path = chosen.contains(QLatin1String("%1")) ? chosen.arg(dir.path()) : root.filePath(chosen);
+        oKiro kernel;
+        const QByteArray storedDash = storedValue(kDashKey);
+        const QByteArray storedModule = storedValue(kPdmKey);
+        QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
+        kernel.exportFile(path, device, type);
+        QCOMPARE(texts(messages), QStringList{message});
+        QCOMPARE(storedValue(kDashKey), storedDash);
+        QCOMPARE(storedValue(kPdmKey), storedModule);
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(root.entryList(all), QStringList{QStringLiteral("sub")});
+        QCOMPARE(QDir(root.filePath(QStringLiteral("sub"))).entryList(all), QStringList());
+    }
+
     void exportReplacesAnExistingFileWhole()
     {
         const QString path = writeFile(QStringLiteral("old.okiro7"), QByteArray(100000, 'o'));
