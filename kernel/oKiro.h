@@ -267,6 +267,10 @@ public Q_SLOTS:
     void resetOkiroSettings();
     void loadDataFromFile(QString filePath, int deviceId_settings, int fileType);
     void exportFile(QString filePath, int deviceId_settings, int fileType);
+    // Whether a path or file URL names a folder: a save dialog hands one
+    // back when the user typed a folder's name, and an export then adds no
+    // extension that would turn it into a file name.
+    bool isFolder(QString path);
     void setPdmPasswordSettings(QString password, bool upload);
 
     // dash screen, display and access point

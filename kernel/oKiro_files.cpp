@@ -321,6 +321,11 @@ void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
     Q_EMIT showInfoMessage(msg::Saved);
 }
 
+bool oKiro::isFolder(QString path)
+{
+    return safeFiles::isFolder(safeFiles::localPath(path));
+}
+
 void oKiro::desktop_incomingFileRoutine()
 {
     const incomingFiles::Source &source = incomingFiles::source();

@@ -282,9 +282,7 @@ Window {
                 dialogText: name,
                 isCancelBtnVisible: true,
                 isTextInput: true
-            }, function (dialog) {
-                oKiroKernel.exportFile(FileKinds.withExtension(dialog.dialogText, extension), devId, fileType)
-            })
+            }, function (dialog) { exportToChosenFile(dialog.dialogText, devId, fileType) })
             return
         }
 
@@ -318,7 +316,7 @@ Window {
                 dialog.currentFile = proposed
             dialog.title = "Укажите куда сохранить файл"
             dialog.accepted.connect(function () {
-                oKiroKernel.exportFile(FileKinds.withExtension(String(dialog.files[0]), extension), devId, fileType)
+                exportToChosenFile(dialog.files[0], devId, fileType)
                 dialog.destroy()
             })
         }
@@ -329,6 +327,14 @@ Window {
         // (and a save with an empty name cannot be confirmed).
         if (!isImport && proposed !== "")
             dialog.currentFile = proposed
+    }
+
+    // Exports to the file the user chose, with its kind's extension; a
+    // folder chosen stays a folder, which the kernel refuses.
+    function exportToChosenFile(chosen, devId, fileType) {
+        var path = String(chosen)
+        oKiroKernel.exportFile(FileKinds.savePath(path, FileKinds.extension(devId, fileType),
+                                                  oKiroKernel.isFolder(path)), devId, fileType)
     }
 
     // A file handed to the program from outside. A phone whose link is not

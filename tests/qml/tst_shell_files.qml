@@ -247,6 +247,51 @@ RealWindowCase {
         compare(name.map(function (code) { return String.fromCharCode(code) }).join(""), "Exported\u0000")
     }
 
+    // A save name that names no file: a folder (typed with or without its
+    // "/", there or not yet) or the extension alone, chosen in the dialog or
+    // typed on a phone. Nothing is written, inside the folder or beside it,
+    // and the message says why instead of announcing a success.
+    function test_saveNameThatNamesNoFile_data() {
+        var folderText = "Файл не сохранен: выбрана папка, а не файл. Укажите имя файла"
+        var noName = "Файл не сохранен: не указано имя файла"
+        var hidden = "Файл не сохранен: имя файла не может начинаться с точки"
+        return [
+            { tag: "dash settings, a folder with its slash", devId: 0, type: 1, chosen: "sub/", message: folderText },
+            { tag: "dash settings, a folder without its slash", devId: 0, type: 1, chosen: "sub",
+              message: folderText },
+            { tag: "dash settings, the extension alone", devId: 0, type: 1, chosen: ".okiro7", message: hidden },
+            { tag: "module settings, a folder not there yet", devId: 4, type: 1, chosen: "new/", message: noName },
+            { tag: "start line, a folder without its slash", devId: 0, type: 3, fileName: "Track 1", chosen: "sub",
+              message: folderText },
+            { tag: "reference lap, the extension alone", devId: 0, type: 5, chosen: ".orl", message: hidden },
+            { tag: "phone, module settings, a folder with its slash", phone: true, devId: 4, type: 1, chosen: "sub/",
+              message: folderText },
+            { tag: "phone, dash settings, the extension alone", phone: true, devId: 0, type: 1, chosen: ".okiro7",
+              message: hidden }
+        ]
+    }
+    function test_saveNameThatNamesNoFile(data) {
+        openWindow(data.phone ? { isMobile: true } : {})
+        var folder = harness.makeFolder("сохранить сюда")
+        harness.makeFolder("сохранить сюда/sub")
+        if (data.phone) {
+            win.showFileDialog(data.devId, data.type, false, "")
+            var popup = popupOf(win)
+            tryCompare(popup, "opened", true)
+            var input = findChild(popup, "textInput")
+            clickItem(input)
+            verify(harness.typeText(folder + "/" + data.chosen))
+            compare(input.text, folder + "/" + data.chosen)
+            clickItem(findChild(popup, "okBtn"))
+        } else {
+            openFileDialog(data.devId, data.type, false, data.fileName || "").accept(fileUrl(folder + "/" + data.chosen))
+        }
+        compare(messages(), [data.message])
+        compare(harness.fileNames(folder), [])
+        compare(harness.fileNames(folder + "/sub"), [])
+        compare(harness.fileNames(folder + "/new"), [])
+    }
+
     // ---- the phone's ways ----
 
     // The phone imports through the kernel's own picker (which the desktop
