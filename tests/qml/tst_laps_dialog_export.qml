@@ -221,6 +221,73 @@ HarnessWindow {
             compare(String(openExport(page).folder), before)
         }
 
+        // A folder handed back for the export (typed with or without its
+        // "/") or a name of the extension alone writes nothing, inside the
+        // folder or beside it: the kernel says why, and no folder is
+        // remembered as an export's.
+        function test_exportToANameThatNamesNoFile_data() {
+            var folderText = "Файл не сохранен: выбрана папка, а не файл. Укажите имя файла"
+            var hidden = "Файл не сохранен: имя файла не может начинаться с точки"
+            return [
+                { tag: "CSV, a folder with its slash", format: 0, chosen: "sub/", message: folderText },
+                { tag: "CSV, a folder without its slash", format: 0, chosen: "sub", message: folderText },
+                { tag: "CSV with gzip, the extension alone", format: 1, chosen: ".csv", message: hidden },
+                { tag: "the log itself, the extension alone", format: 2, chosen: ".olog", message: hidden },
+                { tag: "LD, a folder without its slash", format: 3, chosen: "sub", message: folderText }
+            ]
+        }
+        function test_exportToANameThatNamesNoFile(data) {
+            var log = storeLog("nowhere.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), data.format)
+            var folder = harness.makeFolder("не сюда")
+            harness.makeFolder("не сюда/sub")
+            openExport(page).accept(fileUrl(folder + "/" + data.chosen))
+            tryVerify(function () { return infoMessages.length > 0 }, 20000)
+            compare(infoMessages, [data.message])
+            compare(harness.fileNames(folder), [])
+            compare(harness.fileNames(folder + "/sub"), [])
+            compare(AppSettings.lastLogExportFolder, "")
+        }
+
+        // The window's message, once it is shown.
+        function shownMessage() {
+            var message = null
+            tryVerify(function () {
+                for (var i = 0; i < oKiro.children.length; ++i) {
+                    if (oKiro.children[i].objectName === "infoDialog")
+                        message = oKiro.children[i]
+                }
+                return message !== null
+            }, 5000)
+            return message
+        }
+
+        // The refusal of a folder is shown whole in the window's message, in
+        // the windows the program makes on 1280 x 800, 960 x 600 and 800 x 600
+        // screens.
+        function test_refusalShownWhole_data() {
+            return [
+                { tag: "900 x 562", width: 900, height: 562 },
+                { tag: "672 x 420", width: 672, height: 420 },
+                { tag: "560 x 350", width: 560, height: 350 }
+            ]
+        }
+        function test_refusalShownWhole(data) {
+            oKiro.setUp(data.width, data.height, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            oKiro.answersKernel = true
+            var log = storeLog("refused.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            var folder = harness.makeFolder("Мои Логи")
+            openExport(page).accept(fileUrl(folder + "/"))
+            var message = shownMessage()
+            compare(message.infoMessageText, "Файл не сохранен: выбрана папка, а не файл. Укажите имя файла")
+            tryCompare(message, "opacity", 1)
+            compare(oKiro.cutTexts(message), [])
+            oKiro.saveGrab(testCase, "export-refused-" + data.width + "x" + data.height)
+        }
+
         // The window's message names the written file as it is written,
         // under the message's words in capitals.
         function test_messageShowsThePathAsWritten_data() {
@@ -239,14 +306,7 @@ HarnessWindow {
             oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), 2)
             var folder = harness.makeFolder("Мои Логи/Track Day")
             openExport(page).accept(fileUrl(folder + "/Lap Run"))
-            var message = null
-            tryVerify(function () {
-                for (var i = 0; i < oKiro.children.length; ++i) {
-                    if (oKiro.children[i].objectName === "infoDialog")
-                        message = oKiro.children[i]
-                }
-                return message !== null
-            }, 5000)
+            var message = shownMessage()
             var title = findChild(message, "titleText")
             compare(message.infoMessageText, exportedText + folder + "/Lap Run.olog")
             compare(title.text, "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n" + folder + "/Lap Run.olog")
