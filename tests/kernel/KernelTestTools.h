@@ -2,7 +2,8 @@
 
 // Small things many kernel tests share: where the dash's common record
 // starts, the store keys of both images, the module image's check word, the
-// data entries the kernel has queued, and the texts a signal carried.
+// data entries the kernel has queued, the texts a signal carried, the
+// refusals of an export that names no file and what a folder holds.
 
 #include "oKiro.h"
 
@@ -10,6 +11,7 @@
 #include "DeviceCrc.h"
 #include "SendQueue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -23,6 +25,18 @@ constexpr int kExtra = 16588;
 
 const QString kDashKey = QStringLiteral("allSettingsData");
 const QString kPdmKey = QStringLiteral("pdmCommonSettings");
+
+// What an export says when the path it was handed names no file.
+const QString kRefusedFolder = QStringLiteral("Файл не сохранен: выбрана папка, а не файл. Укажите имя файла");
+const QString kRefusedNoName = QStringLiteral("Файл не сохранен: не указано имя файла");
+const QString kRefusedHidden = QStringLiteral("Файл не сохранен: имя файла не может начинаться с точки");
+
+// Everything in a folder, hidden entries too, by name.
+inline QStringList entriesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
 
 // An empty settings store, and a kernel built from now on that finds the
 // device port closed.

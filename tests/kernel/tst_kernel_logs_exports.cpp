@@ -7,6 +7,7 @@
 #include "../logs/OlogTestFiles.h"
 #include "FifoWatch.h"
 #include "FileSizeLimit.h"
+#include "KernelTestTools.h"
 #include "SensorConfig.h"
 #include "TestEnvironment.h"
 
@@ -213,19 +214,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("typed"); // under a folder that holds the empty folder "sub"
         QTest::addColumn<QString>("message");
-        const QString folder = QStringLiteral("Файл не сохранен: выбрана папка, а не файл. Укажите имя файла");
-        const QString noName = QStringLiteral("Файл не сохранен: не указано имя файла");
-        const QString hidden = QStringLiteral("Файл не сохранен: имя файла не может начинаться с точки");
-        QTest::newRow("csv, a folder with its slash") << 0 << "sub/" << folder;
-        QTest::newRow("csv, a folder without its slash") << 0 << "sub" << folder;
-        QTest::newRow("csv, a folder not there yet") << 0 << "new/" << noName;
-        QTest::newRow("csv, the extension alone") << 0 << ".csv" << hidden;
-        QTest::newRow("gzip, a folder without its slash") << 1 << "sub" << folder;
-        QTest::newRow("gzip, the extension alone") << 1 << ".gzip" << hidden;
-        QTest::newRow("copy, a folder without its slash") << 2 << "sub" << folder;
-        QTest::newRow("copy, the extension in a folder") << 2 << "sub/.olog" << hidden;
-        QTest::newRow("ld, a folder with its slash") << 3 << "sub/" << folder;
-        QTest::newRow("ld, the extension alone") << 3 << ".LD" << hidden;
+        QTest::newRow("csv, a folder with its slash") << 0 << "sub/" << ktest::kRefusedFolder;
+        QTest::newRow("csv, a folder without its slash") << 0 << "sub" << ktest::kRefusedFolder;
+        QTest::newRow("csv, a folder not there yet") << 0 << "new/" << ktest::kRefusedNoName;
+        QTest::newRow("csv, the extension alone") << 0 << ".csv" << ktest::kRefusedHidden;
+        QTest::newRow("gzip, a folder without its slash") << 1 << "sub" << ktest::kRefusedFolder;
+        QTest::newRow("gzip, the extension alone") << 1 << ".gzip" << ktest::kRefusedHidden;
+        QTest::newRow("copy, a folder without its slash") << 2 << "sub" << ktest::kRefusedFolder;
+        QTest::newRow("copy, the extension in a folder") << 2 << "sub/.olog" << ktest::kRefusedHidden;
+        QTest::newRow("ld, a folder with its slash") << 3 << "sub/" << ktest::kRefusedFolder;
+        QTest::newRow("ld, the extension alone") << 3 << ".LD" << ktest::kRefusedHidden;
     }
     void outputThatNamesNoFileIsRefused()
     {
@@ -245,9 +243,8 @@ private Q_SLOTS:
         kernel.exportLog_x64(in, url, format);
         messages.settle();
         QCOMPARE(messages.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info ") + message}));
-        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        QCOMPARE(root.entryList(all), QStringList{QStringLiteral("sub")});
-        QCOMPARE(QDir(root.filePath(QStringLiteral("sub"))).entryList(all), QStringList());
+        QCOMPARE(ktest::entriesIn(root.path()), QStringList{QStringLiteral("sub")});
+        QCOMPARE(ktest::entriesIn(root.filePath(QStringLiteral("sub"))), QStringList());
     }
 
     // An output that is the log itself, however it is spelt, is refused

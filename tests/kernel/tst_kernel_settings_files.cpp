@@ -794,20 +794,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("chosen"); // under a folder that holds the empty folder "sub"
         QTest::addColumn<QString>("message");
-        const QString folder = QStringLiteral("Файл не сохранен: выбрана папка, а не файл. Укажите имя файла");
-        const QString noName = QStringLiteral("Файл не сохранен: не указано имя файла");
-        const QString hidden = QStringLiteral("Файл не сохранен: имя файла не может начинаться с точки");
-        QTest::newRow("dash settings, a folder with its slash") << 0 << 1 << "sub/" << folder;
-        QTest::newRow("dash settings, a folder without its slash") << 0 << 1 << "sub" << folder;
-        QTest::newRow("dash settings, a folder as a URL") << 0 << 1 << "file://%1/sub/" << folder;
-        QTest::newRow("dash settings, the extension in a folder") << 0 << 1 << "sub/.okiro7" << hidden;
-        QTest::newRow("dash settings, the extension alone") << 0 << 1 << ".okiro7" << hidden;
-        QTest::newRow("module settings, the extension alone") << 4 << 1 << ".zor12" << hidden;
-        QTest::newRow("module settings, a folder") << 4 << 1 << "sub" << folder;
-        QTest::newRow("start line, a folder not there yet") << 0 << 3 << "new/" << noName;
-        QTest::newRow("start line of a log, the extension alone") << 0 << 4 << ".osl" << hidden;
-        QTest::newRow("reference lap, a folder") << 0 << 5 << "sub/" << folder;
-        QTest::newRow("reference lap, a hidden name") << 0 << 5 << ".best.orl" << hidden;
+        QTest::newRow("dash settings, a folder with its slash") << 0 << 1 << "sub/" << kRefusedFolder;
+        QTest::newRow("dash settings, a folder without its slash") << 0 << 1 << "sub" << kRefusedFolder;
+        QTest::newRow("dash settings, a folder as a URL") << 0 << 1 << "file://%1/sub/" << kRefusedFolder;
+        QTest::newRow("dash settings, the extension in a folder") << 0 << 1 << "sub/.okiro7" << kRefusedHidden;
+        QTest::newRow("dash settings, the extension alone") << 0 << 1 << ".okiro7" << kRefusedHidden;
+        QTest::newRow("module settings, the extension alone") << 4 << 1 << ".zor12" << kRefusedHidden;
+        QTest::newRow("module settings, a folder") << 4 << 1 << "sub" << kRefusedFolder;
+        QTest::newRow("start line, a folder not there yet") << 0 << 3 << "new/" << kRefusedNoName;
+        QTest::newRow("start line of a log, the extension alone") << 0 << 4 << ".osl" << kRefusedHidden;
+        QTest::newRow("reference lap, a folder") << 0 << 5 << "sub/" << kRefusedFolder;
+        QTest::newRow("reference lap, a hidden name") << 0 << 5 << ".best.orl" << kRefusedHidden;
     }
     void exportToANameThatNamesNoFile()
     {
@@ -827,9 +824,8 @@ private Q_SLOTS:
         QCOMPARE(texts(messages), QStringList{message});
         QCOMPARE(storedValue(kDashKey), storedDash);
         QCOMPARE(storedValue(kPdmKey), storedModule);
-        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        QCOMPARE(root.entryList(all), QStringList{QStringLiteral("sub")});
-        QCOMPARE(QDir(root.filePath(QStringLiteral("sub"))).entryList(all), QStringList());
+        QCOMPARE(entriesIn(root.path()), QStringList{QStringLiteral("sub")});
+        QCOMPARE(entriesIn(root.filePath(QStringLiteral("sub"))), QStringList());
     }
 
     void exportReplacesAnExistingFileWhole()
