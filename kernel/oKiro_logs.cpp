@@ -126,6 +126,7 @@ void oKiro::exportLog_x64(QString inputPath, QString outputPath, int format)
     // A name typed without its type's extension still gives a file of that
     // type: the file dialogs add none on every system.
     const QString output = olog::exportOutputPath(safeFiles::localPath(outputPath), kind);
+    // A folder or a hidden name writes nothing, as any failed export.
     const QString refusal = safeFiles::saveRefusal(output);
     if (!refusal.isEmpty()) {
         Q_EMIT hideBusy();

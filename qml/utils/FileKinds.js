@@ -102,13 +102,12 @@ function withExtension(name, ext) {
 
 // The path an export writes for the file the user chose in a save dialog
 // (or typed on a phone): with the kind's extension. A folder, named with its
-// "/" or one that `isFolder` (whether the chosen path is an existing folder)
-// says it is, is given back as it is: an extension would make it a hidden
-// file inside it ("sub/.okiro7") or a file beside it, and the kernel refuses
-// it and says why.
-function savePath(chosen, ext, isFolder) {
+// "/" or an existing one (`chosenIsFolder`), is given back as it is: an
+// extension would make it a hidden file inside it ("sub/.okiro7") or a file
+// beside it, and the kernel refuses it and says why.
+function savePath(chosen, ext, chosenIsFolder) {
     var text = String(chosen)
-    return text.endsWith("/") || isFolder ? text : withExtension(text, ext)
+    return text.endsWith("/") || chosenIsFolder ? text : withExtension(text, ext)
 }
 
 // A name that stays one file name in the chosen folder: path separators,
