@@ -246,6 +246,8 @@ CanInputsPage {
                                 HexTextField {
                                     id: hexMaskField
                                     objectName: "hexMaskField"
+                                    // Shown under the mode box's "по маске".
+                                    fieldLabel: setupModeCombo.currentText
                                     height: popUpItem.controlHeight
                                     width: popUpItem.controlWidth
                                     visible: !popUpItem.isBitMode

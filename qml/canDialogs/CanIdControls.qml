@@ -85,6 +85,8 @@ Row {
     IntTextField {
         id: intCanIdField
         objectName: "intCanIdField"
+        // The type box before it points at it ("Standart ID ->").
+        fieldLabel: canMessageIdTypeCombo.currentText
         anchors.verticalCenter: parent.verticalCenter
         width: 180 * AppStyle.pixelScale
         placeholderText: "CAN ID"
@@ -97,6 +99,7 @@ Row {
     HexTextField {
         id: hexCanIdField
         objectName: "hexCanIdField"
+        fieldLabel: canMessageIdTypeCombo.currentText
         anchors.verticalCenter: parent.verticalCenter
         width: 180 * AppStyle.pixelScale
         placeholderText: "CAN ID"

@@ -278,11 +278,12 @@ CanMessagesPage {
                     }
                 }
 
-                PopUpCaption { text: "Маска индекса кадра" }
+                PopUpCaption { id: frameMaskCaption; text: "Маска индекса кадра" }
 
                 HexTextField {
                     id: hexMaskField
                     objectName: "hexMaskField"
+                    fieldLabel: frameMaskCaption.text
                     width: popUpColumn.width
                     intFrom: 1
                     intTo: 0xFF

@@ -710,7 +710,7 @@ CanPage {
                             }
                         }
 
-                        EditorCaption { text: "Источник данных:" }
+                        EditorCaption { id: sourceCaption; text: "Источник данных:" }
 
                         MyComboBox {
                             id: inChannelCombo
@@ -730,6 +730,8 @@ CanPage {
                         IntTextField {
                             id: constantValueField
                             objectName: "constantValueField"
+                            // Shown in the channel list's place, under its caption.
+                            fieldLabel: sourceCaption.text
                             width: editorRow.fieldWidth
                             height: editorRow.controlHeight
                             enabled: true
@@ -826,29 +828,32 @@ CanPage {
                     Column {
                         spacing: 10 * AppStyle.pixelScale
 
-                        EditorCaption { text: "1.Множитель" }
+                        EditorCaption { id: multiplierCaption; text: "1.Множитель" }
 
                         ConversionField {
                             id: multiplierField
                             objectName: "multiplierField"
+                            fieldLabel: multiplierCaption.text
                             placeholderText: "множитель"
                             field: "dataValueMultiplier"
                         }
 
-                        EditorCaption { text: "2.Делитель" }
+                        EditorCaption { id: dividerCaption; text: "2.Делитель" }
 
                         ConversionField {
                             id: dividerField
                             objectName: "dividerField"
+                            fieldLabel: dividerCaption.text
                             placeholderText: "делитель"
                             field: "dataValueDivider"
                         }
 
-                        EditorCaption { text: "3.Оффсет" }
+                        EditorCaption { id: offsetCaption; text: "3.Оффсет" }
 
                         ConversionField {
                             id: offsetField
                             objectName: "offsetField"
+                            fieldLabel: offsetCaption.text
                             placeholderText: "смещение"
                             field: "dataValueOffset"
                             takesZero: true

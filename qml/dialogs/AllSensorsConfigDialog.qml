@@ -381,6 +381,7 @@ BasicDialog {
                         spacing: 25 * scaleX
 
                         BasicLabel {
+                            id: freqCoeffLabel
                             objectName: "freqCoeffLabel"
                             text: "Коеффициент:"
                             topPadding: 30 * scaleX
@@ -390,6 +391,7 @@ BasicDialog {
                         FloatTextField {
                             id: freqCoeffFloatField
                             objectName: "freqCoeffFloatField"
+                            fieldLabel: freqCoeffLabel.text
                             width: calibrateSpeedBtn.width
                             height: AppStyle.textInputHeight
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -1116,12 +1118,14 @@ BasicDialog {
                         spacing: 10 * AppStyle.pixelScale
 
                         BasicLabel {
+                            id: stoichiometryLabel
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Стехиометрия"
                             color: "gray"
                         }
                         FloatTextField {
                             objectName: "stoichiometryField"
+                            fieldLabel: stoichiometryLabel.text
                             floatFrom: 0
                             floatTo: 50
                             floatDec: 2

@@ -457,6 +457,7 @@ BasicDialog {
                     FloatTextField {
                         id: linearAField
                         objectName: "linearAField"
+                        fieldLabel: aLabel.text
                         width: linear.fieldWidth
                         height: sensorNameField.height
                         placeholderText: "A"
@@ -480,6 +481,7 @@ BasicDialog {
                     FloatTextField {
                         id: linearBField
                         objectName: "linearBField"
+                        fieldLabel: bLabel.text
                         width: linear.fieldWidth
                         height: sensorNameField.height
                         placeholderText: "B"
@@ -646,6 +648,7 @@ BasicDialog {
                 IntTextField {
                     id: toleranceField
                     objectName: "toleranceField"
+                    fieldLabel: toleranceLbl.text
                     anchors.top: toleranceLbl.bottom
                     anchors.topMargin: toleranceLbl.contentHeight / 4
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -738,6 +741,8 @@ BasicDialog {
                         FloatTextField {
                             id: valueField
                             objectName: "valueField"
+                            // The column's header and the point's number beside it.
+                            fieldLabel: resultHeader.text + " " + (index + 1)
                             anchors.right: parent.horizontalCenter
                             anchors.rightMargin: height / 2
                             anchors.verticalCenter: parent.verticalCenter

@@ -384,6 +384,7 @@ BasicDialog {
                         dynamicHeight: true
 
                         BasicLabel {
+                            id: latLabel
                             width: contentWidth
                             height: contentHeight
                             text: "Lat(Широта)"
@@ -391,6 +392,7 @@ BasicDialog {
                         FloatTextField {
                             id: latFloatField
                             objectName: "latFloatField"
+                            fieldLabel: latLabel.text
                             width: showOnMapBtn.width
                             height: AppStyle.textInputHeight
                             enabled: true
@@ -400,6 +402,7 @@ BasicDialog {
                             onValidFloatEntered: gpsModuleSettingsDialog.coordinateEntered(latFloatField, "startPointLat")
                         }
                         BasicLabel {
+                            id: lonLabel
                             width: contentWidth
                             height: contentHeight
                             text: "Lon(Долгота)"
@@ -407,6 +410,7 @@ BasicDialog {
                         FloatTextField {
                             id: lonFloatField
                             objectName: "lonFloatField"
+                            fieldLabel: lonLabel.text
                             width: showOnMapBtn.width
                             height: AppStyle.textInputHeight
                             enabled: true
@@ -416,6 +420,7 @@ BasicDialog {
                             onValidFloatEntered: gpsModuleSettingsDialog.coordinateEntered(lonFloatField, "startPointLon")
                         }
                         BasicLabel {
+                            id: courseLabel
                             width: contentWidth
                             height: contentHeight
                             text: "Course(Курс)"
@@ -423,6 +428,7 @@ BasicDialog {
                         FloatTextField {
                             id: courseFloatField
                             objectName: "courseFloatField"
+                            fieldLabel: courseLabel.text
                             width: showOnMapBtn.width
                             height: AppStyle.textInputHeight
                             enabled: true

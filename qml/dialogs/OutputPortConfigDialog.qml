@@ -240,6 +240,7 @@ BasicDialog {
                     columnSpacing: 20 * scaleX
 
                     BasicLabel {
+                        id: onTempCaption
                         objectName: "onCaption"
                         width: thresholds.cellWidth
                         height: thresholds.height / 2
@@ -247,6 +248,7 @@ BasicDialog {
                         text: "Температура\nвключения"
                     }
                     BasicLabel {
+                        id: offTempCaption
                         objectName: "offCaption"
                         width: thresholds.cellWidth
                         height: thresholds.height / 2
@@ -256,6 +258,7 @@ BasicDialog {
                     IntTextField {
                         id: onField
                         objectName: "onField"
+                        fieldLabel: onTempCaption.text
                         width: thresholds.cellWidth
                         height: thresholds.height / 2
                         enabled: panel.inited
@@ -267,6 +270,7 @@ BasicDialog {
                     IntTextField {
                         id: offField
                         objectName: "offField"
+                        fieldLabel: offTempCaption.text
                         width: thresholds.cellWidth
                         height: thresholds.height / 2
                         enabled: panel.inited

@@ -423,6 +423,7 @@ BasicDialog {
                 width: grid.width
                 height: grid.rowHeight
                 BasicLabel {
+                    id: canIdLabel
                     objectName: "canIdLabel"
                     width: grid.leftWidth
                     height: parent.height
@@ -433,6 +434,7 @@ BasicDialog {
                 HexTextField {
                     id: canIdField
                     objectName: "canIdField"
+                    fieldLabel: canIdLabel.text
                     x: grid.middleX
                     anchors.verticalCenter: parent.verticalCenter
                     width: grid.middleWidth
@@ -496,6 +498,7 @@ BasicDialog {
                 HexTextField {
                     id: keyPadSerial
                     objectName: "keyPadSerial"
+                    fieldLabel: serialLabel.text
                     x: grid.middleX
                     anchors.verticalCenter: parent.verticalCenter
                     width: grid.middleWidth

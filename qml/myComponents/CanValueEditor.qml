@@ -358,12 +358,14 @@ Item {
                         spacing: 12 * AppStyle.pixelScale
 
                         BasicLabel {
+                            id: maskLabel
                             width: groups.controlWidth
                             text: "1.Маска"
                         }
                         HexTextField {
                             id: hexMaskField
                             objectName: "hexMaskField"
+                            fieldLabel: maskLabel.text
                             width: groups.controlWidth
                             height: groups.controlHeight
                             placeholderText: "HEX"
@@ -381,12 +383,14 @@ Item {
                             }
                         }
                         BasicLabel {
+                            id: multiplierLabel
                             width: groups.controlWidth
                             text: "2.Множитель"
                         }
                         IntTextField {
                             id: multiplierField
                             objectName: "multiplierField"
+                            fieldLabel: multiplierLabel.text
                             width: groups.controlWidth
                             height: groups.controlHeight
                             placeholderText: "множитель"
@@ -407,12 +411,14 @@ Item {
                             }
                         }
                         BasicLabel {
+                            id: dividerLabel
                             width: groups.controlWidth
                             text: "3.Делитель"
                         }
                         IntTextField {
                             id: dividerField
                             objectName: "dividerField"
+                            fieldLabel: dividerLabel.text
                             width: groups.controlWidth
                             height: groups.controlHeight
                             placeholderText: "делитель"
@@ -431,12 +437,14 @@ Item {
                             }
                         }
                         BasicLabel {
+                            id: offsetLabel
                             width: groups.controlWidth
                             text: "4.Оффсет"
                         }
                         IntTextField {
                             id: offsetField
                             objectName: "offsetField"
+                            fieldLabel: offsetLabel.text
                             width: groups.controlWidth
                             height: groups.controlHeight
                             placeholderText: "смещение"
@@ -514,6 +522,7 @@ Item {
                         IntTextField {
                             id: forceValueIntField
                             objectName: "forceValueIntField"
+                            fieldLabel: forceStateRadioBtn.text
                             width: parent.width
                             height: groups.controlHeight
                             intFrom: 0

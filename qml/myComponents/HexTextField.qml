@@ -24,9 +24,10 @@ MyTextField {
 
     readonly property bool prefixRule: Qt.platform.os !== "android"
 
-    // The field's name on its page, which the message names when the field
-    // holds a save back.
-    property string fieldLabel: placeholderText
+    // The field's caption as its page shows it (the label beside or above
+    // it), which the message names when the field holds a save back; never
+    // the placeholder, which shows only while the field is empty.
+    property string fieldLabel: ""
     // Whether the page's save, apply and OK wait for this field: while it is
     // shown and can be edited, unless the page says otherwise (a value it
     // stores from a field it disables too).

@@ -26,10 +26,19 @@ function firstRefused(root) {
     return null
 }
 
+// The name the message gives `field`: its caption as the page shows it, on
+// one line, without the step number before it ("2.Множитель") or the colon,
+// equals sign or arrow after it ("Коеффициент:", "a = ", "Standart ID ->").
+// Empty when the page gives the field no caption.
+function fieldName(field) {
+    var label = field.fieldLabel !== undefined ? String(field.fieldLabel) : ""
+    return label.replace(/\s+/g, " ").trim().replace(/^\d+\.\s*/, "").replace(/\s*(?:->|[:=])$/, "")
+}
+
 // What the user is told about `field`: its name on the page and its range.
 function messageText(field) {
-    var label = field.fieldLabel !== undefined ? String(field.fieldLabel).trim() : ""
-    var named = label !== "" ? "Значение «" + label + "»" : "Значение"
+    var name = fieldName(field)
+    var named = name !== "" ? "Значение «" + name + "»" : "Значение"
     return named + " вне диапазона " + field.rangeText() + ".\n"
             + "Исправьте его: до тех пор настройки не сохраняются и не отправляются."
 }

@@ -4,6 +4,7 @@ import QtQuick.Window 2.15
 import OKIRO 1.0
 import "qrc:/OKIRO/qml/utils/WindowFunctions.js" as WindowFunctions
 import "qrc:/OKIRO/qml/utils/LogicWording.js" as LogicWording
+import "qrc:/OKIRO/qml/myComponents/RefusedFields.js" as RefusedFields
 
 // Stand-in of the program's main window for the QML tests (README.md of this
 // folder). A test file makes it its root, with the id `oKiro`, and puts its
@@ -368,6 +369,20 @@ Rectangle {
         var path = harness.grabPath(name)
         testCase.grabImage(item || harnessWindow).save(path)
         return path
+    }
+
+    // The number fields under `item`, shown or not, whose message would
+    // name no field when they hold a save back (their objectName, "?" for
+    // none).
+    function unnamedNumberFields(item, found) {
+        found = found || []
+        if (!item)
+            return found
+        if (RefusedFields.isNumberField(item) && !/^Значение «/.test(RefusedFields.messageText(item)))
+            found.push(item.objectName || "?")
+        for (var child of Array.from(item.children || []))
+            unnamedNumberFields(child, found)
+        return found
     }
 
     // The Text items under `item` that show a text: visible, not faded out.

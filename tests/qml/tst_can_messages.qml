@@ -329,7 +329,7 @@ HarnessWindow {
             device.clearReceived()
             mouseClick(apply)
             var message = oKiro.shownPopup(testCase)
-            compare(message.dialogText.split("\n")[0], "Значение «CAN ID» вне диапазона 0 – 2047.")
+            compare(message.dialogText.split("\n")[0], "Значение «Standart ID» вне диапазона 0 – 2047.")
             oKiro.answerPopup(testCase, "okBtn")
             verify(oKiro.settleLink(testCase, device))
             compare(device.received.filter(function (m) { return m.action === OkiroEnums.FlashData }).length, 0)

@@ -1,0 +1,187 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The message a refused number field gives when it holds its page's apply
+// back names the field by the caption the page shows beside or above it
+// (a label, a box pointing at it, a radio button), never by its placeholder
+// (shown only while the field is empty) and never by nothing; and no number
+// field of the settings pages goes without a name.
+HarnessWindow {
+    id: oKiro
+
+    TestCase {
+        id: testCase
+        name: "RefusedFieldNames"
+        when: windowShown
+
+        readonly property var kernel: oKiro.oKiroKernel
+        readonly property int dash: OkiroEnums.Device_oKiro7
+        readonly property int module: OkiroEnums.Device_oZor12
+        property var page: null
+        // A dialog opened over the window.
+        property var dialog: null
+
+        // Both devices' keypad 0 has ids that can be set, and the dash's
+        // first output switches on a temperature: the fields show, enabled.
+        function init() {
+            kernel.resetOkiroSettings()
+            kernel.loadDefaultPdmSettings(false)
+            var keypads = [DevSettings.pdm.keypads[0], DevSettings.dash.extra.keypads[0]]
+            keypads.forEach(function (keypad) {
+                keypad.keypadType = OkiroEnums.Device_oTap_I_Keypad
+                keypad.canId = 0x180
+                keypad.keypadSerial = 0x15
+            })
+            var outputs = DevSettings.dash.commonSettings.fansSettings.map(function (e) { return Array.from(e) })
+            outputs[0] = [1, 3, 90, 80, 0]
+            DevSettings.dash.commonSettings.fansSettings = outputs
+            DevSettings.dash.commonSettingsHasChanges = true
+            DevSettings.dash.extra.keypadsHasChanges = true
+            kernel.applyNewOkiroSettings()
+            DevSettings.pdm.keypadsHasChanges = true
+            kernel.applyNewPdmSettings()
+            verify(!DevSettings.dash.hasChanges && !DevSettings.pdm.hasChanges)
+        }
+
+        function cleanup() {
+            oKiro.closePopups(testCase)
+            if (dialog !== null)
+                dialog.destroy()
+            dialog = null
+            oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
+            page = null
+            wait(0)
+            DevSettings.dash.hasChanges = false
+            DevSettings.pdm.hasChanges = false
+        }
+
+        function settingsOf(dev) {
+            return dev === dash ? DevSettings.dash : DevSettings.pdm
+        }
+
+        function openPage(dev, name, props) {
+            AppSettings.lastDeviceIdSelected = dev
+            page = oKiro.openStackPage(testCase, name, props || {})
+            return page
+        }
+
+        // Builds now whatever the page builds in the background after its
+        // first frame (panels that slide in later).
+        function buildDeferred(item) {
+            for (var round = 0; round < 5; ++round) {
+                var loaders = []
+                var collect = function (it) {
+                    if (typeof it.ensure === "function" && it.asynchronous !== undefined && it.item === null)
+                        loaders.push(it)
+                    Array.from(it.children || []).forEach(collect)
+                }
+                collect(item)
+                if (loaders.length === 0)
+                    return
+                loaders.forEach(function (loader) { loader.ensure() })
+                wait(0)
+            }
+        }
+
+        // ---- a refused field's message ----
+
+        function test_messageNamesTheCaption_data() {
+            return [
+                { tag: "start line course", dev: dash, page: "gpsModuleSettings", field: "courseFloatField",
+                  shown: "Course(Курс)", name: "Course(Курс)" },
+                { tag: "start line latitude", dev: dash, page: "gpsModuleSettings", field: "latFloatField",
+                  shown: "Lat(Широта)", name: "Lat(Широта)" },
+                { tag: "output on-temperature", dev: dash, page: "outputPortConfig", field: "onField",
+                  reveal: "output", shown: "Температура\nвключения", name: "Температура включения" },
+                { tag: "output off-temperature", dev: dash, page: "outputPortConfig", field: "offField",
+                  reveal: "output", shown: "Температура\nвыключения", name: "Температура выключения" },
+                { tag: "keypad id", dev: module, page: "keypadSettinsDialog", field: "keyPadSerial",
+                  shown: "Кейпад ID (HEX)", name: "Кейпад ID (HEX)" },
+                { tag: "keypad CAN id", dev: module, page: "keypadSettinsDialog", field: "canIdField",
+                  shown: "CAN ID (hex)", name: "CAN ID (hex)" },
+                { tag: "sensor CAN mask", dev: dash, page: "allSensorsConfigDialog", field: "hexMaskField",
+                  reveal: "CAN panel", shown: "1.Маска", name: "Маска" },
+                { tag: "sensor CAN multiplier", dev: dash, page: "allSensorsConfigDialog", field: "multiplierField",
+                  reveal: "CAN panel", shown: "2.Множитель", name: "Множитель" },
+                { tag: "sensor CAN time-out value", dev: dash, page: "allSensorsConfigDialog",
+                  field: "forceValueIntField", reveal: "CAN panel", shown: "установить значение:",
+                  name: "установить значение" }
+            ]
+        }
+        function test_messageNamesTheCaption(data) {
+            openPage(data.dev, data.page, data.dev === dash && data.page === "keypadSettinsDialog"
+                     ? { parentDev: dash } : {})
+            var field
+            if (data.reveal === "CAN panel") {
+                page.prepareCustomCanPopup(OkiroEnums.OilPressure_index)
+                var panel = findChild(page, "customCanPopup")
+                tryCompare(panel, "openness", 1)
+                mouseClick(findChild(page, "forceStateRadioBtn"))
+            }
+            field = data.reveal === "output" ? findChild(page, "outputsRepeater").itemAt(0)[data.field]
+                                             : findChild(page, data.field)
+            verify(field.visible && field.enabled, data.field)
+            verify(oKiro.shownTexts(page).some(function (text) { return String(text.text) === data.shown }),
+                   "the page shows " + data.shown)
+
+            // An edit waiting elsewhere: the page offers Apply.
+            settingsOf(data.dev).hasChanges = true
+            mouseClick(field)
+            tryVerify(function () { return field.activeFocus })
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            verify(field.isRefused)
+            mouseClick(page.applyButtonRight)
+            var message = oKiro.shownPopup(testCase)
+            var first = message.dialogText.split("\n")[0]
+            compare(first, "Значение «" + data.name + "» вне диапазона " + field.rangeText() + ".")
+            oKiro.answerPopup(testCase, "okBtn")
+        }
+
+        // ---- every number field ----
+
+        // Each page, with what it builds after its first frame, holds no
+        // number field whose message would name no field. `field` is one
+        // it must hold, so that the check looks at something.
+        function test_everyFieldNamed_data() {
+            var gear = "qrc:/OKIRO/qml/dialogs/GearSettingsDialog.qml"
+            var logs = "qrc:/OKIRO/qml/dialogs/LogsSettingsDialog.qml"
+            var oil = "qrc:/OKIRO/qml/dialogs/OilPressureWarningDialog.qml"
+            return [
+                { tag: "start line", dev: dash, page: "gpsModuleSettings", field: "courseFloatField" },
+                { tag: "outputs", dev: dash, page: "outputPortConfig", field: "onField" },
+                { tag: "module keypad", dev: module, page: "keypadSettinsDialog", field: "keyPadSerial" },
+                { tag: "dash keypad", dev: dash, page: "keypadSettinsDialog", props: { parentDev: dash },
+                  field: "canIdField" },
+                { tag: "sensor sources", dev: dash, page: "allSensorsConfigDialog", field: "freqCoeffFloatField" },
+                { tag: "CAN input messages", dev: dash, page: "canInputMessagesDialog", props: { parentDev: dash },
+                  field: "intCanIdField" },
+                { tag: "CAN output messages", dev: dash, page: "canOutputMessagesDialog", props: { parentDev: dash },
+                  field: "hexCanIdField" },
+                { tag: "CAN digital inputs", dev: dash, page: "canDigitalInputsDialog", props: { parentDev: dash },
+                  field: "hexMaskField" },
+                { tag: "CAN analog inputs", dev: module, page: "canAnalogInputsDialog", props: { parentDev: module },
+                  field: "multiplierField" },
+                { tag: "CAN data items", dev: module, page: "canOutputDataDialog",
+                  props: { parentMessage: 0, parentDev: module }, field: "constantValueField" },
+                { tag: "gear ratios", url: gear, field: "ratioValueField" },
+                { tag: "logging", url: logs, field: "logTrigger1ValueField" },
+                { tag: "oil pressure", url: oil, field: "levelField" }
+            ]
+        }
+        function test_everyFieldNamed(data) {
+            if (data.url !== undefined) {
+                dialog = oKiro.openDialog(data.url)
+                page = dialog
+                waitForRendering(page)
+            } else {
+                openPage(data.dev, data.page, data.props)
+                tryVerify(function () { return page.firstFrameShown })
+            }
+            buildDeferred(page)
+            tryVerify(function () { return findChild(page, data.field) !== null }, 10000, data.field)
+            compare(oKiro.unnamedNumberFields(page), [])
+        }
+    }
+}
