@@ -2,6 +2,7 @@ import QtQuick 2.15
 import OKIRO 1.0
 import "CanOutputData.js" as CanOutputData
 import "../myComponents/Markup.js" as Markup
+import "../myComponents/RefusedFields.js" as RefusedFields
 
 // The data items of one sent CAN message: a picture of the message's 8 data
 // bytes that shows where every item lies, the items in use as rows (delete,
@@ -836,6 +837,9 @@ CanPage {
                             fieldLabel: multiplierCaption.text
                             placeholderText: "множитель"
                             field: "dataValueMultiplier"
+                            // Never 0: a typed 0 is refused and holds the
+                            // page's apply back until mended or left.
+                            refusalOf: RefusedFields.nonZero
                         }
 
                         EditorCaption { id: dividerCaption; text: "2.Делитель" }
@@ -846,6 +850,7 @@ CanPage {
                             fieldLabel: dividerCaption.text
                             placeholderText: "делитель"
                             field: "dataValueDivider"
+                            refusalOf: RefusedFields.nonZero
                         }
 
                         EditorCaption { id: offsetCaption; text: "3.Оффсет" }
@@ -856,7 +861,6 @@ CanPage {
                             fieldLabel: offsetCaption.text
                             placeholderText: "смещение"
                             field: "dataValueOffset"
-                            takesZero: true
                         }
                     }
                 }
@@ -868,36 +872,18 @@ CanPage {
         font.pixelSize: 22 * AppStyle.pixelScale
     }
 
-    // A conversion value of the edited item. The multiplier and the divider
-    // never take 0: typed, it is marked and not stored, and the field shows
-    // the stored value again when it is left. A field left holding a 0 the
-    // item never took would start the next edit from it, and a refused text
-    // would then give back that 0, which is not written, leaving a number
-    // the keys passed on their way in the item.
+    // A conversion value of the edited item.
     component ConversionField: IntTextField {
-        id: conversionField
-
         property string field: ""
-        property bool takesZero: false
-        // True while the field is given back the stored value: no edit.
-        property bool restoring: false
 
         width: editorRow.fieldWidth
         height: editorRow.controlHeight
         enabled: true
         intFrom: -32768
         intTo: 32767
-        isBad: !takesZero && intValue === 0
         onIntValueChanged: {
-            if (!restoring && canOutputDataDialog.canWrite() && (takesZero || intValue !== 0))
+            if (canOutputDataDialog.canWrite())
                 canOutputDataDialog.writeField(field, intValue)
-        }
-        onActiveFocusChanged: {
-            if (activeFocus || !isBad || !canOutputDataDialog.canWrite())
-                return
-            restoring = true
-            intValue = canOutputDataDialog.editedItem()[field]
-            restoring = false
         }
     }
 }

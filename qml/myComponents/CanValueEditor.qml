@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import OKIRO 1.0
+import "RefusedFields.js" as RefusedFields
 
 // The editor of one CAN analog input: where its value lies in a received
 // message (byte, size and signedness, byte order, frame index), how it is
@@ -44,8 +45,6 @@ Item {
     // the start (high byte first).
     readonly property var offsetRange: !swapBytesCombo.enabled ? { from: 0, to: 7 }
                                        : swapBytesCombo.currentIndex === 1 ? { from: 1, to: 7 } : { from: 0, to: 6 }
-    // True while a field is given back its stored value: no edit.
-    property bool restoring: false
 
     function editedInput() {
         return block.canAnalogInputs[inputIndex]
@@ -164,13 +163,6 @@ Item {
         // the whole frame.
         swapBytesCombo.currentIndex = 0
         swapBytesCombo.enabled = row.isSize16Bit
-    }
-
-    // A number field `field` shows `value` again, without an edit.
-    function showStored(field, value) {
-        restoring = true
-        field.intValue = value
-        restoring = false
     }
 
     ListModel {
@@ -396,18 +388,14 @@ Item {
                             placeholderText: "множитель"
                             intFrom: -32768
                             intTo: 0x7FFF
-                            // 0 is never stored: marked, and given back
-                            // the stored value when left.
-                            isBad: intValue === 0
+                            // Never 0: a typed 0 is refused and holds the
+                            // page's save and apply back until mended or left.
+                            refusalOf: RefusedFields.nonZero
                             onIntValueChanged: {
-                                if (!canEditor.isInited || canEditor.restoring || intValue === 0)
+                                if (!canEditor.isInited)
                                     return
                                 canEditor.markChanged()
                                 canEditor.editedInput().dataValueMultiplier = intValue
-                            }
-                            onActiveFocusChanged: {
-                                if (!activeFocus && isBad)
-                                    canEditor.showStored(multiplierField, canEditor.editedInput().dataValueMultiplier)
                             }
                         }
                         BasicLabel {
@@ -424,16 +412,12 @@ Item {
                             placeholderText: "делитель"
                             intFrom: -32768
                             intTo: 0x7FFF
-                            isBad: intValue === 0
+                            refusalOf: RefusedFields.nonZero
                             onIntValueChanged: {
-                                if (!canEditor.isInited || canEditor.restoring || intValue === 0)
+                                if (!canEditor.isInited)
                                     return
                                 canEditor.markChanged()
                                 canEditor.editedInput().dataValueDivider = intValue
-                            }
-                            onActiveFocusChanged: {
-                                if (!activeFocus && isBad)
-                                    canEditor.showStored(dividerField, canEditor.editedInput().dataValueDivider)
                             }
                         }
                         BasicLabel {

@@ -12,6 +12,10 @@ MyTextField {
     property int intTo: 250
     // Set by a page when the value cannot be used (an identifier used twice).
     property bool isBad: false
+    // Why a number within the bounds is still not taken, "" when it is: a
+    // page that cannot store some value (a multiplier of 0) says so here, and
+    // a text of that value is refused as one past the bounds is.
+    property var refusalOf: function (value) { return "" }
 
     signal validIntEntered()
 
@@ -39,6 +43,11 @@ MyTextField {
     function rangeText() {
         return intFrom + " – " + intTo
     }
+    // Why the text is refused although it lies within the bounds ("" when
+    // it is not).
+    function refusalReason() {
+        return acceptableInput ? refusalOf(parseInt(text, 10)) : ""
+    }
 
     // Set on completion. Before it the validator may not have its bounds yet,
     // so the initial text is not taken as a value.
@@ -53,10 +62,11 @@ MyTextField {
     validator: IntValidator { bottom: control.intFrom; top: control.intTo }
     inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhDigitsOnly
 
-    color: acceptableInput ? "black" : "red"
+    color: acceptableInput && refusalReason() === "" ? "black" : "red"
     backColor: text.length > 0 ? "white" : "#ff7f7f"
     borderColor: activeFocus || isBad
-                 ? (acceptableInput && intFrom <= intValue && intValue <= intTo && !isBad ? "lightGreen" : "red")
+                 ? (acceptableInput && refusalReason() === "" && intFrom <= intValue && intValue <= intTo && !isBad
+                    ? "lightGreen" : "red")
                  : AppStyle.borderColor
 
     // While the user types, a value from outside leaves the text alone.
@@ -88,7 +98,7 @@ MyTextField {
     onTextChanged: {
         if (storedValue.writing || !enabled || !completed)
             return
-        if (acceptableInput) {
+        if (acceptableInput && refusalReason() === "") {
             var typed = parseInt(text, 10)
             storedValue.take(function () { control.intValue = typed })
             validIntEntered()

@@ -1,9 +1,10 @@
 .pragma library
 
 // The number fields of a page that hold its save, apply and OK back: a field
-// whose text is refused (typed past its bounds, or emptied) or whose value
-// lies outside bounds that moved under it (another control changed them)
-// would otherwise be stored as something the user never saw.
+// whose text is refused (typed past its bounds, emptied, or a value the page
+// cannot store) or whose value lies outside bounds that moved under it
+// (another control changed them) would otherwise be stored as something the
+// user never saw.
 
 // Whether `item` is a number field of the controls library.
 function isNumberField(item) {
@@ -26,6 +27,11 @@ function firstRefused(root) {
     return null
 }
 
+// For a field that never takes 0 (a multiplier, a divider): why 0 is refused.
+function nonZero(value) {
+    return value === 0 ? "не может быть 0" : ""
+}
+
 // The name the message gives `field`: its caption as the page shows it, on
 // one line, without the step number before it ("2.Множитель") or the colon,
 // equals sign or arrow after it ("Коеффициент:", "a = ", "Standart ID ->").
@@ -35,10 +41,27 @@ function fieldName(field) {
     return label.replace(/\s+/g, " ").trim().replace(/^\d+\.\s*/, "").replace(/\s*(?:->|[:=])$/, "")
 }
 
-// What the user is told about `field`: its name on the page and its range.
+// Why the page refuses `field`'s text although it lies within the bounds,
+// "" when it does not.
+function pageReason(field) {
+    return typeof field.refusalReason === "function" ? field.refusalReason() : ""
+}
+
+// Why `field` is refused: a reason of its page, or its range.
+function reasonText(field) {
+    var reason = pageReason(field)
+    return reason !== "" ? reason : "вне диапазона " + field.rangeText()
+}
+
+function messageTitle(field) {
+    return pageReason(field) !== "" ? "Значение не принято" : "Значение вне диапазона"
+}
+
+// What the user is told about `field`: its name on the page and why it is
+// refused.
 function messageText(field) {
     var name = fieldName(field)
     var named = name !== "" ? "Значение «" + name + "»" : "Значение"
-    return named + " вне диапазона " + field.rangeText() + ".\n"
+    return named + " " + reasonText(field) + ".\n"
             + "Исправьте его: до тех пор настройки не сохраняются и не отправляются."
 }

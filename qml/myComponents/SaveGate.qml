@@ -3,7 +3,7 @@ import "RefusedFields.js" as RefusedFields
 
 // Holds a save, apply or OK button back while a number field of its page is
 // refused: declared inside the button, it takes the press before the button
-// does and tells the user which field is out of which range, and the button
+// does and tells the user which field is refused and why, and the button
 // never clicks, so nothing of the page is stored or sent. With every field
 // acceptable it lets the press through to the button. The button hands its
 // keys to keyPressed, so that the keyboard cannot click it either.
@@ -17,7 +17,7 @@ MouseArea {
     anchors.fill: parent
 
     function tell(field) {
-        createDialog({ dialogTitle: "Значение вне диапазона", dialogText: RefusedFields.messageText(field) })
+        createDialog({ dialogTitle: RefusedFields.messageTitle(field), dialogText: RefusedFields.messageText(field) })
     }
 
     // Tells the user about the first refused field; false when there is none.

@@ -461,6 +461,45 @@ HarnessWindow {
             compare(input.dataValueOnTimeout, 40000 - 65536)
         }
 
+        // A 0 typed into the multiplier of an input is refused: Apply names
+        // the field and why, the module is sent nothing and the input keeps
+        // its multiplier, which the field shows once told; mended, the new
+        // multiplier reaches the module.
+        function test_zeroMultiplierHoldsApply() {
+            enableMessage(1, {})
+            var input = setInput(0, { dataValueMultiplier: 7 })
+            device = oKiro.connectDevice(testCase, "pdm")
+            tryCompare(kernel, "deviceId", OkiroEnums.Device_oZor12, 10000)
+            open()
+            openEditor(0)
+            can.type(editor("offsetField"), "5")
+            var field = editor("multiplierField")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_0)
+            verify(oKiro.settleLink(testCase, device))
+            device.clearReceived()
+            var before = Array.from(new Uint8Array(device.image()))
+            mouseClick(findChild(can.page, "applyButtonRight"))
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogText.split("\n")[0], "Значение «Множитель» не может быть 0.")
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(field.text, "7")
+            compare(input.dataValueMultiplier, 7)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings), 0)
+            compare(Array.from(new Uint8Array(device.image())), before)
+
+            can.type(field, "3")
+            mouseClick(findChild(can.page, "applyButtonRight"))
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
+            }, 10000)
+            tryVerify(function () { return new Uint8Array(device.image())[firstRecord + 44] === 3 }, 5000)
+            var image = new Uint8Array(device.image())
+            compare(Array.from(image.slice(firstRecord + 42, firstRecord + 48)), [5, 0, 3, 0, 1, 0])
+        }
+
         // ---- pictures ----
 
         function test_pictures_data() {

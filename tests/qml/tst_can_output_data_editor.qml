@@ -268,8 +268,8 @@ HarnessWindow {
         // ---- conversion ----
 
         // The multiplier and the divider never take 0: typed, it is marked
-        // and the item keeps its value, which the field shows again once
-        // Enter ends the entry; the offset takes it.
+        // as refused and the item keeps its value, which the field shows
+        // again once Enter ends the entry; the offset takes it.
         function test_conversionFields_data() {
             return [
                 { tag: "divider", field: "dividerField", name: "dataValueDivider" },
@@ -289,9 +289,10 @@ HarnessWindow {
             keyClick(Qt.Key_0)
             compare(field.text, "0")
             compare(it[data.name], data.takesZero ? 0 : 3)
-            compare(field.isBad, !data.takesZero)
+            compare(Qt.colorEqual(field.borderColor, "red"), !data.takesZero)
             keyClick(Qt.Key_Return)
-            verify(!field.activeFocus)
+            // A refused 0 keeps the focus, as any refused text does.
+            compare(field.activeFocus, !data.takesZero)
             compare(field.text, data.takesZero ? "0" : "3")
             compare(field.intValue, it[data.name])
             can.type(field, "-5")

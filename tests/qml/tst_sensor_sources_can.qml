@@ -669,6 +669,59 @@ HarnessWindow {
                 compare(slot[key], data.held[key], key)
         }
 
+        // A 0 typed into the multiplier or the divider is refused: Apply
+        // names the field and why, stores and sends nothing, and the field
+        // shows the stored value once told. Mended, the value reaches the
+        // dash with the edit made before.
+        function test_zeroHoldsApply_data() {
+            return [
+                { tag: "multiplier", field: "multiplierField", key: "dataValueMultiplier", at: 16,
+                  name: "Множитель" },
+                { tag: "divider", field: "dividerField", key: "dataValueDivider", at: 18, name: "Делитель" }
+            ]
+        }
+        function test_zeroHoldsApply(data) {
+            var E = OkiroEnums
+            can().canInMessages[0].isMessageEnabled = true
+            sensor(oil).inputDataSource = E.InputSourceCustomCan
+            sensor(oil).inputSourceIndex = 0
+            var slot = setSlot(oil, { dataValueMultiplier: 7, dataValueDivider: 9 })
+            var held = slot[data.key]
+            device = harness.startDevice("dash", kernel)
+            device.takeImageOf(kernel)
+            tryCompare(kernel, "oKiroStatus", 1, 10000)
+            openPage()
+            verify(oKiro.settleLink(testCase, device))
+            device.clearReceived()
+            var before = Array.from(new Uint8Array(device.image()))
+
+            mouseClick(findChild(row(oil), "configBtn"))
+            waitPanel("customCanPopup", true)
+            retype(control("offsetField"), "5")
+            var field = control(data.field)
+            retype(field, "0")
+            var apply = findChild(page, "applyButtonRight")
+            verify(apply.visible)
+            mouseClick(apply)
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogTitle, "Значение не принято")
+            compare(message.dialogText.split("\n")[0], "Значение «" + data.name + "» не может быть 0.")
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(field.text, String(held))
+            compare(slot[data.key], held)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.received.filter(function (m) { return m.action === E.FlashData }).length, 0)
+            compare(Array.from(new Uint8Array(device.image())), before)
+
+            retype(field, "3")
+            mouseClick(apply)
+            tryVerify(function () { return device.receivedCount(E.FlashData, E.DashExtraSettingsData) === 1 }, 10000)
+            tryVerify(function () { return new Uint8Array(device.image())[oilRecord + data.at] === 3 }, 5000)
+            var image = new Uint8Array(device.image())
+            compare(Array.from(image.slice(oilRecord + 14, oilRecord + 20)),
+                    [5, 0].concat(data.key === "dataValueMultiplier" ? [3, 0, 9, 0] : [7, 0, 3, 0]))
+        }
+
         // ---- pictures ----
 
         function test_pictures_data() {
