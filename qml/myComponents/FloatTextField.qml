@@ -104,6 +104,7 @@ MyTextField {
         writeValue: function (value) { control.floatValue = value }
     }
     property alias keepsRefusedText: storedValue.keepsRefusedText
+    property alias heldByMessage: storedValue.heldByMessage
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {

@@ -117,6 +117,7 @@ MyTextField {
         onRestored: control.isValid = control.intValue <= control.intTo
     }
     property alias keepsRefusedText: storedValue.keepsRefusedText
+    property alias heldByMessage: storedValue.heldByMessage
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {

@@ -93,6 +93,7 @@ MyTextField {
         writeValue: function (value) { control.intValue = value }
     }
     property alias keepsRefusedText: storedValue.keepsRefusedText
+    property alias heldByMessage: storedValue.heldByMessage
     Keys.onPressed: function (event) { storedValue.keyPressed(event) }
 
     onTextChanged: {

@@ -57,11 +57,15 @@ function messageTitle(field) {
     return pageReason(field) !== "" ? "Значение не принято" : "Значение вне диапазона"
 }
 
-// What the user is told about `field`: its name on the page and why it is
-// refused.
+// What the user is told about `field`: its name on the page, why it is
+// refused, and what becomes of it. A typed text gives way to the stored
+// value when the message is closed; a stored value outside bounds that moved
+// stays until the user mends it.
 function messageText(field) {
     var name = fieldName(field)
     var named = name !== "" ? "Значение «" + name + "»" : "Значение"
-    return named + " " + reasonText(field) + ".\n"
-            + "Исправьте его: до тех пор настройки не сохраняются и не отправляются."
+    var after = field.showsOwnValue
+            ? "Исправьте его: до тех пор настройки не сохраняются и не отправляются."
+            : "Настройки не сохранены и не отправлены; поле снова покажет сохранённое значение."
+    return named + " " + reasonText(field) + ".\n" + after
 }

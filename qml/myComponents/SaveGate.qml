@@ -16,8 +16,24 @@ MouseArea {
 
     anchors.fill: parent
 
+    // The message is about what the field shows as it opens: the field keeps
+    // a refused text while the message takes the focus, and shows its stored
+    // value again once the message has gone.
     function tell(field) {
-        createDialog({ dialogTitle: RefusedFields.messageTitle(field), dialogText: RefusedFields.messageText(field) })
+        var title = RefusedFields.messageTitle(field)
+        var text = RefusedFields.messageText(field)
+        field.heldByMessage = true
+        var message = createDialog({ dialogTitle: title, dialogText: text })
+        if (message === null) {
+            field.heldByMessage = false
+            return
+        }
+        var release = function () {
+            if (field)
+                field.heldByMessage = false
+        }
+        message.closed.connect(release)
+        message.Component.destruction.connect(release)
     }
 
     // Tells the user about the first refused field; false when there is none.

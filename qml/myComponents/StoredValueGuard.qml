@@ -36,6 +36,16 @@ QtObject {
     // message pop-up does, whose entry stays as typed until it is mended
     // or the pop-up is left.
     property bool keepsRefusedText: false
+    // Set while a save gate's message tells the user about the field's
+    // refused text: the text stays as typed although the message takes the
+    // focus, so that the message speaks of what the field shows. When the
+    // message goes (or the field takes the focus back) the field shows the
+    // stored value again, as on any commit.
+    property bool heldByMessage: false
+    onHeldByMessageChanged: {
+        if (!heldByMessage)
+            restore()
+    }
     // True while the guard writes the field's text.
     property bool writing: false
     // True while the field takes a value from its own text, or the guard
@@ -122,7 +132,9 @@ QtObject {
         target: guard.field
         function onActiveFocusChanged() {
             guard.endEdit()
-            if (!guard.field.activeFocus)
+            if (guard.field.activeFocus)
+                guard.heldByMessage = false
+            else if (!guard.heldByMessage)
                 guard.restore()
         }
     }
@@ -131,7 +143,7 @@ QtObject {
         target: typeof oKiroKernel !== "undefined" ? oKiroKernel : null
         ignoreUnknownSignals: true
         function onConfigChangedSignal() {
-            if (!guard.keepsRefusedText)
+            if (!guard.keepsRefusedText && !guard.heldByMessage)
                 guard.restore()
         }
     }

@@ -483,6 +483,7 @@ HarnessWindow {
             mouseClick(findChild(can.page, "applyButtonRight"))
             var message = oKiro.shownPopup(testCase)
             compare(message.dialogText.split("\n")[0], "Значение «Множитель» не может быть 0.")
+            compare(field.text, "0")
             oKiro.answerPopup(testCase, "okBtn")
             compare(field.text, "7")
             compare(input.dataValueMultiplier, 7)

@@ -28,6 +28,8 @@ HarnessWindow {
         readonly property var common: DevSettings.dash.commonSettings
         // The values the fields hold before each edit, as the model stores them.
         readonly property var held: ({ ewp_TargetTemp: 90, fuelType_stoichiometry: 1470, fuelPressDiffBoost: 0x123 })
+        // What a held save says of a typed text, after naming the field.
+        readonly property string putBack: "Настройки не сохранены и не отправлены; поле снова покажет сохранённое значение."
 
         function init() {
             oKiro.closePopups(testCase)
@@ -116,16 +118,23 @@ HarnessWindow {
             }
         }
 
-        // Presses the page's `button` while `kind`'s text is refused: it
-        // names the field and its range, the page stays, the dash is sent
-        // nothing.
-        function pressHeld(button, kind) {
+        // Presses the page's `button` while `kind`'s text is refused in
+        // `field`, which has the focus: it names the field and its range
+        // while the field still shows that text, and says that the stored
+        // value comes back, which the field shows once the message has gone.
+        // The page stays, the dash is sent nothing.
+        function pressHeld(button, kind, field) {
             var flashes = device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData)
                     + device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData)
+            var typed = field.text
+            verify(field.activeFocus)
             mouseClick(button)
             var message = oKiro.shownPopup(testCase)
-            compare(message.dialogText.split("\n")[0], kind.message)
+            compare(field.text, typed)
+            verify(field.isRefused)
+            compare(message.dialogText.split("\n"), [kind.message, putBack])
             oKiro.answerPopup(testCase, "okBtn")
+            compare(field.text, kind.heldText)
             compare(stack.depth, 2)
             verify(oKiro.settleLink(testCase, device))
             compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData)
@@ -148,13 +157,13 @@ HarnessWindow {
                 return true
             case "apply":
                 if (kind !== undefined) {
-                    pressHeld(page.applyButtonRight, kind)
+                    pressHeld(page.applyButtonRight, kind, field)
                     return true
                 }
                 mouseClick(page.applyButtonRight)
                 return true
             case "save":
-                pressHeld(page.saveButton, kind)
+                pressHeld(page.saveButton, kind, field)
                 return true
             case "page change":
                 stack.push(stack.framePage)
@@ -197,6 +206,30 @@ HarnessWindow {
             oKiro.oKiroKernel.applyNewOkiroSettings(true)
             waitForImage(1)
             compare(differences(bytes(device.image()), before), [])
+        }
+
+        // A value that bounds moved past (another control changed them) is
+        // shown as it is stored: Space on the save button names it and asks
+        // for it to be mended, and the field goes on showing it.
+        function test_movedBoundsHeldFromTheKeyboard() {
+            var before = bytes(harness.storedValue("allSettingsData"))
+            openPage()
+            var field = findChild(page, "intField")
+            field.intTo = 80
+            verify(field.isRefused)
+            page.saveButton.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            var message = oKiro.shownPopup(testCase)
+            compare(message.dialogText.split("\n"), ["Значение «Температура» вне диапазона 0 – 80.",
+                                                     "Исправьте его: до тех пор настройки не сохраняются и не отправляются."])
+            compare(field.text, "90")
+            oKiro.answerPopup(testCase, "okBtn")
+            compare(field.text, "90")
+            compare(stack.depth, 2)
+            verify(oKiro.settleLink(testCase, device))
+            compare(device.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData)
+                    + device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData), 0)
+            compare(bytes(harness.storedValue("allSettingsData")), before)
         }
 
         // The same page takes an accepted text: the wiring above does carry

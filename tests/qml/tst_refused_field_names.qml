@@ -139,6 +139,53 @@ HarnessWindow {
             oKiro.answerPopup(testCase, "okBtn")
         }
 
+        // The message, over the page, at the window sizes the program makes
+        // on 1280 x 800, 960 x 600 and 800 x 600 screens, for a field emptied
+        // and for a multiplier of 0 (pictured before Apply too): no text of
+        // the message cut.
+        function test_pictures_data() {
+            var rows = []
+            var sizes = [[900, 562], [672, 420], [560, 350]]
+            sizes.forEach(function (size) {
+                rows.push({ tag: "emptied, " + size[0], width: size[0], height: size[1], page: "outputPortConfig",
+                            typed: "", name: "refused-field-message-" + size[0] })
+                rows.push({ tag: "zero, " + size[0], width: size[0], height: size[1], page: "allSensorsConfigDialog",
+                            typed: "0", name: "refused-zero-message-" + size[0] })
+            })
+            return rows
+        }
+        function test_pictures(data) {
+            oKiro.setUp(data.width, data.height, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            openPage(dash, data.page)
+            var field
+            if (data.page === "outputPortConfig") {
+                field = findChild(page, "outputsRepeater").itemAt(0).onField
+            } else {
+                page.prepareCustomCanPopup(OkiroEnums.OilPressure_index)
+                tryCompare(findChild(page, "customCanPopup"), "openness", 1)
+                field = findChild(page, "multiplierField")
+            }
+            settingsOf(dash).hasChanges = true
+            mouseClick(field)
+            tryVerify(function () { return field.activeFocus })
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            if (data.typed !== "") {
+                keyClick(data.typed)
+                wait(700)
+                oKiro.saveGrab(testCase, data.name.replace("-message", ""))
+            }
+            mouseClick(page.applyButtonRight)
+            var message = oKiro.shownPopup(testCase)
+            wait(300)
+            compare(oKiro.cutTexts(message.contentItem.parent), [])
+            oKiro.saveGrab(testCase, data.name)
+            oKiro.answerPopup(testCase, "okBtn")
+            oKiro.setUp(1280, 800, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+        }
+
         // ---- every number field ----
 
         // Each page, with what it builds after its first frame, holds no

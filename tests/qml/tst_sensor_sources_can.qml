@@ -670,9 +670,9 @@ HarnessWindow {
         }
 
         // A 0 typed into the multiplier or the divider is refused: Apply
-        // names the field and why, stores and sends nothing, and the field
-        // shows the stored value once told. Mended, the value reaches the
-        // dash with the edit made before.
+        // names the field and why while the field shows the 0, stores and
+        // sends nothing, and the field shows the stored value once told.
+        // Mended, the value reaches the dash with the edit made before.
         function test_zeroHoldsApply_data() {
             return [
                 { tag: "multiplier", field: "multiplierField", key: "dataValueMultiplier", at: 16,
@@ -706,6 +706,7 @@ HarnessWindow {
             var message = oKiro.shownPopup(testCase)
             compare(message.dialogTitle, "Значение не принято")
             compare(message.dialogText.split("\n")[0], "Значение «" + data.name + "» не может быть 0.")
+            compare(field.text, "0")
             oKiro.answerPopup(testCase, "okBtn")
             compare(field.text, String(held))
             compare(slot[data.key], held)
