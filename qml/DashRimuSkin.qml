@@ -42,15 +42,13 @@ StackView {
     // The buttons and labels follow the window's scale, the cells the skin's,
     // and the figures of the program's font are wider than the dash's.
     readonly property var figureKeepOut: {
-        var sides = []
-        for (var i = 0; i < cellsCountButtons.count; ++i) {
-            var button = cellsCountButtons.itemAt(i)
-            if (button && button.visible) {
-                var disc = button.discArea
-                var spare = disc.width / 5
-                sides.push(Qt.rect(disc.x - spare, disc.y, disc.width + 2 * spare, disc.height))
-            }
-        }
+        var sides = countButtons.filter(function (button) {
+            return button.visible
+        }).map(function (button) {
+            var disc = button.discArea
+            var spare = disc.width / 5
+            return Qt.rect(disc.x - spare, disc.y, disc.width + 2 * spare, disc.height)
+        })
         var floors = [clientVerLabel, serialNumLbl, wifiNameLabel].filter(function (label) {
             return label.visible
         }).map(function (label) {
@@ -77,9 +75,8 @@ StackView {
     // that its names and values need not shrink past reading beside a disc.
     function lowRowInsets(mode, count) {
         var insets = { left: 0, right: 0 }
-        for (var i = 0; i < cellsCountButtons.count; ++i) {
-            var button = cellsCountButtons.itemAt(i)
-            if (!button || !countButtonShown(button.isPlus, mode, count))
+        for (var button of countButtons) {
+            if (!countButtonShown(button.isPlus, mode, count))
                 continue
             var disc = button.discArea
             var spare = disc.width / 5
@@ -155,60 +152,71 @@ StackView {
         mainMenuLeft.listButton.title = "Режим " + (modeIndex + 1)
     }
 
-    // Plus (item 0) at the right edge, minus (item 1) at the left.
-    Repeater {
-        id: cellsCountButtons
-        model: 2
+    // The count buttons: the plus at the right edge, the minus at the left.
+    // Declared, not repeated: a repeater builds its items after the view
+    // when the window builds its first start screen in the background, and
+    // what reads them then (the cells' keep-out, the low row's insets)
+    // would find none.
+    readonly property var countButtons: [plusButton, minusButton]
 
-        Item {
-            id: countButton
-            objectName: index === 0 ? "plusButton" : "minusButton"
+    component CountButton: Item {
+        id: countButton
 
-            readonly property bool isPlus: index === 0
-            property int cellsCount: dashRimuSkinStack.cellsCountOf(oKiroKernel.curSkinNum, dashRimuSkinStack.currMode)
-            readonly property bool listMode: dashRimuSkinStack.isListMode(dashRimuSkinStack.currMode)
+        property bool isPlus: true
+        property int cellsCount: dashRimuSkinStack.cellsCountOf(oKiroKernel.curSkinNum, dashRimuSkinStack.currMode)
+        readonly property bool listMode: dashRimuSkinStack.isListMode(dashRimuSkinStack.currMode)
 
-            width: 100 * scaleX
-            height: 179 * scaleX
-            x: isPlus ? dashRimuSkinStack.width - width : 0
-            y: dashRimuSkinStack.height - 0.8 * height
-            z: 10
-            visible: dashRimuSkinStack.countButtonShown(isPlus, dashRimuSkinStack.currMode, cellsCount)
-            // The disc, in the switcher's coordinates.
-            readonly property rect discArea: Qt.rect(x + disc.x, y + disc.y, disc.width, disc.height)
+        width: 100 * scaleX
+        height: 179 * scaleX
+        x: isPlus ? dashRimuSkinStack.width - width : 0
+        y: dashRimuSkinStack.height - 0.8 * height
+        z: 10
+        visible: dashRimuSkinStack.countButtonShown(isPlus, dashRimuSkinStack.currMode, cellsCount)
+        // The disc, in the switcher's coordinates.
+        readonly property rect discArea: Qt.rect(x + disc.x, y + disc.y, disc.width, disc.height)
 
-            Rectangle {
-                id: disc
-                objectName: countButton.objectName + "Disc"
-                width: countButton.width
-                height: width
-                radius: width / 2
-                x: countIcon.x + countIcon.width / 2 - width / 2
-                y: countIcon.y + countIcon.height / 2 - height / 2
-                color: "black"
-                border.color: "white"
-                border.width: 5 * scaleX
-                opacity: 0.5
-            }
-            Image {
-                id: countIcon
-                x: 25 * scaleX
-                y: (countButton.height - height) / 3
-                source: countButton.isPlus ? "qrc:/OKIRO/images/icons/plus.svg" : "qrc:/OKIRO/images/icons/minus.svg"
-                sourceSize.width: 50 * scaleX
-                sourceSize.height: (countButton.isPlus ? 50 : 14.72) * scaleX
-            }
-            ClickArea {
-                objectName: countButton.objectName + "Area"
-                anchors.fill: parent
-                onClicked: {
-                    if (countButton.listMode)
-                        countButton.isPlus ? dashRimuSkinStack.list_right_clicked() : dashRimuSkinStack.list_left_clicked()
-                    else
-                        countButton.isPlus ? dashRimuSkinStack.table_plus_clicked() : dashRimuSkinStack.table_minus_clicked()
-                }
+        Rectangle {
+            id: disc
+            objectName: countButton.objectName + "Disc"
+            width: countButton.width
+            height: width
+            radius: width / 2
+            x: countIcon.x + countIcon.width / 2 - width / 2
+            y: countIcon.y + countIcon.height / 2 - height / 2
+            color: "black"
+            border.color: "white"
+            border.width: 5 * scaleX
+            opacity: 0.5
+        }
+        Image {
+            id: countIcon
+            x: 25 * scaleX
+            y: (countButton.height - height) / 3
+            source: countButton.isPlus ? "qrc:/OKIRO/images/icons/plus.svg" : "qrc:/OKIRO/images/icons/minus.svg"
+            sourceSize.width: 50 * scaleX
+            sourceSize.height: (countButton.isPlus ? 50 : 14.72) * scaleX
+        }
+        ClickArea {
+            objectName: countButton.objectName + "Area"
+            anchors.fill: parent
+            onClicked: {
+                if (countButton.listMode)
+                    countButton.isPlus ? dashRimuSkinStack.list_right_clicked() : dashRimuSkinStack.list_left_clicked()
+                else
+                    countButton.isPlus ? dashRimuSkinStack.table_plus_clicked() : dashRimuSkinStack.table_minus_clicked()
             }
         }
+    }
+
+    CountButton {
+        id: plusButton
+        objectName: "plusButton"
+        isPlus: true
+    }
+    CountButton {
+        id: minusButton
+        objectName: "minusButton"
+        isPlus: false
     }
 
     BasicLabel {

@@ -5,16 +5,19 @@ import OKIRO 1.0
 // The test case of the dash preview's fit (README.md of this folder): the
 // preview in the window's main screen area at the window sizes the program
 // takes (a desktop window is 560, 672 or 900 wide on an 800 x 600,
-// 960 x 600 or 1280 x 800 screen, and 1280 wide on a large one), in windows
-// of 800 x 600 and 960 x 600, and on phones and a tablet, once a dash has
-// been met (its serial number among the status labels): at every cell
-// count of the screen modes `modes`, with the sensors the skin holds, with
-// the engine speed's wide figures in every cell and, in the peaks grid,
-// with the oil pressure's MIN and MAX pair in every cell, the names,
-// values and level bars of the cells stay clear of the switcher's count
-// buttons and status labels, which follow the window's scale while the
-// cells follow the skin's, and inside the preview; and on the desktop no
-// text of a cell is drawn smaller than the window's smallest text.
+// 960 x 600 or 1280 x 800 screen, and 1280 wide on a large one; its height
+// from the 16:10 height right of the menu to the one it opens with, 350,
+// 420 or 562), in windows of 800 x 600 and 960 x 600, and on phones and a
+// tablet, once a dash has been met (its serial number among the status
+// labels), built in the background as the window builds its first start
+// screen: at every cell count of the screen modes `modes`, with the sensors
+// the skin holds, with the engine speed's wide figures in every cell and,
+// in the peaks grid, with the oil pressure's MIN and MAX pair in every
+// cell, the names, values and level bars of the cells stay clear of the
+// switcher's count buttons and status labels, which follow the window's
+// scale while the cells follow the skin's, and inside the preview; and on
+// the desktop no text of a cell is drawn smaller than the window's smallest
+// text.
 TestCase {
     id: fitCase
 
@@ -44,6 +47,7 @@ TestCase {
 
     function cleanup() {
         window.mainScreenLoader.active = false
+        window.mainScreenLoader.asynchronous = false
         settingsGuard.restore()
         window.wifi_device_name = ""
         window.setUp(1280, 800, false)
@@ -59,6 +63,9 @@ TestCase {
             { tag: "560", size: [560, 303], mobile: false },
             { tag: "672", size: [672, 373], mobile: false },
             { tag: "900", size: [900, 515], mobile: false },
+            { tag: "560 x 350", size: [560, 350], mobile: false },
+            { tag: "672 x 420", size: [672, 420], mobile: false },
+            { tag: "900 x 562", size: [900, 562], mobile: false },
             { tag: "1280", size: [1280, 800], mobile: false },
             { tag: "800 x 600", size: [800, 600], mobile: false },
             { tag: "960 x 600", size: [960, 600], mobile: false },
@@ -165,7 +172,11 @@ TestCase {
             for (var position = 0; position < (list ? 6 : 15); ++position)
                 kernel.saveNewSkinPos(data.everyCell, position)
         }
+        // Built in the background, as the window builds its first start
+        // screen.
+        window.mainScreenLoader.asynchronous = true
         window.mainScreenLoader.active = true
+        tryCompare(window.mainScreenLoader, "status", Loader.Ready)
         var stack = findChild(window.mainScreenLoader, "dashRimuSkinStack")
         verify(stack !== null)
         while (kernel.curSkinMode !== data.mode)

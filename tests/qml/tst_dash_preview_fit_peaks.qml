@@ -1,0 +1,16 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The dash preview's fit (DashPreviewFitCase) in the peaks mode, whose
+// grid's bottom row stands under the switcher's count buttons and status
+// labels.
+HarnessWindow {
+    id: oKiro
+
+    DashPreviewFitCase {
+        name: "DashPreviewFitPeaks"
+        window: oKiro
+        modes: [3]
+    }
+}

@@ -1,0 +1,15 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The dash preview's fit (DashPreviewFitCase) in the round mode, whose
+// bottom row stands under the switcher's count buttons and status labels.
+HarnessWindow {
+    id: oKiro
+
+    DashPreviewFitCase {
+        name: "DashPreviewFitRound"
+        window: oKiro
+        modes: [1]
+    }
+}
