@@ -3,13 +3,17 @@ import OKIRO 1.0
 
 // A badge for the number of the engine control unit's active map, always 1
 // on the preview, with its caption. Drawn in design units: the layout scales
-// the whole badge through `scale`. It takes no clicks.
+// the whole badge through `scale`, about its top left corner, so that it
+// stays at its design place (scaled about its centre it would drift right
+// and down as the preview shrinks, its caption into the cells' names). It
+// takes no clicks.
 Item {
     id: ecuMap
     objectName: "ecuMap"
 
     width: 77
     height: 77
+    transformOrigin: Item.TopLeft
 
     Rectangle {
         id: ecuMapBox

@@ -15,16 +15,16 @@ import OKIRO 1.0
 // in the peaks grid, with the oil pressure's MIN and MAX pair in every
 // cell, the names, values and level bars of the cells stay clear of the
 // switcher's count buttons and status labels, which follow the window's
-// scale while the cells follow the skin's, and inside the preview; and on
-// the desktop no text of a cell is drawn smaller than the window's smallest
-// text.
+// scale while the cells follow the skin's, and inside the preview; no two
+// texts of the view run into each other; and on the desktop no text of a
+// cell is drawn smaller than the window's smallest text.
 TestCase {
     id: fitCase
 
     // The file's HarnessWindow.
     property Item window: null
     // The screen modes the file goes through: 0 main, 1 round, 2 table,
-    // 3 peaks.
+    // 3 peaks, 4 acceleration.
     property var modes: []
     readonly property var kernel: window ? window.oKiroKernel : null
 
@@ -48,6 +48,7 @@ TestCase {
     function cleanup() {
         window.mainScreenLoader.active = false
         window.mainScreenLoader.asynchronous = false
+        window.skinScale = 1
         settingsGuard.restore()
         window.wifi_device_name = ""
         window.setUp(1280, 800, false)
@@ -75,7 +76,9 @@ TestCase {
         ]
         for (var i = 0; i < sizes.length; ++i) {
             for (var mode of modes) {
-                var sensorSets = mode === 3 ? ["skin's", "engine speed", "oil pressure"] : ["skin's", "engine speed"]
+                // The acceleration mode has no cells to fill.
+                var sensorSets = mode === 3 ? ["skin's", "engine speed", "oil pressure"]
+                               : mode === 4 ? ["skin's"] : ["skin's", "engine speed"]
                 for (var sensors of sensorSets) {
                     var row = Object.assign({}, sizes[i])
                     row.tag = sizes[i].tag + ", mode " + (mode + 1) + ", " + sensors
@@ -125,6 +128,54 @@ TestCase {
         return Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
     }
 
+    // The boxes of a text's letters in the switcher, one a line: each line
+    // placed by the label's alignment, its spaces no letters. A text that
+    // breaks its lines itself gives the box of its content.
+    function inkBoxes(label, stack) {
+        inkMetrics.font = label.font
+        inkMetrics.font.pixelSize = label.fontInfo.pixelSize
+        lineMetrics.font = inkMetrics.font
+        var room = label.width - label.leftPadding - label.rightPadding
+        var spareHeight = label.height - label.topPadding - label.bottomPadding - label.contentHeight
+        var top = label.y + label.topPadding + (label.verticalAlignment === Text.AlignVCenter
+                                                ? spareHeight / 2
+                                                : label.verticalAlignment === Text.AlignBottom ? spareHeight : 0)
+        var place = function (advance) {
+            return label.x + label.leftPadding + (label.horizontalAlignment === Text.AlignHCenter
+                                                  ? (room - advance) / 2
+                                                  : label.horizontalAlignment === Text.AlignRight ? room - advance : 0)
+        }
+        var box = function (left, top, right, bottom) {
+            var topLeft = label.parent.mapToItem(stack, left, top)
+            var bottomRight = label.parent.mapToItem(stack, right, bottom)
+            return Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
+        }
+        var lines = String(label.text).split("\n")
+        if (lines.length !== label.lineCount) {
+            var start = place(label.contentWidth)
+            return [box(start, top, start + label.contentWidth, top + label.contentHeight)]
+        }
+        return lines.map(function (line, k) {
+            if (label.truncated) {
+                // What shows of a text cut with an ellipsis.
+                inkMetrics.text = line
+                inkMetrics.elide = label.elide
+                inkMetrics.elideWidth = room
+                line = inkMetrics.elidedText
+                inkMetrics.elide = Text.ElideNone
+            }
+            inkMetrics.text = line
+            var start = place(inkMetrics.advanceWidth)
+            var letters = line.trim()
+            inkMetrics.text = line.substring(0, line.indexOf(letters))
+            start += inkMetrics.advanceWidth
+            inkMetrics.text = letters
+            var ink = inkMetrics.tightBoundingRect
+            var baseline = top + k * lineMetrics.height + lineMetrics.ascent
+            return box(start + ink.x, baseline + ink.y, start + ink.x + ink.width, baseline + ink.y + ink.height)
+        })
+    }
+
     // An item's box in the switcher.
     function itemBox(item, stack) {
         var corner = item.mapToItem(stack, 0, 0)
@@ -141,6 +192,8 @@ TestCase {
     // grid).
     function shownCells(stack, count) {
         var view = stack.currentItem
+        if (count === 0)
+            return []
         if (stack.isListMode(stack.currMode))
             return view.sensorsList.slice(0, count)
         var cells = []
@@ -161,10 +214,15 @@ TestCase {
     function test_figuresClear(data) {
         window.setUp(data.size[0], data.size[1], data.mobile)
         tryCompare(window, "sizeApplied", true)
+        // The acceleration page scales itself by the window's skin scale.
+        window.skinScale = window.mainScreenLoader.width / 1280
         window.wifi_device_name = "oKiro_7"
         var list = data.mode === 0 || data.mode === 1
-        var counts = list ? [6, 5, 4, 3, 2] : [15, 12, 8, 6]
-        kernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, counts[0])
+        var grid = data.mode === 2 || data.mode === 3
+        // The acceleration mode has no count: its one layout.
+        var counts = list ? [6, 5, 4, 3, 2] : grid ? [15, 12, 8, 6] : [0]
+        if (counts[0] > 0)
+            kernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, counts[0])
         if (data.everyCell >= 0) {
             // One sensor in every cell: the first stands beside the
             // minus, the last beside the plus.
@@ -185,14 +243,17 @@ TestCase {
         window.mainMenuLeft.visible = true
         var found = []
         for (var count of counts) {
-            kernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, count)
+            if (count > 0)
+                kernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + data.mode, count)
             var cells = function () {
                 return shownCells(stack, count)
             }
-            // The cells move to their places and count their values up:
-            // the figures are judged once all has been still for half a
-            // second.
+            // The cells move to their places and count their values up
+            // (a mode without cells its texts): the figures are judged once
+            // all has been still for half a second.
             window.waitUntilStill(fitCase, function () {
+                if (count === 0)
+                    return window.shownTexts(stack.currentItem).map(function (text) { return text.text }).join()
                 return JSON.stringify(cells().map(function (cell) {
                     return [cell.x, cell.y, cell.scale, cell.opacity, findChild(cell, "valueLabel").text]
                 }))
@@ -203,7 +264,8 @@ TestCase {
                         String(kernel.getSensor(OkiroEnums.EngineRpm_index).warningValueMax))
             if (data.everyCell === OkiroEnums.OilPressure_index)
                 verify(cells()[count - 1].showMinMax)
-            var discCount = list ? (count === 6 || count === 2 ? 1 : 2) : (count === 15 || count === 6 ? 1 : 2)
+            var discCount = list ? (count === 6 || count === 2 ? 1 : 2)
+                                 : grid ? (count === 15 || count === 6 ? 1 : 2) : 0
             var atCount = problems(stack, cells(), discCount, data.mode, !data.mobile)
             if (atCount.length > 0) {
                 window.saveGrab(this, "dash-preview-" + (data.tag + " " + count + " cells").replace(/[ ,':]+/g, "-"))
@@ -266,6 +328,35 @@ TestCase {
                 for (var label of labels) {
                     if (!apart(box, Qt.rect(label.x, label.y, label.width, label.height)))
                         found.push(where + " on " + label.objectName)
+                }
+            }
+        }
+        return found.concat(textsRunTogether(stack, labels))
+    }
+
+    // The texts of the view shown, and the status labels, whose letters'
+    // boxes overlap, in pairs: two captions run together read as one
+    // ("КАРТА" beside a cell's name).
+    function textsRunTogether(stack, labels) {
+        var texts = window.shownTexts(stack.currentItem).concat(labels).filter(function (text) {
+            var box = itemBox(text, stack)
+            // Cells past the count wait off the preview.
+            return box.x < stack.width && box.x + box.width > 0
+        })
+        var boxes = texts.map(function (text) { return inkBoxes(text, stack) })
+        var found = []
+        for (var i = 0; i < texts.length; ++i) {
+            for (var j = i + 1; j < texts.length; ++j) {
+                // A text and one it holds are one caption (a name and its
+                // units).
+                if (texts[i].parent === texts[j] || texts[j].parent === texts[i])
+                    continue
+                for (var first of boxes[i]) {
+                    for (var second of boxes[j]) {
+                        if (!apart(first, second))
+                            found.push("\"" + texts[i].text + "\" " + JSON.stringify(first) + " runs into \""
+                                       + texts[j].text + "\" " + JSON.stringify(second))
+                    }
                 }
             }
         }

@@ -188,13 +188,17 @@ HarnessWindow {
             }
         }
 
-        function test_badgeScalesAboutItsCentre() {
+        // Scaled with the layout about its top left corner, the badge
+        // stays at its design place and size, clear of the low row's names.
+        function test_badgeStaysAtItsDesignPlace() {
             var layout = makeLayout(640)
             var badge = findChild(layout, "ecuMap")
             var corner = badge.mapToItem(layout, 0, 0)
+            var end = badge.mapToItem(layout, badge.width, badge.height)
             var s = layout.scaleX
-            fuzzyCompare(corner.x, 30 * s + 77 * (1 - s) / 2, 1e-9)
-            fuzzyCompare(corner.y, 500 * s + 77 * (1 - s) / 2, 1e-9)
+            fuzzyCompare(corner.x, 30 * s, 1e-9)
+            fuzzyCompare(corner.y, 500 * s, 1e-9)
+            fuzzyCompare(end.x - corner.x, 77 * s, 1e-9)
             compare(findChild(badge, "ecuMapNumber").text, "1")
             var caption = findChild(badge, "ecuMapCaption")
             compare(caption.text, "Карта")

@@ -155,6 +155,12 @@ BasicSensorItem {
             objectName: "leftRoundLabelsRepeater"
             model: Math.round(leftRoundCanvas.labelSteps)
 
+            // Counts the numbers made, which the name's room follows: a
+            // repeater may make its items after it tells its count.
+            property int placed: 0
+            onItemAdded: ++placed
+            onItemRemoved: --placed
+
             BasicLabel {
                 readonly property real angle: GaugeDrawing.clampAngle(
                                                   leftRoundCanvas.startRadianAngle
@@ -187,17 +193,40 @@ BasicSensorItem {
                                         < 1300 ? 70 : 50) * scaleX)
         }
 
+        // Under the value, between the scale's numbers beside it: a long
+        // name takes a smaller size, and past that ends in an ellipsis,
+        // rather than run into a number ("-0.5" of the boost scale).
         BasicLabel {
             id: lrNameLabel
             objectName: "lrNameLabel"
+            readonly property int laidOutSize: Math.trunc(20 * scaleX)
+            // The width between the nearest numbers that stand level with
+            // the name, less a quarter of its size on either side.
+            readonly property real room: {
+                var placed = leftRoundLabelsRepeater.placed
+                var centre = leftRoundCanvas.width / 2
+                var half = Infinity
+                for (var i = 0; i < leftRoundLabelsRepeater.count; ++i) {
+                    var number = leftRoundLabelsRepeater.itemAt(i)
+                    if (!number || number.text === "" || number.y >= y + height || number.y + number.height <= y)
+                        continue
+                    var end = number.x + number.width
+                    half = Math.min(half, end <= centre ? centre - end : number.x >= centre ? number.x - centre : 0)
+                }
+                return Math.max(0, 2 * (half - 0.25 * laidOutSize))
+            }
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: lrValueLabel.bottom
             anchors.topMargin: -5 * scaleX
+            width: Math.min(implicitWidth, room)
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
             text: leftRound.sensorName
             color: "#868686"
-            font.pixelSize: Math.trunc(20 * scaleX)
+            font.pixelSize: laidOutSize
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.trunc(0.6 * laidOutSize)
+            elide: Text.ElideRight
         }
 
         Canvas {
