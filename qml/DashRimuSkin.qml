@@ -219,7 +219,7 @@ StackView {
         isPlus: false
     }
 
-    BasicLabel {
+    EdgeLabel {
         id: clientVerLabel
         objectName: "clientVerLabel"
         z: 999

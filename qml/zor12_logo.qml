@@ -72,14 +72,14 @@ Rectangle {
         anchors.rightMargin: 17 * scaleX
     }
 
-    BasicLabel {
+    EdgeLabel {
         id: clientVerLabel
         objectName: "clientVerLabel"
         text: "версия клиента: v" + oKiroKernel.oKiroClientVersion
         color: "white"
         font.pixelSize: 17 * scaleX
         z: 999
-        width: contentWidth
+        width: implicitWidth
         anchors.bottom: parent.bottom
         anchors.right: parent.right
     }

@@ -14,6 +14,8 @@ HarnessWindow {
         DeviceSelector {}
     }
 
+    TextMetrics { id: inkMetrics }
+
     TestCase {
         id: testCase
         name: "ShellScreens"
@@ -32,6 +34,8 @@ HarnessWindow {
                 selector = null
             }
             oKiro.mainScreenLoader.active = false
+            while (oKiro.oKiroKernel.curSkinMode !== 0)
+                oKiro.oKiroKernel.changeSkinMode()
             oKiro.skinScale = 1
             oKiro.wifi_device_name = ""
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
@@ -72,6 +76,57 @@ HarnessWindow {
             show(data.width, data.height, data.mobile, data.device, data.down)
             var path = oKiro.saveGrab(testCase, data.tag)
             verify(path.indexOf(data.tag + ".png") > 0)
+        }
+
+        // The client's version stands against the window's right edge on
+        // both start screens: its letters lean right (an italic font), and
+        // the last one's ink stays inside the window all the same, at the
+        // window sizes of 1280 x 800, 960 x 600 and 800 x 600 screens.
+        function test_versionInkInsideTheWindow_data() {
+            var rows = []
+            for (var size of [[900, 562], [672, 420], [560, 350]]) {
+                for (var device of [OkiroEnums.Device_oKiro7, OkiroEnums.Device_oZor12])
+                    rows.push({ tag: size[0] + " x " + size[1] + (device === OkiroEnums.Device_oZor12 ? ", module" : ", dash"),
+                                size: size, device: device })
+            }
+            return rows
+        }
+        function test_versionInkInsideTheWindow(data) {
+            show(data.size[0], data.size[1], false, data.device, false)
+            var label = findChild(oKiro.mainScreenLoader.item, "clientVerLabel")
+            verify(label.visible)
+            inkMetrics.font = label.font
+            inkMetrics.text = String(label.text).toUpperCase()
+            var ink = inkMetrics.tightBoundingRect
+            // Left aligned in its box, from its padding on.
+            var inkRight = label.mapToItem(oKiro, label.leftPadding + ink.x + ink.width, 0).x
+            oKiro.saveGrab(testCase, "version-" + data.tag.replace(/[ ,]+/g, "-"))
+            verify(inkRight <= oKiro.width, "the letters reach " + inkRight + ", past " + oKiro.width)
+            // The label still ends at the window's edge.
+            fuzzyCompare(label.mapToItem(oKiro, label.width, 0).x, oKiro.width, 0.5)
+        }
+
+        // The dash's start screen in each of its modes at the window sizes
+        // of 1280 x 800, 960 x 600 and 800 x 600 screens, to be looked at.
+        function test_previewGrabs_data() {
+            var rows = []
+            for (var size of [[900, 562], [672, 420], [560, 350]]) {
+                for (var mode = 0; mode < 5; ++mode)
+                    rows.push({ tag: "preview-mode-" + (mode + 1) + "-" + size[0] + "x" + size[1], size: size,
+                                mode: mode })
+            }
+            return rows
+        }
+        function test_previewGrabs(data) {
+            var kernel = oKiro.oKiroKernel
+            show(data.size[0], data.size[1], false, OkiroEnums.Device_oKiro7, false)
+            var stack = oKiro.mainScreenLoader.item
+            while (kernel.curSkinMode !== data.mode)
+                kernel.changeSkinMode()
+            tryVerify(function () { return stack.currMode === data.mode && !stack.busy }, 5000)
+            // The values count up to their thresholds.
+            wait(1500)
+            oKiro.saveGrab(testCase, data.tag)
         }
 
         function test_grabSelectorList() {
