@@ -24,8 +24,10 @@ BasicDialog {
     showDialogButtons: true
     centerButtons: true
     dialogTitle.text: "Настройка предупреждения по давлению масла\n с привязкой к оборотам двигателя"
+    dialogTitle.anchors.topMargin: 0.6 * 25 * AppStyle.pixelScale
     backgroundItem.radius: 10 * AppStyle.pixelScale
-    backgroundItemHeight: 700 * AppStyle.pixelScale
+    // The body's height follows the band count: 700 above 10 bands, else 600.
+    backgroundItemHeight: (bandCount > 10 ? 700 : 600) * AppStyle.pixelScale
     saveButton.onClicked: saveWarningSettingsAndDestroy()
 
     function oilSensor() {
@@ -50,13 +52,6 @@ BasicDialog {
         autoWarningOffTimeSpinBox.value = delay >= 1 ? delay : 30
         autoDisableWarningCheckBox.checked = delay >= 1
     }
-
-    // The body's height follows the band count: 700 above 10 bands, else 600.
-    function sizeForBands() {
-        backgroundItemHeight = (bandCount > 10 ? 700 : 600) * AppStyle.pixelScale
-        updateBackgroundItemSize()
-    }
-    onBandCountChanged: sizeForBands()
 
     function saveWarningSettingsAndDestroy() {
         var changed = false
@@ -95,8 +90,6 @@ BasicDialog {
 
     Component.onCompleted: {
         updateAll()
-        sizeForBands()
-        dialogTitle.anchors.topMargin = 0.6 * 25 * AppStyle.pixelScale
         oKiroKernel.newConfigDownloadedFromOkiro.connect(destroyBasicDialog)
     }
     Component.onDestruction: {

@@ -39,7 +39,8 @@ BasicDialog {
     backgroundItem.radius: 10 * AppStyle.pixelScale
     // The switches' captions keep their room beside the spin boxes.
     backgroundItemWidth: 960 * AppStyle.pixelScale
-    backgroundItemHeight: 700 * AppStyle.pixelScale
+    // The panel: the content's top, the switches, and room for the buttons.
+    backgroundItemHeight: contentTop + checkBoxGroup.height + 2 * saveButton.height
     saveButton.onClicked: saveWarningSettingsAndDestroy()
 
     // Bounds before values, so that a stored threshold beyond the sensor's
@@ -110,12 +111,6 @@ BasicDialog {
         destroyBasicDialog()
     }
 
-    // The panel: the content's top, the switches, and room for the buttons.
-    function sizePanel() {
-        backgroundItemHeight = contentTop + checkBoxGroup.height + 2 * saveButton.height
-        updateBackgroundItemSize()
-    }
-
     Component.onCompleted: {
         oKiroKernel.newConfigDownloadedFromOkiro.connect(destroyBasicDialog)
         // An id that names no sensor has nothing to edit.
@@ -125,7 +120,6 @@ BasicDialog {
             return
         }
         reloadWithNewSensor()
-        sizePanel()
     }
     Component.onDestruction: {
         warningDialogClosed()

@@ -106,12 +106,24 @@ Item {
         }
     }
 
-    // The body's size, taken once from the wanted and the working sizes.
+    // The body's size in overlay mode: the wanted size, but no larger than
+    // the working size. Bound, not taken once: the window may change its
+    // size while the frame is open (moved to another screen, or its height
+    // dragged), and the body, with the buttons along its bottom, must stay
+    // inside it.
+    readonly property int overlayBodyWidth: backgroundItemWidth !== 0 && backgroundItemWidth < workingWidth
+                                            ? backgroundItemWidth : workingWidth
+    readonly property int overlayBodyHeight: backgroundItemHeight !== 0 && backgroundItemHeight < workingHeight
+                                             ? backgroundItemHeight : workingHeight
+
+    // Pages call it after changing the wanted or working sizes; the body
+    // follows them by itself, and this puts its size back under the frame's
+    // bindings should anything have set it.
     function updateBackgroundItemSize() {
-        backgroundItem.width = backgroundItemWidth !== 0 && backgroundItemWidth < workingWidth
-                               ? backgroundItemWidth : workingWidth
-        backgroundItem.height = backgroundItemHeight !== 0 && backgroundItemHeight < workingHeight
-                                ? backgroundItemHeight : workingHeight
+        if (fullScreen)
+            return
+        backgroundItem.width = Qt.binding(function () { return basicDialog.overlayBodyWidth })
+        backgroundItem.height = Qt.binding(function () { return basicDialog.overlayBodyHeight })
     }
 
     function backAction() {
@@ -166,38 +178,7 @@ Item {
         if (!isModal)
             isModal = typeof settingsStackView === "undefined"
         frameFocus.takeFocus()
-        if (fullScreen) {
-            header.visible = true
-        } else {
-            header.visible = false
-            updateBackgroundItemSize()
-        }
-
-        if (centerButtons) {
-            cancelButton.anchors.left = backgroundItem.horizontalCenter
-            cancelButton.anchors.leftMargin = cancelButton.height / 2
-            saveButton.anchors.right = backgroundItem.horizontalCenter
-            saveButton.anchors.rightMargin = saveButton.height / 2
-        } else {
-            cancelButton.anchors.right = backgroundItem.right
-            cancelButton.anchors.rightMargin = cancelButton.height / 2
-            saveButton.anchors.right = cancelButton.left
-            saveButton.anchors.rightMargin = saveButton.height / 2
-        }
-        cancelButton.anchors.bottom = backgroundItem.bottom
-        cancelButton.anchors.bottomMargin = cancelButton.height / 2
-        saveButton.anchors.bottom = backgroundItem.bottom
-        saveButton.anchors.bottomMargin = saveButton.height / 2
-
-        dialogTitle.width = backgroundItem.width
-        dialogTitle.anchors.horizontalCenter = backgroundItem.horizontalCenter
-        dialogTitle.anchors.top = backgroundItem.top
-        dialogTitle.anchors.topMargin = 25 * AppStyle.pixelScale
-
-        dialogText.width = 0.9 * backgroundItem.width
-        dialogText.anchors.horizontalCenter = backgroundItem.horizontalCenter
-        dialogText.anchors.top = dialogTitle.bottom
-        dialogText.anchors.topMargin = 25 * AppStyle.pixelScale
+        header.visible = fullScreen
     }
 
     FrameFocus {
@@ -480,8 +461,8 @@ Item {
         objectName: "backgroundItem"
         color: basicDialog.isLoading ? "transparent" : "#F4F5F7"
         opacity: 1
-        width: basicDialog.width
-        height: basicDialog.height - header.height
+        width: basicDialog.fullScreen ? basicDialog.width : basicDialog.overlayBodyWidth
+        height: basicDialog.fullScreen ? basicDialog.height - header.height : basicDialog.overlayBodyHeight
         anchors.top: basicDialog.top
         anchors.topMargin: header.visible ? header.height : (mainMenuLeft.height - height) / 2
         anchors.horizontalCenter: basicDialog.horizontalCenter
@@ -492,9 +473,15 @@ Item {
             anchors.fill: parent
         }
 
+        // The title and the text under it, as wide as the body and its
+        // nine tenths, follow the body's size.
         Text {
             id: dialogTitle
             objectName: "dialogTitle"
+            width: backgroundItem.width
+            anchors.horizontalCenter: backgroundItem.horizontalCenter
+            anchors.top: backgroundItem.top
+            anchors.topMargin: 25 * AppStyle.pixelScale
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
@@ -507,6 +494,10 @@ Item {
         Text {
             id: dialogText
             objectName: "dialogText"
+            width: 0.9 * backgroundItem.width
+            anchors.horizontalCenter: backgroundItem.horizontalCenter
+            anchors.top: dialogTitle.bottom
+            anchors.topMargin: 25 * AppStyle.pixelScale
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
@@ -515,12 +506,21 @@ Item {
             font.pixelSize: AppStyle.basicFontSize
         }
 
+        // Save and cancel half a button's height above the body's bottom:
+        // either side of its centre, a button's height apart (save on the
+        // left), or at its right edge.
         Button {
             id: cancelButton
             objectName: "cancelButton"
             visible: basicDialog.showDialogButtons
             width: basicDialog.width / 5
             height: basicDialog.width / 22
+            anchors.left: basicDialog.centerButtons ? backgroundItem.horizontalCenter : undefined
+            anchors.leftMargin: height / 2
+            anchors.right: basicDialog.centerButtons ? undefined : backgroundItem.right
+            anchors.rightMargin: height / 2
+            anchors.bottom: backgroundItem.bottom
+            anchors.bottomMargin: height / 2
             background: Rectangle {
                 border.width: 0
                 radius: 0.2 * height
@@ -548,6 +548,10 @@ Item {
             visible: basicDialog.showDialogButtons
             width: cancelButton.width
             height: cancelButton.height
+            anchors.right: basicDialog.centerButtons ? backgroundItem.horizontalCenter : cancelButton.left
+            anchors.rightMargin: height / 2
+            anchors.bottom: backgroundItem.bottom
+            anchors.bottomMargin: height / 2
             text: "Сохранить"
             opacity: enabled ? 1 : 0.5
             background: Rectangle {

@@ -292,12 +292,19 @@ HarnessWindow {
             var body = oKiro.page.backgroundItem
             compare([body.width, body.height], data.body)
 
-            // Taken once: a later wish waits for the next update.
+            // Followed: a later wish shows at once, and so does a frame
+            // that shrinks under it (the window made smaller while the
+            // dialog is open), on the desktop where the frame is the
+            // working box.
             oKiro.page.backgroundItemWidth = 200
-            oKiro.box.width = data.frame[0] + 300
-            compare(body.width, data.body[0])
-            oKiro.page.updateBackgroundItemSize()
             compare(body.width, 200)
+            if (!data.mobile) {
+                oKiro.box.width = 200
+                oKiro.box.height = 100
+                compare([body.width, body.height], [180, 90])
+            }
+            oKiro.page.updateBackgroundItemSize()
+            compare(body.width, data.mobile ? 200 : 180)
             // Centred on the menu's height.
             compare(body.y, (oKiro.mainMenuLeft.height - body.height) / 2)
         }
