@@ -225,7 +225,8 @@ BasicSensorItem {
             color: "#868686"
             font.pixelSize: laidOutSize
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.trunc(0.6 * laidOutSize)
+            // Never past reading: smaller than that, it is cut instead.
+            minimumPixelSize: Math.min(laidOutSize, AppStyle.readableSize(0.6 * laidOutSize))
             elide: Text.ElideRight
         }
 
