@@ -182,27 +182,42 @@ int indexOfRow(QQuickItem *view, const QQuickItem *row)
     return index >= 0 && rowAt(view, index) == row ? index : -1;
 }
 
+// The list or grid view of which `row` is a row (a child of its content
+// item); null when it is none.
+QQuickItem *viewOfRow(const QQuickItem *row)
+{
+    QQuickItem *content = row->parentItem();
+    QQuickItem *view = content ? content->parentItem() : nullptr;
+    return isItemView(view) && view->property("contentItem").value<QQuickItem *>() == content ? view : nullptr;
+}
+
+// Has the view show its row `index` (and so make it, with the rows it lays
+// out around it), and gives the row.
+QQuickItem *makeRow(QQuickItem *view, int index)
+{
+    constexpr int containMode = 4; // ListView.Contain
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, containMode));
+    QMetaObject::invokeMethod(view, "forceLayout");
+    return rowAt(view, index);
+}
+
 // A list makes its rows as they come into view, and keeps only a few out of
 // it: the rows after the focused one (before it, for Shift+Tab) up to the
 // next that holds a control are made, in every list the focus lies in, so
 // that Tab does not pass a row by because the list had not made it yet.
 void makeNextRows(QQuickItem *focus, const QQuickItem *owner, bool forward)
 {
-    constexpr int containMode = 4; // ListView.Contain
+    const int step = forward ? 1 : -1;
     for (QQuickItem *row = focus; row && row != owner; row = row->parentItem()) {
-        QQuickItem *content = row->parentItem();
-        QQuickItem *view = content ? content->parentItem() : nullptr;
-        if (!isItemView(view) || view->property("contentItem").value<QQuickItem *>() != content)
+        QQuickItem *view = viewOfRow(row);
+        const int index = view ? indexOfRow(view, row) : -1;
+        if (index < 0)
             continue;
-        const int index = indexOfRow(view, row);
         const int count = view->property("count").toInt();
-        for (int next = index + (forward ? 1 : -1); index >= 0 && next >= 0 && next < count; next += forward ? 1 : -1) {
+        for (int next = index + step; next >= 0 && next < count; next += step) {
             QQuickItem *made = rowAt(view, next);
-            if (!made) {
-                QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, containMode));
-                QMetaObject::invokeMethod(view, "forceLayout");
-                made = rowAt(view, next);
-            }
+            if (!made)
+                made = makeRow(view, next);
             if (!made || holdsTabStop(made))
                 break;
         }
@@ -216,24 +231,19 @@ void makeNextRows(QQuickItem *focus, const QQuickItem *owner, bool forward)
 // must be collected again.
 bool makeRowsBefore(QQuickItem *target, const QQuickItem *from, const QQuickItem *owner, bool forward)
 {
-    constexpr int containMode = 4; // ListView.Contain
+    const int step = forward ? 1 : -1;
     for (QQuickItem *row = target; row && row != owner; row = row->parentItem()) {
-        QQuickItem *content = row->parentItem();
-        QQuickItem *view = content ? content->parentItem() : nullptr;
-        if (!isItemView(view) || view->property("contentItem").value<QQuickItem *>() != content)
+        QQuickItem *view = viewOfRow(row);
+        if (!view)
             continue;
         // Moving within the list, the rows between are made already.
-        if (from && isWithin(from, view))
-            return false;
         const int index = indexOfRow(view, row);
-        const int count = view->property("count").toInt();
-        if (index < 0)
+        if ((from && isWithin(from, view)) || index < 0)
             return false;
-        for (int missing = forward ? 0 : count - 1; forward ? missing < index : missing > index;
-             missing += forward ? 1 : -1) {
+        const int count = view->property("count").toInt();
+        for (int missing = forward ? 0 : count - 1; missing != index; missing += step) {
             if (!rowAt(view, missing)) {
-                QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, missing), Q_ARG(int, containMode));
-                QMetaObject::invokeMethod(view, "forceLayout");
+                makeRow(view, missing);
                 return true;
             }
         }
