@@ -26,9 +26,11 @@ class QKeyEvent;
 //   scrolled list is scrolled into view. What something drawn over it
 //   covers (a prompt or a panel inside a page, the busy display) is not
 //   reached, whatever the page declares (PointerReach).
-// - A key pressed while the focus lies outside it (under it, or nowhere),
-//   or on a control that something now covers, first brings the focus back
-//   to it, so no key reaches anything beneath, and Escape always reaches it.
+// - A key pressed while the focus lies outside it (under it, or nowhere)
+//   first brings the focus back to it, so no key reaches anything beneath,
+//   and Escape always reaches it. A key on a control of its own that
+//   something now covers goes nowhere; the control keeps the focus.
+// - Return and Enter press the focused button as Space does.
 //
 // While the keyboard is in use (from a key press to the next press of the
 // mouse or a touch) the control that has the focus is marked: `focusRect` is

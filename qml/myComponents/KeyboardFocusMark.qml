@@ -1,12 +1,12 @@
 import QtQuick 2.15
 import OKIRO 1.0
 
-// The window's keeper of the keyboard (KeyboardFence: Tab stays on the page
-// or dialog on top, keys never reach what lies under it) and the frame it
-// draws around the control that Tab or Shift+Tab gave the focus to, until
-// the focus goes elsewhere or the mouse is used. The window declares one and
-// names itself as its `window`. The frame lies over every layer, pop-ups
-// too, just outside the control, and takes no clicks.
+// The window's keeper of the keyboard (KeyboardFence: Tab stays on what is
+// on top, keys never reach what lies under it) and the frame it draws around
+// the control that has the focus while the keyboard is in use, until the
+// mouse is used. The window declares one and names itself as its `window`.
+// The frame lies over every layer, pop-ups too, just outside the part of the
+// control that shows, and takes no clicks.
 Rectangle {
     id: mark
     objectName: "keyboardFocusMark"
