@@ -187,6 +187,9 @@ RealWindowCase {
             tryVerify(function () { return tiles.count === 1 && tiles.itemAtIndex(0) !== null }, 10000)
             return logs
         } },
+        "shift light dialog": { role: "dash", open: function () {
+            return frame("warningDialog", function () { win.showRpmWarningDialog() })
+        } },
         "logging settings": { role: "dash", open: function () {
             return frame("logsSettingsDialog", function () { win.showLogsSettingsDialog() })
         } },
@@ -270,7 +273,10 @@ RealWindowCase {
         // Backdrops: Escape closes what a click on them closes.
         "overlayArea": true, "backdropArea": true, "outsideArea": true, "maskArea": true,
         // Takes the focus from a field, as Tab does.
-        "panelArea": true
+        "panelArea": true,
+        // A shift-light marker dragged by the mouse: its stage's spin box
+        // sets the same start.
+        "markerArea": true
     })
     // Rows that open nothing: a click on them only shows the press.
     readonly property var pressOnlyRows: ["rowMouseArea", "rowButton", "inputRow"]
