@@ -92,7 +92,6 @@ BasicDialog {
         AppSettings.sync()
     }
 
-    // What a click on the row does.
     // Whether a click on the row opens something: rows that only hold a
     // box or buttons take none, nor the ECU row before an ECU is chosen or
     // the GPS row while the module is off.
@@ -114,6 +113,7 @@ BasicDialog {
         }
     }
 
+    // What a click on the row does.
     function rowClicked(row) {
         var S = OkiroEnums
         var dash = { parentDev: S.Device_oKiro7 }
