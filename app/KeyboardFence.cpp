@@ -1,5 +1,6 @@
 #include "KeyboardFence.h"
 
+#include "ItemTree.h"
 #include "PointerReach.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,10 @@
 #include <algorithm>
 
 namespace {
+
+using itemTree::drawnOrder;
+using itemTree::isFlickable;
+using itemTree::isWithin;
 
 // Between two checks of what covers the marked control, on frames drawn
 // while the keyboard is in use: a busy display, a panel or a prompt that
@@ -43,15 +48,6 @@ bool isModalPopupItem(const QQuickItem *item)
     return popup && popup->property("modal").toBool();
 }
 
-bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (const QQuickItem *it = item; it; it = it->parentItem()) {
-        if (it == ancestor)
-            return true;
-    }
-    return false;
-}
-
 // The shown pop-up item `item` lies in, or null.
 const QQuickItem *enclosingPopupItem(const QQuickItem *item)
 {
@@ -79,15 +75,6 @@ bool holdsKeyboard(const QQuickItem *item)
 bool isItemView(const QQuickItem *item)
 {
     return item && item->inherits("QQuickItemView");
-}
-
-// The children in the order they are drawn: by z, then as declared.
-QList<QQuickItem *> drawnOrder(const QQuickItem *item)
-{
-    QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
-    return children;
 }
 
 // Whether `a` comes before `b` when reading their parent: `a` lies wholly
@@ -456,7 +443,7 @@ void KeyboardFence::scrollIntoView(QQuickItem *item)
     QQuickItem *child = item;
     QQuickItem *grandChild = nullptr;
     for (QQuickItem *it = item->parentItem(); it; grandChild = child, child = it, it = it->parentItem()) {
-        if (!it->inherits("QQuickFlickable"))
+        if (!isFlickable(it))
             continue;
         QRectF rect = item->mapRectToItem(it, QRectF(0, 0, item->width(), item->height()));
         QMetaObject::invokeMethod(it, "cancelFlick");

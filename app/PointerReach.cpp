@@ -1,5 +1,7 @@
 #include "PointerReach.h"
 
+#include "ItemTree.h"
+
 #include <QQuickItem>
 
 #include <algorithm>
@@ -11,17 +13,12 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-bool isFlickable(const QQuickItem *item)
-{
-    return item->inherits("QQuickFlickable");
-}
-
 // An item whose children are shown only inside it: one that clips them, or
 // a flickable, whose content out of view is scrolled away even where the
 // flickable does not clip it.
 bool bounds(const QQuickItem *item)
 {
-    return item->clip() || isFlickable(item);
+    return item->clip() || itemTree::isFlickable(item);
 }
 
 // Whether a click on the item stops there. A mouse area has an `enabled` of
@@ -33,15 +30,6 @@ bool takesClicks(const QQuickItem *item)
     return item->isEnabled() && item->property("enabled").toBool()
            && (item->acceptedMouseButtons() & Qt::LeftButton) && !item->inherits("QQuickOverlay")
            && !item->inherits("QQuickText");
-}
-
-bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (const QQuickItem *it = item; it; it = it->parentItem()) {
-        if (it == ancestor)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -61,9 +49,7 @@ void PointerReach::collect(QQuickItem *item, const QRectF &clip)
         return;
     const QRectF rect = sceneRect(item);
     const QRectF childClip = bounds(item) ? clip & rect : clip;
-    QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    const QList<QQuickItem *> children = itemTree::drawnOrder(item);
     auto firstAbove = std::find_if(children.cbegin(), children.cend(), [](const QQuickItem *c) { return c->z() >= 0; });
     for (auto it = children.cbegin(); it != firstAbove; ++it)
         collect(*it, childClip);
@@ -119,14 +105,14 @@ bool PointerReach::reaches(QQuickItem *control) const
                 for (const qreal fx : {0.5, 1.0 / 6, 5.0 / 6}) {
                     const QPointF point(shown.x() + fx * shown.width(), shown.y() + fy * shown.height());
                     const QQuickItem *taker = takerAt(point);
-                    if (!taker || isWithin(taker, target) || isWithin(target, taker))
+                    if (!taker || itemTree::isWithin(taker, target) || itemTree::isWithin(target, taker))
                         return true;
                 }
             }
             return false;
         }
         const QQuickItem *viewport = innermostViewport(target);
-        target = viewport && isFlickable(viewport) ? viewport : nullptr;
+        target = viewport && itemTree::isFlickable(viewport) ? viewport : nullptr;
     }
     return false;
 }

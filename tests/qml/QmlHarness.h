@@ -13,13 +13,12 @@
 #include <QObject>
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlNetworkAccessManagerFactory>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
 class QQmlEngine;
-
-#include <QQuickItem>
 
 namespace okiro::test {
 
