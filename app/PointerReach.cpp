@@ -71,11 +71,17 @@ QQuickItem *PointerReach::takerAt(const QPointF &scenePoint) const
     return nullptr;
 }
 
-QQuickItem *PointerReach::innermostViewport(const QQuickItem *item)
+QQuickItem *PointerReach::scrolledAwayIn(const QQuickItem *item)
 {
+    // What of the item its own clipping ancestors (a row that clips its
+    // parts) let show, up to the first flickable: content the flickable
+    // scrolls away is all there, content clipped inside is hidden for good.
+    QRectF rect = sceneRect(item);
     for (QQuickItem *it = item->parentItem(); it; it = it->parentItem()) {
-        if (bounds(it))
-            return it;
+        if (itemTree::isFlickable(it))
+            return rect.width() >= 1 && rect.height() >= 1 ? it : nullptr;
+        if (it->clip())
+            rect &= sceneRect(it);
     }
     return nullptr;
 }
@@ -111,8 +117,7 @@ bool PointerReach::reaches(QQuickItem *control) const
             }
             return false;
         }
-        const QQuickItem *viewport = innermostViewport(target);
-        target = viewport && itemTree::isFlickable(viewport) ? viewport : nullptr;
+        target = scrolledAwayIn(target);
     }
     return false;
 }

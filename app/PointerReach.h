@@ -42,9 +42,11 @@ private:
     };
 
     void collect(QQuickItem *item, const QRectF &clip);
-    // The innermost ancestor of `item` that clips it or scrolls it; null
-    // when there is none.
-    static QQuickItem *innermostViewport(const QQuickItem *item);
+    // The flickable that has scrolled `item` out of view, where nothing it
+    // lies in shows: the innermost flickable around it, when what lies
+    // between the two lets some of the item show. Null when the item is
+    // hidden by a clip inside that flickable, or lies in none.
+    static QQuickItem *scrolledAwayIn(const QQuickItem *item);
 
     QRectF m_windowRect;
     QVector<Taker> m_takers; // drawn order: the topmost last

@@ -68,6 +68,19 @@ private slots:
         QTest::newRow("scrolled out of a list that shows") << list << true;
         QTest::newRow("scrolled out of a list that a panel covers")
             << QByteArray(list + "MouseArea { y: 90; width: 400; height: 120 }") << false;
+        // A row that clips its own parts, scrolled out of the list: its
+        // control is reached where the list shows; one its row clips away
+        // for good (a folded part) is not.
+        const QByteArray clippingRow = "Flickable { y: 100; width: 400; height: 100; clip: true; contentHeight: 400\n"
+                                       "  Item { y: 200; width: 400; height: 40; clip: true\n"
+                                       "    MouseArea { objectName: 'target'; y: %1; width: 100; height: 30 } } }\n";
+        QTest::newRow("in a clipping row scrolled out of a list")
+            << QByteArray(clippingRow).replace("%1", "5") << true;
+        QTest::newRow("folded away inside a clipping row scrolled out of a list")
+            << QByteArray(clippingRow).replace("%1", "50") << false;
+        QTest::newRow("in a clipping row scrolled out of a list that a panel covers")
+            << QByteArray(QByteArray(clippingRow).replace("%1", "5") + "MouseArea { y: 90; width: 400; height: 120 }")
+            << false;
         // Half a pixel of a row along the list's top edge, under a header
         // that takes the clicks: scrolled away, not covered.
         QTest::newRow("a sliver along a list's edge under its header")
