@@ -139,6 +139,13 @@ bool isPlacedInView(QQuickItem *view, QQuickItem *child)
     return false;
 }
 
+// The keys that press a button (or a click area): Space, and Return and
+// Enter through it.
+bool isButtonKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
 bool isTabStop(const QQuickItem *item)
 {
     return item->activeFocusOnTab() && item->width() > 0 && item->height() > 0;
@@ -307,6 +314,7 @@ void KeyboardFence::setWindow(QQuickWindow *window)
     }
     m_window = window;
     m_keyboardInUse = false;
+    m_heldKeys = HeldKeys(QGuiApplication::platformName() == QLatin1String("xcb"));
     m_markCheck.stop();
     setMarked(nullptr);
     if (window) {
@@ -603,6 +611,7 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    case QEvent::FocusOut:
         break;
     default:
         return false;
@@ -610,6 +619,12 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     QQuickWindow *window = watched == m_window ? quickWindow() : nullptr;
     if (!window)
         return false;
+    if (event->type() == QEvent::FocusOut) {
+        // Keys let go while another window has the keyboard send their
+        // release there.
+        m_heldKeys.clear();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
         m_keyboardInUse = false;
         m_markCheck.stop();
@@ -624,13 +639,16 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     }
     QQuickItem *owner = keyboardOwner();
     QQuickItem *focus = window->activeFocusItem();
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                     && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // A held Tab walks on; any other key held acts once, where it went down.
+    if (!tab && !heldKeyGoesOn(key, focus, owner))
+        return true;
     const QQuickItem *popup = focus ? enclosingPopupItem(focus) : nullptr;
     // A list dropped down from a control of the owner's keeps its keys.
     if (popup && popup != owner && !isModalPopupItem(popup))
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                     && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // Back and Escape go on to close the owner, from wherever the focus is
     // within it.
     const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back;
@@ -642,6 +660,10 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         // owner's last had the focus, with no mark on it.
         if (!tab && !back)
             return true;
+        // Back and Escape go on from where the fence put them: their
+        // release, which closes the owner, follows.
+        if (back && press)
+            m_heldKeys.moveTo(key->key(), keyTarget(window->activeFocusItem(), owner));
     } else if (!tab && !back) {
         // Something drawn since the control took the focus (a prompt, a
         // panel, the busy display) may cover it: the key, pressed or
@@ -662,6 +684,24 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+// What a key pressed now acts on: the control that has the focus, or the
+// item that has it when it lies in none.
+QQuickItem *KeyboardFence::keyTarget(QQuickItem *focus, QQuickItem *owner) const
+{
+    QQuickItem *control = focus && isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
+    return control ? control : focus;
+}
+
+bool KeyboardFence::heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner)
+{
+    QQuickItem *target = keyTarget(focus, owner);
+    const bool pressesButton = isButtonKey(key->key()) && target
+                               && (target->inherits("QQuickAbstractButton") || target->inherits("QQuickMouseArea"));
+    if (key->type() == QEvent::KeyPress)
+        return m_heldKeys.deliverPress(key->key(), key->isAutoRepeat(), key->timestamp(), target, pressesButton);
+    return m_heldKeys.deliverRelease(key->key(), key->isAutoRepeat(), key->timestamp(), target, pressesButton);
+}
+
 // Return and Enter press the focused button as Space does, through Space
 // itself, so that everything that watches a button's keys (a save held back
 // while a field is refused) sees the same key: what opens a page by a click
@@ -677,6 +717,7 @@ bool KeyboardFence::pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem 
         m_returnAsSpace = false;
         return translated;
     }
+    m_returnAsSpace = false;
     QQuickItem *control = focus ? controlAround(focus, owner) : nullptr;
     if (!control || !control->inherits("QQuickAbstractButton") || control->property("checkable").toBool())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HeldKeys.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +33,9 @@ class QKeyEvent;
 //   and Escape always reaches it. A key on a control of its own that
 //   something now covers goes nowhere; the control keeps the focus.
 // - Return and Enter press the focused button as Space does.
+// - A key held down acts once, on the control it went down on (HeldKeys):
+//   its repeats press no button, and neither they nor its release reach a
+//   control the focus has moved to since; a held Tab walks on.
 //
 // While the keyboard is in use (from a key press to the next press of the
 // mouse or a touch) the control that has the focus is marked: `focusRect` is
@@ -89,6 +94,8 @@ private:
     void onActiveFocusItemChanged();
     void onFrame();
     bool pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
+    bool heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
+    QQuickItem *keyTarget(QQuickItem *focus, QQuickItem *owner) const;
     void rememberControl(QQuickItem *owner, QQuickItem *control);
     QQuickItem *rememberedControl(QQuickItem *owner) const;
 
@@ -109,4 +116,5 @@ private:
     QPointer<QQuickItem> m_lastOwner;
     // A Return pressed a button as Space: its release goes nowhere.
     bool m_returnAsSpace = false;
+    HeldKeys m_heldKeys{false};
 };

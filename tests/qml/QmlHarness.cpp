@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -271,6 +273,44 @@ bool HarnessRecord::typeText(const QString &text) const
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
         QCoreApplication::sendEvent(window, &release);
         i += units;
+    }
+    return true;
+}
+
+bool HarnessRecord::sendKey(const QVariantMap &event) const
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window)
+        return false;
+    const bool press = event.value(QStringLiteral("type")).toString() == QLatin1String("press");
+    QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, event.value(QStringLiteral("key")).toInt(),
+                  Qt::NoModifier, event.value(QStringLiteral("text")).toString(),
+                  event.value(QStringLiteral("autoRepeat")).toBool());
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    key.setTimestamp(event.contains(QStringLiteral("timestamp"))
+                         ? event.value(QStringLiteral("timestamp")).toULongLong()
+                         : quint64(clock.elapsed()));
+    QCoreApplication::sendEvent(window, &key);
+    return true;
+}
+
+bool HarnessRecord::holdKeyOnX(const QString &keyName, int ms)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    auto *xdotool = new QProcess(this);
+    connect(xdotool, &QProcess::finished, this, [this, xdotool] {
+        ++m_xKeyHoldsEnded;
+        emit xKeyHoldsEndedChanged();
+        xdotool->deleteLater();
+    });
+    xdotool->start(QStringLiteral("xdotool"), {QStringLiteral("keydown"), keyName, QStringLiteral("sleep"),
+                                              QString::number(ms / 1000.0), QStringLiteral("keyup"), keyName});
+    if (!xdotool->waitForStarted()) {
+        delete xdotool;
+        return false;
     }
     return true;
 }

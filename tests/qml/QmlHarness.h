@@ -38,6 +38,7 @@ class HarnessRecord : public QObject
     // Every web address the program asked the system to open
     // (Qt.openUrlExternally), in order, as text; no browser starts.
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
+    Q_PROPERTY(int xKeyHoldsEnded READ xKeyHoldsEnded NOTIFY xKeyHoldsEndedChanged)
 
 public:
     explicit HarnessRecord(const QString &grabFolder, QObject *parent = nullptr);
@@ -111,6 +112,21 @@ public:
     // when no window has the focus.
     Q_INVOKABLE bool typeText(const QString &text) const;
 
+    // Sends one key event to the window that has the focus, as the platform
+    // delivers it: `event` holds "type" ("press" or "release"), "key" (a
+    // Qt.Key_ code), "autoRepeat" (a repeat of a key held down; false),
+    // "timestamp" (ms; the platform's clock when missing) and "text". False
+    // when no window has the focus.
+    Q_INVOKABLE bool sendKey(const QVariantMap &event) const;
+    // Holds the key `keyName` (an X key name such as "Return") down for
+    // `ms` milliseconds on the X display the program runs on, through the X
+    // server's test extension (xdotool), as a hand on a keyboard does: the
+    // server repeats a key held that long. Runs in the background;
+    // `xKeyHoldsEnded` counts the holds that have ended. False when the
+    // program does not run on X or xdotool cannot be started.
+    Q_INVOKABLE bool holdKeyOnX(const QString &keyName, int ms);
+    int xKeyHoldsEnded() const { return m_xKeyHoldsEnded; }
+
     // The items under `root` that act on a click of their own: shown and
     // enabled, taking the left mouse button, with a handler on a click,
     // press, release, toggle or check signal of theirs. The keyboard tests
@@ -137,6 +153,7 @@ signals:
     void requestsChanged();
     void loadedUrlsChanged();
     void openedUrlsChanged();
+    void xKeyHoldsEndedChanged();
 
 private slots:
     // The system's handler of web addresses while the harness lives.
@@ -148,6 +165,7 @@ private:
     QVariantList m_requests;
     QStringList m_loads;
     QStringList m_openedUrls;
+    int m_xKeyHoldsEnded = 0;
     QHash<QUrl, QUrl> m_redirects;
     PeerHost m_peers;
 };

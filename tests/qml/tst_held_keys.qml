@@ -1,0 +1,185 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// A key held down acts once, on the control it went down on. Return held on
+// the OK of a message closes the message, and the rest of the key (its
+// repeats and its release) does not press the button the focus goes back
+// to: the calibration is not asked again, the export not started again.
+// The keys come as each platform reports a held key: repeats flagged as
+// such (and paired with releases, as X sends them), repeats as more presses
+// of a key still down, and, where the file runs on an X server (the test
+// entry qml-x/tst_held_keys), the server's own repeats of a key that the
+// X test extension holds down.
+HarnessWindow {
+    id: oKiro
+
+    readonly property string fileDialogUrl: "qrc:/OKIRO/qml/myComponents/DesktopFileDialog.qml"
+    readonly property bool onX: Qt.platform.pluginName === "xcb"
+
+    // Holds a key down as `style` says (Return unless `key` names another:
+    // { code, xName, text }), from a press on the control that has the
+    // focus; the repeats come once the press has had its effect.
+    function holdKey(testCase, style, key) {
+        key = key || { code: Qt.Key_Return, xName: "Return", text: "\r" }
+        if (style === "X server") {
+            var ended = harness.xKeyHoldsEnded
+            testCase.verify(harness.holdKeyOnX(key.xName, 1000), "xdotool holds a key on the X display")
+            testCase.tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+            return
+        }
+        var event = { key: key.code, text: key.text }
+        harness.sendKey(Object.assign({ type: "press" }, event))
+        testCase.wait(200)
+        for (var repeat = 0; repeat < 6; ++repeat) {
+            if (style === "flagged repeats")
+                harness.sendKey(Object.assign({ type: "release", autoRepeat: true }, event))
+            harness.sendKey(Object.assign({ type: "press", autoRepeat: style === "flagged repeats" }, event))
+            testCase.wait(40)
+        }
+        harness.sendKey(Object.assign({ type: "release" }, event))
+    }
+
+    function heldStyles() {
+        var styles = [{ tag: "flagged repeats", style: "flagged repeats" },
+                      { tag: "repeats as presses", style: "repeats as presses" }]
+        if (onX)
+            styles.push({ tag: "X server", style: "X server" })
+        return styles
+    }
+
+    // Space held on a button, and on a part that a click operates, presses
+    // it once; so does Return, which presses a button as Space does.
+    TestCase {
+        id: buttonCase
+        name: "HeldKeysButton"
+        when: windowShown
+
+        property int clicks: 0
+
+        Component {
+            id: buttonComponent
+            BasicButton { text: "Применить"; onClicked: buttonCase.clicks++ }
+        }
+        Component {
+            id: areaComponent
+            ClickArea { width: 100; height: 40; onClicked: buttonCase.clicks++ }
+        }
+
+        function test_heldKeyPressesOnce_data() {
+            var rows = []
+            var keys = [{ name: "Space", code: Qt.Key_Space, xName: "space", text: " " },
+                        { name: "Return", code: Qt.Key_Return, xName: "Return", text: "\r" }]
+            ;[{ name: "button", component: buttonComponent }, { name: "click area", component: areaComponent }]
+                .forEach(function (control) {
+                    keys.forEach(function (key) {
+                        oKiro.heldStyles().forEach(function (style) {
+                            rows.push({ tag: key.name + " on a " + control.name + ", " + style.tag,
+                                        component: control.component, key: key, style: style.style })
+                        })
+                    })
+                })
+            return rows
+        }
+        function test_heldKeyPressesOnce(data) {
+            var control = createTemporaryObject(data.component, oKiro)
+            clicks = 0
+            control.forceActiveFocus()
+            oKiro.holdKey(buttonCase, data.style, data.key)
+            wait(100)
+            compare(clicks, 1)
+        }
+    }
+
+    GpsModuleCase {
+        id: gpsCase
+        name: "HeldKeysCalibration"
+        window: oKiro
+
+        readonly property string infoUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
+
+        function test_heldReturnOnTheMessage_data() {
+            return oKiro.heldStyles()
+        }
+        function test_heldReturnOnTheMessage(data) {
+            connect("dash")
+            device.setAccelerometerCalibration(1, -1, 100)
+            openPage()
+            showTab(1)
+            verify(oKiro.settleLink(gpsCase, device))
+            device.clearReceived()
+            var calibrate = part("calibrateBtn")
+            calibrate.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return opened(infoUrl).length === 1 }, 10000)
+            var ok = null
+            tryVerify(function () {
+                ok = oKiro.Window.activeFocusItem
+                return ok !== null && ok.objectName === "okButton"
+            }, 5000)
+            compare(commandsSent(OkiroEnums.AccelerometerCalibration), 1)
+            oKiro.holdKey(gpsCase, data.style)
+            tryVerify(function () { return oKiro.Window.activeFocusItem === calibrate }, 5000)
+            verify(oKiro.settleLink(gpsCase, device))
+            compare(commandsSent(OkiroEnums.AccelerometerCalibration), 1)
+            compare(opened(infoUrl).length, 1)
+            // The focus is back where the calibration was asked, marked.
+            tryCompare(oKiro.keyboardFence, "marking", true)
+        }
+    }
+
+    LapsDialogCase {
+        id: lapsCase
+        name: "HeldKeysExport"
+        window: oKiro
+
+        function initTestCase() {
+            harness.redirect(oKiro.fileDialogUrl, "qrc:/harness/qml/FileDialogStandIn.qml")
+        }
+
+        function cleanup() {
+            oKiro.answersKernel = false
+            cleanUpLaps()
+            AppSettings.lastLogExportFolder = ""
+        }
+
+        function shownMessage() {
+            var message = null
+            tryVerify(function () {
+                for (var i = 0; i < oKiro.children.length; ++i) {
+                    if (oKiro.children[i].objectName === "infoDialog")
+                        message = oKiro.children[i]
+                }
+                return message !== null
+            }, 20000)
+            return message
+        }
+
+        function test_heldReturnOnTheExportMessage_data() {
+            return oKiro.heldStyles()
+        }
+        function test_heldReturnOnTheExportMessage(data) {
+            oKiro.answersKernel = true
+            var log = storeLog("held.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            var dialog = lapsPart(page, "fileDialog")
+            var exportButton = lapsPart(page, "convertLogBtn")
+            exportButton.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(dialog.openCount, 1)
+            var folder = harness.makeFolder("held")
+            dialog.accept("file://" + folder + "/chosen.csv")
+            var message = shownMessage()
+            tryVerify(function () {
+                var focus = oKiro.Window.activeFocusItem
+                return focus !== null && focus.objectName === "okButton"
+            }, 5000)
+            oKiro.holdKey(lapsCase, data.style)
+            tryVerify(function () { return oKiro.Window.activeFocusItem === exportButton }, 5000)
+            wait(300)
+            compare(dialog.openCount, 1)
+            compare(harness.fileNames(folder), ["chosen.csv"])
+            tryCompare(oKiro.keyboardFence, "marking", true)
+        }
+    }
+}
