@@ -927,10 +927,12 @@ BasicDialog {
             ListModel { id: channelTypeModel }
             ListModel { id: channelInModel }
 
-            // The whole row is one plain button face.
+            // The whole row is one plain button face. It only shows a press:
+            // the keyboard goes to the row's boxes and buttons instead.
             Button {
                 objectName: "rowBackground"
                 anchors.fill: parent
+                focusPolicy: Qt.NoFocus
                 background: Rectangle {
                     color: parent.pressed ? "white" : "#F4F5F7"
                     border.width: 1

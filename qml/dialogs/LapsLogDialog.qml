@@ -376,6 +376,9 @@ BasicDialog {
                 leftInset: 0
                 rightInset: 0
                 contentItem: Item {}
+                // A lap row only shows a press and opens nothing: no stop of
+                // the keyboard's.
+                focusPolicy: Qt.NoFocus
                 onClicked: listOfLaps.currentIndex = index
 
                 background: Rectangle {

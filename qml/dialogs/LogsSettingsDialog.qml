@@ -784,7 +784,9 @@ BasicSimpleDialog {
                 border.width: 1
                 border.color: "lightGray"
 
-                ClickArea {
+                // Only shows a press, so no stop of the keyboard's: the
+                // row's switch is.
+                MouseArea {
                     id: rowArea
                     objectName: "rowArea"
                     anchors.fill: parent

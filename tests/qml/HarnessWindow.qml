@@ -80,6 +80,12 @@ Rectangle {
     readonly property alias keyboardFence: harnessKeyboard.fence
     KeyboardFocusMark { id: harnessKeyboard; window: harnessWindow.Window.window }
 
+    // The controls Tab visits now in what holds the keyboard, in Tab's order
+    // (a list's rows as far as the list has made them).
+    function tabStopsOnTop() {
+        return keyboardFence.tabStops(keyboardFence.keyboardOwner())
+    }
+
     // What the dash-screen preview reaches on the window by name.
     // The window's scale of the skin area (main screen loader width / 1280);
     // tests set it to the width of the skin area they build, divided by 1280.

@@ -286,6 +286,25 @@ HarnessWindow {
             verify(page.bestLapString.indexOf("\n\nВремя финиша\n") > 0)
         }
 
+        // A lap's row shows a press and opens nothing: it is no Tab stop,
+        // while the side bar's controls are.
+        function test_lapRowsAreNoTabStops() {
+            var page = openLaps(storeLog("keys.olog", { seconds: 300, rate: 10 }).path)
+            verify(lapsPart(page, "workingModel").count > 1)
+            rowItem(page, 0)
+            var stops = oKiro.tabStopsOnTop()
+            compare(stops.filter(function (stop) { return stop.objectName === "lBtn" }), [])
+            var reached = ["formatCombo", "convertLogBtn", "deleteBtn", "exportStartBtn", "applyStartBtn",
+                           "exportBestLaptBtn", "applyBestLapBtn"].filter(function (name) {
+                var control = lapsPart(page, name)
+                return control.visible && control.enabled && oKiro.keyboardFence.reachesPointer(control)
+            })
+            verify(reached.indexOf("convertLogBtn") >= 0, reached)
+            reached.forEach(function (name) {
+                verify(stops.indexOf(lapsPart(page, name)) >= 0, name + " is a stop")
+            })
+        }
+
         // The texts a page shows, with their items: every Text under `item`
         // that is on show.
         function shownTexts(item, found) {

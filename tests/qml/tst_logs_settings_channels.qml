@@ -183,6 +183,36 @@ HarnessWindow {
             compare(logs().stdSensors, (1 << sensorId) >>> 0)
         }
 
+        // A channel's row only shows a press: it is no Tab stop, its switch
+        // is, and Tab goes from one row's switch to the next one's.
+        function test_rowsAreNoTabStops() {
+            store({ config: 0x01, stdSensors: 0 })
+            open()
+            var list = openChannels()
+            var stops = oKiro.tabStopsOnTop()
+            compare(stops.filter(function (stop) { return stop.objectName === "rowArea" }), [])
+            var switches = 0
+            for (var i = 0; i < list.count; ++i) {
+                var row = list.itemAtIndex(i)
+                var toggle = row !== null ? findChild(row, "enablChkBox") : null
+                if (toggle === null || !oKiro.keyboardFence.reachesPointer(toggle))
+                    continue
+                verify(stops.indexOf(toggle) >= 0, "the switch of row " + i + " is a stop")
+                ++switches
+            }
+            verify(switches > 1, switches + " switches")
+            findChild(channelRow(0), "enablChkBox").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(oKiro.Window.window.activeFocusItem, findChild(channelRow(1), "enablChkBox"))
+
+            // The mouse still shows the press on the row.
+            var face = findChild(channelRow(1), "rowBackground")
+            mousePress(face, face.width / 4, face.height / 2)
+            tryVerify(function () { return Qt.colorEqual(face.color, "white") })
+            mouseRelease(face, face.width / 4, face.height / 2)
+            tryVerify(function () { return Qt.colorEqual(face.color, "transparent") })
+        }
+
         function test_estimate_data() {
             var sensor = 1 << OkiroEnums.EngineRpm_index
             var gps = 1 << (OkiroEnums.Module_GPS - 200)

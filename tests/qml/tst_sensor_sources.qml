@@ -186,6 +186,46 @@ HarnessWindow {
             compare(findChild(page, "applyButtonRight").enabled, false)
         }
 
+        // A click on a sensor's row only shows the press: the row is no Tab
+        // stop, while its boxes and its button are, wherever a click reaches
+        // them. Shift+Tab from a row's source box goes back to the last
+        // control of the row above, not to its own row.
+        function test_rowsAreNoTabStops() {
+            var E = OkiroEnums
+            // The first row shows its input box and its button too.
+            sensor(E.EngineRpm_index).inputDataSource = E.InputSourceFrequency
+            openPage()
+            var view = list()
+            compare(listedIds()[0], E.EngineRpm_index)
+            view.positionViewAtBeginning()
+            var stops = oKiro.tabStopsOnTop()
+            compare(stops.filter(function (stop) { return stop.objectName === "rowBackground" }), [])
+            var rowsReached = 0
+            for (var i = 0; i < view.count; ++i) {
+                var item = view.itemAtIndex(i)
+                if (item === null)
+                    continue
+                var controls = ["channelTypeComboBox", "channelInComboBox", "configBtn"].map(function (name) {
+                    return findChild(item, name)
+                }).filter(function (control) {
+                    return control.visible && control.enabled && oKiro.keyboardFence.reachesPointer(control)
+                })
+                controls.forEach(function (control) {
+                    verify(stops.indexOf(control) >= 0, "row " + i + ": " + control.objectName + " is a stop")
+                })
+                if (controls.length > 0)
+                    ++rowsReached
+            }
+            verify(rowsReached > 2, rowsReached + " rows")
+
+            var first = view.itemAtIndex(0)
+            var button = findChild(first, "configBtn")
+            verify(stops.indexOf(button) >= 0)
+            findChild(view.itemAtIndex(1), "channelTypeComboBox").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            compare(oKiro.Window.window.activeFocusItem, button)
+        }
+
         // A panel prepared as the page is made, before its first frame, is
         // whole at once.
         function test_panelPreparedBeforeTheFirstFrame() {
