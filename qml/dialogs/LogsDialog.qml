@@ -138,12 +138,16 @@ BasicDialog {
     // The kernel replaces a stored log of the same name, so a name that a
     // local file has (in any case: a file system may ignore it) or that
     // the kernel would change is refused. The kernel adds ".olog" only to a
-    // name that does not end with it.
+    // name that does not end with it. A name that starts with a dot would
+    // make a hidden file, which the list of logs never shows: refused as
+    // the exports refuse it.
     function checkName() {
         var name = typedName()
         var refusal = ""
         if (name !== "" && refusedNameCharacters.test(name)) {
             refusal = "Имя файла не может содержать символы / \\ : и управляющие символы"
+        } else if (name.startsWith(".")) {
+            refusal = "Файл не сохранен: имя файла не может начинаться с точки"
         } else if (name !== "") {
             var wanted = FileKinds.withExtension(name, deviceFileSuffix).toLowerCase()
             var list = localLogsFilesList

@@ -101,6 +101,38 @@ HarnessWindow {
             compare(infoMessages, [])
         }
 
+        // A name that starts with a dot would make a hidden file, which the
+        // list of logs does not show: typed, it is refused with the exports'
+        // message, and neither Return nor the save button asks the dash for
+        // the file or writes anything.
+        function test_downloadNameStartingWithADot_data() {
+            return [
+                { tag: "a dot name", typed: ".hidden" },
+                { tag: "blanks, then a dot", typed: "  .hidden" },
+                { tag: "the extension alone", typed: ".olog" }
+            ]
+        }
+        function test_downloadNameStartingWithADot(data) {
+            storeLocalLog("run1.olog", bytes([1]))
+            var stored = localFile("run1.olog").apath
+            var folder = stored.slice(0, stored.lastIndexOf("/"))
+            openOnDash(marchList)
+            device.setLogFile(harness.packContainer(noise(600, 9)), 200)
+            var field = openPrompt(0)
+            verify(harness.typeText(data.typed))
+            compare(field.text, data.typed)
+            compare(part("errorTextLabel").text, "Файл не сохранен: имя файла не может начинаться с точки")
+            compare(part("saveLogButton").enabled, false)
+            keyClick(Qt.Key_Return)
+            mouseClick(part("saveLogButton"))
+            verify(part("saveLogDialog").visible)
+            compare(field.text, data.typed)
+            compare(oKiroKernel.logNameToSave, "")
+            verify(oKiro.settleLink(testCase, device))
+            compare(received(OkiroEnums.GetLogFile), 0)
+            compare(harness.fileNames(folder), ["run1.olog"])
+        }
+
         // A download that fails leaves the dialog open, ends its loading
         // view and stores nothing; a stored log keeps its bytes.
         function test_downloadFailures_data() {
