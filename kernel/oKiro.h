@@ -266,7 +266,8 @@ public Q_SLOTS:
     void loadDefaultPdmSettings(bool isForceReset);
     void resetOkiroSettings();
     void loadDataFromFile(QString filePath, int deviceId_settings, int fileType);
-    void exportFile(QString filePath, int deviceId_settings, int fileType);
+    // Whether the file was written; every outcome is also told to the user.
+    bool exportFile(QString filePath, int deviceId_settings, int fileType);
     // Whether a path or file URL names a folder: a save dialog hands one
     // back when the user typed a folder's name, and an export then adds no
     // extension that would turn it into a file name.

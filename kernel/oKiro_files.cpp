@@ -261,14 +261,14 @@ void oKiro::importUserLogo(const QByteArray &svg)
     }
 }
 
-void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
+bool oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
 {
     // A folder or a hidden name is refused before anything is stored.
     const QString path = safeFiles::localPath(filePath);
     const QString refusal = safeFiles::saveRefusal(path);
     if (!refusal.isEmpty()) {
         Q_EMIT showInfoMessage(refusal);
-        return;
+        return false;
     }
 
     QByteArray contents;
@@ -310,15 +310,16 @@ void oKiro::exportFile(QString filePath, int deviceId_settings, int fileType)
     }
     if (contents.isEmpty()) {
         Q_EMIT showInfoMessage(msg::NothingToExport);
-        return;
+        return false;
     }
 
     // The new file replaces an old one only once it is complete.
     if (!safeFiles::writeWhole(path, contents)) {
         Q_EMIT showInfoMessage(msg::WriteFailed);
-        return;
+        return false;
     }
     Q_EMIT showInfoMessage(msg::Saved);
+    return true;
 }
 
 bool oKiro::isFolder(QString path)

@@ -316,7 +316,10 @@ Window {
                 dialog.currentFile = proposed
             dialog.title = "Укажите куда сохранить файл"
             dialog.accepted.connect(function () {
-                exportToChosenFile(dialog.files[0], devId, fileType)
+                // A folder typed in the dialog may not exist: it becomes
+                // the kind's folder only once the file was written there.
+                if (exportToChosenFile(dialog.files[0], devId, fileType))
+                    dialog.rememberChosenFolder()
                 dialog.destroy()
             })
         }
@@ -330,11 +333,12 @@ Window {
     }
 
     // Exports to the file the user chose, with its kind's extension; a
-    // folder chosen stays a folder, which the kernel refuses.
+    // folder chosen stays a folder, which the kernel refuses. Whether the
+    // file was written.
     function exportToChosenFile(chosen, devId, fileType) {
         var path = String(chosen)
-        oKiroKernel.exportFile(FileKinds.savePath(path, FileKinds.extension(devId, fileType),
-                                                  oKiroKernel.isFolder(path)), devId, fileType)
+        return oKiroKernel.exportFile(FileKinds.savePath(path, FileKinds.extension(devId, fileType),
+                                                         oKiroKernel.isFolder(path)), devId, fileType)
     }
 
     // A file handed to the program from outside. A phone whose link is not

@@ -6,10 +6,13 @@ import "../utils/FileKinds.js" as FileKinds
 // The platform's file picker on desktop systems, for choosing a file to
 // import and where an export goes. When it closes it remembers a folder, one
 // per kind of file, so that the next dialog for that kind starts there: the
-// folder of the file chosen (where an export went, even when the dialog last
-// browsed elsewhere), or, cancelled, the folder it was showing. Its opener creates one for each
-// use, sets the title, mode and filter, opens it and connects the import or
-// export to `accepted`; the folder is written before that runs.
+// folder of the file chosen, or, cancelled, the folder it was showing. Its
+// opener creates one for each use, sets the title, mode and filter, opens it
+// and connects the import or export to `accepted`; an import's folder is
+// written before that runs. A save's folder is remembered only once the file
+// was written there (where the export went, even when the dialog last
+// browsed elsewhere): the user may have typed a folder that does not exist,
+// so the opener calls rememberChosenFolder() after a successful write.
 FileDialog {
     id: importExportFileDialog
     objectName: "importExportFileDialog"
@@ -27,9 +30,15 @@ FileDialog {
         FileKinds.rememberFolder(AppSettings, fileType, lastFolder)
     }
 
+    // The folder of the (first) file chosen becomes the kind's folder.
+    function rememberChosenFolder() {
+        saveLastFolder(FileKinds.acceptedFolder(files, folder))
+    }
+
     onAccepted: {
         console.log("You choose: " + files[0] + " fileMode: " + fileMode)
-        saveLastFolder(FileKinds.acceptedFolder(files, folder))
+        if (fileMode !== FileDialog.SaveFile)
+            rememberChosenFolder()
     }
     onRejected: saveLastFolder(String(folder))
 }

@@ -671,7 +671,7 @@ private Q_SLOTS:
         kernel.dashImage()[kCommon + 252] = 61;
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         const QString path = m_dir.filePath(QStringLiteral("out.okiro7"));
-        kernel.exportFile(QStringLiteral("file://") + path, 0, oKiroEnums::Settings_FileType);
+        QVERIFY(kernel.exportFile(QStringLiteral("file://") + path, 0, oKiroEnums::Settings_FileType));
         QCOMPARE(texts(messages), QStringList{kSaved});
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -749,7 +749,7 @@ private Q_SLOTS:
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
         const QString path = m_dir.filePath(QStringLiteral("kind%1.bin").arg(type));
         QFile::remove(path);
-        kernel.exportFile(path, device, type);
+        QCOMPARE(kernel.exportFile(path, device, type), message == kSaved);
         QCOMPARE(texts(messages), QStringList{message});
         QFile file(path);
         QCOMPARE(file.exists(), message == kSaved);
@@ -769,7 +769,8 @@ private Q_SLOTS:
     {
         oKiro kernel;
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
-        kernel.exportFile(m_dir.filePath(QStringLiteral("no/such/folder/x.okiro7")), 0, oKiroEnums::Settings_FileType);
+        QVERIFY(!kernel.exportFile(m_dir.filePath(QStringLiteral("no/such/folder/x.okiro7")), 0,
+                                   oKiroEnums::Settings_FileType));
         QCOMPARE(texts(messages),
                  QStringList{QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")});
 
@@ -778,7 +779,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QFile(folder + QStringLiteral("/inside")).open(QIODevice::WriteOnly);
         messages.clear();
-        kernel.exportFile(folder, 0, oKiroEnums::Settings_FileType);
+        QVERIFY(!kernel.exportFile(folder, 0, oKiroEnums::Settings_FileType));
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.first().at(0).toString() != kSaved);
         QVERIFY(QFile::exists(folder + QStringLiteral("/inside")));
@@ -820,7 +821,7 @@ private Q_SLOTS:
         const QByteArray storedDash = storedValue(kDashKey);
         const QByteArray storedModule = storedValue(kPdmKey);
         QSignalSpy messages(&kernel, &oKiro::showInfoMessage);
-        kernel.exportFile(path, device, type);
+        QVERIFY(!kernel.exportFile(path, device, type));
         QCOMPARE(texts(messages), QStringList{message});
         QCOMPARE(storedValue(kDashKey), storedDash);
         QCOMPARE(storedValue(kPdmKey), storedModule);
@@ -865,7 +866,7 @@ private Q_SLOTS:
         {
             // Smaller than any export: even a few bytes cannot be written.
             OKIRO_FULL_DISK(fullDisk, 2);
-            kernel.exportFile(path, device, type);
+            QVERIFY(!kernel.exportFile(path, device, type));
         }
         QVERIFY(texts(messages).contains(
             QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")));

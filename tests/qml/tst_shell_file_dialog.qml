@@ -7,7 +7,7 @@ import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
 // The program's file dialog itself, never opened (that would be the
 // system's window): its defaults, and the folder it remembers for each kind
 // of file when it closes, chosen or cancelled, before its opener's reaction
-// runs.
+// runs; a save's only when its opener says the file was written.
 TestCase {
     id: testCase
     name: "DesktopFileDialog"
@@ -92,6 +92,20 @@ TestCase {
             expected[data.key] = String(dialog.folder)
         compare(storedFolders(), expected)
         compare(seen, expected)
+        dialog.destroy()
+    }
+
+    // A save remembers nothing as it is accepted: the folder typed may not
+    // exist. Its opener has it remember the chosen file's folder once the
+    // file was written there.
+    function test_saveRemembersItsFolderWhenTold() {
+        var dialog = createDialog(OkiroEnums.Settings_FileType)
+        dialog.fileMode = FileDialog.SaveFile
+        dialog.folder = "file:///home/user/" + encodeURIComponent("выгрузка #1")
+        dialog.accepted()
+        compare(storedFolders(), {})
+        dialog.rememberChosenFolder()
+        compare(storedFolders(), { lastSettingsFolder: String(dialog.folder) })
         dialog.destroy()
     }
 

@@ -292,6 +292,51 @@ RealWindowCase {
         compare(harness.fileNames(folder + "/new"), [])
     }
 
+    // A save's folder becomes its kind's folder only once the file was
+    // written there: a folder typed in the dialog that does not exist, a
+    // name refused or a kind with nothing to save leave the folder
+    // remembered before, where the next dialog of the kind opens again.
+    function test_saveRemembersItsFolderOnceWritten_data() {
+        var saved = "Файл сохранен успешно"
+        var failed = "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
+        var settings = "lastSettingsFolder", lines = "lastStartPointFolder", laps = "lastRefLapFolder"
+        return [
+            { tag: "dash settings, written", devId: 0, type: 1, key: settings, into: "exports", message: saved },
+            { tag: "dash settings, a folder not there", devId: 0, type: 1, key: settings, into: "exports/ns",
+              message: failed },
+            { tag: "module settings, written", devId: 4, type: 1, key: settings, into: "exports", message: saved },
+            { tag: "module settings, a folder not there", devId: 4, type: 1, key: settings, into: "exports/ns",
+              message: failed },
+            { tag: "dash settings, a hidden name", devId: 0, type: 1, key: settings, into: "exports", name: ".x",
+              message: "Файл не сохранен: имя файла не может начинаться с точки" },
+            { tag: "start line, written", devId: 0, type: 3, key: lines, into: "exports", message: saved },
+            { tag: "start line, a folder not there", devId: 0, type: 3, key: lines, into: "exports/ns",
+              message: failed },
+            { tag: "reference lap, a folder not there", devId: 0, type: 5, key: laps, into: "exports/ns",
+              message: failed },
+            { tag: "best lap of a log, none found", devId: 0, type: 6, key: laps, into: "exports",
+              message: "Упс, с настройками что-то не то" }
+        ]
+    }
+    function test_saveRemembersItsFolderOnceWritten(data) {
+        openWindow()
+        var before = String(fileUrl(harness.makeFolder("before")))
+        AppSettings[data.key] = before
+        var folder = harness.makeFolder("exports") + data.into.slice("exports".length)
+        var dialog = openFileDialog(data.devId, data.type, false, "")
+        compare(String(dialog.folder), before)
+        dialog.accept(fileUrl(folder + "/" + (data.name || "saved")))
+        compare(messages(), [data.message])
+        var written = data.message === "Файл сохранен успешно"
+        compare(harness.fileNames(folder).length, written ? 1 : 0)
+        var remembered = written ? String(fileUrl(folder)) : before
+        compare(AppSettings[data.key], remembered)
+        closeMessages()
+        var next = openFileDialog(data.devId, data.type, false, "")
+        compare(String(next.folder), remembered)
+        reject(next)
+    }
+
     // ---- the phone's ways ----
 
     // The phone imports through the kernel's own picker (which the desktop

@@ -68,9 +68,16 @@ QtObject {
         FileKinds.rememberFolder(AppSettings, fileType, lastFolder)
     }
 
+    function rememberChosenFolder() {
+        saveLastFolder(FileKinds.acceptedFolder(files, folder))
+    }
+
+    // A save's folder waits for its opener: remembered once the file was
+    // written there.
     onAccepted: {
         console.log("You choose: " + files[0] + " fileMode: " + fileMode)
-        saveLastFolder(FileKinds.acceptedFolder(files, folder))
+        if (fileMode !== Platform.FileDialog.SaveFile)
+            rememberChosenFolder()
     }
     onRejected: saveLastFolder(String(folder))
 }
