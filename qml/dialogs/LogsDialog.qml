@@ -755,7 +755,7 @@ BasicDialog {
             height: 80 * AppStyle.pixelScale
             onTextChanged: logsBasicDialog.checkName()
             // Enter on a refused name does nothing: the field keeps the focus
-            // (an accepted input gives it up) and the keys typed next.
+            // and the keys typed next.
             Keys.onReturnPressed: function (event) { event.accepted = !saveLogButton.enabled }
             Keys.onEnterPressed: function (event) { event.accepted = !saveLogButton.enabled }
             onAccepted: {

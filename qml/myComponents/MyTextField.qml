@@ -3,13 +3,14 @@ import QtQuick.Controls.Basic 2.15
 import OKIRO 1.0
 
 // The single-line text field. It writes in the platform's font (not the
-// application font), gives up the focus when its input is accepted, and on
-// phones and tablets may select its whole text on every focus gain. With
-// `fitsText` the whole text shows, its first letters too: a text too long
-// for the field is drawn smaller instead of scrolled. Otherwise such a text
-// shows its beginning and ends in an ellipsis while the field is not being
-// edited. A fitted text goes no smaller than the window's smallest text:
-// a field that must show a long text whole is made wide enough for it.
+// application font), keeps the focus when its input is accepted (closing
+// only the on-screen keyboard), and on phones and tablets may select its
+// whole text on every focus gain. With `fitsText` the whole text shows, its
+// first letters too: a text too long for the field is drawn smaller instead
+// of scrolled. Otherwise such a text shows its beginning and ends in an
+// ellipsis while the field is not being edited. A fitted text goes no
+// smaller than the window's smallest text: a field that must show a long
+// text whole is made wide enough for it.
 TextField {
     id: textField
 
@@ -40,9 +41,10 @@ TextField {
         border.color: textField.borderColor
     }
 
-    // Closes the on-screen keyboard with the focus; the page's onAccepted
-    // runs after this.
-    onAccepted: focus = false
+    // Return commits the text (the page's onAccepted runs after this) and
+    // closes the on-screen keyboard, but the field keeps the focus: the
+    // keyboard's walk goes on from here, and its mark stays on the field.
+    onAccepted: Qt.inputMethod.hide()
 
     TextMetrics {
         id: fitMetrics

@@ -9,11 +9,12 @@ import OKIRO 1.0
 // whatever the page stores, applies or sends is that value, never a prefix.
 //
 // An edit begins with the first typed change after the field took or lost
-// the focus, after a refused text gave way to the stored value, or after a
-// value was set from outside. On a commit (Return, Enter, Escape, the focus
-// leaving, settings applied) a refused text gives way to the text of the
-// stored value. The field does not take that text back (`writing` tells it),
-// so the page hears nothing and the value keeps its precision.
+// the focus, after Return or Enter committed its text, after a refused text
+// gave way to the stored value, or after a value was set from outside. On a
+// commit (Return, Enter, Escape, the focus leaving, settings applied) a
+// refused text gives way to the text of the stored value. The field does
+// not take that text back (`writing` tells it), so the page hears nothing
+// and the value keeps its precision.
 //
 // The prefixes an edit passes through are written by the page, which raises
 // its device's change flag. An edit that gives the stored value back leaves
@@ -136,6 +137,11 @@ QtObject {
                 guard.heldByMessage = false
             else if (!guard.heldByMessage)
                 guard.restore()
+        }
+        // The field keeps the focus: what it took is the value the next
+        // edit starts from.
+        function onAccepted() {
+            guard.endEdit()
         }
     }
 

@@ -85,6 +85,24 @@ Rectangle {
     function tabStopsOnTop() {
         return keyboardFence.tabStops(keyboardFence.keyboardOwner())
     }
+    // Whether the keyboard's mark stands on `item`, shown whole in the
+    // window: it has the active focus and the fence marks its place.
+    function marks(item) {
+        if (!item.activeFocus || !keyboardFence.marking)
+            return false
+        var place = item.mapToItem(null, 0, 0, item.width, item.height)
+        var mark = keyboardFence.focusRect
+        return Math.abs(mark.x - place.x) < 1 && Math.abs(mark.y - place.y) < 1
+                && Math.abs(mark.width - place.width) < 1 && Math.abs(mark.height - place.height) < 1
+    }
+    // Presses Tab until `item` has the focus, at most once round what is on
+    // top; whether it came to it.
+    function tabTo(testCase, item) {
+        var count = tabStopsOnTop().length
+        for (var n = 0; n <= count && !item.activeFocus; ++n)
+            testCase.keyClick(Qt.Key_Tab)
+        return item.activeFocus
+    }
 
     // What the dash-screen preview reaches on the window by name.
     // The window's scale of the skin area (main screen loader width / 1280);

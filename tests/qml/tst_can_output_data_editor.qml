@@ -291,8 +291,9 @@ HarnessWindow {
             compare(it[data.name], data.takesZero ? 0 : 3)
             compare(Qt.colorEqual(field.borderColor, "red"), !data.takesZero)
             keyClick(Qt.Key_Return)
-            // A refused 0 keeps the focus, as any refused text does.
-            compare(field.activeFocus, !data.takesZero)
+            // Return keeps the focus in the field, which shows a refused 0
+            // as the value it kept.
+            verify(field.activeFocus)
             compare(field.text, data.takesZero ? "0" : "3")
             compare(field.intValue, it[data.name])
             can.type(field, "-5")

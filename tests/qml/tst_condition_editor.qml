@@ -407,7 +407,7 @@ HarnessWindow {
             // typed.
             retype(field, isVoltage ? "13.80" : "1000")
             keyClick(Qt.Key_Return)
-            verify(!field.activeFocus)
+            verify(field.activeFocus)
             retype(field, data.typed)
             compare(field.acceptableInput, data.accepted)
             if (!data.accepted) {
@@ -458,6 +458,32 @@ HarnessWindow {
             compare(acceptedCount, 1)
             compare(record(freeSlot).value, 1000)
             compare(record(freeSlot).type, OkiroEnums.ChannelType_PdmData)
+        }
+
+        // Return in a value field reached by Tab takes the value and keeps
+        // the focus and the mark on the field: the next Tab goes on to the
+        // control after it, not back to the editor's first one.
+        function test_returnKeepsTheFocusAndTheMark() {
+            open({ isAddNew: true, parentOutput: 0 })
+            choose("inChannelTypeComboBox", "Данные PDM")
+            choose("inChannelComboBox", "Температура")
+            choose("operatorComboBox", "Если больше или равно")
+            var field = part("maxValueIntTextField")
+            bringIntoView(field)
+            var stops = oKiro.tabStopsOnTop()
+            var next = stops[(stops.indexOf(field) + 1) % stops.length]
+            verify(next !== field && next !== stops[0], next)
+            verify(oKiro.tabTo(testCase, field))
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            verify(harness.typeText("85"))
+            keyClick(Qt.Key_Return)
+            compare(field.intValue, 85)
+            compare(field.text, "85")
+            tryVerify(function () { return oKiro.marks(field) }, 5000, "the field keeps the focus and the mark")
+            keyClick(Qt.Key_Tab)
+            compare(oKiro.Window.window.activeFocusItem, next)
+            save()
+            compare(record(freeSlot).value, 85)
         }
 
         // After an output current, CAN data takes whole numbers up to 10000.

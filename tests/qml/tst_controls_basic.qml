@@ -240,12 +240,14 @@ HarnessWindow {
             verify(field.font.family !== oKiro.cFontLoaderMediumItalic.name)
         }
 
-        function test_fieldDropsFocusOnAccept() {
+        // Return accepts the text and the field keeps the focus, so that
+        // the keyboard's walk goes on from it.
+        function test_fieldKeepsFocusOnAccept() {
             var field = createTemporaryObject(acceptingField, oKiro)
             field.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            verify(!field.activeFocus)
-            compare(field.seen, [false])
+            verify(field.activeFocus)
+            compare(field.seen, [true])
 
             // A text its validator refuses is not accepted: the focus stays.
             field.validator = Qt.createQmlObject("import QtQuick 2.15\nIntValidator { bottom: 5; top: 9 }", field)
@@ -253,7 +255,7 @@ HarnessWindow {
             keyClick(Qt.Key_1)
             keyClick(Qt.Key_Enter)
             verify(field.activeFocus)
-            compare(field.seen, [false])
+            compare(field.seen, [true])
         }
 
         function test_fieldSelectsAllOnFocus_data() {

@@ -272,6 +272,35 @@ HarnessWindow {
             compare(field[data.property], data.value)
         }
 
+        // Return commits an accepted text and the field keeps the focus: a
+        // refused text typed next falls back on the value Return took, not on
+        // the one from before it, and a second Return shows that value again.
+        function test_returnCommitsAndKeepsTheFocus_data() {
+            return [
+                { tag: "integer", component: intComponent, property: "intValue", props: { intValue: 90 },
+                  first: "25", then: "1", value: 25, shown: "25" },
+                { tag: "decimal", component: floatComponent, property: "floatValue",
+                  props: { floatFrom: 0, floatTo: 50, floatDec: 2, floatValue: 14.7 }, first: "5", then: "5",
+                  value: 5, shown: "5.00" },
+                { tag: "hexadecimal", component: hexComponent, property: "intValue",
+                  props: { intTo: 0x7FF, intValue: 0x1F }, first: "80", then: "0", value: 0x80, shown: "0x80" }
+            ]
+        }
+        function test_returnCommitsAndKeepsTheFocus(data) {
+            var field = createTemporaryObject(data.component, oKiro, data.props)
+            field.enabled = true
+            replaceText(field, data.first)
+            keyClick(Qt.Key_Return)
+            verify(field.activeFocus)
+            compare(field[data.property], data.value)
+            type(field, data.then)
+            verify(!field.acceptableInput || field.isValid === false)
+            compare(field[data.property], data.value)
+            keyClick(Qt.Key_Return)
+            verify(field.activeFocus)
+            compare(field.text, data.shown)
+        }
+
         // An accepted text in another form of the value it gave stays as
         // typed when the user leaves the field; one that a value set from
         // outside meanwhile overtook gives way to that value.
@@ -400,7 +429,7 @@ HarnessWindow {
             verify(field.isValid)
             compare(field.borderColor, "lightGreen")
             keyClick(Qt.Key_Return)
-            verify(!field.activeFocus)
+            verify(field.activeFocus)
 
             // Digits typed over the selection get the prefix in front.
             replaceText(field, "1A")

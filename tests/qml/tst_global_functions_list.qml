@@ -272,7 +272,7 @@ HarnessWindow {
             keyClick(Qt.Key_Space)
             compare(func(2).functionName, "Насос")
             keyClick(Qt.Key_Return)
-            verify(!field.activeFocus)
+            verify(field.activeFocus)
             compare(field.text, " Насос ")
             field.text = "   "
             compare(func(2).functionName, "")

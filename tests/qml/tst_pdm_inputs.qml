@@ -245,7 +245,7 @@ HarnessWindow {
             var field = nameField(5)
             mouseClick(field)
             keyClick(Qt.Key_Return)
-            compare(field.activeFocus, false)
+            compare(field.activeFocus, true)
             compare(DevSettings.pdm.inputsHasChanges, false)
             // The stored name changed elsewhere: Enter writes the field's.
             input(5).inputName = "Другое"

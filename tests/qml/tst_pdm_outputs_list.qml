@@ -217,6 +217,23 @@ HarnessWindow {
             compare(part(5, "summaryLabel").visible, data.inUse)
         }
 
+        // Return in a name field reached by Tab keeps the name stored and
+        // the focus and the mark on the field; the next Tab goes to the
+        // row's "Настроить", which the name has just switched on.
+        function test_returnKeepsTheFocusAndTheMark() {
+            openPage()
+            var field = part(0, "nameField")
+            verify(oKiro.tabTo(testCase, field))
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            verify(harness.typeText(" Насос "))
+            keyClick(Qt.Key_Return)
+            compare(DevSettings.pdm.outputs[0].outputName, "Насос")
+            compare(field.text, " Насос ")
+            tryVerify(function () { return oKiro.marks(field) }, 5000, "the field keeps the focus and the mark")
+            keyClick(Qt.Key_Tab)
+            compare(oKiro.Window.window.activeFocusItem, part(0, "configureButton"))
+        }
+
         // Taking the name away takes the output out of use at once.
         function test_nameErased() {
             storeOutputs({ 2: { outputName: "Вентилятор" } })

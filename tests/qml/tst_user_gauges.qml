@@ -228,7 +228,7 @@ HarnessWindow {
             if (!data.combo)
                 compare(part(6, "sensorTypeCombo").currentIndex, 0)
             if (data.enter)
-                verify(!field.activeFocus)
+                verify(field.activeFocus)
         }
 
         // At most 11 characters, and only as many as the record's 23 bytes
