@@ -291,7 +291,6 @@ Popup {
             objectName: "intInput"
             width: 200 * AppStyle.pixelScale
             height: AppStyle.textInputHeight
-            font.pixelSize: height / 2
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: dialogTitleLbl.bottom
             anchors.topMargin: popup.dialogText === "" ? 10 * AppStyle.pixelScale
@@ -307,7 +306,6 @@ Popup {
             objectName: "floatInput"
             width: 200 * AppStyle.pixelScale
             height: AppStyle.textInputHeight
-            font.pixelSize: height / 2
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: intInput.top
             floatDec: 2

@@ -21,13 +21,21 @@ TextField {
 
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
+    // Half the field's height, but no taller than the room inside the
+    // style's padding, where the field clips its letters: a low field (a
+    // list row's name on a small window) would otherwise lose their tops.
+    // The room counts whole pixels, as the line it holds does.
+    readonly property int heightFontSize: Math.max(1, Math.min(Math.floor(height / 2),
+                                                               Math.floor(Math.floor(height - topPadding - bottomPadding)
+                                                                          * lineMetrics.font.pixelSize
+                                                                          / Math.max(1, lineMetrics.height))))
     // The cursor after the last letter takes two pixels.
-    font.pixelSize: fitsText ? Math.max(Math.min(AppStyle.smallestTextSize, Math.floor(height / 2)),
-                                        Math.min(Math.floor(height / 2),
+    font.pixelSize: fitsText ? Math.max(Math.min(AppStyle.smallestTextSize, heightFontSize),
+                                        Math.min(heightFontSize,
                                                  Math.floor(fitMetrics.font.pixelSize
                                                             * (width - leftPadding - rightPadding - 3)
                                                             / Math.max(1, fitMetrics.advanceWidth))), 1)
-                             : Math.floor(height / 2)
+                             : heightFontSize
     selectByMouse: true
     color: "#1a1a1a"
     opacity: enabled ? 1 : 0.7
@@ -45,6 +53,12 @@ TextField {
     // closes the on-screen keyboard, but the field keeps the focus: the
     // keyboard's walk goes on from here, and its mark stays on the field.
     onAccepted: Qt.inputMethod.hide()
+
+    FontMetrics {
+        id: lineMetrics
+        font.family: textField.font.family
+        font.pixelSize: 100
+    }
 
     TextMetrics {
         id: fitMetrics

@@ -589,6 +589,46 @@ HarnessWindow {
             verify(!anyFlag())
         }
 
+        // The names stand whole in their fields at the window sizes the
+        // program makes on 1280 x 800, 960 x 600 and 800 x 600 screens: the
+        // field's line of text fits the room inside its padding, with
+        // capitals' tops inside it, and nothing of the name is cut.
+        function test_namesWhole_data() {
+            var rows = []
+            for (var size of [[900, 562], [672, 420], [560, 350]]) {
+                rows.push({ tag: "digital inputs, dash, " + size[0], page: "canDigitalInputsDialog", dev: dash,
+                            size: size })
+                rows.push({ tag: "digital inputs, module, " + size[0], page: "canDigitalInputsDialog", dev: module,
+                            size: size })
+                rows.push({ tag: "analog inputs, " + size[0], page: "canAnalogInputsDialog", dev: module,
+                            size: size })
+            }
+            return rows
+        }
+        function test_namesWhole(data) {
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            var names = ["Тормоз", "Stop", "Масло"]
+            var inputs = data.page === "canDigitalInputsDialog" ? block(data.dev).canDigitalInputs
+                                                                : block(data.dev).canAnalogInputs
+            names.forEach(function (name, i) {
+                inputs[i].inputName = name
+                inputs[i].isInputEnabled = true
+            })
+            DevSettings.dash.hasChanges = false
+            DevSettings.pdm.hasChanges = false
+            can.open(data.page, { parentDev: data.dev }, data.dev)
+            oKiro.saveGrab(testCase, "can-input-names-" + data.page + "-" + data.dev + "-" + data.size[0])
+            names.forEach(function (name, i) {
+                var field = can.control(i, "nameField")
+                compare(field.text, name)
+                var room = field.height - field.topPadding - field.bottomPadding
+                verify(field.contentHeight <= room, name + ": a line " + field.contentHeight + " high in "
+                       + room + " inside the padding")
+                compare(oKiro.cutTexts(field), [])
+            })
+        }
+
         // The rows' numbers, "#1" to "#16", take the same room: the name
         // fields of every row stand one under another, "#10" and after as
         // well, on the desktop and on a small window.
