@@ -300,7 +300,12 @@ CanMessagesPage {
         }
     }
 
+    // A caption as wide as the panel's column, which keeps clear of the
+    // scroll bar: a long one ("Позиция индекса кадра" on a small window)
+    // goes on to a second line rather than under the bar.
     component PopUpCaption: BasicLabel {
+        width: parent.width
         font.pixelSize: 22 * AppStyle.pixelScale
+        wrapMode: Text.Wrap
     }
 }

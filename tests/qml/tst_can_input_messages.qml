@@ -394,6 +394,34 @@ HarnessWindow {
             tryCompare(can.stack(), "depth", depth - 1)
         }
 
+        // The panel's texts keep clear of its scroll bar at the window sizes
+        // the program makes on 1280 x 800, 960 x 600 and 800 x 600 screens:
+        // each ends left of the bar, and none is cut.
+        function test_panelTextsClearOfTheScrollBar_data() {
+            return [[900, 562], [672, 420], [560, 350]].map(function (size) {
+                return { tag: size[0] + " x " + size[1], width: size[0], height: size[1] }
+            })
+        }
+        function test_panelTextsClearOfTheScrollBar(data) {
+            oKiro.setUp(data.width, data.height, false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            var dev = OkiroEnums.Device_oZor12
+            store(dev, 1, { isFrameSet: true })
+            open(dev)
+            openPanel(1)
+            var flickable = popUpControl("popUpFlickable")
+            var bar = flickable.scrollbar
+            verify(bar.visible)
+            oKiro.saveGrab(testCase, "can-input-messages-panel-" + data.width)
+            var texts = oKiro.shownTexts(flickable.contentItem)
+            verify(texts.some(function (text) { return text.text === "Позиция индекса кадра" }))
+            texts.forEach(function (text) {
+                var right = text.mapToItem(flickable, text.leftPadding + text.contentWidth, 0).x
+                verify(right <= bar.x, "\"" + text.text + "\" ends at " + right + ", the bar starts at " + bar.x)
+            })
+            compare(oKiro.cutTexts(flickable.contentItem), [])
+        }
+
         // ---- pictures ----
 
         function test_pictures_data() {
