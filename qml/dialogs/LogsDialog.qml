@@ -454,8 +454,13 @@ BasicDialog {
                     objectName: "lbl2"
                     // At the smallest readable size, its lines broken again
                     // rather than past the body's edge; lines past the row's
-                    // height end in an ellipsis.
-                    width: Math.max(0, topRow.width - x - 0.02 * topRow.width)
+                    // height end in an ellipsis. The room is what the row's
+                    // other items leave, not what its own x leaves: the row
+                    // places no item of no width, so a width taken from an
+                    // x that a shrinking window left too far right would
+                    // stay 0 there.
+                    width: Math.max(0, topRow.width - topRow.leftPadding - titleLabel.width - settingsButton.width
+                                       - 2 * topRow.spacing - 0.02 * topRow.width)
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     height: topRow.height

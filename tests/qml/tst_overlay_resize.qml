@@ -17,6 +17,8 @@ HarnessWindow {
         when: windowShown
 
         property var dialog: null
+        // The fake dash of a row that needs the program online.
+        property var device: null
 
         function init() {
             oKiro.mainMenuLeft.visible = true
@@ -24,6 +26,11 @@ HarnessWindow {
 
         function cleanup() {
             closeDialog()
+            if (device !== null) {
+                device.stop()
+                device = null
+                tryCompare(oKiro.oKiroKernel, "oKiroStatus", 0, 10000)
+            }
             oKiro.mainMenuLeft.visible = false
             oKiro.setUp(1280, 800, false)
             tryCompare(oKiro, "sizeApplied", true)
@@ -84,6 +91,13 @@ HarnessWindow {
                   buttons: ["settingsButton", "removeButton"],
                   apart: [["titleLabel", "settingsButton"], ["centerRow1", "centerRow2"],
                           ["labelRow1", "labelRow2"]] },
+                // Online, the note that logging waits while the dialog is
+                // open takes two lines beside the settings button; shrunk
+                // at once to the smallest window, it still shows.
+                { tag: "logs online", url: "qrc:/OKIRO/qml/dialogs/LogsDialog.qml", props: {}, online: true,
+                  steps: [[560, 350], [672, 420], [900, 562]],
+                  buttons: ["settingsButton", "removeButton"],
+                  apart: [["titleLabel", "settingsButton"], ["settingsButton", "lbl2"]] },
                 { tag: "global function", url: "qrc:/OKIRO/qml/logicDialogs/GlobalFunctionDialog.qml",
                   props: { parentFuncId: 7 }, buttons: ["backButton"], apart: [] }
             ]
@@ -201,6 +215,8 @@ HarnessWindow {
         }
 
         function test_followsTheWindow(data) {
+            if (data.online && device === null)
+                device = oKiro.connectDevice(testCase, "dash")
             // As each size lays the dialog out when it opens there; the
             // last stays open.
             var opened = {}
@@ -209,8 +225,9 @@ HarnessWindow {
                 opened[size] = open(data, size)
             }
             var found = problems(data, "opened at 900 x 562")
-            // Shrunk step by step, and grown back at once.
-            for (size of [[672, 420], [560, 350], [900, 562]]) {
+            // Shrunk step by step, and grown back at once (or the row's
+            // own steps).
+            for (size of data.steps || [[672, 420], [560, 350], [900, 562]]) {
                 var when = "resized to " + size[0] + " x " + size[1]
                 var now = resize(data, size)
                 oKiro.saveGrab(testCase, "overlay-resize-" + data.tag.replace(/ /g, "-") + "-" + size[0])
