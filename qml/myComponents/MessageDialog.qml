@@ -35,6 +35,10 @@ Popup {
     property real floatFrom: 0
     property real floatTo: 10000
     property int floatDec: 2
+    // An item the pop-up leaves in sight (the field a message is about):
+    // the pop-up stands above or below it, on the side with room for it,
+    // else beside it, within the window; centred while there is none.
+    property Item leavesInSight: null
     property real minWidth: (isIntInput || isFloatInput ? 500 : 400) * AppStyle.pixelScale
     property real calcWidth: cancelBtn.width + okBtn.width + 5 * 25 * AppStyle.pixelScale
 
@@ -54,7 +58,8 @@ Popup {
     // True from an opening with a delay until the delay has run out.
     property bool isWaiting: false
 
-    anchors.centerIn: parent
+    x: placement().x
+    y: placement().y
     modal: true
     focus: true
     // A press outside the parent cannot happen: the parent is the whole
@@ -64,6 +69,43 @@ Popup {
     width: isCancelBtnVisible ? Math.max(minWidth, calcWidth) : minWidth
     height: buttonsRow.height + dialogTitleLbl.height
             + (isInputMode ? 2 * AppStyle.textInputHeight : dialogTextLbl.height) + 45 * AppStyle.pixelScale
+
+    // Where the pop-up stands in its parent (the window): in the middle, or
+    // clear of `leavesInSight`, in the middle of the room on the side of it
+    // that has more room and holds the pop-up (above or below first, then
+    // left or right). Where no side holds it, it stands on the roomier
+    // side above or below, against the window's edge, covering as little
+    // of the item as the window lets it.
+    function placement() {
+        var area = parent
+        if (area === null)
+            return { x: 0, y: 0 }
+        var fit = function (value, room) { return Math.max(0, Math.min(value, room)) }
+        var middle = { x: (area.width - width) / 2, y: (area.height - height) / 2 }
+        var item = leavesInSight
+        if (item === null || !item.visible)
+            return middle
+        var box = item.mapToItem(area, 0, 0, item.width, item.height)
+        var gap = 10 * AppStyle.pixelScale
+        var above = box.y - gap
+        var below = area.height - box.y - box.height - gap
+        var left = box.x - gap
+        var right = area.width - box.x - box.width - gap
+        var abovePlace = { x: middle.x, y: (above - height) / 2 }
+        var belowPlace = { x: middle.x, y: area.height - (below + height) / 2 }
+        var leftPlace = { x: (left - width) / 2, y: middle.y }
+        var rightPlace = { x: area.width - (right + width) / 2, y: middle.y }
+        var sides = (above >= below ? [[above, height, abovePlace], [below, height, belowPlace]]
+                                    : [[below, height, belowPlace], [above, height, abovePlace]])
+                .concat(left >= right ? [[left, width, leftPlace], [right, width, rightPlace]]
+                                      : [[right, width, rightPlace], [left, width, leftPlace]])
+        for (var i = 0; i < sides.length; ++i) {
+            if (sides[i][0] >= sides[i][1])
+                return sides[i][2]
+        }
+        return above >= below ? { x: middle.x, y: fit(above - height, area.height - height) }
+                              : { x: middle.x, y: fit(area.height - below, area.height - height) }
+    }
 
     function canAcceptByEnter() {
         return popup.visible && okBtn.enabled && (isInputMode || !isCancelBtnVisible)

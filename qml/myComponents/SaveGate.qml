@@ -18,12 +18,13 @@ MouseArea {
 
     // The message is about what the field shows as it opens: the field keeps
     // a refused text while the message takes the focus, and shows its stored
-    // value again once the message has gone.
+    // value again once the message has gone. The message stands clear of
+    // the field, so that the user sees the text it speaks of.
     function tell(field) {
         var title = RefusedFields.messageTitle(field)
         var text = RefusedFields.messageText(field)
         field.heldByMessage = true
-        var message = createDialog({ dialogTitle: title, dialogText: text })
+        var message = createDialog({ dialogTitle: title, dialogText: text, leavesInSight: field })
         if (message === null) {
             field.heldByMessage = false
             return

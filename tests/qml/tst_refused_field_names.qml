@@ -139,48 +139,106 @@ HarnessWindow {
             oKiro.answerPopup(testCase, "okBtn")
         }
 
-        // The message, over the page, at the window sizes the program makes
-        // on 1280 x 800, 960 x 600 and 800 x 600 screens, for a field emptied
-        // and for a multiplier of 0 (pictured before Apply too): no text of
-        // the message cut.
-        function test_pictures_data() {
+        // Opens the page of a `test_messageBesideTheField` row and gives the
+        // field it refuses and the button that the field holds back.
+        function openRefusing(data) {
+            if (data.page === "oilPressureWarning") {
+                dialog = oKiro.openDialog("qrc:/OKIRO/qml/dialogs/OilPressureWarningDialog.qml")
+                page = dialog
+                tryCompare(dialog, "opacity", 1)
+                return { field: findChild(dialog, "tableRepeater").itemAt(0).field,
+                         button: findChild(dialog, "saveButton") }
+            }
+            if (data.page === "canAnalogInputsDialog") {
+                var block = DevSettings.pdm.customCan
+                block.canInMessages[1].isMessageEnabled = true
+                var input = block.canAnalogInputs[0]
+                input.inputName = "Давление"
+                input.isInputEnabled = true
+                input.canInMessageIndex = 1
+                input.dataValueMultiplier = 1
+                input.dataValueDivider = 1
+                openPage(module, data.page, { parentDev: module })
+                var list = findChild(page, "listOfMessages")
+                tryVerify(function () { return list.itemAtIndex(0) !== null }, 10000)
+                mouseClick(findChild(list.itemAtIndex(0), "configBtn"))
+                tryCompare(page.settingsPopUp, "openness", 1)
+            } else {
+                openPage(dash, data.page)
+            }
+            settingsOf(data.page === "canAnalogInputsDialog" ? module : dash).hasChanges = true
+            if (data.page === "allSensorsConfigDialog") {
+                page.prepareCustomCanPopup(OkiroEnums.OilPressure_index)
+                tryCompare(findChild(page, "customCanPopup"), "openness", 1)
+            }
+            var field = data.page === "outputPortConfig" ? findChild(page, "outputsRepeater").itemAt(0).onField
+                                                         : findChild(page, "multiplierField")
+            return { field: field, button: page.applyButtonRight }
+        }
+
+        // Where `item` shows in the window.
+        function windowBox(item) {
+            var corner = item.mapToItem(oKiro, 0, 0)
+            return Qt.rect(corner.x, corner.y, item.width, item.height)
+        }
+
+        // The message about a refused field, at the window sizes the program
+        // makes on 1280 x 800, 960 x 600 and 800 x 600 screens, stands
+        // beside the field it names, within the window, so that the user sees
+        // the text it speaks of; no text of the message is cut. Each field
+        // gets its refused text from the keyboard (emptied, a multiplier of
+        // 0, a band's level past its range), pictured before the press too
+        // for the sensor's multiplier.
+        function test_messageBesideTheField_data() {
             var rows = []
             var sizes = [[900, 562], [672, 420], [560, 350]]
             sizes.forEach(function (size) {
-                rows.push({ tag: "emptied, " + size[0], width: size[0], height: size[1], page: "outputPortConfig",
-                            typed: "", name: "refused-field-message-" + size[0] })
-                rows.push({ tag: "zero, " + size[0], width: size[0], height: size[1], page: "allSensorsConfigDialog",
-                            typed: "0", name: "refused-zero-message-" + size[0] })
+                var at = { width: size[0], height: size[1] }
+                rows.push(Object.assign({ tag: "emptied, " + size[0], page: "outputPortConfig", typed: "",
+                                          name: "refused-field-message-" + size[0] }, at))
+                rows.push(Object.assign({ tag: "zero, " + size[0], page: "allSensorsConfigDialog", typed: "0",
+                                          name: "refused-zero-message-" + size[0], pictureBefore: true }, at))
+                rows.push(Object.assign({ tag: "CAN analog input's zero, " + size[0], page: "canAnalogInputsDialog",
+                                          typed: "0", name: "refused-can-input-message-" + size[0] }, at))
+                rows.push(Object.assign({ tag: "oil pressure band, " + size[0], page: "oilPressureWarning",
+                                          typed: "20", name: "refused-oil-band-message-" + size[0] }, at))
             })
             return rows
         }
-        function test_pictures(data) {
+        function test_messageBesideTheField(data) {
             oKiro.setUp(data.width, data.height, false)
             tryVerify(function () { return oKiro.sizeApplied })
-            openPage(dash, data.page)
-            var field
-            if (data.page === "outputPortConfig") {
-                field = findChild(page, "outputsRepeater").itemAt(0).onField
-            } else {
-                page.prepareCustomCanPopup(OkiroEnums.OilPressure_index)
-                tryCompare(findChild(page, "customCanPopup"), "openness", 1)
-                field = findChild(page, "multiplierField")
-            }
-            settingsOf(dash).hasChanges = true
+            var refusing = openRefusing(data)
+            var field = refusing.field
             mouseClick(field)
             tryVerify(function () { return field.activeFocus })
             field.selectAll()
             keyClick(Qt.Key_Delete)
-            if (data.typed !== "") {
-                keyClick(data.typed)
+            for (var k = 0; k < data.typed.length; ++k)
+                keyClick(data.typed[k])
+            verify(field.isRefused)
+            if (data.pictureBefore) {
                 wait(700)
                 oKiro.saveGrab(testCase, data.name.replace("-message", ""))
             }
-            mouseClick(page.applyButtonRight)
+            mouseClick(refusing.button)
             var message = oKiro.shownPopup(testCase)
             wait(300)
             compare(oKiro.cutTexts(message.contentItem.parent), [])
             oKiro.saveGrab(testCase, data.name)
+            var shown = windowBox(message.background)
+            var named = windowBox(field)
+            var window = Qt.rect(0, 0, oKiro.width, oKiro.height)
+            var inside = function (box) {
+                return box.x >= -0.5 && box.y >= -0.5 && box.x + box.width <= window.width + 0.5
+                        && box.y + box.height <= window.height + 0.5
+            }
+            verify(inside(named), "the field " + JSON.stringify(named) + " in the window")
+            verify(inside(shown), "the message " + JSON.stringify(shown) + " in the window")
+            verify(shown.x + shown.width <= named.x + 0.5 || named.x + named.width <= shown.x + 0.5
+                   || shown.y + shown.height <= named.y + 0.5 || named.y + named.height <= shown.y + 0.5,
+                   "the message " + JSON.stringify(shown) + " over the field " + JSON.stringify(named))
+            compare(field.text, data.typed)
             oKiro.answerPopup(testCase, "okBtn")
             oKiro.setUp(1280, 800, false)
             tryVerify(function () { return oKiro.sizeApplied })
