@@ -104,8 +104,6 @@ CanPage {
         }
         var controls = popUpContent.ensure()
         openSettingsPopUp(row, function (r) { controls.load(inputAt(r)) })
-        // The keys (Back among them) go to the panel, not to a row.
-        settingsPopUp.forceActiveFocus()
     }
 
     ListModel { id: inputsModel; objectName: "inputsModel" }

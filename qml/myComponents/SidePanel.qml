@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import OKIRO 1.0
 
 // A settings panel that slides in from the right edge of its parent over a
@@ -12,9 +13,61 @@ Rectangle {
     property bool isActive: false
     property real areaWidth: 0
 
-    // While open the panel holds the keyboard: Tab stays in it, as the
-    // shade beside it takes the clicks (KeyboardFence).
-    readonly property bool holdsKeyboard: isActive
+    // The page keeps the keyboard while the panel is open: whatever of the
+    // page stays uncovered (its header with Back and Apply) still takes
+    // clicks, so Tab reaches it too, while the rows that the panel and its
+    // shade cover take neither a click nor a key (KeyboardFence). Opening,
+    // the panel takes the focus from the row's control that opened it, so
+    // that the next Tab goes into the panel; closing, it hands the focus
+    // back to that control, unless the focus has left the page meanwhile.
+    // (Loading its controls for the row may have moved the focus into the
+    // panel before it opens: the control is the last item outside it that
+    // had the focus while it was closed.)
+    property Item focusBeside: null
+    property Item opener: null
+
+    function isWithin(item, ancestor) {
+        for (var it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // The page the panel lies in: the nearest item around it that holds
+    // the keyboard.
+    function page() {
+        for (var it = parent; it; it = it.parent) {
+            if (it.holdsKeyboard !== undefined)
+                return it
+        }
+        return null
+    }
+
+    Connections {
+        target: sidePanel.Window.window
+        enabled: !sidePanel.isActive
+        function onActiveFocusItemChanged() {
+            var focus = sidePanel.Window.window.activeFocusItem
+            if (focus && !sidePanel.isWithin(focus, sidePanel))
+                sidePanel.focusBeside = focus
+        }
+    }
+
+    onIsActiveChanged: {
+        var window = Window.window
+        var focus = window ? window.activeFocusItem : null
+        if (isActive) {
+            opener = focus && !isWithin(focus, sidePanel) ? focus : focusBeside
+            forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+        var around = page()
+        var focusStayed = isWithin(focus, sidePanel) || (around !== null && isWithin(focus, around))
+        if (focusStayed && opener && opener.visible && opener.enabled)
+            opener.forceActiveFocus(Qt.OtherFocusReason)
+        opener = null
+    }
 
     // A click on the area left of the open panel.
     signal outsideClicked()

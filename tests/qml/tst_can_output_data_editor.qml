@@ -180,14 +180,16 @@ HarnessWindow {
             page.destroy()
         }
 
-        // The open editor holds the keyboard: Tab goes round its controls,
-        // made after the page's first frame, and never reaches the rows
-        // beside it; Escape closes it and leaves the page open.
+        // While the editor is open, Tab goes round its controls, made after
+        // the page's first frame, and the page's header beside it, and
+        // never reaches the rows under it; Escape closes it and leaves the
+        // page open.
         function test_keyboardInTheEditor() {
             store(module, {})
             open(module)
             var panel = openEditor(0)
-            var wanted = ["inChannelTypeCombo", "inChannelCombo", "dataSizeCombo", "multiplierField", "offsetField"]
+            var wanted = ["inChannelTypeCombo", "inChannelCombo", "dataSizeCombo", "multiplierField", "offsetField",
+                          "backButton"]
             var reached = {}
             for (var n = 1; n <= 40; ++n) {
                 keyClick(Qt.Key_Tab)
@@ -195,10 +197,10 @@ HarnessWindow {
                 for (var it = can.page.Window.activeFocusItem; it; it = it.parent) {
                     if (wanted.indexOf(it.objectName) >= 0)
                         reached[it.objectName] = true
-                    if (it === panel)
+                    if (it === panel || it === can.page.header)
                         inPanel = true
                 }
-                verify(inPanel, "Tab ×" + n + " left the editor: " + can.page.Window.activeFocusItem)
+                verify(inPanel, "Tab ×" + n + " left the editor and the header: " + can.page.Window.activeFocusItem)
             }
             compare(Object.keys(reached).sort(), wanted.slice().sort())
             var stack = can.stack()

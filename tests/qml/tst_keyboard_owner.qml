@@ -6,8 +6,8 @@ import "qrc:/harness/qml/LogicWordingCases.js" as Cases
 
 // Whatever is on top holds the keyboard, in the program's own window with a
 // device connected: a page or dialog, an overlay inside a page (the log
-// files' name prompt, the CAN value pop-up), or the main window itself when
-// nothing is open. Tab and Shift+Tab walk its own controls only and wrap,
+// files' name prompt, the CAN value pop-up, a side panel with the page's
+// header beside it), or the main window itself when nothing is open. Tab and Shift+Tab walk its own controls only and wrap,
 // the control reached is marked where it shows, every control a click
 // operates is among them, no key reaches what lies under it, nothing goes to
 // the device, and Escape closes it whatever has the focus within it.
@@ -155,6 +155,116 @@ RealWindowCase {
         }
     }
 
+    // ---- the side panels of the CAN pages ----
+
+    function canBlockOf(role) {
+        return role === "pdm" ? DevSettings.pdm.customCan : DevSettings.dash.extra.customCan
+    }
+
+    // The first row of every CAN page with a side panel in use: received
+    // message 0 (which analog input 0 of the module, named, reads) and data
+    // item 0 of sent message 0.
+    function useFirstCanRows(role) {
+        var block = canBlockOf(role)
+        var received = block.canInMessages[0]
+        received.isMessageEnabled = true
+        received.isIdExtended = false
+        received.canId = 0x200
+        if (role === "pdm") {
+            var input = block.canAnalogInputs[0]
+            input.inputName = "Давление"
+            input.isInputEnabled = true
+            input.canInMessageIndex = 0
+        }
+        var sent = block.canOutMessages[0]
+        sent.isMessageEnabled = true
+        sent.frameSize = 8
+        var item = sent.userData[0]
+        item.inChannelType = role === "pdm" ? OkiroEnums.ChannelType_Tic124LogicInput
+                                            : OkiroEnums.ChannelType_oKiroCanSensorsData
+        item.inChannel = role === "pdm" ? 0 : OkiroEnums.EngineRpm_index
+        item.dataSize = 8
+        item.dataValueMultiplier = 1
+        item.dataValueDivider = 1
+    }
+
+    // The CAN page `pageName` of the device of `role`, with changes to apply,
+    // and the side panel of its first row opened by Space on the row's
+    // settings button. The page's header stays beside the panel ("<" closes
+    // the panel, "Применить" applies). Under it: the row's controls named
+    // `beneath`.
+    function canSidePanel(role, pageName, listName, beneath) {
+        useFirstCanRows(role)
+        var props = { parentDev: role === "pdm" ? OkiroEnums.Device_oZor12 : OkiroEnums.Device_oKiro7 }
+        if (pageName === "canOutputDataDialog")
+            props.parentMessage = 0
+        var page = settingsPage({ page: pageName, props: props }).item
+        var list = findChild(page, listName)
+        tryVerify(function () { return list.itemAtIndex(0) !== null })
+        var row = list.itemAtIndex(0)
+        var opener = findChild(row, "configBtn")
+        tryVerify(function () { return opener.visible && opener.enabled }, 5000, "the row's settings button")
+        page.markChanged()
+        tryVerify(function () { return page.applyButtonRight.visible })
+        var panel = page.settingsPopUp
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(function () { return panel.isActive && panel.openness === 1 }, 5000, "the panel opens")
+        var block = canBlockOf(role)
+        var state = function () {
+            return JSON.stringify([block.canInMessages[0].canId, block.canInMessages[0].isMessageEnabled,
+                                   block.canOutMessages[0].userData[0].inChannelType,
+                                   role === "pdm" ? block.canAnalogInputs[0].inputName : ""])
+        }
+        var before = state()
+        return {
+            item: panel, others: [page.header], holder: page, page: page, opener: opener,
+            gone: function () { return !panel.isActive && stackOf() !== null && stackOf().currentItem === page },
+            beneath: beneath.map(function (name) { return findChild(row, name) }),
+            unchanged: function () { return state() === before }
+        }
+    }
+
+    // The sensor data sources page with the calibration panel of its first
+    // sensor open beside the list, as the row's settings button opens it
+    // for an analog input. Under it: the sensor's source box.
+    function calibrationPanel() {
+        var page = settingsPage({ page: "allSensorsConfigDialog", objectName: "sensorsInputsConfigDialog", props: {} }).item
+        var list = findChild(page, "sensorsList")
+        list.positionViewAtBeginning()
+        var sourceBox = findChild(list.itemAtIndex(0), "channelTypeComboBox")
+        var before = sourceBox.currentIndex
+        var panel = findChild(page, "adcInputSettingsPopUp")
+        page.customBackButtonFunction = true
+        panel.show(findChild(page, "sensorsListModel").get(0).idd, 0,
+                   [{ imgSrc: "", title: "Т1", isCustomAnalog: false, tableId: 0, aidd: 0 }])
+        tryVerify(function () { return panel.openness === 1 }, 5000)
+        return {
+            item: panel, others: [page.header], holder: page,
+            gone: function () { return !panel.isActive && stackOf() !== null && stackOf().currentItem === page },
+            beneath: [sourceBox],
+            unchanged: function () { return sourceBox.currentIndex === before }
+        }
+    }
+
+    // The user analog sensors page with the raw readings of the dash's
+    // inputs open by the header's button, answered: the panel's shade
+    // covers the header too. Under it: the header's Back.
+    function rawReadingsPanel(device) {
+        var page = settingsPage({ page: "customAnalogSensors", objectName: "customAnalogSensorsDialog", props: {} }).item
+        var panel = findChild(page, "settingsPopUp")
+        clickItem(page.extraButtonRight)
+        tryVerify(function () { return panel.isActive && panel.openness === 1 }, 5000)
+        // Six 16-bit readings and five 32-bit ones.
+        device.sendData(OkiroEnums.OkiroAdcRawData_MessageType, 0, new Uint8Array(32).buffer)
+        tryCompare(panel, "isWaiting", false)
+        return {
+            item: panel, holder: page,
+            gone: function () { return !panel.isActive && stackOf() !== null && stackOf().currentItem === page },
+            beneath: [page.header.backButton]
+        }
+    }
+
     readonly property var tops: ({
         "settings menu": { role: "dash", open: function () { return settingsPage() } },
         "dash CAN 1 filters page": { role: "dash", open: function () {
@@ -178,6 +288,23 @@ RealWindowCase {
         "module main window": { role: "pdm", open: mainWindow },
         "log files name prompt": { role: "dash", open: namePrompt },
         "CAN value pop-up": { role: "dash", open: canValuePopup },
+        "sensor calibration panel": { role: "dash", open: calibrationPanel },
+        "analog readings panel": { role: "dash", open: rawReadingsPanel },
+        "dash CAN received-message pop-up": { role: "dash", open: function () {
+            return canSidePanel("dash", "canInputMessagesDialog", "listOfMessages", ["canMessageIdTypeCombo"])
+        } },
+        "module CAN received-message pop-up": { role: "pdm", open: function () {
+            return canSidePanel("pdm", "canInputMessagesDialog", "listOfMessages", ["canMessageIdTypeCombo"])
+        } },
+        "module CAN analog input editor": { role: "pdm", open: function () {
+            return canSidePanel("pdm", "canAnalogInputsDialog", "listOfMessages", ["nameField", "canMessageIdCombo"])
+        } },
+        "dash CAN data item editor": { role: "dash", open: function () {
+            return canSidePanel("dash", "canOutputDataDialog", "listOfData", ["deleteBtn"])
+        } },
+        "module CAN data item editor": { role: "pdm", open: function () {
+            return canSidePanel("pdm", "canOutputDataDialog", "listOfData", ["deleteBtn"])
+        } },
         // Pages whose parts only the mouse reached, or whose rows took Tab
         // and did nothing.
         "log files dialog": { role: "dash", open: function (device) {
@@ -405,6 +532,70 @@ RealWindowCase {
         keyClick(Qt.Key_Tab)
         keyClick(Qt.Key_Escape)
         tryVerify(top.gone, 5000, "Escape closes the top")
+    }
+
+    // ---- a side panel by the keyboard ----
+
+    // (Each page once, both devices' Apply among them: the dash's and the
+    // module's pages are the same.)
+    function test_sidePanelByKeys_data() {
+        return ["dash CAN received-message pop-up", "module CAN analog input editor",
+                "module CAN data item editor"].map(function (key) { return { tag: key, top: key } })
+    }
+    // Opened by Space on its row's button, the panel takes the next Tab;
+    // Escape closes it and hands the focus and the mark back to the button.
+    // The header's "Применить" by Space applies as a click does: the device
+    // reads the same.
+    function test_sidePanelByKeys(data) {
+        var opened = openTop(data.top)
+        var top = opened.top
+        var panel = top.item
+        keyClick(Qt.Key_Tab)
+        verify(isWithin(win.activeFocusItem, panel), "the next Tab goes into the panel, not to "
+               + win.activeFocusItem + " '" + win.activeFocusItem.objectName + "'")
+        checkMark(win.activeFocusItem, "the panel's first control")
+        keyClick(Qt.Key_Escape)
+        tryVerify(top.gone, 5000, "Escape closes the panel")
+        tryVerify(function () { return markOn(top.opener) }, 5000, "the button has the focus and the mark back")
+        checkMark(top.opener, "the row's settings button")
+
+        var apply = top.page.applyButtonRight
+        var applied = function (act) {
+            top.page.markChanged()
+            tryVerify(function () { return apply.visible })
+            if (!panel.isActive) {
+                top.opener.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+            }
+            tryVerify(function () { return panel.isActive && panel.openness === 1 }, 5000, "the panel is open")
+            var device = opened.device
+            device.clearReceived()
+            act()
+            sentSoFar(device)
+            tryVerify(function () { return !apply.visible }, 5000, "the changes went")
+            // Each message's kind and what it carries (the settings check's
+            // parameter tells the time it was sent).
+            var sent = []
+            device.received.forEach(function (message, i) {
+                if (message.action === OkiroEnums.CommandMessage && message.type === OkiroEnums.KeepOnline)
+                    return
+                var bytes = message.payloadSize > 0 ? device.receivedData(i) : null
+                if (bytes !== null && bytes.byteLength === 0)
+                    bytes = device.receivedPayload(i)
+                sent.push([message.action, message.type,
+                           message.action === OkiroEnums.CommandMessage ? "" : message.parameter,
+                           bytes !== null ? Array.from(new Uint8Array(bytes)).join(",") : ""].join("/"))
+            })
+            return sent
+        }
+        var byKey = applied(function () {
+            tabTo(apply, "Применить")
+            keyClick(Qt.Key_Space)
+        })
+        verify(panel.isActive, "the panel stays open")
+        var byClick = applied(function () { mouseClick(apply) })
+        verify(byClick.length > 0, "a click on Применить sends the settings")
+        compare(byKey, byClick, "Space sends what a click sends")
     }
 
     // ---- the settings menus, walked by the keyboard ----
