@@ -196,9 +196,13 @@ StackView {
             sourceSize.width: 50 * scaleX
             sourceSize.height: (countButton.isPlus ? 50 : 14.72) * scaleX
         }
+        // The box reaches below the skin area, past the mode mask, which
+        // covers the skin area only: the part outside takes no click (nor,
+        // under the mask, the keyboard's Tab).
         ClickArea {
             objectName: countButton.objectName + "Area"
-            anchors.fill: parent
+            width: parent.width
+            height: Math.max(0, Math.min(parent.height, dashRimuSkinStack.height - countButton.y))
             onClicked: {
                 if (countButton.listMode)
                     countButton.isPlus ? dashRimuSkinStack.list_right_clicked() : dashRimuSkinStack.list_left_clicked()

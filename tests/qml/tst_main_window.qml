@@ -329,6 +329,114 @@ RealWindowCase {
         tryCompare(mask, "visible", false, 5000)
     }
 
+    // What the mask dims takes neither a key nor a click, at the window
+    // sizes the program takes on screens of 1280 x 800, 960 x 600 and
+    // 800 x 600: not the count buttons' discs under it, by Tab or Space, nor
+    // any point of their boxes, the window's last rows below the minus disc
+    // among them; nothing reaches the dash. The mask's cog stays a stop.
+    function test_maskTakesNoKeyNorClick_data() {
+        var rows = []
+        ;[[900, 562], [672, 420], [560, 350]].forEach(function (size) {
+            ;["mode switched off", "device strip down"].forEach(function (mask) {
+                rows.push({ tag: mask + ", " + size[0] + " x " + size[1], mask: mask, width: size[0], height: size[1] })
+            })
+        })
+        return rows
+    }
+    function test_maskTakesNoKeyNorClick(data) {
+        openWindow({ width: data.width, height: data.height })
+        var device = connectDevice("dash")
+        var mask = win.disabledModeMask
+        var stripDown = data.mask === "device strip down"
+        // A list mode with four cells: both discs show.
+        if (!stripDown) {
+            kernel.changeSkinMode()
+            compare(kernel.curSkinMode, 1)
+        }
+        var mode = kernel.curSkinMode
+        kernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + mode, 4)
+        var buttons = [findChild(loader.item, "plusButton"), findChild(loader.item, "minusButton")]
+        tryVerify(function () { return buttons[0].visible && buttons[1].visible })
+        if (stripDown) {
+            tryCompare(mask, "visible", false, 5000)
+            var tab = findChild(win, "dropDownArea")
+            tab.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(findChild(win, "deviceSelector").isActive)
+        } else {
+            setModeOn(false)
+        }
+        tryCompare(mask, "opacity", 1, 5000)
+        var count = function () { return skinByte(OkiroEnums.Mode_0_CellsCount + mode) }
+        // Keep-alives only, once the link has been quiet for half a second.
+        var sent = function () {
+            var seen = -1
+            var since = Date.now()
+            for (var start = Date.now(); Date.now() - start < 5000; wait(50)) {
+                if (device.received.length !== seen) {
+                    seen = device.received.length
+                    since = Date.now()
+                } else if (Date.now() - since >= 500) {
+                    break
+                }
+            }
+            return device.received.filter(function (message) {
+                return !(message.action === OkiroEnums.CommandMessage && message.type === OkiroEnums.KeepOnline)
+            }).map(function (message) { return message.action + "/" + message.type })
+        }
+        sent()
+        device.clearReceived()
+
+        // By the keyboard: no stop under the mask but its cog; Space and
+        // Return on a disc's area do nothing.
+        var fence = findChild(win, "keyboardFocusMark").fence
+        var stops = fence.tabStops(fence.keyboardOwner())
+        buttons.forEach(function (button) {
+            var area = findChild(button, button.objectName + "Area")
+            verify(stops.indexOf(area) < 0, area.objectName + " is no stop")
+            area.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(count(), 4, area.objectName + " by the keyboard")
+        })
+        verify(stops.indexOf(findChild(win, "maskSettingsArea")) >= 0, "the cog is a stop")
+        // Nor does a click reach anything else of the preview.
+        harness.clickTargets(loader.item).forEach(function (target) {
+            verify(!fence.reachesPointer(target), target.objectName + " lies under the mask")
+        })
+
+        // By the mouse: every tenth of each box, across and down, and the
+        // window's last rows; on the strip's mask a click closes the strip,
+        // so it is clicked last, on the minus disc.
+        var dimmed = mask.mapToItem(null, 0, 0, mask.width, mask.height)
+        var onMask = function (p) {
+            return p.x >= dimmed.x && p.x < dimmed.x + dimmed.width && p.y >= dimmed.y && p.y < dimmed.y + dimmed.height
+        }
+        buttons.forEach(function (button) {
+            var box = button.mapToItem(null, 0, 0, button.width, button.height)
+            var points = []
+            for (var i = 0; i <= 10; ++i) {
+                for (var j = 0; j <= 10; ++j)
+                    points.push(Qt.point(box.x + i * (box.width - 1) / 10, box.y + j * (box.height - 1) / 10))
+                for (var row = 1; row <= 4; ++row)
+                    points.push(Qt.point(box.x + i * (box.width - 1) / 10, win.height - row))
+            }
+            points.filter(function (p) {
+                return p.y >= 0 && p.y < win.height && p.x >= 0 && p.x < win.width && !(stripDown && onMask(p))
+            }).forEach(function (p) {
+                mouseClick(win.contentItem, p.x, p.y)
+                compare(count(), 4, button.objectName + " clicked at " + p.x + ", " + p.y)
+            })
+        })
+        if (stripDown) {
+            var disc = findChild(buttons[1], "minusButtonDisc")
+            mouseClick(disc)
+            verify(!findChild(win, "deviceSelector").isActive, "a click on the mask closes the strip")
+            compare(count(), 4, "a click on the mask over the disc")
+        }
+        compare(sent(), [], "nothing reached the dash")
+    }
+
     // ---- application state ----
 
     function test_applicationState_data() {
