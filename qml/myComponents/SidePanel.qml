@@ -36,7 +36,7 @@ Rectangle {
 
     // The page the panel lies in: the nearest item around it that holds
     // the keyboard.
-    function page() {
+    function owningPage() {
         for (var it = parent; it; it = it.parent) {
             if (it.holdsKeyboard !== undefined)
                 return it
@@ -62,7 +62,7 @@ Rectangle {
             forceActiveFocus(Qt.OtherFocusReason)
             return
         }
-        var around = page()
+        var around = owningPage()
         var focusStayed = isWithin(focus, sidePanel) || (around !== null && isWithin(focus, around))
         if (focusStayed && opener && opener.visible && opener.enabled)
             opener.forceActiveFocus(Qt.OtherFocusReason)
