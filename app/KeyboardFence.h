@@ -19,7 +19,7 @@ class QKeyEvent;
 // Tab chain runs through the whole window: from a dialog into the main menu
 // under it, where Space would press a button nobody can see. An item that
 // declares `holdsKeyboard` true while it is shown (the dialog frames, the
-// settings stack, a side panel while it is open) is an owner; the topmost
+// settings stack) is an owner; the topmost
 // shown owner, or a modal pop-up above it, holds the keyboard, and the
 // window's content does when nothing is open over it:
 //
