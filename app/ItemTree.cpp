@@ -1,10 +1,55 @@
 #include "ItemTree.h"
 
+#include <QHash>
 #include <QQuickItem>
 
 #include <algorithm>
 
 namespace itemTree {
+
+namespace {
+
+TypeTraits readTraits(const QMetaObject *type)
+{
+    const auto inherits = [type](const char *name) {
+        for (const QMetaObject *it = type; it; it = it->superClass()) {
+            if (qstrcmp(it->className(), name) == 0)
+                return true;
+        }
+        return false;
+    };
+    TypeTraits traits;
+    traits.className = type->className();
+    traits.isFlickable = inherits("QQuickFlickable");
+    traits.isItemView = inherits("QQuickItemView");
+    traits.isPopupItem = inherits("QQuickPopupItem");
+    traits.isOverlay = inherits("QQuickOverlay");
+    traits.isText = inherits("QQuickText");
+    traits.isAbstractButton = inherits("QQuickAbstractButton");
+    traits.isMouseArea = inherits("QQuickMouseArea");
+    const int enabled = type->indexOfProperty("enabled");
+    if (enabled >= 0 && type->property(enabled).enclosingMetaObject() != &QQuickItem::staticMetaObject)
+        traits.ownEnabled = type->property(enabled);
+    const int holds = type->indexOfProperty("holdsKeyboard");
+    if (holds >= 0)
+        traits.holdsKeyboard = type->property(holds);
+    return traits;
+}
+
+} // namespace
+
+const TypeTraits &traitsOf(const QQuickItem *item)
+{
+    static QHash<const QMetaObject *, TypeTraits> known;
+    const QMetaObject *type = item->metaObject();
+    auto it = known.find(type);
+    // The meta-object of a QML document's type goes with its engine, and
+    // another type's may come at the same address: its name tells them
+    // apart.
+    if (it == known.end() || it->className != type->className())
+        it = known.insert(type, readTraits(type));
+    return *it;
+}
 
 bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
 {
@@ -18,14 +63,13 @@ bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
 QList<QQuickItem *> drawnOrder(const QQuickItem *item)
 {
     QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    // Most children share one z: they are drawn as declared.
+    const bool oneZ = std::all_of(children.cbegin(), children.cend(),
+                                  [&](const QQuickItem *child) { return child->z() == children.first()->z(); });
+    if (!oneZ)
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
     return children;
-}
-
-bool isFlickable(const QQuickItem *item)
-{
-    return item->inherits("QQuickFlickable");
 }
 
 } // namespace itemTree

@@ -1,12 +1,35 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QMetaProperty>
 
 class QQuickItem;
 
 // What the keyboard fence and the reading of where clicks land both ask of
 // a window's item tree.
 namespace itemTree {
+
+// What an item's type is, as far as the two need to know: looked up once per
+// type (by name, through its meta-object) and kept, since both ask it of
+// every item of the window at every key. Items of the user interface
+// thread only.
+struct TypeTraits {
+    QByteArray className;
+    bool isFlickable = false;     // scrolls its content (a flickable, a list or grid view)
+    bool isItemView = false;      // a list or grid view
+    bool isPopupItem = false;     // what a Qt Quick Controls pop-up shows its content in
+    bool isOverlay = false;       // the window's pop-up layer
+    bool isText = false;
+    bool isAbstractButton = false;
+    bool isMouseArea = false;
+    // An `enabled` of the type's own, switching its clicks alone (a mouse
+    // area's); invalid when the type has none but the item's.
+    QMetaProperty ownEnabled;
+    // The `holdsKeyboard` the type declares; invalid when it declares none.
+    QMetaProperty holdsKeyboard;
+};
+const TypeTraits &traitsOf(const QQuickItem *item);
 
 // Whether `item` is `ancestor` or lies inside it.
 bool isWithin(const QQuickItem *item, const QQuickItem *ancestor);
@@ -15,6 +38,9 @@ bool isWithin(const QQuickItem *item, const QQuickItem *ancestor);
 QList<QQuickItem *> drawnOrder(const QQuickItem *item);
 
 // Whether `item` scrolls its content (a flickable, a list or grid view).
-bool isFlickable(const QQuickItem *item);
+inline bool isFlickable(const QQuickItem *item)
+{
+    return traitsOf(item).isFlickable;
+}
 
 } // namespace itemTree

@@ -29,7 +29,7 @@ constexpr int kRowRounds = 8;
 // overlay layer, away from the item that declared them.
 bool isPopupItem(const QQuickItem *item)
 {
-    return item->inherits("QQuickPopupItem");
+    return itemTree::traitsOf(item).isPopupItem;
 }
 
 // The pop-up a pop-up item shows. Its QObject parent, where Qt keeps it;
@@ -65,16 +65,15 @@ bool isShown(const QQuickItem *item)
 
 bool holdsKeyboard(const QQuickItem *item)
 {
-    // The property is looked up by name: owners are QML documents that
-    // declare it, and most items have no such property at all.
-    if (item->metaObject()->indexOfProperty("holdsKeyboard") < 0)
-        return false;
-    return item->property("holdsKeyboard").toBool();
+    // Owners are QML documents that declare it; most items have no such
+    // property at all.
+    const QMetaProperty &holds = itemTree::traitsOf(item).holdsKeyboard;
+    return holds.isValid() && holds.read(item).toBool();
 }
 
 bool isItemView(const QQuickItem *item)
 {
-    return item && item->inherits("QQuickItemView");
+    return item && itemTree::traitsOf(item).isItemView;
 }
 
 // Whether `a` comes before `b` when reading their parent: `a` lies wholly
@@ -459,7 +458,7 @@ void KeyboardFence::scrollIntoView(QQuickItem *item)
         // its rows, and guesses the rest: it brings the row in itself, and
         // the field is then placed within the row.
         // (Its rows are the children of its content item.)
-        if (it->inherits("QQuickItemView") && grandChild && shiftIntoView(rect.top(), rect.bottom(), it->height()) != 0)
+        if (isItemView(it) && grandChild && shiftIntoView(rect.top(), rect.bottom(), it->height()) != 0)
             showRow(it, grandChild);
         rect = item->mapRectToItem(it, QRectF(0, 0, item->width(), item->height()));
         scrollBy(it, "contentY", "originY", "contentHeight", "topMargin", "bottomMargin", it->height(),
@@ -696,7 +695,7 @@ bool KeyboardFence::heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem 
 {
     QQuickItem *target = keyTarget(focus, owner);
     const bool pressesButton = isButtonKey(key->key()) && target
-                               && (target->inherits("QQuickAbstractButton") || target->inherits("QQuickMouseArea"));
+                               && (itemTree::traitsOf(target).isAbstractButton || itemTree::traitsOf(target).isMouseArea);
     if (key->type() == QEvent::KeyPress)
         return m_heldKeys.deliverPress(key->key(), key->isAutoRepeat(), key->timestamp(), target, pressesButton);
     return m_heldKeys.deliverRelease(key->key(), key->isAutoRepeat(), key->timestamp(), target, pressesButton);
@@ -719,7 +718,7 @@ bool KeyboardFence::pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem 
     }
     m_returnAsSpace = false;
     QQuickItem *control = focus ? controlAround(focus, owner) : nullptr;
-    if (!control || !control->inherits("QQuickAbstractButton") || control->property("checkable").toBool())
+    if (!control || !itemTree::traitsOf(control).isAbstractButton || control->property("checkable").toBool())
         return false;
     if (!key->isAutoRepeat()) {
         QQuickWindow *window = quickWindow();

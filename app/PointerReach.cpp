@@ -27,9 +27,11 @@ bool bounds(const QQuickItem *item)
 // only to look for a link under it: these let the clicks through.
 bool takesClicks(const QQuickItem *item)
 {
-    return item->isEnabled() && item->property("enabled").toBool()
-           && (item->acceptedMouseButtons() & Qt::LeftButton) && !item->inherits("QQuickOverlay")
-           && !item->inherits("QQuickText");
+    if (!(item->acceptedMouseButtons() & Qt::LeftButton) || !item->isEnabled())
+        return false;
+    const itemTree::TypeTraits &traits = itemTree::traitsOf(item);
+    return !traits.isOverlay && !traits.isText
+           && (!traits.ownEnabled.isValid() || traits.ownEnabled.read(item).toBool());
 }
 
 } // namespace
@@ -47,13 +49,19 @@ void PointerReach::collect(QQuickItem *item, const QRectF &clip)
 {
     if (!item->isVisible())
         return;
-    const QRectF rect = sceneRect(item);
-    const QRectF childClip = bounds(item) ? clip & rect : clip;
-    const QList<QQuickItem *> children = itemTree::drawnOrder(item);
+    // Where the item lies is asked only of those that take clicks or bound
+    // their children: most items do neither, and mapping one to the scene
+    // walks all its ancestors.
+    const bool takes = takesClicks(item);
+    const bool bounding = bounds(item);
+    const QRectF rect = takes || bounding ? sceneRect(item) : QRectF();
+    const QRectF childClip = bounding ? clip & rect : clip;
+    // Nothing inside an item that shows nothing of its children shows.
+    const QList<QQuickItem *> children = childClip.isEmpty() ? QList<QQuickItem *>() : itemTree::drawnOrder(item);
     auto firstAbove = std::find_if(children.cbegin(), children.cend(), [](const QQuickItem *c) { return c->z() >= 0; });
     for (auto it = children.cbegin(); it != firstAbove; ++it)
         collect(*it, childClip);
-    if (takesClicks(item)) {
+    if (takes) {
         const QRectF shown = rect & clip;
         if (!shown.isEmpty())
             m_takers.append({item, shown});
