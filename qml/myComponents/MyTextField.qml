@@ -21,14 +21,14 @@ TextField {
 
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
-    // Half the field's height, but no taller than the room inside the
-    // style's padding, where the field clips its letters: a low field (a
-    // list row's name on a small window) would otherwise lose their tops.
-    // The room counts whole pixels, as the line it holds does.
-    readonly property int heightFontSize: Math.max(1, Math.min(Math.floor(height / 2),
-                                                               Math.floor(Math.floor(height - topPadding - bottomPadding)
-                                                                          * lineMetrics.font.pixelSize
-                                                                          / Math.max(1, lineMetrics.height))))
+    // Letters half the field's height. The field clips them to the room
+    // inside its padding above and below, so on a low field (a list row's
+    // name on a small window) that padding gives way to the line they need,
+    // counted in whole pixels as the line is drawn.
+    readonly property int heightFontSize: Math.max(1, Math.floor(height / 2))
+    readonly property int lineHeight: Math.ceil(lineMetrics.height * font.pixelSize / lineMetrics.font.pixelSize)
+    topPadding: Math.max(0, Math.min(padding, Math.floor((height - lineHeight) / 2)))
+    bottomPadding: topPadding
     // The cursor after the last letter takes two pixels.
     font.pixelSize: fitsText ? Math.max(Math.min(AppStyle.smallestTextSize, heightFontSize),
                                         Math.min(heightFontSize,

@@ -592,7 +592,8 @@ HarnessWindow {
         // The names stand whole in their fields at the window sizes the
         // program makes on 1280 x 800, 960 x 600 and 800 x 600 screens: the
         // field's line of text fits the room inside its padding, with
-        // capitals' tops inside it, and nothing of the name is cut.
+        // capitals' tops inside it, nothing of the name is cut, and the
+        // letters are no smaller than the window's smallest text.
         function test_namesWhole_data() {
             var rows = []
             for (var size of [[900, 562], [672, 420], [560, 350]]) {
@@ -626,6 +627,8 @@ HarnessWindow {
                 verify(field.contentHeight <= room, name + ": a line " + field.contentHeight + " high in "
                        + room + " inside the padding")
                 compare(oKiro.cutTexts(field), [])
+                // Readable, not made small to fit.
+                verify(field.font.pixelSize >= AppStyle.smallestTextSize, name + ": " + field.font.pixelSize + " px")
             })
         }
 
