@@ -11,9 +11,12 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJSValue>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -176,6 +179,52 @@ private:
     qint64 m_firstProbedNs = -1;
     QList<QMetaObject::Connection> m_connections;
 };
+
+inline QQuickItem *findItem(QObject *root, const QString &name)
+{
+    return root->findChild<QQuickItem *>(name);
+}
+
+// A click at the item's centre, as a user's.
+inline void click(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// The settings stack the window holds while the settings are open, and the
+// page on top of it.
+inline QQuickItem *settingsStack(QQuickWindow *window)
+{
+    return window->findChild<QQuickItem *>(QStringLiteral("settingsStackView"));
+}
+
+inline QQuickItem *currentPage(QQuickItem *stack)
+{
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+// The dash settings menu's row that opens `idd` (an OkiroEnums settings
+// entry), brought into view: the part of it a click opens the page with.
+inline QQuickItem *menuRow(QQuickItem *menu, int idd)
+{
+    auto *view = findItem(menu, QStringLiteral("mainSettingListView"));
+    auto *model = menu->property("settingsModel").value<QObject *>();
+    if (!view || !model)
+        return nullptr;
+    const int count = model->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QJSValue element;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, element), Q_ARG(int, i));
+        if (element.property(QStringLiteral("idd")).toInt() != idd)
+            continue;
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2 /* ListView.Contain */));
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+        return row ? findItem(row, QStringLiteral("rowMouseArea")) : nullptr;
+    }
+    return nullptr;
+}
 
 // Selects the device (the dash unless told) for the program's next start
 // (without the kernel's offline hint, which would cover the window), loads

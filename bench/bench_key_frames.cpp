@@ -34,48 +34,6 @@ using namespace windowbench;
 constexpr double MedianGoalMs = 50;
 constexpr double WorstGoalMs = 100;
 
-QQuickItem *findItem(QObject *root, const QString &name)
-{
-    return root->findChild<QQuickItem *>(name);
-}
-
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
-
-QQuickItem *settingsStack(QQuickWindow *window)
-{
-    return window->findChild<QQuickItem *>(QStringLiteral("settingsStackView"));
-}
-
-QQuickItem *currentPage(QQuickItem *stack)
-{
-    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-}
-
-// The dash settings menu's row `idd`, brought into view.
-QQuickItem *menuRow(QQuickItem *menu, int idd)
-{
-    auto *view = findItem(menu, QStringLiteral("mainSettingListView"));
-    auto *model = menu->property("settingsModel").value<QObject *>();
-    if (!view || !model)
-        return nullptr;
-    const int count = model->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-        QJSValue element;
-        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, element), Q_ARG(int, i));
-        if (element.property(QStringLiteral("idd")).toInt() != idd)
-            continue;
-        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2 /* ListView.Contain */));
-        QQuickItem *row = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
-        return row ? findItem(row, QStringLiteral("rowMouseArea")) : nullptr;
-    }
-    return nullptr;
-}
-
 // Opens the dash settings menu and, with `idd` >= 0, its page `idd`; gives
 // the page on top once it stands still.
 QQuickItem *openSettings(QQuickWindow *window, int idd)

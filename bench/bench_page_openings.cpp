@@ -356,12 +356,6 @@ public:
     }
 };
 
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
-
 struct Opening {
     double firstFrameMs = 0;
     // The longest the user interface thread was held within the second

@@ -34,16 +34,6 @@ namespace {
 using namespace windowbench;
 
 constexpr double FirstFrameGoalMs = 100;
-QQuickItem *findItem(QObject *root, const QString &name)
-{
-    return root->findChild<QQuickItem *>(name);
-}
-
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
 
 // The processor time of the calling thread, in ms: what the opening costs
 // the user interface thread, whatever else the machine runs meanwhile.
@@ -52,38 +42,6 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The settings stack the window holds while the settings are open.
-QQuickItem *settingsStack(QQuickWindow *window)
-{
-    return window->findChild<QQuickItem *>(QStringLiteral("settingsStackView"));
-}
-
-QQuickItem *currentPage(QQuickItem *stack)
-{
-    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-}
-
-// The menu's row that opens the page, brought into view.
-QQuickItem *sensorSourcesRow(QQuickItem *menu)
-{
-    auto *view = findItem(menu, QStringLiteral("mainSettingListView"));
-    auto *model = menu->property("settingsModel").value<QObject *>();
-    if (!view || !model)
-        return nullptr;
-    const int count = model->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-        QJSValue element;
-        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, element), Q_ARG(int, i));
-        if (element.property(QStringLiteral("idd")).toInt() != oKiroEnums::Settings_SensorsInputConfig)
-            continue;
-        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2 /* ListView.Contain */));
-        QQuickItem *row = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
-        return row ? findItem(row, QStringLiteral("rowMouseArea")) : nullptr;
-    }
-    return nullptr;
 }
 
 // Every row the page's list keeps (on screen and in its cache) is built,
@@ -165,7 +123,7 @@ int main(int argc, char *argv[])
 
     std::vector<Run> measured;
     for (int i = 0; i < runs; ++i) {
-        QQuickItem *row = sensorSourcesRow(menu);
+        QQuickItem *row = menuRow(menu, oKiroEnums::Settings_SensorsInputConfig);
         if (!row)
             return fail("the menu has no row for the page");
         settle(window);
