@@ -7,10 +7,11 @@ import "qrc:/harness/qml/LogicWordingCases.js" as Cases
 // Whatever is on top holds the keyboard, in the program's own window with a
 // device connected: a page or dialog, an overlay inside a page (the log
 // files' name prompt, the CAN value pop-up, a side panel with the page's
-// header beside it), or the main window itself when nothing is open. Tab and Shift+Tab walk its own controls only and wrap,
-// the control reached is marked where it shows, every control a click
-// operates is among them, no key reaches what lies under it, nothing goes to
-// the device, and Escape closes it whatever has the focus within it.
+// header beside it), or the main window itself when nothing is open. Tab and
+// Shift+Tab walk its own controls only and wrap, the control reached is
+// marked where it shows, every control a click operates is among them, no
+// key reaches what lies under it, nothing goes to the device, and Escape
+// closes it whatever has the focus within it.
 RealWindowCase {
     id: testCase
     name: "KeyboardOwner"
