@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import OKIRO 1.0
+import "FocusHandover.js" as FocusHandover
 
 // A settings panel that slides in from the right edge of its parent over a
 // list, throws a shade on what stays beside it and reports a click there.
@@ -26,14 +27,6 @@ Rectangle {
     property Item focusBeside: null
     property Item opener: null
 
-    function isWithin(item, ancestor) {
-        for (var it = item; it; it = it.parent) {
-            if (it === ancestor)
-                return true
-        }
-        return false
-    }
-
     // The page the panel lies in: the nearest item around it that holds
     // the keyboard.
     function owningPage() {
@@ -49,7 +42,7 @@ Rectangle {
         enabled: !sidePanel.isActive
         function onActiveFocusItemChanged() {
             var focus = sidePanel.Window.window.activeFocusItem
-            if (focus && !sidePanel.isWithin(focus, sidePanel))
+            if (focus && !FocusHandover.isWithin(focus, sidePanel))
                 sidePanel.focusBeside = focus
         }
     }
@@ -58,12 +51,13 @@ Rectangle {
         var window = Window.window
         var focus = window ? window.activeFocusItem : null
         if (isActive) {
-            opener = focus && !isWithin(focus, sidePanel) ? focus : focusBeside
+            opener = focus && !FocusHandover.isWithin(focus, sidePanel) ? focus : focusBeside
             forceActiveFocus(Qt.OtherFocusReason)
             return
         }
         var around = owningPage()
-        var focusStayed = isWithin(focus, sidePanel) || (around !== null && isWithin(focus, around))
+        var focusStayed = FocusHandover.isWithin(focus, sidePanel)
+                          || (around !== null && FocusHandover.isWithin(focus, around))
         if (focusStayed && opener && opener.visible && opener.enabled)
             opener.forceActiveFocus(Qt.OtherFocusReason)
         opener = null
