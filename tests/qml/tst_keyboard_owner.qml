@@ -561,6 +561,7 @@ RealWindowCase {
         checkMark(top.opener, "the row's settings button")
 
         var apply = top.page.applyButtonRight
+        var onDash = data.top.indexOf("dash ") === 0
         var applied = function (act) {
             top.page.markChanged()
             tryVerify(function () { return apply.visible })
@@ -572,8 +573,16 @@ RealWindowCase {
             var device = opened.device
             device.clearReceived()
             act()
-            sentSoFar(device)
             tryVerify(function () { return !apply.visible }, 5000, "the changes went")
+            // The settings reach the device a while after the button hides,
+            // and on the dash a sync check follows them: on a loaded machine
+            // that can take longer than any quiet spell, so they are waited
+            // for by kind.
+            tryVerify(function () {
+                var kinds = sentSoFar(device)
+                return kinds.length > 0 && (!onDash || kinds[kinds.length - 1].indexOf(
+                    OkiroEnums.CommandMessage + "/" + OkiroEnums.CheckSettingsSync + "/") === 0)
+            }, 20000, "the device got the settings")
             // Each message's kind and what it carries (the settings check's
             // parameter tells the time it was sent).
             var sent = []

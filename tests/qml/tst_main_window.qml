@@ -348,6 +348,9 @@ RealWindowCase {
         var device = connectDevice("dash")
         var mask = win.disabledModeMask
         var stripDown = data.mask === "device strip down"
+        var kept = function (message) {
+            return !(message.action === OkiroEnums.CommandMessage && message.type === OkiroEnums.KeepOnline)
+        }
         // A list mode with four cells: both discs show.
         if (!stripDown) {
             kernel.changeSkinMode()
@@ -355,6 +358,7 @@ RealWindowCase {
         }
         var mode = kernel.curSkinMode
         kernel.saveNewSkinSettings(OkiroEnums.Mode_0_CellsCount + mode, 4)
+        var saves = 1
         var buttons = [findChild(loader.item, "plusButton"), findChild(loader.item, "minusButton")]
         tryVerify(function () { return buttons[0].visible && buttons[1].visible })
         if (stripDown) {
@@ -365,8 +369,19 @@ RealWindowCase {
             verify(findChild(win, "deviceSelector").isActive)
         } else {
             setModeOn(false)
+            ++saves
         }
         tryCompare(mask, "opacity", 1, 5000)
+        // Each save goes out in the background, and the sync check follows
+        // the last: on a loaded machine that can take longer than any quiet
+        // spell, so the set-up's messages are waited for by kind.
+        tryVerify(function () {
+            var messages = device.received.filter(kept)
+            var last = messages[messages.length - 1]
+            return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) >= saves
+                    && last !== undefined && last.action === OkiroEnums.CommandMessage
+                    && last.type === OkiroEnums.CheckSettingsSync
+        }, 20000, "the set-up reached the dash")
         var count = function () { return skinByte(OkiroEnums.Mode_0_CellsCount + mode) }
         // Keep-alives only, once the link has been quiet for half a second.
         var sent = function () {
@@ -380,9 +395,7 @@ RealWindowCase {
                     break
                 }
             }
-            return device.received.filter(function (message) {
-                return !(message.action === OkiroEnums.CommandMessage && message.type === OkiroEnums.KeepOnline)
-            }).map(function (message) { return message.action + "/" + message.type })
+            return device.received.filter(kept).map(function (message) { return message.action + "/" + message.type })
         }
         sent()
         device.clearReceived()
