@@ -313,10 +313,25 @@ void CsvLogWriter::appendPdm(std::string &line, const char *bytes) const
 
 bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progress, olog::ParallelGzip *copy)
 {
-    if (out.write(m_header.data(), qint64(m_header.size())) != qint64(m_header.size()))
+    return writeLines(progress, [&out, copy](const char *data, qsizetype size) {
+        if (out.write(data, qint64(size)) != qint64(size))
+            return false;
+        if (copy)
+            copy->add(data, size);
+        return true;
+    });
+}
+
+bool CsvLogWriter::write(olog::ParallelGzip &packed, const std::function<void(uint)> &progress)
+{
+    return writeLines(progress, [&packed](const char *data, qsizetype size) { return packed.add(data, size); });
+}
+
+bool CsvLogWriter::writeLines(const std::function<void(uint)> &progress,
+                              const std::function<bool(const char *, qsizetype)> &put)
+{
+    if (!put(m_header.data(), qsizetype(m_header.size())))
         return false;
-    if (copy)
-        copy->add(m_header.data(), qsizetype(m_header.size()));
     std::string line;
     line.reserve(4096);
     uint lastReported = 1;
@@ -328,10 +343,8 @@ bool CsvLogWriter::write(QIODevice &out, const std::function<void(uint)> &progre
             lastReported = percent;
         }
         buildRow(record, line);
-        if (out.write(line.data(), qint64(line.size())) != qint64(line.size()))
+        if (!put(line.data(), qsizetype(line.size())))
             return false;
-        if (copy)
-            copy->add(line.data(), qsizetype(line.size()));
     }
     return true;
 }
@@ -342,9 +355,11 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
                      const CsvExportSettings &settings, const LogExportReport &report,
                      qsizetype maxLogDataSize)
 {
-    const QString gzipPath = outputPath + QStringLiteral(".gzip");
+    // The compressed export writes `outputPath` with ".gzip" added, and
+    // nothing at `outputPath` itself.
+    const QString finishedPath = compress ? outputPath + QStringLiteral(".gzip") : outputPath;
     // Writing over the log would leave its export in place of the log.
-    if (isTheLogItself(inputPath, outputPath) || (compress && isTheLogItself(inputPath, gzipPath))) {
+    if (isTheLogItself(inputPath, finishedPath)) {
         report.emitHideBusy();
         report.emitInfo(textTargetIsTheLog());
         return 0;
@@ -360,43 +375,31 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
         return 0;
     }
 
-    // The compressed copy is made on other cores while the CSV is written.
-    // It replaces an older one only once it is whole, and the CSV goes only
-    // then, so a failure leaves the user the plain export instead of nothing.
-    QSaveFile packed(gzipPath);
-    std::optional<ParallelGzip> gzip;
-    if (compress && packed.open(QIODevice::WriteOnly))
-        gzip.emplace(packed);
-
-    {
-        // An existing file of that name is replaced only by a complete export.
-        QSaveFile out(outputPath);
-        if (!out.open(QIODevice::WriteOnly)) {
-            report.emitHideBusy();
-            report.emitInfo(textNoRightsToCreate());
-            return 0;
-        }
-        CsvLogWriter writer(log, settings);
-        const bool written =
-                writer.write(out, [&report](uint p) { report.emitProgress(p); }, gzip ? &*gzip : nullptr);
-        if (!written)
-            out.cancelWriting();
-        if (!written || !safeFiles::commit(out)) {
-            report.emitHideBusy();
-            report.emitInfo(textNoRightsToCreate());
-            return 0;
-        }
+    // Each export replaces the one file it writes, and only once that file is
+    // whole: a failure leaves the user's files as they were. The compressed
+    // export writes its CSV straight into the compressor (on other cores), so
+    // a file the user keeps at the plain CSV's name is never touched.
+    QSaveFile out(finishedPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        report.emitHideBusy();
+        report.emitInfo(textNoRightsToCreate());
+        return 0;
     }
-
-    QString finishedPath = outputPath;
+    CsvLogWriter writer(log, settings);
+    const auto progress = [&report](uint p) { report.emitProgress(p); };
+    bool written = false;
     if (compress) {
-        if (!gzip || !gzip->finish() || !safeFiles::commit(packed)) {
-            report.emitHideBusy();
-            report.emitInfo(textNoRightsToCreate());
-            return 0;
-        }
-        QFile::remove(outputPath);
-        finishedPath = gzipPath;
+        ParallelGzip packed(out);
+        written = writer.write(packed, progress) && packed.finish();
+    } else {
+        written = writer.write(out, progress);
+    }
+    if (!written)
+        out.cancelWriting();
+    if (!written || !safeFiles::commit(out)) {
+        report.emitHideBusy();
+        report.emitInfo(textNoRightsToCreate());
+        return 0;
     }
 
     report.emitHideBusy();

@@ -78,8 +78,15 @@ public:
     // more), and hands the same text to `copy` when given. False when a
     // write to `out` fails; the copy reports its own failures.
     bool write(QIODevice &out, const std::function<void(uint)> &progress, olog::ParallelGzip *copy = nullptr);
+    // The same text to `packed` alone: the compressed export needs no plain
+    // file. False once the compression has failed.
+    bool write(olog::ParallelGzip &packed, const std::function<void(uint)> &progress);
 
 private:
+    // The header and the rows, each handed to `put` whole; stops at the
+    // first that `put` refuses.
+    bool writeLines(const std::function<void(uint)> &progress,
+                    const std::function<bool(const char *, qsizetype)> &put);
     enum class Kind { Sensor, Nothing, Gps, Pdm, Zero, Skipped };
     struct Column
     {

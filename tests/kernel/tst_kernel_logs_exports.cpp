@@ -129,6 +129,11 @@ private Q_SLOTS:
         Messages messages(kernel);
         const QString in = writeFile(path(QStringLiteral("run.olog")), pack(sensorLog()));
         QFile::remove(path(writtenName));
+        // A table the user keeps under the plain CSV's name: the compressed
+        // export writes its own file and no other.
+        const QByteArray kept("the user's own table");
+        if (format == 1)
+            writeFile(path(outputName), kept);
         kernel.exportLog_x64(in, path(outputName), format);
 
         QVERIFY(messages.waitFor(QStringLiteral("info ") + finished(path(writtenName))));
@@ -149,7 +154,8 @@ private Q_SLOTS:
             QCOMPARE(charField(written, 13384 + 124 + 72, 12), oil->ldUnits().toUtf8());
         } else {
             const QByteArray csv = format == 1 ? gunzip(written) : written;
-            QVERIFY(!QFile::exists(path(outputName)) || format == 0);
+            if (format == 1)
+                QCOMPARE(readFile(path(outputName)), kept);
             const QList<QByteArray> lines = csv.split('\n');
             QCOMPARE(lines.size(), 5); // header, three rows, the empty rest after the last "\n"
             QCOMPARE(lines.at(0), QByteArray("Time,") + rpm->shortSensorNameEn().toUtf8() + ','

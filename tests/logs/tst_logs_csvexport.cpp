@@ -322,17 +322,38 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path(QStringLiteral("packed.csv"))));
     }
 
-    void olderGzipStaysWhenTheExportFails()
+    // The compressed export writes the one file it names, replacing an
+    // older one only once whole; a table the user keeps under the plain
+    // CSV's name is never written, replaced or removed, and a failure leaves
+    // everything as it was.
+    void compressedTouchesNoOtherFile()
     {
-        const QString in = writeFile(path(QStringLiteral("old.olog")), pack(mixedLog()));
-        const QString out = path(QStringLiteral("blocked.csv"));
+        const QString in = writeFile(path(QStringLiteral("own.olog")), pack(mixedLog()));
+        const QString out = path(QStringLiteral("own.csv"));
+        writeFile(out, "the user's own table");
         writeFile(out + QStringLiteral(".gzip"), "older export");
-        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("blocked.csv"))); // the CSV cannot be written
+        Recorder recorder;
+        QCOMPARE(olog::convertOlogToCsv(in, out, true, mixedSettings(), recorder.report()), 1);
+        QFile golden(QStringLiteral(OKIRO_TEST_DATA_DIR "/logs/mixed.csv"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(gunzip(readFile(out + QStringLiteral(".gzip"))), golden.readAll());
+        QCOMPARE(readFile(out), QByteArray("the user's own table"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("own*")}, QDir::Files),
+                 (QStringList{QStringLiteral("own.csv"), QStringLiteral("own.csv.gzip"), QStringLiteral("own.olog")}));
+    }
+
+    void olderFilesStayWhenTheExportFails()
+    {
+        const QString in = writeFile(path(QStringLiteral("old.olog")), pack(QByteArray("\x01\x00\x00", 3)));
+        const QString out = path(QStringLiteral("blocked.csv"));
+        writeFile(out, "the user's own table");
+        writeFile(out + QStringLiteral(".gzip"), "older export");
         Recorder recorder;
         QCOMPARE(olog::convertOlogToCsv(in, out, true, mixedSettings(), recorder.report()), 0);
         QCOMPARE(readFile(out + QStringLiteral(".gzip")), QByteArray("older export"));
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("blocked.csv.gzip*")}, QDir::Files),
-                 QStringList{QStringLiteral("blocked.csv.gzip")});
+        QCOMPARE(readFile(out), QByteArray("the user's own table"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("blocked.csv*")}, QDir::Files),
+                 (QStringList{QStringLiteral("blocked.csv"), QStringLiteral("blocked.csv.gzip")}));
     }
 
     void progress()
@@ -395,18 +416,19 @@ private Q_SLOTS:
         QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide"), QStringLiteral("info Похоже нет прав для создания файлов")}));
     }
 
-    void gzipCannotBeCreatedKeepsCsv()
+    void gzipCannotBeCreatedLeavesFilesAsTheyWere()
     {
         const QString in = writeFile(path(QStringLiteral("keep.olog")), pack(mixedLog()));
         const QString out = path(QStringLiteral("keep.csv"));
+        writeFile(out, "the user's own table");
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("keep.csv.gzip"))); // a folder stands in the way
         Recorder recorder;
         QCOMPARE(olog::convertOlogToCsv(in, out, true, mixedSettings(), recorder.report()), 0);
         QCOMPARE(recorder.withoutProgress(),
                  (QStringList{QStringLiteral("hide"), QStringLiteral("info Похоже нет прав для создания файлов")}));
-        QFile golden(QStringLiteral(OKIRO_TEST_DATA_DIR "/logs/mixed.csv"));
-        QVERIFY(golden.open(QIODevice::ReadOnly));
-        QCOMPARE(readFile(out), golden.readAll());
+        QCOMPARE(readFile(out), QByteArray("the user's own table"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("keep.csv*")}, QDir::Files),
+                 QStringList{QStringLiteral("keep.csv")});
     }
 
     void outputIsTheLogItself()
