@@ -27,6 +27,14 @@ bool HeldKeys::isRepeat(int code, bool autoRepeat, quint64 timestamp) const
     return m_sameTimeRepeats && key && timestamp != 0 && timestamp == key->releasedAt;
 }
 
+bool HeldKeys::heldElsewhere(int code, bool autoRepeat, quint64 timestamp, const QObject *target) const
+{
+    if (!isRepeat(code, autoRepeat, timestamp))
+        return false;
+    const Key *key = find(code);
+    return !key || !isOn(*key, target);
+}
+
 bool HeldKeys::deliverPress(int code, bool autoRepeat, quint64 timestamp, const QObject *target, bool pressesButton)
 {
     const bool repeat = isRepeat(code, autoRepeat, timestamp);

@@ -31,6 +31,12 @@ public:
     // would take it; nothing is noted).
     bool isRepeat(int key, bool autoRepeat, quint64 timestamp) const;
 
+    // Whether this press of `key` (or the question before it: does a
+    // shortcut take it?) repeats one held down on another target than
+    // `target`, or on none it knows (as deliverPress would take it; nothing
+    // is noted).
+    bool heldElsewhere(int key, bool autoRepeat, quint64 timestamp, const QObject *target) const;
+
     // The key down now acts on `target` from here on: what watches the keys
     // moved the focus there for it.
     void moveTo(int key, const QObject *target);

@@ -2,6 +2,7 @@
 
 #include "ItemTree.h"
 #include "PointerReach.h"
+#include "WindowKeyGuard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -317,6 +318,9 @@ void KeyboardFence::setWindow(QQuickWindow *window)
     m_markCheck.stop();
     setMarked(nullptr);
     if (window) {
+        // What the window's keys may still do in another window (one that a
+        // key opened) is watched for the whole program.
+        WindowKeyGuard::install();
         window->installEventFilter(this);
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFence::onActiveFocusItemChanged);
         connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFence::onFrame);

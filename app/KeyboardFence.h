@@ -35,7 +35,8 @@ class QKeyEvent;
 // - Return and Enter press the focused button as Space does.
 // - A key held down acts once, on the control it went down on (HeldKeys):
 //   its repeats press no button, and neither they nor its release reach a
-//   control the focus has moved to since; a held Tab walks on.
+//   control the focus has moved to since; a held Tab walks on. Nor do they
+//   reach another window, one the key opened (WindowKeyGuard).
 //
 // While the keyboard is in use (from a key press to the next press of the
 // mouse or a touch) the control that has the focus is marked: `focusRect` is

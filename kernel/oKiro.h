@@ -272,6 +272,12 @@ public Q_SLOTS:
     // back when the user typed a folder's name, and an export then adds no
     // extension that would turn it into a file name.
     bool isFolder(QString path);
+    // Whether anything stands at a path or file URL: an export asks before
+    // it replaces a file that the save dialog did not ask about.
+    bool fileExists(QString path);
+    // The file that exportLog_x64 writes for `outputPath` in `format` (the
+    // compressed CSV's with its ".gzip"), as a plain path.
+    QString logExportPath(QString outputPath, int format);
     void setPdmPasswordSettings(QString password, bool upload);
 
     // dash screen, display and access point

@@ -327,6 +327,12 @@ bool oKiro::isFolder(QString path)
     return safeFiles::isFolder(safeFiles::localPath(path));
 }
 
+bool oKiro::fileExists(QString path)
+{
+    const QString local = safeFiles::localPath(path);
+    return !local.isEmpty() && QFileInfo(local).exists();
+}
+
 void oKiro::desktop_incomingFileRoutine()
 {
     const incomingFiles::Source &source = incomingFiles::source();

@@ -120,6 +120,14 @@ int oKiro::convertOlogToLD(QString inputPath, QString outputPath)
     return ld::convertOlogToLd(inputPath, outputPath, settings, directReport(this));
 }
 
+QString oKiro::logExportPath(QString outputPath, int format)
+{
+    const olog::ExportKind kind = olog::exportKind(format);
+    const QString output = olog::exportOutputPath(safeFiles::localPath(outputPath), kind);
+    return kind == olog::ExportKind::CsvGzip && !safeFiles::isFolder(output) ? output + QStringLiteral(".gzip")
+                                                                             : output;
+}
+
 void oKiro::exportLog_x64(QString inputPath, QString outputPath, int format)
 {
     const olog::ExportKind kind = olog::exportKind(format);

@@ -318,9 +318,14 @@ Window {
             dialog.accepted.connect(function () {
                 // A folder typed in the dialog may not exist: it becomes
                 // the kind's folder only once the file was written there.
-                if (exportToChosenFile(dialog.files[0], devId, fileType))
-                    dialog.rememberChosenFolder()
+                var chosen = String(dialog.files[0])
+                var folder = FileKinds.acceptedFolder(dialog.files, dialog.folder)
+                var written = exportPath(chosen, devId, fileType)
                 dialog.destroy()
+                replaceAfterQuestion(chosen, written, function () {
+                    if (oKiroKernel.exportFile(written, devId, fileType))
+                        FileKinds.rememberFolder(AppSettings, fileType, folder)
+                })
             })
         }
         dialog.rejected.connect(function () { dialog.destroy() })
@@ -332,13 +337,18 @@ Window {
             dialog.currentFile = proposed
     }
 
-    // Exports to the file the user chose, with its kind's extension; a
-    // folder chosen stays a folder, which the kernel refuses. Whether the
-    // file was written.
-    function exportToChosenFile(chosen, devId, fileType) {
+    // The file an export writes for the one the user chose: with its kind's
+    // extension; a folder chosen stays a folder, which the kernel refuses.
+    function exportPath(chosen, devId, fileType) {
         var path = String(chosen)
-        return oKiroKernel.exportFile(FileKinds.savePath(path, FileKinds.extension(devId, fileType),
-                                                         oKiroKernel.isFolder(path)), devId, fileType)
+        return FileKinds.savePath(path, FileKinds.extension(devId, fileType), oKiroKernel.isFolder(path))
+    }
+    // Exports to the file the user chose. Whether the file was written.
+    function exportToChosenFile(chosen, devId, fileType) {
+        return oKiroKernel.exportFile(exportPath(chosen, devId, fileType), devId, fileType)
+    }
+    function replaceAfterQuestion(chosen, written, write) {
+        WindowFunctions.replaceAfterQuestion(oKiro, oKiroKernel, chosen, written, write)
     }
 
     // A file handed to the program from outside. A phone whose link is not

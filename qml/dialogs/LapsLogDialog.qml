@@ -53,9 +53,11 @@ BasicDialog {
     // A finished lap to take (a log whose laps were all broken off has none).
     readonly property bool hasBestLap: logInfo !== undefined && lapsErrorString === "" && ("bestLapMsec" in logInfo)
 
-    // The export formats, by the kernel's format number.
+    // The export formats, by the kernel's format number, and the extension
+    // each one's file gets.
     readonly property var exportFilters: ["Comma separated (*.csv)", "Comma separated (*.csv)",
                                           "oKiro log file (*.olog)", "LD log file (*.ld)"]
+    readonly property var exportSuffixes: ["csv", "csv.gzip", "olog", "ld"]
 
     // Work waiting for a frame that shows the loading view.
     property var pendingWork: null
@@ -181,6 +183,7 @@ BasicDialog {
             return
         }
         fileDialog.nameFilters = [exportFilters[formatCombo.currentIndex]]
+        fileDialog.defaultSuffix = exportSuffixes[formatCombo.currentIndex]
         fileDialog.title = "Укажите куда сохранить файл"
         fileDialog.fileMode = Platform.FileDialog.SaveFile
         fileDialog.folder = AppSettings.lastLogExportFolder !== ""
@@ -199,9 +202,15 @@ BasicDialog {
     }
 
     function exportAccepted() {
-        // Set first: copying the log itself reports before the call returns.
-        exportFolderPending = FileKinds.acceptedFolder(fileDialog.files, fileDialog.folder)
-        oKiroKernel.exportLog_x64(logFilePath, String(fileDialog.files[0]), formatCombo.currentIndex)
+        var chosen = String(fileDialog.files[0])
+        var folder = FileKinds.acceptedFolder(fileDialog.files, fileDialog.folder)
+        var format = formatCombo.currentIndex
+        var log = logFilePath
+        replaceAfterQuestion(chosen, oKiroKernel.logExportPath(chosen, format), function () {
+            // Set first: copying the log itself reports before the call returns.
+            lapsLogDialog.exportFolderPending = folder
+            oKiroKernel.exportLog_x64(log, chosen, format)
+        })
     }
 
     // The folder of the export under way. It is remembered once the export

@@ -12,7 +12,9 @@ import "../utils/FileKinds.js" as FileKinds
 // written before that runs. A save's folder is remembered only once the file
 // was written there (where the export went, even when the dialog last
 // browsed elsewhere): the user may have typed a folder that does not exist,
-// so the opener calls rememberChosenFolder() after a successful write.
+// so the opener remembers it after a successful write. A save dialog is
+// given the extension of the file written (`defaultSuffix`), so that a name
+// typed without one is asked about as the file it becomes.
 FileDialog {
     id: importExportFileDialog
     objectName: "importExportFileDialog"

@@ -48,6 +48,31 @@ function openDialog(parentWindow, url, props) {
     return dialog
 }
 
+// A file URL as a plain path; a path as it is.
+function localPath(pathOrUrl) {
+    var text = String(pathOrUrl)
+    return text.indexOf("file://") === 0 ? decodeURIComponent(text.slice(7)) : text
+}
+
+// Runs `write` at once, or once the user agreed to replace what stands at
+// `written` (a path or file URL) when the save dialog asked about another
+// name: the program adds a kind's extension to a name that the dialog took as
+// it was ("run.2024" is written as "run.2024.csv"). No file is replaced
+// without a question that names it.
+function replaceAfterQuestion(parentWindow, kernel, chosen, written, write) {
+    if (localPath(chosen) === localPath(written) || !kernel.fileExists(written)) {
+        write()
+        return
+    }
+    var path = localPath(written)
+    parentWindow.createDialog({
+        dialogTitle: "Внимание",
+        dialogText: "Файл с таким именем уже существует:\n" + path.slice(path.lastIndexOf("/") + 1)
+                    + "\nЗаменить его?",
+        isCancelBtnVisible: true
+    }, function () { write() })
+}
+
 // Opens the message pop-up with `props` and wires `handlers`: a function is
 // called with the pop-up on OK; a map may hold `accepted` and `canceled`.
 // The pop-up, or null when it cannot be made.

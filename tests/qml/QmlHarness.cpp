@@ -3,7 +3,13 @@
 #include "CircuitLog.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -313,6 +319,81 @@ bool HarnessRecord::holdKeyOnX(const QString &keyName, int ms)
         return false;
     }
     return true;
+}
+
+namespace {
+
+QFileDialog *shownFileDialog()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QVariantMap HarnessRecord::platformFileDialog() const
+{
+    QFileDialog *dialog = shownFileDialog();
+    if (!dialog)
+        return {{QStringLiteral("shown"), false}};
+    auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return {{QStringLiteral("shown"), true},
+            {QStringLiteral("name"), nameField ? nameField->text() : QString()},
+            {QStringLiteral("folder"), dialog->directory().absolutePath()},
+            {QStringLiteral("suffix"), dialog->defaultSuffix()}};
+}
+
+void HarnessRecord::answerFileQuestions(const QString &answer)
+{
+    m_fileAnswer = answer;
+    m_fileQuestion.clear();
+    emit fileQuestionChanged();
+    if (m_questionWatch)
+        return;
+    // The question runs a loop of its own until it is answered: it is
+    // watched for from a timer, which that loop runs too.
+    m_questionWatch = new QTimer(this);
+    m_questionWatch->setInterval(20);
+    connect(m_questionWatch, &QTimer::timeout, this, [this] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (!box || !box->isVisible() || !qobject_cast<QFileDialog *>(box->parentWidget()))
+                continue;
+            m_fileQuestion = box->text();
+            const bool yes = m_fileAnswer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+            if (QAbstractButton *button = box->button(yes ? QMessageBox::Yes : QMessageBox::No))
+                button->click();
+            else
+                box->reject();
+            emit fileQuestionChanged();
+        }
+    });
+    m_questionWatch->start();
+}
+
+QVariantMap HarnessRecord::answerPlatformFileDialog(const QString &name, const QString &answer)
+{
+    QFileDialog *dialog = shownFileDialog();
+    if (!dialog)
+        return {{QStringLiteral("shown"), false}};
+    if (auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        nameField->setText(name);
+    answerFileQuestions(answer);
+    // As its Save button confirms it (QFileDialog's own accept()).
+    static_cast<QDialog *>(dialog)->accept();
+    QCoreApplication::processEvents();
+    return {{QStringLiteral("question"), m_fileQuestion}, {QStringLiteral("shown"), dialog->isVisible()}};
+}
+
+void HarnessRecord::closePlatformFileDialogs()
+{
+    while (QFileDialog *dialog = shownFileDialog())
+        dialog->reject();
 }
 
 bool HarnessRecord::writeFile(const QString &path, const QByteArray &bytes) const

@@ -15,6 +15,7 @@
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 
@@ -39,6 +40,7 @@ class HarnessRecord : public QObject
     // (Qt.openUrlExternally), in order, as text; no browser starts.
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
     Q_PROPERTY(int xKeyHoldsEnded READ xKeyHoldsEnded NOTIFY xKeyHoldsEndedChanged)
+    Q_PROPERTY(QString fileQuestion READ fileQuestion NOTIFY fileQuestionChanged)
 
 public:
     explicit HarnessRecord(const QString &grabFolder, QObject *parent = nullptr);
@@ -127,6 +129,26 @@ public:
     Q_INVOKABLE bool holdKeyOnX(const QString &keyName, int ms);
     int xKeyHoldsEnded() const { return m_xKeyHoldsEnded; }
 
+    // The platform's own file dialog, where the system has none and the
+    // program shows the widget one (a test that does not redirect the
+    // program's file dialog to its stand-in). `platformFileDialog()`: the
+    // one shown, as { shown, name (its name field), folder, suffix (the
+    // default suffix it adds) }, or { shown: false }.
+    Q_INVOKABLE QVariantMap platformFileDialog() const;
+    // From now on, every question a file dialog asks (whether to replace a
+    // file) is answered `answer` ("yes" or "no") as it comes, however the
+    // dialog was confirmed (a key on the X display too); `fileQuestion` is
+    // the text of the last one since, "" until one comes.
+    Q_INVOKABLE void answerFileQuestions(const QString &answer);
+    QString fileQuestion() const { return m_fileQuestion; }
+    // Types `name` into the shown dialog's name field and confirms it as
+    // its Save (or Open) button does, a question it asks answered `answer`.
+    // Gives { question (its text, "" for none), shown (whether the dialog
+    // is still open) }; { shown: false } without a dialog.
+    Q_INVOKABLE QVariantMap answerPlatformFileDialog(const QString &name, const QString &answer);
+    // Cancels every file dialog shown.
+    Q_INVOKABLE void closePlatformFileDialogs();
+
     // The items under `root` that act on a click of their own: shown and
     // enabled, taking the left mouse button, with a handler on a click,
     // press, release, toggle or check signal of theirs. The keyboard tests
@@ -154,6 +176,7 @@ signals:
     void loadedUrlsChanged();
     void openedUrlsChanged();
     void xKeyHoldsEndedChanged();
+    void fileQuestionChanged();
 
 private slots:
     // The system's handler of web addresses while the harness lives.
@@ -166,6 +189,9 @@ private:
     QStringList m_loads;
     QStringList m_openedUrls;
     int m_xKeyHoldsEnded = 0;
+    QString m_fileQuestion;
+    QString m_fileAnswer;
+    QTimer *m_questionWatch = nullptr;
     QHash<QUrl, QUrl> m_redirects;
     PeerHost m_peers;
 };

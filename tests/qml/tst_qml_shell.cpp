@@ -6,6 +6,7 @@
 #include "QmlRegistration.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -39,6 +40,15 @@ private:
     std::unique_ptr<okiro::test::QmlHarness> m_harness;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(okiro_qml, QmlShellSetup)
+int main(int argc, char **argv)
+{
+    QmlShellSetup setup;
+    // The program's own kind of application object, with widgets: where the
+    // system has no file dialog of its own, the platform dialog is a widget
+    // window, which a test then meets as the user does.
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return quick_test_main_with_setup(argc, argv, "okiro_qml", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "tst_qml_shell.moc"

@@ -1,0 +1,182 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// The laps page's export through the platform's own file dialog (the widget
+// dialog the program shows where the system has none), with real files in a
+// folder of the test's:
+// - the dialog asks about the file the export writes, whatever the name
+//   typed, and a question not answered "yes" leaves every file as it was;
+// - a key held on "Экспорт в файл" (on an X server, where the server repeats
+//   it: the test entry qml-x/tst_laps_platform_file_dialog) presses nothing
+//   in the dialog it opened, which stays open, and the next press there acts.
+HarnessWindow {
+    id: oKiro
+
+    readonly property bool onX: Qt.platform.pluginName === "xcb"
+
+    LapsDialogCase {
+        id: testCase
+        name: "LapsPlatformFileDialog"
+        window: oKiro
+
+        // Each format's file for the name "o1", and the other files of that
+        // name the export must leave alone.
+        readonly property var formats: [
+            { tag: "CSV", format: 0, written: "o1.csv", suffix: "csv" },
+            { tag: "CSV + gzip", format: 1, written: "o1.csv.gzip", suffix: "csv.gzip" },
+            { tag: "log copy", format: 2, written: "o1.olog", suffix: "olog" },
+            { tag: "LD", format: 3, written: "o1.ld", suffix: "ld" }
+        ]
+
+        function cleanup() {
+            harness.closePlatformFileDialogs()
+            oKiro.answersKernel = false
+            cleanUpLaps()
+            AppSettings.lastLogExportFolder = ""
+        }
+
+        function folderUrl(path) {
+            return "file://" + path.split("/").map(encodeURIComponent).join("/")
+        }
+
+        // A folder holding a file under each format's name, and what each
+        // holds.
+        function folderWithFiles(name) {
+            var folder = harness.makeFolder(name)
+            var contents = {}
+            formats.forEach(function (f) {
+                var text = "the user's own " + f.written
+                verify(harness.writeFile(folder + "/" + f.written, bytesOf(text)))
+                contents[f.written] = text
+            })
+            return { path: folder, contents: contents }
+        }
+
+        // Latin text as the bytes of a file, and back.
+        function bytesOf(text) {
+            return new Uint8Array(Array.from(text).map(function (c) { return c.charCodeAt(0) })).buffer
+        }
+        function fileText(path) {
+            return String.fromCharCode.apply(null, Array.from(new Uint8Array(harness.readFile(path))))
+        }
+
+        function compareFiles(folder, except) {
+            var names = Object.keys(folder.contents).sort()
+            compare(harness.fileNames(folder.path), names)
+            names.forEach(function (name) {
+                if (name !== except)
+                    compare(fileText(folder.path + "/" + name), folder.contents[name], name)
+            })
+        }
+
+        // The laps page of a stored log, its format chosen and its export
+        // folder set to `folder`.
+        function exportPage(format, folder) {
+            AppSettings.lastLogExportFolder = folderUrl(folder)
+            var log = storeLog("o1.olog", { seconds: 60, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), format)
+            return page
+        }
+
+        function openedDialog() {
+            tryVerify(function () { return harness.platformFileDialog().shown }, 10000, "the platform's dialog opens")
+            return harness.platformFileDialog()
+        }
+
+        function test_questionNamesTheFileWritten_data() {
+            return formats
+        }
+        function test_questionNamesTheFileWritten(data) {
+            var folder = folderWithFiles("asked " + data.tag)
+            var page = exportPage(data.format, folder.path)
+            click(page, "convertLogBtn")
+            var dialog = openedDialog()
+            compare(dialog.suffix, data.suffix)
+            // The name typed without its extension: the question names the
+            // file the export writes. Not answered "yes", nothing changes.
+            var answer = harness.answerPlatformFileDialog("o1", "no")
+            verify(answer.question.indexOf(data.written) >= 0, answer.question)
+            verify(answer.shown, "the dialog stays open")
+            harness.closePlatformFileDialogs()
+            wait(300)
+            compareFiles(folder)
+
+            // Answered "yes", that file alone is replaced by the export.
+            oKiro.answersKernel = true
+            click(page, "convertLogBtn")
+            openedDialog()
+            answer = harness.answerPlatformFileDialog("o1", "yes")
+            verify(answer.question.indexOf(data.written) >= 0, answer.question)
+            tryVerify(function () {
+                return fileText(folder.path + "/" + data.written) !== folder.contents[data.written]
+            }, 20000)
+            compareFiles(folder, data.written)
+        }
+
+        // A name with a dot of its own gets the extension after the dialog,
+        // which asked about the name as typed: the program asks about the
+        // file it writes before it replaces it.
+        function test_programAsksAboutTheFileItWrites() {
+            var folder = harness.makeFolder("dotted")
+            var kept = bytesOf("the user's own table")
+            verify(harness.writeFile(folder + "/run.2024.csv", kept))
+            var page = exportPage(0, folder)
+            click(page, "convertLogBtn")
+            openedDialog()
+            var answer = harness.answerPlatformFileDialog("run.2024", "no")
+            compare(answer.question, "")
+            compare(answer.shown, false)
+            var question = oKiro.shownPopup(testCase)
+            compare(question.dialogText, "Файл с таким именем уже существует:\nrun.2024.csv\nЗаменить его?")
+            oKiro.answerPopup(testCase, "cancelBtn")
+            wait(300)
+            compare(harness.fileNames(folder), ["run.2024.csv"])
+            compare(fileText(folder + "/run.2024.csv"), "the user's own table")
+
+            click(page, "convertLogBtn")
+            openedDialog()
+            harness.answerPlatformFileDialog("run.2024", "no")
+            oKiro.answerPopup(testCase, "okBtn")
+            tryVerify(function () { return fileText(folder + "/run.2024.csv") !== "the user's own table" }, 20000)
+            compare(harness.fileNames(folder), ["run.2024.csv"])
+        }
+
+        // Return or Space held on "Экспорт в файл" opens the dialog; neither
+        // the key's repeats nor its release press anything there.
+        function test_heldKeyPressesNothingInTheDialog_data() {
+            return [{ tag: "Return", xName: "Return" }, { tag: "Space", xName: "space" }]
+        }
+        function test_heldKeyPressesNothingInTheDialog(data) {
+            if (!oKiro.onX)
+                skip("the X server's own repeats: the test entry qml-x/tst_laps_platform_file_dialog")
+            var folder = folderWithFiles("held " + data.tag)
+            var page = exportPage(0, folder.path)
+            var exportButton = lapsPart(page, "convertLogBtn")
+            exportButton.forceActiveFocus()
+            // A Save the key pressed would ask about the file in place.
+            harness.answerFileQuestions("no")
+            var ended = harness.xKeyHoldsEnded
+            verify(harness.holdKeyOnX(data.xName, 1000), "xdotool holds a key on the X display")
+            var proposed = openedDialog().name
+            tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+            wait(300)
+            var dialog = harness.platformFileDialog()
+            verify(dialog.shown, "the dialog is still open")
+            compare(dialog.name, proposed)
+            compare(harness.fileQuestion, "")
+            compareFiles(folder)
+            // The user's next press there acts as usual: Return confirms the
+            // name, and the dialog asks before it replaces the file.
+            harness.answerFileQuestions("no")
+            verify(harness.holdKeyOnX("Return", 50))
+            tryVerify(function () { return harness.fileQuestion.indexOf("o1.csv") >= 0 }, 10000,
+                      harness.fileQuestion)
+            verify(harness.platformFileDialog().shown)
+            harness.closePlatformFileDialogs()
+            wait(300)
+            compareFiles(folder)
+        }
+    }
+}
