@@ -197,11 +197,17 @@ private Q_SLOTS:
         const QString in = writeFile(path(QStringLiteral("named.olog")), pack(sensorLog()));
         QTemporaryDir target;
         // Given as the file dialog gives it, a URL.
-        kernel.exportLog_x64(in, QUrl::fromLocalFile(target.filePath(typed)).toString(), format);
+        const QString chosen = QUrl::fromLocalFile(target.filePath(typed)).toString();
         const QString written = target.filePath(writtenName);
+        // What the page asks about before it replaces a file is the file
+        // the export then writes.
+        QCOMPARE(kernel.logExportPath(chosen, format), written);
+        QVERIFY(!kernel.fileExists(written));
+        kernel.exportLog_x64(in, chosen, format);
         QVERIFY2(messages.waitFor(QStringLiteral("info ") + finished(written)), qPrintable(messages.events.join('|')));
         messages.settle();
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{writtenName});
+        QVERIFY(kernel.fileExists(QUrl::fromLocalFile(written).toString()));
         const QByteArray bytes = readFile(written);
         if (format == 1)
             QVERIFY(gunzip(bytes).startsWith("Time,"));
