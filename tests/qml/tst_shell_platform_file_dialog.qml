@@ -1,0 +1,256 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+import "qrc:/harness/qml"
+
+// The program's own window with the platform's own file dialog (the widget
+// dialog the program shows where the system has none) and real files:
+// - every kind of file a save dialog writes is asked about under the name
+//   the export writes, and a question not answered "yes" changes nothing;
+// - a key held on a button that opens a file dialog (on an X server, which
+//   repeats it: the test entry qml-x/tst_shell_platform_file_dialog)
+//   presses nothing in the dialog, which stays open, and no file changes.
+RealWindowCase {
+    id: testCase
+    name: "ShellPlatformFileDialog"
+
+    readonly property bool onX: Qt.platform.pluginName === "xcb"
+    readonly property var folderKeys: ["lastSettingsFolder", "lastLogsFolder", "lastStartPointFolder",
+                                       "lastRefLapFolder", "lastUserLogoFolder"]
+    // The files a save could replace, each under the name "o1".
+    readonly property var extensions: [".okiro7", ".zor12", ".osl", ".orl", ".olog"]
+
+    function initTestCase() {
+        AppSettings.deviceSelectorStartupShowCount = 50
+    }
+
+    function init() {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        for (var key of folderKeys)
+            AppSettings[key] = ""
+    }
+
+    function cleanup() {
+        harness.closePlatformFileDialogs()
+        closeWindow()
+    }
+
+    function folderUrl(path) {
+        return "file://" + path.split("/").map(encodeURIComponent).join("/")
+    }
+
+    function bytesOf(text) {
+        return new Uint8Array(Array.from(text).map(function (c) { return c.charCodeAt(0) })).buffer
+    }
+    function fileText(path) {
+        return String.fromCharCode.apply(null, Array.from(new Uint8Array(harness.readFile(path))))
+    }
+
+    // A folder that every kind's dialog opens in, holding a file of each
+    // kind named "o1"; gives { path, contents }.
+    function folderWithFiles(name) {
+        var folder = harness.makeFolder(name)
+        var contents = {}
+        extensions.forEach(function (ext) {
+            var text = "the user's own o1" + ext
+            verify(harness.writeFile(folder + "/o1" + ext, bytesOf(text)))
+            contents["o1" + ext] = text
+        })
+        for (var key of folderKeys)
+            AppSettings[key] = folderUrl(folder)
+        return { path: folder, contents: contents }
+    }
+
+    function compareFiles(folder) {
+        var names = Object.keys(folder.contents).sort()
+        compare(harness.fileNames(folder.path), names)
+        names.forEach(function (name) { compare(fileText(folder.path + "/" + name), folder.contents[name], name) })
+    }
+
+    function openedDialog() {
+        tryVerify(function () { return harness.platformFileDialog().shown }, 10000, "the platform's dialog opens")
+        return harness.platformFileDialog()
+    }
+
+    // ---- the name asked about is the name written ----
+
+    function test_questionNamesTheFileWritten_data() {
+        var t = OkiroEnums
+        return [
+            { tag: "dash settings", devId: t.Device_oKiro7, type: t.Settings_FileType, written: "o1.okiro7" },
+            { tag: "module settings", devId: t.Device_oZor12, type: t.Settings_FileType, written: "o1.zor12" },
+            { tag: "start line", devId: t.Device_oKiro7, type: t.StartLine_FileType, written: "o1.osl" },
+            { tag: "start line of a log", devId: t.Device_oKiro7, type: t.StartLineInLog_FileType,
+              written: "o1.osl" },
+            { tag: "reference lap", devId: t.Device_oKiro7, type: t.RefLap_FileType, written: "o1.orl" },
+            { tag: "reference lap of a log", devId: t.Device_oKiro7, type: t.RefLapInLog_FileType,
+              written: "o1.orl" }
+        ]
+    }
+    function test_questionNamesTheFileWritten(data) {
+        openWindow()
+        var folder = folderWithFiles("asked " + data.tag)
+        win.showFileDialog(data.devId, data.type, false, "o1")
+        compare("." + openedDialog().suffix, data.written.slice(2))
+        var answer = harness.answerPlatformFileDialog("o1", "no")
+        verify(answer.question.indexOf(data.written) >= 0, answer.question)
+        verify(answer.shown, "the dialog stays open")
+        harness.closePlatformFileDialogs()
+        wait(300)
+        compareFiles(folder)
+    }
+
+    // A name with a dot of its own gets the extension after the dialog: the
+    // window asks about the file it writes, and a refusal writes nothing.
+    function test_programAsksAboutTheFileItWrites() {
+        openWindow()
+        var folder = harness.makeFolder("dotted")
+        verify(harness.writeFile(folder + "/run.2024.okiro7", bytesOf("the user's own settings")))
+        AppSettings.lastSettingsFolder = folderUrl(folder)
+        win.showFileDialog(OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType, false, "")
+        openedDialog()
+        compare(harness.answerPlatformFileDialog("run.2024", "no").question, "")
+        var question = popupOf(win)
+        tryCompare(question, "opened", true)
+        compare(question.dialogText, "Файл с таким именем уже существует:\nrun.2024.okiro7\nЗаменить его?")
+        clickItem(findChild(question, "cancelBtn"))
+        wait(300)
+        compare(fileText(folder + "/run.2024.okiro7"), "the user's own settings")
+        compare(harness.fileNames(folder), ["run.2024.okiro7"])
+    }
+
+    // ---- keys held on the buttons that open a file dialog ----
+
+    // The settings stack from the main menu, on the selected device's menu.
+    function openSettings() {
+        clickItem(menu.settingsButton)
+        var stack = openedOne("settingsStackView")
+        tryCompare(stack, "busy", false)
+        tryCompare(stack.currentItem, "opacity", 1)
+        return stack
+    }
+
+    // The row of `idd` in a settings menu's list, brought into view.
+    function menuRow(page, listName, idd) {
+        var view = findChild(page, listName)
+        tryVerify(function () { return view.itemAtIndex(view.count - 1) !== null })
+        for (var i = 0; i < view.count; ++i) {
+            var row = view.itemAtIndex(i)
+            if (row && row.iddd === idd) {
+                view.positionViewAtIndex(i, ListView.Contain)
+                return row.rowMouseArea
+            }
+        }
+        return null
+    }
+
+    function dashMenuRow(idd) {
+        return menuRow(openSettings().currentItem, "mainSettingListView", idd)
+    }
+
+    function moduleMenuRow(idd) {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+        closeWindow()
+        openWindow()
+        return menuRow(openSettings().currentItem, "pdmSettingsListView", idd)
+    }
+
+    function gpsPageButton(name) {
+        var stack = openSettings()
+        stack.currentItem.pushGpsModuleSettings()
+        tryCompare(stack, "busy", false)
+        tryCompare(stack.currentItem, "opacity", 1)
+        return findChild(stack.currentItem, name)
+    }
+
+    function lapsPageButton(name) {
+        var log = harness.makeFolder("held log") + "/o1.olog"
+        verify(harness.writeCircuitLog(log, { seconds: 300, rate: 10 }).written)
+        win.showLapsLogDialog(log, true)
+        var page = openedOne("lapsLogDialog")
+        tryVerify(function () { return page.logInfo !== undefined && !page.isLoading }, 10000)
+        tryCompare(page, "opacity", 1)
+        return findChild(page, name)
+    }
+
+    // The first control under `item` that Tab stops at (`item` itself too).
+    function tabStopIn(item) {
+        if (item.activeFocusOnTab)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var inner = tabStopIn(item.children[i])
+            if (inner)
+                return inner
+        }
+        return null
+    }
+
+    // The log files' first tile, which imports logs.
+    function logImportTile() {
+        var logs = win.openDialog(win.logsDialogUrl)
+        tryCompare(logs, "opacity", 1)
+        var list = findChild(logs, "localListView")
+        tryVerify(function () { return list.itemAtIndex(0) !== null }, 5000)
+        return tabStopIn(list.itemAtIndex(0))
+    }
+
+    function test_heldKeyPressesNothingInTheDialog_data() {
+        var t = OkiroEnums
+        var buttons = [
+            { tag: "dash menu, save", open: function () { return dashMenuRow(t.Settings_ExportFile) } },
+            { tag: "dash menu, load", open: function () { return dashMenuRow(t.Settings_ImportFile) } },
+            { tag: "module menu, save", open: function () { return moduleMenuRow(t.PdmSettings_SaveSettingToFile) } },
+            { tag: "module menu, load",
+              open: function () { return moduleMenuRow(t.PdmSettings_LoadSettingsFromFile) } },
+            { tag: "GPS page, start line export", open: function () { return gpsPageButton("shareStartBtn") } },
+            { tag: "GPS page, start line import", open: function () { return gpsPageButton("importStartBtn") } },
+            { tag: "log files, import", open: logImportTile },
+            { tag: "laps page, reference lap export",
+              open: function () { return lapsPageButton("exportBestLaptBtn") } },
+            // The start line's name is asked first: the key held on the
+            // prompt's field confirms it and opens the dialog.
+            { tag: "laps page, start line export, its name prompt",
+              open: function () {
+                  clickItem(lapsPageButton("exportStartBtn"))
+                  var prompt = popupOf(win)
+                  tryCompare(prompt, "opened", true)
+                  var field = findChild(prompt, "textInput")
+                  clickItem(field)
+                  win.requestActivate()
+                  tryVerify(function () { return win.active })
+                  verify(harness.typeText("o1"))
+                  return field
+              } }
+        ]
+        var rows = []
+        buttons.forEach(function (button) {
+            ;[{ name: "Return", xName: "Return" }, { name: "Space", xName: "space" }].forEach(function (key) {
+                // Space types into the prompt's field.
+                if (key.name === "Space" && button.tag.indexOf("prompt") >= 0)
+                    return
+                rows.push({ tag: button.tag + ", " + key.name, open: button.open, xName: key.xName })
+            })
+        })
+        return rows
+    }
+    function test_heldKeyPressesNothingInTheDialog(data) {
+        if (!onX)
+            skip("the X server's own repeats: the test entry qml-x/tst_shell_platform_file_dialog")
+        openWindow()
+        var folder = folderWithFiles("held")
+        var control = data.open()
+        verify(control !== null)
+        control.forceActiveFocus()
+        harness.answerFileQuestions("no")
+        var ended = harness.xKeyHoldsEnded
+        verify(harness.holdKeyOnX(data.xName, 1000), "xdotool holds a key on the X display")
+        var proposed = openedDialog().name
+        tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+        wait(300)
+        var dialog = harness.platformFileDialog()
+        verify(dialog.shown, "the dialog is still open")
+        compare(dialog.name, proposed)
+        compare(harness.fileQuestion, "")
+        compareFiles(folder)
+    }
+}
