@@ -146,14 +146,25 @@ HarnessWindow {
         // Return or Space held on "Экспорт в файл" opens the dialog; neither
         // the key's repeats nor its release press anything there.
         function test_heldKeyPressesNothingInTheDialog_data() {
-            return [{ tag: "Return", xName: "Return" }, { tag: "Space", xName: "space" }]
+            var rows = []
+            formats.forEach(function (f) {
+                ;[{ name: "Return", xName: "Return" }, { name: "Space", xName: "space" }].forEach(function (key) {
+                    rows.push({ tag: f.tag + ", " + key.name, xName: key.xName, format: f.format,
+                                written: f.written })
+                })
+            })
+            return rows
         }
         function test_heldKeyPressesNothingInTheDialog(data) {
             if (!oKiro.onX)
                 skip("the X server's own repeats: the test entry qml-x/tst_laps_platform_file_dialog")
             var folder = folderWithFiles("held " + data.tag)
-            var page = exportPage(0, folder.path)
+            var page = exportPage(data.format, folder.path)
             var exportButton = lapsPart(page, "convertLogBtn")
+            // The X server sends the keys to the window it gave the keyboard.
+            var shown = exportButton.Window.window
+            shown.requestActivate()
+            tryVerify(function () { return shown.active }, 5000)
             exportButton.forceActiveFocus()
             // A Save the key pressed would ask about the file in place.
             harness.answerFileQuestions("no")
@@ -171,7 +182,7 @@ HarnessWindow {
             // name, and the dialog asks before it replaces the file.
             harness.answerFileQuestions("no")
             verify(harness.holdKeyOnX("Return", 50))
-            tryVerify(function () { return harness.fileQuestion.indexOf("o1.csv") >= 0 }, 10000,
+            tryVerify(function () { return harness.fileQuestion.indexOf(data.written) >= 0 }, 10000,
                       harness.fileQuestion)
             verify(harness.platformFileDialog().shown)
             harness.closePlatformFileDialogs()

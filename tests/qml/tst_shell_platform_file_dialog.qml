@@ -240,6 +240,9 @@ RealWindowCase {
         var folder = folderWithFiles("held")
         var control = data.open()
         verify(control !== null)
+        // The X server sends the keys to the window it gave the keyboard.
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
         control.forceActiveFocus()
         harness.answerFileQuestions("no")
         var ended = harness.xKeyHoldsEnded
