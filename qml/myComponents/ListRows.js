@@ -32,8 +32,12 @@ function alive(view) {
 // FontMetrics): its number takes the room of the longest number the list
 // shows, each figure as wide as the widest one, so that "#10" pushes the
 // row's controls no further than "#9" does. Whole pixels, with one to
-// spare for the lean of an italic last figure.
+// spare for the lean of an italic last figure. A binding that calls it
+// follows the metrics' font, which the window's size sets.
 function numberedTitleWidth(metrics, title, largestNumber) {
+    // Read for that binding: the widths come from calls, which it does not
+    // follow.
+    metrics.font
     if (title === "")
         return 0
     var figures = 0
