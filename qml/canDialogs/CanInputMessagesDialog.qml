@@ -126,6 +126,8 @@ CanMessagesPage {
         spacing: 25 * AppStyle.pixelScale
         dimmed: canInputMessagesDialog.isRowDimmed(index)
         configBtn.visible: idControls.isUsed
+        description.visible: idControls.isUsed
+        description.font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
         onConfigClicked: canInputMessagesDialog.openMessageSettings(index)
 
         CanIdControls {
@@ -137,29 +139,16 @@ CanMessagesPage {
             onTypeChosen: function (typeIndex) { canInputMessagesDialog.chooseIdType(idControls, typeIndex) }
         }
 
-        BasicLabel {
-            id: descriptionLabel
-            objectName: "descriptionLabel"
-            width: Math.max(0, messageRow.configBtn.x - messageRow.controlsRow.x - x - messageRow.spacing)
-            height: parent.height
-            visible: idControls.isUsed
-            textFormat: Text.StyledText
-            wrapMode: Text.Wrap
-            color: "#909090"
-            font.capitalization: Font.MixedCase
-            font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
-        }
-
         Connections {
             target: canInputMessagesDialog
             function onRefreshSignal() {
-                descriptionLabel.text = canInputMessagesDialog.makeDescriptionText(messageRow.rowIndex)
+                messageRow.description.text = canInputMessagesDialog.makeDescriptionText(messageRow.rowIndex)
             }
         }
 
         Component.onCompleted: {
             idControls.load()
-            descriptionLabel.text = canInputMessagesDialog.makeDescriptionText(index)
+            messageRow.description.text = canInputMessagesDialog.makeDescriptionText(index)
         }
     }
 

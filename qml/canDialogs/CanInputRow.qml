@@ -23,6 +23,8 @@ CanListRow {
     dimmed: page.isRowDimmed(rowIndex)
     configBtn.visible: isInputEnabled
     configBtn.enabled: nameField.text.trim() !== ""
+    description.visible: isInputEnabled
+    description.text: hasInput ? page.makeDescriptionText(rowIndex) : ""
     onConfigClicked: page.openInputSettings(rowIndex)
 
     // The message choice shows entry `choice` (the first while the input's
@@ -76,18 +78,6 @@ CanListRow {
                 return
             inputRow.page.messageChosen(inputRow.rowIndex, currentIndex)
         }
-    }
-
-    BasicLabel {
-        objectName: "descriptionLabel"
-        width: Math.max(0, inputRow.configBtn.x - inputRow.controlsRow.x - x - inputRow.spacing)
-        height: parent.height
-        visible: inputRow.isInputEnabled
-        textFormat: Text.StyledText
-        wrapMode: Text.Wrap
-        color: "#909090"
-        font.capitalization: Font.MixedCase
-        text: inputRow.hasInput ? inputRow.page.makeDescriptionText(inputRow.rowIndex) : ""
     }
 
     Component.onCompleted: {

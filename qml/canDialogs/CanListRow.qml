@@ -3,11 +3,14 @@ import OKIRO 1.0
 import "../myComponents/ListRows.js" as ListRows
 
 // One row of a CAN settings list: a light bar as wide as the list, its
-// controls side by side after the row's title, and the configure button at
-// the right edge. Controls declared in a row follow the title, `spacing`
-// apart, the title `firstX` from the left edge. A dimmed row fades out
-// while the settings panel covers the others: to `dimmedOpacity` (0) over
-// `dimDuration` ms (250; 0 at once).
+// controls side by side after the row's title, its description after them
+// and the configure button at the right edge. Controls declared in a row
+// follow the title, `spacing` apart, the title `firstX` from the left edge.
+// The description (`description`, a grey styled text that wraps, shown while
+// it has a text) takes the room left between the controls and the button,
+// whatever the window's size. A dimmed row fades out while the settings
+// panel covers the others: to `dimmedOpacity` (0) over `dimDuration` ms
+// (250; 0 at once).
 Rectangle {
     id: canListRow
     objectName: "canListRow"
@@ -23,6 +26,7 @@ Rectangle {
     default property alias controls: controlsRow.data
     property alias controlsRow: controlsRow
     property alias configBtn: configBtn
+    property alias description: descriptionLabel
 
     signal configClicked()
 
@@ -61,6 +65,24 @@ Rectangle {
                 font: titleLabel.font
             }
         }
+    }
+
+    // Beside the controls rather than among them: its width is taken from
+    // where they end, which a width of its own would move (a row of
+    // controls skips an item of no width, and the description would keep
+    // the place it had before the window shrank).
+    BasicLabel {
+        id: descriptionLabel
+        objectName: "descriptionLabel"
+        anchors.left: controlsRow.right
+        anchors.leftMargin: canListRow.spacing
+        width: Math.max(0, configBtn.x - canListRow.spacing - x)
+        height: canListRow.height
+        visible: text !== ""
+        textFormat: Text.StyledText
+        wrapMode: Text.Wrap
+        color: "#909090"
+        font.capitalization: Font.MixedCase
     }
 
     BasicButton {
