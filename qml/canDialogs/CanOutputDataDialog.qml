@@ -560,6 +560,10 @@ CanPage {
                 width: Math.max(0, deleteBtn.x - 15 * AppStyle.pixelScale - dataRow.firstX)
                 height: parent.height
                 textFormat: Text.RichText
+                // Its table spans the text's width: laid out again whenever
+                // that width changes, not only when the text or the font
+                // does.
+                wrapMode: Text.Wrap
                 color: "#909090"
                 font.pixelSize: 22 * AppStyle.pixelScale
                 text: {
