@@ -30,6 +30,10 @@ Rectangle {
     property alias scaleAnimationOnHide: scaleAnimationOnHide
 
     readonly property bool hasCombo: itemCombo.model !== menu.emptyModel
+    // The room right of the combo, in rows, so that it follows the window's
+    // size: wider when an ECU was chosen as the row was made, for the ECU
+    // row's arrow beside its combo.
+    property real comboRightRoom: 1.18
     // The row caption's colour and size, which the page buttons share.
     readonly property string captionColor: "#1a1a1a"
 
@@ -196,7 +200,7 @@ Rectangle {
             showAsNew = AppSettings.okiro_actions_new_cnt < 5
             break
         }
-        itemCombo.anchors.rightMargin = (ecuIsChosen() ? 1.7 : 1.18) * AppStyle.basicRowHeight
+        comboRightRoom = ecuIsChosen() ? 1.7 : 1.18
         presetCombo()
     }
     Component.onDestruction: menu.ecuChanged.disconnect(hintCanBaud)
@@ -402,6 +406,7 @@ Rectangle {
         id: itemCombo
         objectName: "itemCombo"
         anchors.right: parent.right
+        anchors.rightMargin: listBtn.comboRightRoom * AppStyle.basicRowHeight
         anchors.verticalCenter: parent.verticalCenter
         width: listBtn.width / 4
         model: listBtn.menu.emptyModel
