@@ -451,20 +451,22 @@ Rectangle {
         }).map(describeText)
     }
 
-    // The texts shown under `item` whose letters run past their box without
-    // an ellipsis, described: wider than their box (a line that does not
-    // wrap, a word longer than the width), or, for a text that fits itself
-    // to its box or clips, taller than its box by more than a quarter of a
-    // line (the room a line leaves above and below its letters).
+    // Whether the letters of the Text `text` run past its box without an
+    // ellipsis: wider than its box (a line that does not wrap, a word
+    // longer than the width), or, for a text that fits itself to its box or
+    // clips, taller than its box by more than a quarter of a line (the room
+    // a line leaves above and below its letters).
+    function runsPastBox(text) {
+        if (text.elide !== Text.ElideNone)
+            return false
+        var fitted = text.fontSizeMode !== Text.FixedSize || text.clip
+        var line = text.contentHeight / Math.max(1, text.lineCount)
+        return text.contentWidth > text.width + 0.5 || (fitted && text.contentHeight > text.height + 0.25 * line)
+    }
+
+    // The texts shown under `item` that run past their box, described.
     function cutTexts(item) {
-        return shownTexts(item).filter(function (text) {
-            if (text.elide !== Text.ElideNone)
-                return false
-            var fitted = text.fontSizeMode !== Text.FixedSize || text.clip
-            var line = text.contentHeight / Math.max(1, text.lineCount)
-            return text.contentWidth > text.width + 0.5
-                    || (fitted && text.contentHeight > text.height + 0.25 * line)
-        }).map(describeText)
+        return shownTexts(item).filter(runsPastBox).map(describeText)
     }
 
     // How many pixels inside the box of the Text `text` the window shows now
