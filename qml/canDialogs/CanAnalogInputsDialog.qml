@@ -54,14 +54,6 @@ CanInputsPage {
         dimDuration: 0
     }
 
-    // The editor covers the page: a click on it reaches nothing beneath.
-    MouseArea {
-        objectName: "settingsPopUpArea"
-        parent: canAnalogInputsDialog.settingsPopUp
-        anchors.fill: parent
-        z: -1
-    }
-
     DeferredLoader {
         id: popUpContent
         objectName: "popUpContent"

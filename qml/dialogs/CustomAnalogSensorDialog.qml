@@ -864,12 +864,6 @@ BasicDialog {
         areaWidth: customAnalogSensorsDialog.width
         onOutsideClicked: customAnalogSensorsDialog.customBackButtonAction()
 
-        // Nothing under the view takes its clicks.
-        MouseArea {
-            objectName: "settingsPopUpArea"
-            anchors.fill: parent
-        }
-
         Column {
             id: rawColumn
             objectName: "rawColumn"

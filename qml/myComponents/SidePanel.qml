@@ -76,6 +76,17 @@ Rectangle {
     x: parent.width - openness * (parent.width - areaWidth + width)
     visible: openness > 0
 
+    // The panel takes every click, press and turn of the wheel on its whole
+    // area, its empty parts too, beneath its own controls: nothing under it
+    // is reached by the mouse, nor so by Tab (KeyboardFence).
+    MouseArea {
+        objectName: "sidePanelArea"
+        anchors.fill: parent
+        z: -1
+        acceptedButtons: Qt.AllButtons
+        onWheel: function (wheel) { wheel.accepted = true }
+    }
+
     Image {
         objectName: "panelShade"
         source: "qrc:/OKIRO/images/gradients/333333_transparent.svg"
