@@ -5,10 +5,12 @@ import OKIRO 1.0
 // "Ok"), the busy display (no text, only the frame's spinner) and the offer
 // of a newer program version (text and "Скачать", which downloads the
 // installer and shows its progress). Created on demand over the whole
-// window, on top of every page; several may be open at once. It closes by
-// its time-out, by the kernel's hideBusy unless told to ignore it, and by
-// killAllInfoMessageDialogs; a busy one lowers the window's isBusyOnScreen
-// when it goes, so that the next busy request opens a new one.
+// window, it lies on the window's pop-up layer above every page, pop-up and
+// message opened before it, and holds the keyboard; several may be open at
+// once. It closes by its time-out, by the kernel's hideBusy unless told to
+// ignore it, and by killAllInfoMessageDialogs; a busy one lowers the
+// window's isBusyOnScreen when it goes, so that the next busy request opens
+// a new one.
 BasicDialog {
     id: infoDialog
     objectName: "infoDialog"
@@ -44,6 +46,7 @@ BasicDialog {
     showDialogButtons: false
     showWithAnimation: false
     isModal: true
+    onPopupLayer: true
     isLoading: isBusy
     backgroundItem.color: "transparent"
 

@@ -60,6 +60,16 @@ Item {
     // While shown the frame holds the keyboard: Tab stays among its own
     // controls and no key reaches what lies beneath (KeyboardFence).
     readonly property bool holdsKeyboard: true
+    // A message of the program's (the information dialog): it lies above
+    // everything opened before it, the pop-ups too. The pop-ups lie on the
+    // window's pop-up layer, over all of the window's items, so such a frame
+    // goes there as well when it opens (PopupLayerHost), in turn with them.
+    property bool onPopupLayer: false
+    // The item the frame was opened over (its parent when it was made): the
+    // frame covers it wherever it lies, and hands the focus back within it.
+    property Item openedOver: null
+    // The pop-up that holds the frame on that layer; null elsewhere.
+    property var layerHost: null
 
     property alias header: header
     property alias extraButtonRight: extraButtonRight
@@ -174,11 +184,39 @@ Item {
             visible = false
     }
 
+    // Onto the pop-up layer, covering the item it was opened over; where no
+    // host can be made the frame stays where it was opened.
+    function liftOntoPopupLayer() {
+        var host = layerHostComponent.createObject(openedOver, { held: basicDialog })
+        if (host === null)
+            return
+        layerHost = host
+        host.open()
+        width = Qt.binding(function () { return basicDialog.openedOver ? basicDialog.openedOver.width : 0 })
+        height = Qt.binding(function () { return basicDialog.openedOver ? basicDialog.openedOver.height : 0 })
+        parent = host.contentItem
+    }
+
     Component.onCompleted: {
         if (!isModal)
             isModal = typeof settingsStackView === "undefined"
+        openedOver = parent
+        // (The host takes no focus: the frame notes where it was.)
+        if (onPopupLayer && openedOver !== null)
+            liftOntoPopupLayer()
         frameFocus.takeFocus()
         header.visible = fullScreen
+    }
+    Component.onDestruction: {
+        if (layerHost) {
+            layerHost.close()
+            layerHost.destroy()
+        }
+    }
+
+    Component {
+        id: layerHostComponent
+        PopupLayerHost {}
     }
 
     FrameFocus {

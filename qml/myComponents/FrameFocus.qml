@@ -22,8 +22,13 @@ QtObject {
         frame.forceActiveFocus()
     }
 
+    // Within the item the frame was opened over, also when it lies on the
+    // pop-up layer (BasicDialog's openedOver); there the frame leaves with
+    // its host, which takes the focus while the frame is switched off.
     function handBack() {
-        FocusHandover.handBack(frame.Window.window, frame.parent, frame, noted)
+        var container = frame.openedOver ? frame.openedOver : frame.parent
+        var host = frame.layerHost ? frame.layerHost.contentItem.parent : null
+        FocusHandover.handBack(frame.Window.window, container, host ? host : frame, noted)
     }
 
     function notePress(event) {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Templates 2.15 as T
 import OKIRO 1.0
 
 // The toast: a small dark box that slides down into the window's top-right
@@ -6,7 +7,10 @@ import OKIRO 1.0
 // up out of sight. A text that arrives meanwhile replaces the shown one at
 // once; the timing follows the show animation, the wait and the hide
 // animation, none of which is restarted while it runs. Every size follows
-// the parent's width.
+// the width of the item it was declared in. Each text brings it to the top
+// of the window's pop-up layer, above every pop-up, page and message opened
+// before it (one opened later covers it); out of sight, it goes back to that
+// item.
 Rectangle {
     id: popUpMessage
     objectName: "popUpMessage"
@@ -20,7 +24,24 @@ Rectangle {
     // the toast keeps its place when the window changes width.
     property real slide: -2
 
-    width: parent ? 0.3 * parent.width : 0
+    // The item the toast was declared in; null until it is complete.
+    property Item home: null
+    readonly property Item sizedBy: home !== null ? home : parent
+
+    // Pop-ups lie on the window's pop-up layer, over all of the window's
+    // items, in the order they opened: the toast goes there, after them.
+    function bringToTop() {
+        var layer = T.Overlay.overlay
+        if (layer === null)
+            return
+        var children = layer.children
+        if (children.length > 0 && children[children.length - 1] === popUpMessage)
+            return
+        parent = null
+        parent = layer
+    }
+
+    width: sizedBy ? 0.3 * sizedBy.width : 0
     height: width / 6
     color: "black"
     opacity: 0.7
@@ -29,7 +50,8 @@ Rectangle {
     radius: 0.05 * width
     smooth: true
     antialiasing: true
-    z: 1
+    // On the pop-up layer in turn with the pop-ups, which stand at 0.
+    z: parent !== null && parent === home ? 1 : 0
     anchors.right: parent ? parent.right : undefined
     anchors.rightMargin: height / 2
     anchors.top: parent ? parent.top : undefined
@@ -103,14 +125,22 @@ Rectangle {
         to: -2
         duration: 800
         easing.type: Easing.InElastic
+        onStopped: {
+            if (popUpMessage.home !== null)
+                popUpMessage.parent = popUpMessage.home
+        }
     }
 
     onPopUp: function (popUpText) {
         popUpLabel.text = popUpText
+        bringToTop()
         if (!popUpAnimationOnShow.running)
             popUpAnimationOnShow.start()
     }
 
     // Never undone: the toast lives as long as the window.
-    Component.onCompleted: oKiroKernel.popUpSignal.connect(popUp)
+    Component.onCompleted: {
+        home = parent
+        oKiroKernel.popUpSignal.connect(popUp)
+    }
 }

@@ -47,9 +47,10 @@ TestCase {
         page = null
         // Messages over the window, then the pop-ups (hints and message
         // pop-ups alike).
-        for (var i = window.children.length - 1; i >= 0; --i) {
-            if (window.children[i].infoMessageText !== undefined)
-                window.children[i].destroy()
+        var items = window.openedItems()
+        for (var i = items.length - 1; i >= 0; --i) {
+            if (items[i].infoMessageText !== undefined)
+                items[i].destroy()
         }
         for (var round = 0; round < 10; ++round) {
             var shown = findChild(window, "popup")

@@ -5,6 +5,7 @@ import OKIRO 1.0
 import "qrc:/OKIRO/qml/utils/WindowFunctions.js" as WindowFunctions
 import "qrc:/OKIRO/qml/utils/LogicWording.js" as LogicWording
 import "qrc:/OKIRO/qml/myComponents/RefusedFields.js" as RefusedFields
+import "qrc:/harness/qml/OpenedItems.js" as OpenedItems
 
 // Stand-in of the program's main window for the QML tests (README.md of this
 // folder). A test file makes it its root, with the id `oKiro`, and puts its
@@ -222,6 +223,11 @@ Rectangle {
     function infoDialog(infoText) {
         recordOpener("infoDialog", arguments)
         WindowFunctions.infoDialog(harnessWindow, infoText)
+    }
+    // What is open over the window, oldest first: its children, then the
+    // messages, which lie on the window's pop-up layer.
+    function openedItems() {
+        return OpenedItems.over(harnessWindow)
     }
 
     // The words of the module's logic, the real window's (one copy in

@@ -48,9 +48,10 @@ TestCase {
         if (device)
             device.setAutoReply(true)
         // Messages left open would take the next test's clicks.
-        for (var i = 0; i < window.children.length; ++i) {
-            if (window.children[i].objectName === "infoDialog")
-                window.children[i].destroy()
+        var items = window.openedItems()
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i].objectName === "infoDialog")
+                items[i].destroy()
         }
         removeLocalLogs()
         infoMessages = []

@@ -63,8 +63,11 @@ void collectClickTargets(QQuickItem *item, QList<QQuickItem *> &targets)
 {
     if (!item->isVisible() || !item->isEnabled())
         return;
-    // A mouse area's own `enabled` switches its clicks alone.
-    if (item->property("enabled").toBool() && (item->acceptedMouseButtons() & Qt::LeftButton) && actsOnClicks(item))
+    // A mouse area's own `enabled` switches its clicks alone. The window's
+    // pop-up layer takes presses only to manage its pop-ups (and shows
+    // while anything lies on it, the toast too): it is no control.
+    if (item->property("enabled").toBool() && (item->acceptedMouseButtons() & Qt::LeftButton) && actsOnClicks(item)
+        && !item->inherits("QQuickOverlay"))
         targets.append(item);
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)

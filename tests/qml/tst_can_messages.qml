@@ -38,9 +38,10 @@ HarnessWindow {
                 device = null
                 tryCompare(kernel, "oKiroStatus", 0, 10000)
             }
-            for (var i = oKiro.children.length - 1; i >= 0; --i) {
-                if (oKiro.children[i].infoMessageText !== undefined)
-                    oKiro.children[i].destroy()
+            var items = oKiro.openedItems()
+            for (var i = items.length - 1; i >= 0; --i) {
+                if (items[i].infoMessageText !== undefined)
+                    items[i].destroy()
             }
             oKiro.setUp(1280, 800, false)
             tryVerify(function () { return oKiro.sizeApplied })

@@ -148,9 +148,10 @@ HarnessWindow {
 
         // The message dialogs over the window.
         function closeMessages() {
-            for (var i = oKiro.children.length - 1; i >= 0; --i) {
-                if (oKiro.children[i].infoMessageText !== undefined)
-                    oKiro.children[i].destroy()
+            var items = oKiro.openedItems()
+            for (var i = items.length - 1; i >= 0; --i) {
+                if (items[i].infoMessageText !== undefined)
+                    items[i].destroy()
             }
             wait(0)
         }

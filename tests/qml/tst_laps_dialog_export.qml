@@ -254,9 +254,10 @@ HarnessWindow {
         function shownMessage() {
             var message = null
             tryVerify(function () {
-                for (var i = 0; i < oKiro.children.length; ++i) {
-                    if (oKiro.children[i].objectName === "infoDialog")
-                        message = oKiro.children[i]
+                var items = oKiro.openedItems()
+                for (var i = 0; i < items.length; ++i) {
+                    if (items[i].objectName === "infoDialog")
+                        message = items[i]
                 }
                 return message !== null
             }, 5000)

@@ -518,7 +518,8 @@ RealWindowCase {
             compare([dialog.width, dialog.height], [win.width, win.height])
         else
             compare(dialog.isModal, true)
-        compare(dialog.parent, win.contentItem)
+        // (A message lies on the window's pop-up layer, over its content.)
+        compare(data.name === "infoDialog" ? dialog.openedOver : dialog.parent, win.contentItem)
         for (var key in data.props)
             compare(dialog[key], data.props[key], key)
         // Every call makes a new one.

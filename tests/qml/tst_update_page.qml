@@ -50,9 +50,10 @@ HarnessWindow {
             oKiroKernel.oKiroStatus = 0
             oKiroKernel.deviceId = OkiroEnums.Device_oKiro7
             // The messages a test's downloads left over the window.
-            for (var i = oKiro.children.length - 1; i >= 0; --i) {
-                if (oKiro.children[i].objectName === "infoDialog")
-                    oKiro.children[i].destroy()
+            var items = oKiro.openedItems()
+            for (var i = items.length - 1; i >= 0; --i) {
+                if (items[i].objectName === "infoDialog")
+                    items[i].destroy()
             }
             wait(0)
         }

@@ -84,9 +84,10 @@ HarnessWindow {
         }
         function infoDialogs() {
             var found = []
-            for (var i = 0; i < oKiro.children.length; ++i) {
-                if (oKiro.children[i].objectName === "infoDialog")
-                    found.push(oKiro.children[i])
+            var items = oKiro.openedItems()
+            for (var i = 0; i < items.length; ++i) {
+                if (items[i].objectName === "infoDialog")
+                    found.push(items[i])
             }
             return found
         }

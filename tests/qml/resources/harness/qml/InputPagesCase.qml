@@ -169,9 +169,10 @@ TestCase {
     }
 
     function closeMessages() {
-        for (var i = oKiro.children.length - 1; i >= 0; --i) {
-            if (oKiro.children[i].infoMessageText !== undefined)
-                oKiro.children[i].destroy()
+        var items = oKiro.openedItems()
+        for (var i = items.length - 1; i >= 0; --i) {
+            if (items[i].infoMessageText !== undefined)
+                items[i].destroy()
         }
         if (oKiro.lastDialog)
             oKiro.lastDialog.destroy()

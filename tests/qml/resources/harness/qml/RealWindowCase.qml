@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
+import "OpenedItems.js" as OpenedItems
 
 // A test case around the program's own main window (qml/main.qml), created
 // as the program creates it, one fresh window with its own kernel per test.
@@ -57,7 +58,8 @@ TestCase {
     // under it).
     function openedNamed(objectName) {
         var found = []
-        var children = win.contentItem.children
+        // The messages lie on the window's pop-up layer.
+        var children = OpenedItems.over(win.contentItem)
         for (var i = 0; i < children.length; ++i) {
             if (children[i].objectName === objectName)
                 found.push(children[i])
