@@ -334,6 +334,8 @@ void CustomCanSettingsBase::setCanInMessagesFrameIdMask(const QList<uint8_t> &va
 
 void CustomCanSettingsBase::setHasChanges(bool value)
 {
+    if (value)
+        Q_EMIT changeMarked();
     if (model::assign(m_hasChanges, value))
         Q_EMIT hasChangesUpdated(value);
 }

@@ -323,6 +323,8 @@ public:
 Q_SIGNALS:
     void dataChanged();
     void hasChangesUpdated(bool newValue);
+    // Every raise of the flag, one already up included.
+    void changeMarked();
 
 protected:
     // Each walks its whole list; `area` is the first record of the list in

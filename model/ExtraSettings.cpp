@@ -86,6 +86,7 @@ OkiroExtraSettings::OkiroExtraSettings(QObject *parent)
     m_customCan = new OkiroCustomCanSettings(this);
     connect(m_customCan, &CustomCanSettingsBase::hasChangesUpdated, this,
             &OkiroExtraSettings::setCustomCanHasChanges);
+    connect(m_customCan, &CustomCanSettingsBase::changeMarked, this, &OkiroExtraSettings::changeMarked);
     for (int i = 0; i < FunctionCount; ++i)
         m_functions.append(new PdmFunctionSettings(this));
     for (int i = 0; i < KeypadCount; ++i)
@@ -124,9 +125,11 @@ void OkiroExtraSettings::setCustomCan(OkiroCustomCanSettings *value)
         return;
     disconnect(m_customCan, &CustomCanSettingsBase::hasChangesUpdated, this,
                &OkiroExtraSettings::setCustomCanHasChanges);
+    disconnect(m_customCan, &CustomCanSettingsBase::changeMarked, this, &OkiroExtraSettings::changeMarked);
     m_customCan = value;
     connect(m_customCan, &CustomCanSettingsBase::hasChangesUpdated, this,
             &OkiroExtraSettings::setCustomCanHasChanges);
+    connect(m_customCan, &CustomCanSettingsBase::changeMarked, this, &OkiroExtraSettings::changeMarked);
     Q_EMIT dataChanged();
 }
 
@@ -150,6 +153,8 @@ void OkiroExtraSettings::setActiveOkiroFunctions(uint value)
 
 void OkiroExtraSettings::setHasChanges(bool newValue)
 {
+    if (newValue)
+        Q_EMIT changeMarked();
     if (!model::assign(m_hasChanges, newValue))
         return;
     Q_EMIT hasChangesUpdated(newValue);
@@ -168,6 +173,8 @@ void OkiroExtraSettings::setHasChanges(bool newValue)
 
 void OkiroExtraSettings::setFunctionsHasChanges(bool newValue)
 {
+    if (newValue)
+        Q_EMIT changeMarked();
     if (!model::assign(m_functionsHasChanges, newValue))
         return;
     Q_EMIT functionsUpdated();
@@ -177,6 +184,8 @@ void OkiroExtraSettings::setFunctionsHasChanges(bool newValue)
 
 void OkiroExtraSettings::setKeypadsHasChanges(bool newValue)
 {
+    if (newValue)
+        Q_EMIT changeMarked();
     if (!model::assign(m_keypadsHasChanges, newValue))
         return;
     Q_EMIT keypadsUpdated();
@@ -191,6 +200,8 @@ void OkiroExtraSettings::setCustomCanHasChanges(bool newValue)
     // customCanUpdated.
     if (m_syncingCustomCan)
         return;
+    if (newValue)
+        Q_EMIT changeMarked();
     m_syncingCustomCan = true;
     m_customCan->setHasChanges(newValue);
     m_syncingCustomCan = false;

@@ -172,6 +172,9 @@ Q_SIGNALS:
     void keypadsUpdated();
     void customCanUpdated();
     void okiroActiveFunctionsCountUpdated();
+    // Every raise of a change flag of the block, the custom-CAN block's
+    // included, and of one already up.
+    void changeMarked();
 
 public Q_SLOTS:
     // Also makes the custom-CAN block's own hasChanges equal to newValue.

@@ -37,6 +37,7 @@ OkiroSettings::OkiroSettings(QObject *parent) : QObject(parent)
     m_commonSettings = new ThePreferenceTransport(this);
     m_extra = new OkiroExtraSettings(this);
     connect(m_extra, &OkiroExtraSettings::hasChangesUpdated, this, &OkiroSettings::setExtraSettingsHasChanges);
+    connect(m_extra, &OkiroExtraSettings::changeMarked, this, &OkiroSettings::markChange);
     m_skinsPos = zeroSkins();
     fillStandardSensors();
     fillCustomSensors();
@@ -86,15 +87,25 @@ void OkiroSettings::setExtra(OkiroExtraSettings *value)
     if (!value || value == m_extra)
         return;
     disconnect(m_extra, &OkiroExtraSettings::hasChangesUpdated, this, &OkiroSettings::setExtraSettingsHasChanges);
+    disconnect(m_extra, &OkiroExtraSettings::changeMarked, this, &OkiroSettings::markChange);
     m_extra = value;
     connect(m_extra, &OkiroExtraSettings::hasChangesUpdated, this, &OkiroSettings::setExtraSettingsHasChanges);
+    connect(m_extra, &OkiroExtraSettings::changeMarked, this, &OkiroSettings::markChange);
     Q_EMIT dataChanged();
 }
 
 // --- change flags -----------------------------------------------------------
 
+void OkiroSettings::markChange()
+{
+    ++m_changesMarked;
+    Q_EMIT changesMarkedUpdated();
+}
+
 void OkiroSettings::writeFlag(bool &flag, bool value, void (OkiroSettings::*notify)())
 {
+    if (value)
+        markChange();
     if (!model::assign(flag, value))
         return;
     Q_EMIT(this->*notify)();
@@ -109,6 +120,8 @@ void OkiroSettings::raiseFlag(bool &flag, void (OkiroSettings::*notify)())
 
 void OkiroSettings::setHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (!model::assign(m_hasChanges, value))
         return;
     Q_EMIT hasChangesUpdated();

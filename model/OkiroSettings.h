@@ -64,6 +64,7 @@ class OkiroSettings : public QObject, public SensorOwner
     Q_PROPERTY(bool commonSettingsHasChanges READ commonSettingsHasChanges WRITE setCommonSettingsHasChanges NOTIFY commonSettingsUpdated)
     Q_PROPERTY(bool customAnalogSensorsHasChanges READ customAnalogSensorsHasChanges WRITE setCustomAnalogSensorsHasChanges NOTIFY customAnalogSensorsUpdated)
     Q_PROPERTY(bool extraSettingsHasChanges READ extraSettingsHasChanges WRITE setExtraSettingsHasChanges NOTIFY extraSettingsUpdated)
+    Q_PROPERTY(int changesMarked READ changesMarked NOTIFY changesMarkedUpdated)
 
 public:
     using SkinsPositions = QList<QList<QList<uint8_t>>>;
@@ -83,6 +84,10 @@ public:
     bool commonSettingsHasChanges() const { return m_commonSettingsHasChanges; }
     bool customAnalogSensorsHasChanges() const { return m_customAnalogSensorsHasChanges; }
     bool extraSettingsHasChanges() const { return m_extraSettingsHasChanges; }
+    // How many times a change flag of the tree was raised, one already up
+    // included: a caller that counts the raises its own writes made tells
+    // whether anything else was changed meanwhile.
+    int changesMarked() const { return m_changesMarked; }
     // The image most recently loaded (owned by the caller), or null.
     const char *loadedStruct() const { return m_loadedStruct; }
 
@@ -138,6 +143,7 @@ Q_SIGNALS:
     void customAnalogSensorsUpdated();
     void commonSettingsUpdated();
     void extraSettingsUpdated();
+    void changesMarkedUpdated();
 
 public Q_SLOTS:
     void setCurrEcu(uint8_t e);
@@ -155,6 +161,7 @@ private:
     // Sets the flag and its signal, then hasChanges, when it is not yet set.
     void raiseFlag(bool &flag, void (OkiroSettings::*notify)());
     void writeFlag(bool &flag, bool value, void (OkiroSettings::*notify)());
+    void markChange();
 
     SkinsPositions m_skinsPos;
     QList<TheSensorConfig *> m_sensors;
@@ -169,5 +176,6 @@ private:
     bool m_commonSettingsHasChanges = false;
     bool m_customAnalogSensorsHasChanges = false;
     bool m_extraSettingsHasChanges = false;
+    int m_changesMarked = 0;
     const char *m_loadedStruct = nullptr;
 };

@@ -97,8 +97,7 @@ void setQuietly(PdmFunctionSettings *f, Setter setter, uint value)
 
 void PdmSettings::raiseFunctionsHasChanges()
 {
-    if (!m_functionsHasChanges)
-        setFunctionsHasChanges(true);
+    setFunctionsHasChanges(true);
 }
 
 QList<QVariantMap> PdmSettings::getGlobalFuncListOrder()

@@ -181,6 +181,7 @@ PdmSettings::PdmSettings(QObject *parent)
     : QObject(parent), m_other(new PdmOtherSettings(this)), m_customCan(new PdmCustomCanSettings(this))
 {
     connect(m_customCan, &CustomCanSettingsBase::hasChangesUpdated, this, &PdmSettings::setCustomCanHasChanges);
+    connect(m_customCan, &CustomCanSettingsBase::changeMarked, this, &PdmSettings::markChange);
 
     for (int i = 0; i < InputsCount; ++i)
         m_inputs.append(new PdmTicInput(this));
@@ -237,13 +238,23 @@ void PdmSettings::setCustomCan(PdmCustomCanSettings *value)
     if (!value || value == m_customCan)
         return;
     disconnect(m_customCan, &CustomCanSettingsBase::hasChangesUpdated, this, &PdmSettings::setCustomCanHasChanges);
+    disconnect(m_customCan, &CustomCanSettingsBase::changeMarked, this, &PdmSettings::markChange);
     m_customCan = value;
     connect(m_customCan, &CustomCanSettingsBase::hasChangesUpdated, this, &PdmSettings::setCustomCanHasChanges);
+    connect(m_customCan, &CustomCanSettingsBase::changeMarked, this, &PdmSettings::markChange);
     emit dataChanged();
+}
+
+void PdmSettings::markChange()
+{
+    ++m_changesMarked;
+    emit changesMarkedUpdated();
 }
 
 void PdmSettings::setHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (m_hasChanges == value)
         return;
     m_hasChanges = value;
@@ -284,6 +295,8 @@ void PdmSettings::setHasChanges(bool value)
 
 void PdmSettings::setInputsHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (!model::assign(m_inputsHasChanges, value))
         return;
     emit inputsUpdated();
@@ -293,6 +306,8 @@ void PdmSettings::setInputsHasChanges(bool value)
 
 void PdmSettings::setOtherHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (!model::assign(m_otherHasChanges, value))
         return;
     emit otherUpdated();
@@ -302,6 +317,8 @@ void PdmSettings::setOtherHasChanges(bool value)
 
 void PdmSettings::setOutputsHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (!model::assign(m_outputsHasChanges, value))
         return;
     emit outputsUpdated();
@@ -311,6 +328,8 @@ void PdmSettings::setOutputsHasChanges(bool value)
 
 void PdmSettings::setFunctionsHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (!model::assign(m_functionsHasChanges, value))
         return;
     emit functionsUpdated();
@@ -320,6 +339,8 @@ void PdmSettings::setFunctionsHasChanges(bool value)
 
 void PdmSettings::setKeypadsHasChanges(bool value)
 {
+    if (value)
+        markChange();
     if (!model::assign(m_keypadsHasChanges, value))
         return;
     emit keypadsUpdated();
@@ -329,6 +350,8 @@ void PdmSettings::setKeypadsHasChanges(bool value)
 
 void PdmSettings::setCustomCanHasChanges(bool value)
 {
+    if (value)
+        markChange();
     // Writing the block's flag calls back here; the nested call then finds
     // the block's flag equal and does the rest, so every signal goes once.
     if (m_customCan->hasChanges() != value)

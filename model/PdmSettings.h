@@ -143,6 +143,7 @@ class PdmSettings : public QObject
     Q_PROPERTY(bool functionsHasChanges READ functionsHasChanges WRITE setFunctionsHasChanges NOTIFY functionsUpdated)
     Q_PROPERTY(bool keypadsHasChanges READ keypadsHasChanges WRITE setKeypadsHasChanges NOTIFY keypadsUpdated)
     Q_PROPERTY(bool customCanHasChanges READ customCanHasChanges WRITE setCustomCanHasChanges NOTIFY customCanUpdated)
+    Q_PROPERTY(int changesMarked READ changesMarked NOTIFY changesMarkedUpdated)
     Q_PROPERTY(uint activePdmFunctions READ activePdmFunctions WRITE setActivePdmFunctions NOTIFY pdmActiveFunctionsCountUpdated)
 
 public:
@@ -174,6 +175,10 @@ public:
     bool functionsHasChanges() const { return m_functionsHasChanges; }
     bool keypadsHasChanges() const { return m_keypadsHasChanges; }
     bool customCanHasChanges() const { return m_customCanHasChanges; }
+    // How many times a change flag of the tree was raised, one already up
+    // included: a caller that counts the raises its own writes made tells
+    // whether anything else was changed meanwhile.
+    int changesMarked() const { return m_changesMarked; }
     uint activePdmFunctions() const { return m_activePdmFunctions; }
 
     // The user interface only reads these; a write is taken only when it
@@ -229,6 +234,7 @@ public:
 signals:
     void dataChanged();
     void hasChangesUpdated();
+    void changesMarkedUpdated();
     void otherUpdated();
     void inputsUpdated();
     void outputsUpdated();
@@ -253,8 +259,9 @@ public slots:
 
 private:
     bool isValidFunctionId(int id) const { return id >= 0 && id < m_functions.size(); }
-    // Raises functionsHasChanges unless it is already set.
+    // Raises functionsHasChanges (a change marked even when it is up).
     void raiseFunctionsHasChanges();
+    void markChange();
     int countActiveFunctions() const;
 
     PdmOtherSettings *m_other = nullptr;
@@ -271,6 +278,7 @@ private:
     bool m_functionsHasChanges = false;
     bool m_keypadsHasChanges = false;
     bool m_customCanHasChanges = false;
+    int m_changesMarked = 0;
     uint m_activePdmFunctions = 0;
     QList<QPair<uint8_t, uint8_t>> m_globalFuncListOrder;
 };

@@ -110,17 +110,19 @@ MyTextField {
     onTextChanged: {
         if (!enabled || !completed || storedValue.writing)
             return
-        if (acceptableInput) {
-            var typed = parseFloat(text.replace(",", "."))
-            storedValue.take(function () { control.floatValue = typed })
-            validFloatEntered()
-        } else {
-            // Judged again through the change this makes.
-            var withPoint = text.replace(",", ".")
-            if (withPoint !== text)
-                text = withPoint
-            else if (storedValue.refuse())
+        storedValue.typed(function () {
+            if (acceptableInput) {
+                var typed = parseFloat(text.replace(",", "."))
+                storedValue.take(function () { control.floatValue = typed })
                 validFloatEntered()
-        }
+            } else {
+                // Judged again through the change this makes.
+                var withPoint = text.replace(",", ".")
+                if (withPoint !== text)
+                    text = withPoint
+                else if (storedValue.refuse())
+                    validFloatEntered()
+            }
+        })
     }
 }

@@ -130,15 +130,17 @@ MyTextField {
             }
         }
         if (enabled && !storedValue.writing) {
-            var number = acceptableInput ? parseHex(text) : null
-            if (number !== null && number <= intTo) {
-                isValid = true
-                storedValue.take(function () { control.intValue = number })
-            } else {
-                if (acceptableInput)
-                    isValid = false
-                storedValue.refuse()
-            }
+            storedValue.typed(function () {
+                var number = acceptableInput ? parseHex(text) : null
+                if (number !== null && number <= intTo) {
+                    isValid = true
+                    storedValue.take(function () { control.intValue = number })
+                } else {
+                    if (acceptableInput)
+                        isValid = false
+                    storedValue.refuse()
+                }
+            })
         }
     }
 }

@@ -99,12 +99,14 @@ MyTextField {
     onTextChanged: {
         if (storedValue.writing || !enabled || !completed)
             return
-        if (acceptableInput && refusalReason() === "") {
-            var typed = parseInt(text, 10)
-            storedValue.take(function () { control.intValue = typed })
-            validIntEntered()
-        } else if (storedValue.refuse()) {
-            validIntEntered()
-        }
+        storedValue.typed(function () {
+            if (acceptableInput && refusalReason() === "") {
+                var typed = parseInt(text, 10)
+                storedValue.take(function () { control.intValue = typed })
+                validIntEntered()
+            } else if (storedValue.refuse()) {
+                validIntEntered()
+            }
+        })
     }
 }

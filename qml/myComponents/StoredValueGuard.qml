@@ -17,9 +17,12 @@ import OKIRO 1.0
 // and the value keeps its precision.
 //
 // The prefixes an edit passes through are written by the page, which raises
-// its device's change flag. An edit that gives the stored value back leaves
-// nothing to apply: a device that had no edits waiting when it began has its
-// flags lowered again.
+// its device's change flag. An edit that gives the stored value back gives
+// back its own field only: a device that had no edits waiting when it began
+// has its flags lowered again, unless anything else was changed since (a
+// control that took no focus, the kernel), which still waits to be applied.
+// The field hands each typed text to `typed`, so that the raises its own
+// writes and its page's make are told from those of anything else.
 QtObject {
     id: guard
 
@@ -56,9 +59,18 @@ QtObject {
     // The value held when the edit under way began.
     property var editBase: undefined
     property bool hasEditBase: false
-    // Whether each device had edits waiting when the edit began.
+    // Whether each device had edits waiting when the edit began, its count
+    // of flag raises then, and how many of the raises since were the
+    // field's own.
     property bool dashHadChanges: false
     property bool moduleHadChanges: false
+    property int dashMarksAtBegin: 0
+    property int moduleMarksAtBegin: 0
+    property int ownDashMarks: 0
+    property int ownModuleMarks: 0
+    // How deep the field's own handling of a text runs (it may set its
+    // text again from within).
+    property int ownDepth: 0
 
     // The field shows its stored value again.
     signal restored()
@@ -70,15 +82,46 @@ QtObject {
             hasEditBase = true
             dashHadChanges = DevSettings.dash !== null && DevSettings.dash.hasChanges
             moduleHadChanges = DevSettings.pdm !== null && DevSettings.pdm.hasChanges
+            dashMarksAtBegin = dashMarks()
+            moduleMarksAtBegin = moduleMarks()
+            ownDashMarks = 0
+            ownModuleMarks = 0
+        }
+    }
+
+    function dashMarks() {
+        return DevSettings.dash !== null ? DevSettings.dash.changesMarked : 0
+    }
+    function moduleMarks() {
+        return DevSettings.pdm !== null ? DevSettings.pdm.changesMarked : 0
+    }
+
+    // The field takes or refuses a typed text in `handle`, and tells its
+    // page: whatever flags that raises are the edit's own.
+    function typed(handle) {
+        var dashBefore = dashMarks()
+        var moduleBefore = moduleMarks()
+        ++ownDepth
+        try {
+            handle()
+        } finally {
+            --ownDepth
+        }
+        if (ownDepth === 0) {
+            ownDashMarks += dashMarks() - dashBefore
+            ownModuleMarks += moduleMarks() - moduleBefore
         }
     }
 
     // After the page has written the value given back: the flags the edit's
-    // prefixes raised come down.
+    // prefixes raised come down, where they were down when it began and
+    // nothing but the edit raised any since.
     function lowerRaisedFlags() {
-        if (!dashHadChanges && DevSettings.dash !== null && DevSettings.dash.hasChanges)
+        if (!dashHadChanges && DevSettings.dash !== null && DevSettings.dash.hasChanges
+                && dashMarks() - dashMarksAtBegin <= ownDashMarks)
             DevSettings.dash.hasChanges = false
-        if (!moduleHadChanges && DevSettings.pdm !== null && DevSettings.pdm.hasChanges)
+        if (!moduleHadChanges && DevSettings.pdm !== null && DevSettings.pdm.hasChanges
+                && moduleMarks() - moduleMarksAtBegin <= ownModuleMarks)
             DevSettings.pdm.hasChanges = false
     }
 
@@ -89,10 +132,12 @@ QtObject {
 
     // The field takes `value` from its text; `write` stores it.
     function take(write) {
-        beginEdit()
-        taking = true
-        write()
-        taking = false
+        typed(function () {
+            beginEdit()
+            taking = true
+            write()
+            taking = false
+        })
     }
 
     // The text is refused: the value goes back to what it was before the
@@ -101,9 +146,11 @@ QtObject {
         beginEdit()
         if (readValue() === editBase)
             return false
-        taking = true
-        writeValue(editBase)
-        taking = false
+        typed(function () {
+            taking = true
+            writeValue(editBase)
+            taking = false
+        })
         Qt.callLater(lowerRaisedFlags)
         return true
     }

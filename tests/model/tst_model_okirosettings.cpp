@@ -232,6 +232,41 @@ private Q_SLOTS:
         QVERIFY(!settings.extra()->hasChanges());
     }
 
+    // Every raise of a flag of the tree counts, one already up too (a page
+    // writes its section flag with every edit), wherever in the tree it is
+    // raised; lowering counts nothing.
+    void everyRaiseIsMarked_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("container section") << "" << "customAnalogSensorsHasChanges";
+        QTest::newRow("container") << "" << "hasChanges";
+        QTest::newRow("extra block's keypads") << "extra" << "keypadsHasChanges";
+        QTest::newRow("extra block's custom CAN") << "extra" << "customCanHasChanges";
+        QTest::newRow("custom-CAN block") << "customCan" << "hasChanges";
+    }
+    void everyRaiseIsMarked()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, flag);
+        OkiroSettings settings;
+        QObject *holder = block == "extra" ? static_cast<QObject *>(settings.extra())
+                        : block == "customCan" ? static_cast<QObject *>(settings.extra()->customCan())
+                                               : static_cast<QObject *>(&settings);
+        QSignalSpy marked(&settings, &OkiroSettings::changesMarkedUpdated);
+        QCOMPARE(settings.changesMarked(), 0);
+        QVERIFY(holder->setProperty(flag.toLatin1(), true));
+        const int first = settings.changesMarked();
+        QVERIFY(first > 0);
+        QVERIFY(holder->setProperty(flag.toLatin1(), true));
+        QVERIFY(settings.changesMarked() > first);
+        QCOMPARE(marked.count(), settings.changesMarked());
+        const int raised = settings.changesMarked();
+        QVERIFY(holder->setProperty(flag.toLatin1(), false));
+        settings.setHasChanges(false);
+        QCOMPARE(settings.changesMarked(), raised);
+    }
+
     void sensorNames_data()
     {
         QTest::addColumn<int>("id");

@@ -415,6 +415,36 @@ private Q_SLOTS:
         QCOMPARE(recorder.block, QList<bool>{true});
     }
 
+    // Every raise of a flag of the tree counts, one already up too (a page
+    // writes its section flag with every edit), the custom-CAN block's
+    // included; lowering counts nothing.
+    void everyRaiseIsMarked_data()
+    {
+        QTest::addColumn<bool>("inBlock");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("section") << false << "keypadsHasChanges";
+        QTest::newRow("custom-CAN section") << false << "customCanHasChanges";
+        QTest::newRow("container") << false << "hasChanges";
+        QTest::newRow("custom-CAN block") << true << "hasChanges";
+    }
+    void everyRaiseIsMarked()
+    {
+        QFETCH(bool, inBlock);
+        QFETCH(QString, flag);
+        PdmSettings settings;
+        QObject *holder = inBlock ? static_cast<QObject *>(settings.customCan()) : static_cast<QObject *>(&settings);
+        QCOMPARE(settings.changesMarked(), 0);
+        QVERIFY(holder->setProperty(flag.toLatin1(), true));
+        const int first = settings.changesMarked();
+        QVERIFY(first > 0);
+        QVERIFY(holder->setProperty(flag.toLatin1(), true));
+        QVERIFY(settings.changesMarked() > first);
+        const int raised = settings.changesMarked();
+        QVERIFY(holder->setProperty(flag.toLatin1(), false));
+        settings.setHasChanges(false);
+        QCOMPARE(settings.changesMarked(), raised);
+    }
+
     void treeWritesThatWouldBreakItAreRefused()
     {
         PdmSettings settings;

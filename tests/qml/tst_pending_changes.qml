@@ -13,6 +13,52 @@ HarnessWindow {
 
     SignalSpy { id: downloads; signalName: "newConfigDownloadedFromOkiro" }
 
+    // A number field of each kind, each raising its device's flag as a page
+    // does, and a control that acts on a click and leaves the focus where it
+    // is (a mouse area), which raises the flag `otherChange` names.
+    Component {
+        id: fieldsFixture
+        Item {
+            width: 640
+            height: 120
+            property var otherChange: function () {}
+            IntTextField {
+                objectName: "intField"
+                intTo: 250
+                intValue: 90
+                Component.onCompleted: enabled = true
+                onValidIntEntered: DevSettings.dash.commonSettingsHasChanges = true
+            }
+            FloatTextField {
+                objectName: "floatField"
+                x: 210
+                floatFrom: -10
+                floatTo: 10
+                floatValue: 1
+                Component.onCompleted: enabled = true
+                onValidFloatEntered: DevSettings.dash.customAnalogSensorsHasChanges = true
+            }
+            HexTextField {
+                objectName: "hexField"
+                x: 420
+                intTo: 0x7FF
+                intValue: 0x180
+                Component.onCompleted: enabled = true
+                onIntValueChanged: {
+                    if (enabled)
+                        DevSettings.pdm.keypadsHasChanges = true
+                }
+            }
+            ClickArea {
+                objectName: "otherControl"
+                y: 70
+                width: 100
+                height: 40
+                onClicked: parent.otherChange()
+            }
+        }
+    }
+
     TestCase {
         id: testCase
         name: "PendingChanges"
@@ -147,6 +193,49 @@ HarnessWindow {
             verify(page.applyButtonRight.visible)
             compare(DevSettings.pdm.keypads[0].canId, 0x181)
             compare(DevSettings.pdm.keypads[0].keypadSerial, 0x15)
+        }
+
+        // An edit refused after something else was changed meanwhile gives
+        // back its own field and nothing else: the other change still waits,
+        // and the flag says so. With nothing else changed the flag comes
+        // down again.
+        function test_refusedEditKeepsAChangeMadeMeanwhile_data() {
+            var rows = []
+            ;[{ name: "whole number", field: "intField", dev: dash, typed: "5", past: "99", value: "intValue", held: 90 },
+              { name: "decimal", field: "floatField", dev: dash, typed: "5", past: "99", value: "floatValue", held: 1 },
+              { name: "hexadecimal", field: "hexField", dev: module, typed: "5", past: "FFF", value: "intValue",
+                held: 0x180 }
+            ].forEach(function (row) {
+                ;[true, false].forEach(function (other) {
+                    var copy = Object.assign({}, row)
+                    copy.tag = row.name + (other ? ", another change meanwhile" : ", nothing else")
+                    copy.other = other
+                    rows.push(copy)
+                })
+            })
+            return rows
+        }
+        function test_refusedEditKeepsAChangeMadeMeanwhile(data) {
+            var fixture = createTemporaryObject(fieldsFixture, oKiro)
+            var settings = settingsOf(data.dev)
+            var otherFlag = data.dev === dash ? "skinsPosHasChanges" : "outputsHasChanges"
+            fixture.otherChange = function () { settings[otherFlag] = true }
+            var field = findChild(fixture, data.field)
+            verify(!settings.hasChanges)
+            typeInto(field, data.typed)
+            verify(settings.hasChanges, "the accepted prefix raised the flag")
+            if (data.other)
+                mouseClick(findChild(fixture, "otherControl"))
+            verify(field.activeFocus, "the field keeps the focus")
+            verify(harness.typeText(data.past))
+            verify(field.isRefused)
+            keyClick(Qt.Key_Return)
+            verify(field.showsOwnValue)
+            compare(field[data.value], data.held)
+            // The flags the prefixes raised come down a turn later.
+            wait(0)
+            compare(settings.hasChanges, data.other)
+            compare(settings[otherFlag], data.other)
         }
 
         // ---- a download ----

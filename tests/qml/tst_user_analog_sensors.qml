@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import OKIRO 1.0
 import "qrc:/harness/qml"
 
@@ -266,6 +267,93 @@ HarnessWindow {
             box.popup.close()
             tryCompare(box.popup, "visible", false)
             verify(list().interactive)
+        }
+
+        // ---- what waits to be applied ----
+
+        // Presses Tab until the part `name` of row `i` has the focus; the
+        // part, or null when a walk round the page did not reach it.
+        function tabToPart(i, name) {
+            for (var n = 0; n < 300; ++n) {
+                keyClick(Qt.Key_Tab)
+                var focus = oKiro.Window.activeFocusItem
+                if (focus && focus.objectName === name) {
+                    for (var it = focus.parent; it; it = it.parent) {
+                        if (it.objectName === "listBtn" + i)
+                            return focus
+                    }
+                }
+            }
+            return null
+        }
+
+        // By the keyboard alone, at the window sizes the program makes: Tab
+        // down to the last row, give it the line type (or leave the line it
+        // has), type a coefficient far past its bounds and press Return. The
+        // refused entry gives its own field back and nothing else: the type
+        // change still waits, the page's "Применить" shows as long as it
+        // does, and pressing it sends the type (with the coefficient as it
+        // was); with nothing else changed nothing is left to apply.
+        function test_refusedEntryLeavesWhatWaits_data() {
+            var rows = []
+            ;[[900, 562], [672, 420], [560, 350]].forEach(function (size) {
+                ;[true, false].forEach(function (typeChanged) {
+                    rows.push({ tag: (typeChanged ? "type changed first, " : "nothing else, ") + size.join(" x "),
+                                size: size, typeChanged: typeChanged })
+                })
+            })
+            return rows
+        }
+        function test_refusedEntryLeavesWhatWaits(data) {
+            var slot = 19
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryVerify(function () { return oKiro.sizeApplied })
+            if (!data.typeChanged) {
+                record(slot).sensorType = 1
+                DevSettings.dash.customAnalogSensorsHasChanges = true
+                kernel.applyNewOkiroSettings()
+            }
+            compare(record(slot).linearA, 0)
+            verify(!DevSettings.dash.hasChanges)
+            device = oKiro.connectDevice(testCase, "dash")
+            openPage()
+            var typeAt = 6860 + slot * 304 + 32
+            compare(new Uint8Array(device.image())[typeAt], data.typeChanged ? 0 : 1)
+
+            if (data.typeChanged) {
+                var box = tabToPart(slot, "sensorTypeCombo")
+                verify(box !== null, "the last row's type is reached by Tab")
+                compare(box.currentIndex, 0)
+                keyClick(Qt.Key_Space)
+                tryCompare(box.popup, "opened", true)
+                keyClick(Qt.Key_Down)
+                keyClick(Qt.Key_Return)
+                tryCompare(box.popup, "visible", false)
+                compare(record(slot).sensorType, 1)
+                verify(page.applyButtonRight.visible)
+            }
+            var field = tabToPart(slot, "linearAField")
+            verify(field !== null, "the coefficient a is reached by Tab")
+            // Its text selected, to be typed over.
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            verify(harness.typeText("99999999999"))
+            verify(field.isRefused)
+            keyClick(Qt.Key_Return)
+            tryCompare(field, "text", "0.00")
+            // The flags an edit's prefixes raised come down a turn later.
+            wait(0)
+            compare(record(slot).linearA, 0)
+            compare(DevSettings.dash.hasChanges, data.typeChanged)
+            compare(page.applyButtonRight.visible, data.typeChanged)
+            if (!data.typeChanged)
+                return
+
+            verify(oKiro.tabTo(testCase, page.applyButtonRight), "Применить is reached by Tab")
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return new Uint8Array(device.image())[typeAt] === 1 }, 10000, "the type was sent")
+            compare(Array.from(new Uint8Array(device.image()).slice(typeAt + 8, typeAt + 12)), [0, 0, 0, 0])
+            tryVerify(function () { return !page.applyButtonRight.visible })
+            verify(!DevSettings.dash.hasChanges)
         }
 
         // ---- heights ----
