@@ -72,6 +72,15 @@ bool HeldKeys::deliverRelease(int code, bool autoRepeat, quint64 timestamp, cons
     return isOn(*key, target);
 }
 
+bool HeldKeys::anyDown() const
+{
+    for (const Key &key : m_keys) {
+        if (key.down)
+            return true;
+    }
+    return false;
+}
+
 void HeldKeys::moveTo(int code, const QObject *target)
 {
     Key *key = find(code);

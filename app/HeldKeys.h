@@ -45,6 +45,9 @@ public:
     // release reaches it.
     void clear() { m_keys.clear(); }
 
+    // Whether a key is down now (its release, or its repeats, still to come).
+    bool anyDown() const;
+
 private:
     struct Key {
         int code = 0;

@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -264,6 +265,28 @@ QQuickItem *controlAround(QQuickItem *focus, const QQuickItem *owner)
     return nullptr;
 }
 
+// The index of each list row `item` lies in, below `owner`, innermost first.
+QVector<int> rowsAround(const QQuickItem *item, const QQuickItem *owner)
+{
+    QVector<int> rows;
+    for (const QQuickItem *it = item; it && it != owner; it = it->parentItem()) {
+        if (QQuickItem *view = viewOfRow(it))
+            rows.append(indexOfRow(view, it));
+    }
+    return rows;
+}
+
+// How far apart two rectangles lie: the gap between their edges (0 where
+// they overlap), then, a far smaller part, between their centres, which
+// tells apart the rectangles that the same gap separates.
+qreal distanceBetween(const QRectF &a, const QRectF &b)
+{
+    const qreal dx = std::max<qreal>(0, std::max(a.left() - b.right(), b.left() - a.right()));
+    const qreal dy = std::max<qreal>(0, std::max(a.top() - b.bottom(), b.top() - a.bottom()));
+    const QPointF centres = a.center() - b.center();
+    return std::hypot(dx, dy) + 1e-3 * std::hypot(centres.x(), centres.y());
+}
+
 // Moves the flickable's content by `delta` along one axis, within its bounds.
 void scrollBy(QQuickItem *flickable, const char *position, const char *origin, const char *size,
               const char *startMargin, const char *endMargin, qreal viewportSize, qreal delta)
@@ -442,6 +465,7 @@ bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
 
     target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     scrollIntoView(target);
+    markKeyed(owner, target);
     setMarked(target);
     return true;
 }
@@ -534,18 +558,31 @@ void KeyboardFence::checkMark()
         return;
     }
     QQuickItem *control = isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
+    // A control hidden or disabled keeps the focus it had, where no key
+    // reaches it.
+    if (control && !isShown(control))
+        control = nullptr;
     const PointerReach reach = pointerReach();
     m_lastOwner = owner;
-    if (!control && ownerReturned) {
-        // The owner is on top again, with the focus on none of its controls:
-        // a page or dialog that closed over it handed the focus to it. The
-        // focus goes back to the control that had it, once the page leaving
-        // (still sliding out over it) no longer covers it.
+    // The focus is on none of the owner's controls: the owner is on top
+    // again (a page or dialog that closed over it handed the focus to it),
+    // or the focus fell back from the control the keys were acting on (a
+    // page took it, a list was refilled under it), or that control went
+    // (destroyed, hidden or disabled). (A control the focus only passed
+    // through, a page moving it on as it loads, is no such loss.) The focus
+    // goes back to the control, or to the one in its place, once nothing
+    // covers it (a page leaving still slides out over it), and once the keys
+    // down are let go: a key acts where it went down, its release too.
+    if (!control && !m_heldKeys.anyDown()
+        && (ownerReturned || ((m_focusLostIn == owner || lastControlGone(owner)) && lastControlKeyed(owner)))) {
         QQuickItem *last = rememberedControl(owner);
         if (last && isShown(last) && reach.reaches(last)) {
             last->forceActiveFocus(Qt::OtherFocusReason);
-            if (window->activeFocusItem() && isWithin(window->activeFocusItem(), last))
+            scrollIntoView(last);
+            if (window->activeFocusItem() && isWithin(window->activeFocusItem(), last)) {
                 control = last;
+                markKeyed(owner, last);
+            }
         } else if (last) {
             m_lastOwner = nullptr;
         }
@@ -553,21 +590,96 @@ void KeyboardFence::checkMark()
     setMarked(control && reach.reaches(control) ? control : nullptr);
 }
 
-void KeyboardFence::rememberControl(QQuickItem *owner, QQuickItem *control)
+// Whether the owner's last control is gone from it, hidden or disabled.
+bool KeyboardFence::lastControlGone(QQuickItem *owner) const
 {
-    m_lastControls.erase(std::remove_if(m_lastControls.begin(), m_lastControls.end(),
-                                        [owner](const auto &last) { return !last.first || last.first == owner; }),
-                         m_lastControls.end());
-    m_lastControls.append(qMakePair(QPointer<QQuickItem>(owner), QPointer<QQuickItem>(control)));
+    for (const LastControl &last : m_lastControls) {
+        if (last.owner == owner)
+            return !last.control || !isWithin(last.control, owner) || !isShown(last.control);
+    }
+    return false;
 }
 
-QQuickItem *KeyboardFence::rememberedControl(QQuickItem *owner) const
+// Whether the owner's last control is one the keys acted on: reached by
+// Tab, given the focus back by the fence, or holding it when a key went
+// down.
+bool KeyboardFence::lastControlKeyed(QQuickItem *owner) const
 {
-    for (const auto &last : m_lastControls) {
-        if (last.first == owner && last.second && isWithin(last.second, owner))
-            return last.second;
+    for (const LastControl &last : m_lastControls) {
+        if (last.owner == owner)
+            return last.keyed;
     }
-    return nullptr;
+    return false;
+}
+
+void KeyboardFence::markKeyed(QQuickItem *owner, const QQuickItem *control)
+{
+    for (LastControl &last : m_lastControls) {
+        if (last.owner == owner && last.control == control)
+            last.keyed = true;
+    }
+}
+
+void KeyboardFence::rememberControl(QQuickItem *owner, QQuickItem *control)
+{
+    const bool keyed = std::any_of(m_lastControls.cbegin(), m_lastControls.cend(), [&](const LastControl &last) {
+        return last.owner == owner && last.control == control && last.keyed;
+    });
+    m_lastControls.erase(std::remove_if(m_lastControls.begin(), m_lastControls.end(),
+                                        [owner](const LastControl &last) { return !last.owner || last.owner == owner; }),
+                         m_lastControls.end());
+    LastControl last;
+    last.owner = owner;
+    last.control = control;
+    last.name = control->objectName();
+    last.rows = rowsAround(control, owner);
+    last.place = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    last.keyed = keyed;
+    m_lastControls.append(last);
+}
+
+// The owner's last control while it is there to take the focus; once it is
+// gone, hidden or disabled, the control that stands in its place: of the
+// same name in the same rows, else the owner's control nearest to where it
+// stood. Null when the owner never had a control, or has none now.
+QQuickItem *KeyboardFence::rememberedControl(QQuickItem *owner)
+{
+    auto last = std::find_if(m_lastControls.begin(), m_lastControls.end(),
+                             [owner](const LastControl &entry) { return entry.owner == owner; });
+    if (last == m_lastControls.end())
+        return nullptr;
+    QQuickItem *control = last->control;
+    if (control && isWithin(control, owner) && control->window() == quickWindow() && isShown(control))
+        return control;
+    // The one in its place wherever its lists show it (the focus scrolls it
+    // into view); any other only where it shows now.
+    const QRectF windowRect(0, 0, quickWindow()->width(), quickWindow()->height());
+    const QList<QQuickItem *> stops = tabStops(owner);
+    QQuickItem *nearest = nullptr;
+    qreal nearestDistance = 0;
+    for (const bool sameName : {true, false}) {
+        for (QQuickItem *stop : stops) {
+            if (sameName && (stop->objectName() != last->name || rowsAround(stop, owner) != last->rows))
+                continue;
+            if (!sameName && PointerReach::shownRect(stop, windowRect).isEmpty())
+                continue;
+            const qreal distance =
+                distanceBetween(stop->mapRectToScene(QRectF(0, 0, stop->width(), stop->height())), last->place);
+            if (!nearest || distance < nearestDistance) {
+                nearest = stop;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest)
+            break;
+    }
+    if (!nearest)
+        return control && isWithin(control, owner) ? control : nullptr;
+    // The control in its place is the owner's last one from now on.
+    const QRectF place = last->place;
+    rememberControl(owner, nearest);
+    m_lastControls.last().place = place;
+    return nearest;
 }
 
 // Once the event being handled has had its effect.
@@ -582,14 +694,22 @@ void KeyboardFence::onActiveFocusItemChanged()
     QQuickWindow *window = quickWindow();
     QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
     QQuickItem *owner = keyboardOwner();
-    if (focus && isWithin(focus, owner)) {
-        if (QQuickItem *control = controlAround(focus, owner)) {
-            rememberControl(owner, control);
-            // An owner whose control the focus reached is no owner
-            // returned to.
-            m_lastOwner = owner;
-        }
+    QQuickItem *control = focus && isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
+    if (control) {
+        rememberControl(owner, control);
+        // An owner whose control the focus reached is no owner returned
+        // to.
+        m_lastOwner = owner;
+        m_focusLostIn = nullptr;
+    } else if (m_focusedControl && m_focusedControlOwner == owner && (!focus || isWithin(m_focusedControl, focus))) {
+        // The focus fell back from the owner's control to what holds it: a
+        // control it was handed to could not take it (disabled), or the
+        // page took it for itself. (Handed on to another part, a panel
+        // that opens, it stays there.)
+        m_focusLostIn = owner;
     }
+    m_focusedControl = control;
+    m_focusedControlOwner = control ? owner : nullptr;
     if (m_keyboardInUse)
         checkMarkSoon();
     else
@@ -616,6 +736,12 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
     case QEvent::FocusOut:
         break;
+    case QEvent::FocusIn:
+        // The window has the keyboard again: the focus is checked on what is
+        // on top now.
+        if (watched == m_window)
+            checkMarkSoon();
+        return false;
     default:
         return false;
     }
@@ -636,12 +762,16 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     }
 
     const bool press = event->type() == QEvent::KeyPress;
-    if (press) {
+    if (press)
         m_keyboardInUse = true;
-        checkMarkSoon();
-    }
+    // Once the key has had its effect (a key let go may let the focus move).
+    checkMarkSoon();
     QQuickItem *owner = keyboardOwner();
     QQuickItem *focus = window->activeFocusItem();
+    if (press && focus && isWithin(focus, owner)) {
+        if (QQuickItem *control = controlAround(focus, owner))
+            markKeyed(owner, control);
+    }
     auto *key = static_cast<QKeyEvent *>(event);
     const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                      && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -43,7 +43,17 @@ class QKeyEvent;
 // where it shows, in window coordinates, and the window draws a frame there
 // (KeyboardFocusMark). The mark follows the focus wherever it goes back to
 // (a closed pop-up, question or page hands it back), and hides while the
-// control is covered or the focus is on no control.
+// control is covered.
+//
+// Meanwhile the focus is never lost. When the control the keys act on loses
+// it to none of the owner's controls (the control was destroyed, hidden or
+// disabled, a list was refilled under it, a page took the focus for itself),
+// and when the owner is on top again with the focus on none of them, the
+// focus goes back, once the keys down are let go, to the owner's last
+// control; when that control is gone, to the one that stands in its place (a
+// control of the same name in the same rows of the same lists, as a list
+// rebuilt makes it anew), else to the owner's control nearest to where it
+// stood.
 class KeyboardFence : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -98,7 +108,10 @@ private:
     bool heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     QQuickItem *keyTarget(QQuickItem *focus, QQuickItem *owner) const;
     void rememberControl(QQuickItem *owner, QQuickItem *control);
-    QQuickItem *rememberedControl(QQuickItem *owner) const;
+    QQuickItem *rememberedControl(QQuickItem *owner);
+    bool lastControlGone(QQuickItem *owner) const;
+    bool lastControlKeyed(QQuickItem *owner) const;
+    void markKeyed(QQuickItem *owner, const QQuickItem *control);
 
     QPointer<QObject> m_window;
     QPointer<QQuickItem> m_marked;
@@ -109,12 +122,27 @@ private:
     // frame drawn, and when it last was.
     QElapsedTimer m_markChecked;
     QTimer m_markCheck;
-    // The control of each owner that last had the focus: when the owner is
-    // on top again with the focus on none of its controls (a page closed
-    // over it), the focus goes back there.
-    QVector<QPair<QPointer<QQuickItem>, QPointer<QQuickItem>>> m_lastControls;
+    // The control of each owner that last had the focus, and what tells the
+    // control that stands in its place once it is gone: its name, the rows
+    // it lay in (its row's index in each list around it, innermost first)
+    // and where it showed, in window coordinates; whether the keys acted on
+    // it.
+    struct LastControl {
+        QPointer<QQuickItem> owner;
+        QPointer<QQuickItem> control;
+        QString name;
+        QVector<int> rows;
+        QRectF place;
+        bool keyed = false;
+    };
+    QVector<LastControl> m_lastControls;
     // The owner the focus was last seen in.
     QPointer<QQuickItem> m_lastOwner;
+    // The control that has the focus, and its owner; the owner whose
+    // control the focus left for none of its controls.
+    QPointer<QQuickItem> m_focusedControl;
+    QPointer<QQuickItem> m_focusedControlOwner;
+    QPointer<QQuickItem> m_focusLostIn;
     // A Return pressed a button as Space: its release goes nowhere.
     bool m_returnAsSpace = false;
     HeldKeys m_heldKeys{false};

@@ -45,6 +45,10 @@ BasicDialog {
     Keys.onReturnPressed: pressOk()
     Keys.onEnterPressed: pressOk()
 
+    // The dialog is there to type: it opens with the focus in its first
+    // field, so that nothing typed at once is lost.
+    Component.onCompleted: passwordField.forceActiveFocus()
+
     // Latin letters, digits and the underscore, over the whole text.
     RegularExpressionValidator {
         id: passValidator

@@ -608,6 +608,37 @@ RealWindowCase {
         compare(byKey, byClick, "Space sends what a click sends")
     }
 
+    // Chosen by Space, Up and Return, the frame size is stored, and its box
+    // keeps the focus and the mark although the position list below it is
+    // refilled; the next Tab goes on to the control after it.
+    function test_frameSizeByKeys_data() {
+        return [
+            { tag: "dash", top: "dash CAN received-message pop-up", role: "dash" },
+            { tag: "module", top: "module CAN received-message pop-up", role: "pdm" }
+        ]
+    }
+    function test_frameSizeByKeys(data) {
+        var opened = openTop(data.top)
+        var box = findChild(opened.top.item, "frameSizeCombo")
+        tabTo(box, "Размер кадра")
+        var fence = findChild(win, "keyboardFocusMark").fence
+        var stops = fence.tabStops(fence.keyboardOwner())
+        var next = stops[(stops.indexOf(box) + 1) % stops.length]
+        var before = box.currentIndex
+        verify(before > 0)
+        keyClick(Qt.Key_Space)
+        tryCompare(box.popup, "opened", true)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Return)
+        tryCompare(box.popup, "visible", false)
+        compare(box.currentIndex, before - 1)
+        compare(canBlockOf(data.role).canInMessages[0].frameSize, before)
+        tryVerify(function () { return markOn(box) }, 5000, "the box keeps the focus and the mark")
+        checkMark(box, "Размер кадра")
+        keyClick(Qt.Key_Tab)
+        compare(win.activeFocusItem, next, "Tab goes on from the box to " + next.objectName)
+    }
+
     // ---- the settings menus, walked by the keyboard ----
 
     readonly property var openingStops: ["rowMouseArea", "arrowArea", "canPageButton0", "canPageButton1",
@@ -710,6 +741,109 @@ RealWindowCase {
         // question and its two file rows.
         var expected = data.device === OkiroEnums.Device_oKiro7 ? 19 : 16
         compare(opened.length, expected, opened.join(", "))
+    }
+
+    // The menu's row stop that `caption` names.
+    function rowStop(caption) {
+        var fence = findChild(win, "keyboardFocusMark").fence
+        var rows = fence.tabStops(fence.keyboardOwner()).filter(function (stop) {
+            return stop.objectName === "rowMouseArea" && captionOf(stop) === caption
+        })
+        compare(rows.length, 1, caption)
+        return rows[0]
+    }
+
+    function fileUrl(path) {
+        return "file://" + path.split("/").map(encodeURIComponent).join("/")
+    }
+
+    // The dash menu rebuilds its rows once a settings file is taken over and
+    // once the settings are reset, and its "ПРИМЕНИТЬ" hides once applied.
+    // By the keyboard: the message, or the question's OK, closes on its first
+    // key, and the focus comes back with the mark to the row that opened it,
+    // made anew, or, for the button gone, to the menu's control nearest to
+    // it; Tab goes on from there.
+    function test_menuKeepsTheFocus_data() {
+        var rows = []
+        ;["import", "reset", "apply"].forEach(function (act) {
+            ;[["Return", Qt.Key_Return], ["Space", Qt.Key_Space]].forEach(function (key) {
+                rows.push({ tag: act + ", " + key[0], act: act, key: key[1] })
+            })
+        })
+        return rows
+    }
+    function test_menuKeepsTheFocus(data) {
+        AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+        openWindow()
+        var folder = harness.makeFolder("настройки")
+        if (data.act === "import") {
+            kernel.exportFile(folder + "/dash.okiro7", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType)
+            openedNamed("infoDialog").forEach(function (message) { message.destroy() })
+            tryVerify(function () { return openedNamed("infoDialog").length === 0 })
+        }
+        var device = connectDevice("dash")
+        var menuPage = settingsPage().item
+        var caption = { "import": "Загрузить настройки oKiro из файла", "reset": "Сбросить настройки oKiro",
+                        "apply": "" }[data.act]
+        var opener
+        if (data.act === "apply") {
+            var language = stopNamed(menuPage, "itemCombo", 0)
+            tabTo(language, "the language box")
+            keyClick(Qt.Key_Space)
+            tryCompare(language.popup, "opened", true)
+            keyClick(language.currentIndex === 0 ? Qt.Key_Down : Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            tryCompare(language.popup, "visible", false)
+            tryVerify(function () { return menuPage.applyButtonRight.visible })
+            opener = menuPage.applyButtonRight
+            tabTo(opener, "ПРИМЕНИТЬ")
+            device.clearReceived()
+            keyClick(data.key)
+            tryVerify(function () { return !menuPage.applyButtonRight.visible }, 5000, "applied")
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) > 0
+            }, 10000, "the dash got the settings")
+        } else {
+            opener = rowStop(caption)
+            tabTo(opener, caption)
+            keyClick(Qt.Key_Space)
+            if (data.act === "import") {
+                var files = fileDialog()
+                tryVerify(function () { return files !== null && files.visible }, 5000, "the file dialog opens")
+                files.accept(fileUrl(folder + "/dash.okiro7"))
+                var message = null
+                tryVerify(function () {
+                    message = openedNamed("infoDialog").filter(function (dialog) {
+                        return dialog.infoMessageText === "Настройки oKiro 7 загружены"
+                    })[0] || null
+                    return message !== null && message.opacity === 1
+                }, 5000, "the message shows")
+                keyClick(data.key)
+                tryVerify(function () { return openedNamed("infoDialog").indexOf(message) < 0 }, 5000,
+                          "the first key closes the message")
+            } else {
+                var question = null
+                tryVerify(function () { question = popupOf(win); return question !== null && question.opened },
+                          5000, "the question opens")
+                var ok = findChild(question, "okBtn")
+                tabTo(ok, "OK")
+                keyClick(data.key)
+                tryVerify(function () { return popupOf(win) === null }, 5000, "OK closes the question")
+            }
+        }
+        tryVerify(function () {
+            var focus = win.activeFocusItem
+            return focus !== null && isWithin(focus, menuPage) && isShownControl(focus) && markOn(focus)
+        }, 5000, "a control of the menu has the focus and the mark, not " + win.activeFocusItem)
+        var control = win.activeFocusItem
+        if (caption !== "") {
+            compare(control, rowStop(caption), "the row in its place")
+            verify(control !== opener, "the row was made anew")
+        }
+        checkMark(control, "the control in its place")
+        keyClick(Qt.Key_Tab)
+        verify(isWithin(win.activeFocusItem, menuPage) && isShownControl(win.activeFocusItem)
+               && win.activeFocusItem !== control, "Tab goes on in the menu")
     }
 
     // ---- parts that only the mouse reached ----

@@ -304,6 +304,43 @@ HarnessWindow {
             compare(dialogs().length, 0)
         }
 
+        // A dialog to type in opens with the focus in its first field, marked
+        // when it was opened by the keyboard: what is typed at once lands
+        // there, and Tab goes on to the next field.
+        function test_typedAtOnce_data() {
+            return [
+                { tag: "set, from the menu's row by Space", isSet: true },
+                { tag: "enter, on the kernel's request", isSet: false }
+            ]
+        }
+        function test_typedAtOnce(data) {
+            var dialog
+            if (data.isSet) {
+                var menu = openMenu()
+                var area = findChild(passwordRow(menu), "rowMouseArea")
+                verify(oKiro.tabTo(testCase, area), "the password row is reached by Tab")
+                keyClick(Qt.Key_Space)
+                tryCompare(dialogs(), "length", 1)
+                dialog = dialogs()[0]
+                tryCompare(dialog, "opacity", 1)
+            } else {
+                dialog = openDialog(false)
+            }
+            var field = dialog.passwordField
+            tryVerify(function () { return field.activeFocus }, 5000, "the first field has the focus")
+            if (data.isSet)
+                tryVerify(function () { return oKiro.marks(field) }, 5000, "the first field is marked")
+            verify(harness.typeText("abc_123"))
+            compare(field.text, "abc_123")
+            if (!data.isSet)
+                return
+            keyClick(Qt.Key_Tab)
+            verify(dialog.passwordRepeatField.activeFocus)
+            verify(harness.typeText("abc_123"))
+            compare(dialog.passwordRepeatField.text, "abc_123")
+            verify(dialog.saveButton.enabled)
+        }
+
         // Return while OK refuses (the two fields differ) leaves the dialog
         // open and gives nothing.
         function test_returnWhileOkRefused() {
