@@ -256,4 +256,62 @@ RealWindowCase {
         compare(harness.fileQuestion, "")
         compareFiles(folder)
     }
+
+    // Types `text` on the X display, a key tap per character (xdotool's key
+    // names: the letters, "period", the digits).
+    function typeOnX(text) {
+        Array.from(text).forEach(function (character) {
+            var ended = harness.xKeyHoldsEnded
+            verify(harness.holdKeyOnX(character === "." ? "period" : character, 20))
+            tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+        })
+    }
+
+    function tapOnX(keyName) {
+        var ended = harness.xKeyHoldsEnded
+        verify(harness.holdKeyOnX(keyName, 50))
+        tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+    }
+
+    // Settings loaded through the platform's dialog by the keyboard alone:
+    // the message that says so takes the first key, and the focus comes
+    // back to the menu, marked.
+    function test_loadedMessageTakesTheFirstKey_data() {
+        return [{ tag: "Return", xName: "Return" }, { tag: "Space", xName: "space" }]
+    }
+    function test_loadedMessageTakesTheFirstKey(data) {
+        if (!onX)
+            skip("the platform's dialog handing the keyboard back: the test entry qml-x/tst_shell_platform_file_dialog")
+        openWindow()
+        var folder = harness.makeFolder("loaded")
+        verify(kernel.exportFile(folder + "/s.okiro7", OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType))
+        closeOpened("infoDialog")
+        AppSettings.lastSettingsFolder = folderUrl(folder)
+        var row = dashMenuRow(OkiroEnums.Settings_ImportFile)
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
+        row.forceActiveFocus()
+        tapOnX("Return")
+        openedDialog()
+        typeOnX("s.okiro7")
+        tryCompare(harness.platformFileDialog(), "name", "s.okiro7")
+        tapOnX("Return")
+        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+        var loaded = null
+        tryVerify(function () {
+            loaded = openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" })[0] || null
+            return loaded !== null
+        }, 10000)
+        compare(loaded.infoMessageText, "Настройки oKiro 7 загружены")
+        // With no window manager on the virtual screen, the keyboard is
+        // handed back to the window as a window manager does.
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
+        tapOnX(data.xName)
+        tryVerify(function () {
+            return openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" }).length === 0
+        }, 5000, "the first key closes the message")
+        var fence = findChild(win, "keyboardFocusMark").fence
+        tryCompare(fence, "marking", true)
+    }
 }
