@@ -9,7 +9,9 @@ import "qrc:/harness/qml"
 //   the export writes, and a question not answered "yes" changes nothing;
 // - a key held on a button that opens a file dialog (on an X server, which
 //   repeats it: the test entry qml-x/tst_shell_platform_file_dialog)
-//   presses nothing in the dialog, which stays open, and no file changes.
+//   presses nothing in the dialog, which stays open, and no file changes;
+// - settings loaded through the dialog by the keyboard alone: the message
+//   that says so takes the first key, and the focus comes back marked.
 RealWindowCase {
     id: testCase
     name: "ShellPlatformFileDialog"
