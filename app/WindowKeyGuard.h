@@ -25,14 +25,12 @@ public:
     // The guard of the running application, installed on first use.
     static WindowKeyGuard *install();
 
-    // Whether a key event for `window` goes on (and notes it): the core of
-    // the event filter, open to tests.
-    bool deliver(const QKeyEvent &key, const QWindow *window);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether a key event for `window` goes on (and notes it).
+    bool deliver(const QKeyEvent &key, const QWindow *window);
     explicit WindowKeyGuard(bool sameTimeRepeats, QObject *parent);
     void onFocusWindowChanged(QWindow *window);
 
