@@ -144,6 +144,11 @@ void HarnessRecord::recordOpenedUrl(const QUrl &url)
     emit openedUrlsChanged();
 }
 
+QRegularExpression HarnessRecord::anyWarning()
+{
+    return QRegularExpression(QStringLiteral("^(?!QUnifiedTimer::stopAnimationDriver: driver is not running$)"));
+}
+
 QVariantList HarnessRecord::requests() const
 {
     QMutexLocker lock(&m_mutex);

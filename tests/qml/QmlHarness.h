@@ -14,6 +14,7 @@
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -41,6 +42,11 @@ class HarnessRecord : public QObject
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
     Q_PROPERTY(int xKeyHoldsEnded READ xKeyHoldsEnded NOTIFY xKeyHoldsEndedChanged)
     Q_PROPERTY(QString fileQuestion READ fileQuestion NOTIFY fileQuestionChanged)
+    // For failOnWarning(): every warning but Qt's own note that its animation
+    // timer stopped a driver already stopped. Qt prints that note when a
+    // window's animation driver is stopped before the timer's queued stop
+    // runs, which depends on how busy the machine is, not on the program.
+    Q_PROPERTY(QRegularExpression anyWarning READ anyWarning CONSTANT)
 
 public:
     explicit HarnessRecord(const QString &grabFolder, QObject *parent = nullptr);
@@ -50,6 +56,7 @@ public:
     QStringList loadedUrls() const;
     QString grabFolder() const { return m_grabFolder; }
     QStringList openedUrls() const { return m_openedUrls; }
+    static QRegularExpression anyWarning();
 
     // Forgets every request, load, redirection and opened address.
     Q_INVOKABLE void clear();

@@ -191,7 +191,7 @@ HarnessWindow {
             ]
         }
         function test_descriptions(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             enableMessage(1, {})
             enableMessage(4, { isFrameSet: true })
             setInput(6, data.fields)
@@ -239,7 +239,7 @@ HarnessWindow {
             ]
         }
         function test_opening(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             enableMessage(1, {})
             enableMessage(4, { isFrameSet: true })
             // Opened right after a 16-bit input stored at byte 6, low byte

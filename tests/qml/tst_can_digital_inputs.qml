@@ -239,7 +239,7 @@ HarnessWindow {
             ]
         }
         function test_descriptions(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var dev = module
             enableMessage(dev, 3, {})
             enableMessage(dev, 5, { isFrameSet: true })
@@ -337,7 +337,7 @@ HarnessWindow {
             ]
         }
         function test_opening(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var dev = dash
             enableMessage(dev, 3, {})
             enableMessage(dev, 5, { isFrameSet: true })

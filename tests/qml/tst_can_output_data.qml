@@ -28,7 +28,7 @@ HarnessWindow {
             kernel.loadDefaultPdmSettings(true)
             DevSettings.dash.hasChanges = false
             DevSettings.pdm.hasChanges = false
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
         }
 
         function cleanup() {

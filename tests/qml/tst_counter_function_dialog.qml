@@ -28,7 +28,7 @@ HarnessWindow {
         property var device: null
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
         }
 
         function cleanup() {

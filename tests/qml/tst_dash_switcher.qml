@@ -170,7 +170,7 @@ HarnessWindow {
         // error, no byte written.
         function test_skinWithoutEntryHasNoCount() {
             var stack = makeSwitcher()
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var skins = JSON.stringify(DevSettings.dash.commonSettings.skinsSettings)
             oKiroKernel.curSkinNum = 12
             for (var mode = 0; mode < 4; ++mode) {

@@ -32,7 +32,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             // Conditions A, B and C in slots 11 to 13, slots 0 to 4 taken.
             var setup = Cases.children.slice()
             for (var i = 0; i < oKiro.freeSlot; ++i)

@@ -24,7 +24,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             kernel.loadDefaultPdmSettings(false)
             DevSettings.pdm.hasChanges = false
             oKiro.openerCalls = []

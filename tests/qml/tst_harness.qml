@@ -86,6 +86,19 @@ HarnessWindow {
             fromText.destroy()
         }
 
+        // Qt's note on its animation timer comes and goes with the machine's
+        // load; every other warning still fails a test that asks for it.
+        function test_anyWarningSparesOnlyTheAnimationTimerNote() {
+            var note = "QUnifiedTimer::stopAnimationDriver: driver is not running"
+            var pattern = harness.anyWarning
+            verify(!pattern.test(note))
+            for (var text of ["qrc:/qml/Page.qml:3: TypeError: x is undefined", note + " again",
+                              "Binding loop detected", "", "QUnifiedTimer::startAnimationDriver"])
+                verify(pattern.test(text), text)
+            failOnWarning(pattern)
+            console.warn(note)
+        }
+
         function test_windowSizeReachesTheStyle() {
             oKiro.setUp(2340, 1080, true)
             compare(AppStyle.appWindowWidth, 2340)

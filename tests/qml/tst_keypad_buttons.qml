@@ -29,7 +29,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             kernel.loadDefaultPdmSettings(false)
             kernel.resetOkiroSettings()
             DevSettings.pdm.hasChanges = false

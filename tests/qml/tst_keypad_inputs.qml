@@ -22,7 +22,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             kernel.loadDefaultPdmSettings(false)
             DevSettings.pdm.hasChanges = false
         }

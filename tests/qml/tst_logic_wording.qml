@@ -25,7 +25,7 @@ HarnessWindow {
         when: windowShown
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
         }
 
         function cleanup() {

@@ -12,7 +12,7 @@ RealWindowCase {
     name: "LogicWordingWindow"
 
     function init() {
-        failOnWarning(/./)
+        failOnWarning(harness.anyWarning)
     }
 
     function cleanup() {

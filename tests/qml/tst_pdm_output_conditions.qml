@@ -28,7 +28,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
             var setup = Cases.children.slice()
             for (var i = 0; i < oKiro.freeSlot; ++i)

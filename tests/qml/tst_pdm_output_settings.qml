@@ -30,7 +30,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
         }
 

@@ -40,7 +40,7 @@ HarnessWindow {
         }
 
         function init() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             oKiro.warningDialogClosedCount = 0
             oKiro.openerCalls = []
         }

@@ -365,7 +365,7 @@ HarnessWindow {
         // --- mended -----------------------------------------------------------------
 
         function test_unknownIdLeavesTheOtherCellsLive() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var view = makeView()
             oKiroKernel.saveNewSkinPos(60, 0)
             compare(DevSettings.dash.skinsPos[0][acceleration][0], 60)

@@ -185,7 +185,7 @@ HarnessWindow {
             var layout = makeLayout()
             var doomed = cell(layout, "cellA")
             var kept = cell(layout, "cellB")
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             doomed.destroy()
             tryVerify(function () { return findChild(layout, "cellA") === null })
             kept.warningActive = true

@@ -465,7 +465,7 @@ HarnessWindow {
             ]
         }
         function test_countWithoutArrangement(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             oKiroKernel.curSkinMode = data.mode
             oKiroKernel.saveNewSkinSettings(countIndex(data.mode), 12)
             var view = makeView(data.mode)
@@ -484,7 +484,7 @@ HarnessWindow {
 
         // A skin without settings keeps the count shown.
         function test_skinWithoutSettingsKeepsTheCount() {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var view = makeView(table)
             var count = view.tableCellsCount
             compare(count, 12)
@@ -566,7 +566,7 @@ HarnessWindow {
             ]
         }
         function test_unknownIdLeavesTheOtherCellsLive(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var view = makeView(data.mode)
             assign(data.mode, 2, data.id)
             compare(DevSettings.dash.skinsPos[0][data.mode][2], data.id)

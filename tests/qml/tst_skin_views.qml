@@ -231,7 +231,7 @@ HarnessWindow {
             ]
         }
         function test_unknownIdLeavesTheOtherCellsLive(data) {
-            failOnWarning(/./)
+            failOnWarning(harness.anyWarning)
             var view = quick(makeView(data.mode))
             assign(data.mode, 2, data.id)
             compare(DevSettings.dash.skinsPos[0][data.mode][2], data.id)

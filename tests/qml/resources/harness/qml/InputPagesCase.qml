@@ -28,7 +28,7 @@ TestCase {
 
     function init() {
         // A script error of a page shows only as a warning.
-        failOnWarning(/./)
+        failOnWarning(harness.anyWarning)
         kernel.resetOkiroSettings()
         DevSettings.dash.hasChanges = false
         oKiro.openerCalls = []
