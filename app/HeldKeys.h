@@ -16,6 +16,12 @@
 // that the server stamps with the same time (when the release is read
 // before the press has arrived, it comes unflagged, as a key let go and
 // pressed again). `sameTimeRepeats` has the last taken as a repeat too.
+//
+// A release may never come: the key closed the window it went down in, and
+// the platform had no window of ours to give the release to. A press that
+// cannot be a repeat (on X, none came with a release before it; elsewhere,
+// the key was quiet for longer than any repeat takes) is a press of its own,
+// not a repeat to drop.
 class HeldKeys {
 public:
     explicit HeldKeys(bool sameTimeRepeats) : m_sameTimeRepeats(sameTimeRepeats) {}
@@ -57,11 +63,14 @@ private:
         bool hadTarget = false;
         bool down = false;
         quint64 releasedAt = 0;
+        // The time of its last press or repeat (0: unknown).
+        quint64 pressedAt = 0;
     };
 
     Key *find(int code);
     const Key *find(int code) const;
     static bool isOn(const Key &key, const QObject *target);
+    bool stillHeld(const Key &key, quint64 timestamp) const;
 
     bool m_sameTimeRepeats;
     QVector<Key> m_keys;

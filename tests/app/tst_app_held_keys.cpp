@@ -81,6 +81,33 @@ private slots:
             << false
             << Steps{{true, true, 760, "open", false}, {false, true, 800, "open", false},
                      {true, true, 800, "open", false}, {false, false, 830, "open", false}};
+        // The key's press closed its window and its release went to no
+        // window of ours: quiet for longer than any repeat takes, the key
+        // pressed again is a press of its own, wherever the focus is.
+        QTest::newRow("release lost, pressed again later")
+            << false
+            << Steps{{true, false, 100, "ok", true}, {true, false, 2000, "open", true},
+                     {false, false, 2080, "open", true}};
+        QTest::newRow("release lost, pressed again later on X")
+            << true
+            << Steps{{true, false, 100, "ok", true}, {true, false, 2000, "open", true},
+                     {false, true, 2500, "open", false}, {true, true, 2500, "open", false},
+                     {false, false, 2600, "open", true}};
+        QTest::newRow("release lost, pressed again soon on X")
+            << true
+            << Steps{{true, false, 100, "ok", true}, {true, false, 400, "open", true},
+                     {false, false, 480, "open", true}};
+        // Held on, with repeats coming as more presses: still the one key.
+        QTest::newRow("repeats as more presses, held a while")
+            << false
+            << Steps{{true, false, 100, "ok", true}, {true, false, 1000, "open", false},
+                     {true, false, 2000, "open", false}, {true, false, 3000, "open", false},
+                     {false, false, 3100, "open", false}};
+        // The platform's clock went round since the lost release.
+        QTest::newRow("release lost, clock gone round")
+            << false
+            << Steps{{true, false, 4294967000ull, "ok", true}, {true, false, 200, "open", true},
+                     {false, false, 280, "open", true}};
         QTest::newRow("released with no control, pressed on one")
             << false
             << Steps{{true, false, 100, "open", true}, {false, false, 180, "", false}};

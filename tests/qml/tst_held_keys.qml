@@ -40,11 +40,15 @@ HarnessWindow {
         harness.sendKey(Object.assign({ type: "release" }, event))
     }
 
+    // On X every repeat comes after a release of its own, and a press with
+    // none before it is a new press (one whose release was lost), so repeats
+    // as more presses are tried off X only; there the server holds the key.
     function heldStyles() {
-        var styles = [{ tag: "flagged repeats", style: "flagged repeats" },
-                      { tag: "repeats as presses", style: "repeats as presses" }]
+        var styles = [{ tag: "flagged repeats", style: "flagged repeats" }]
         if (onX)
             styles.push({ tag: "X server", style: "X server" })
+        else
+            styles.push({ tag: "repeats as presses", style: "repeats as presses" })
         return styles
     }
 
