@@ -743,14 +743,20 @@ RealWindowCase {
         compare(opened.length, expected, opened.join(", "))
     }
 
-    // The menu's row stop that `caption` names.
-    function rowStop(caption) {
+    // The menu's row stop that `caption` names, null while the menu has
+    // none or more than one (its rows being made anew).
+    function rowStopNow(caption) {
         var fence = findChild(win, "keyboardFocusMark").fence
         var rows = fence.tabStops(fence.keyboardOwner()).filter(function (stop) {
             return stop.objectName === "rowMouseArea" && captionOf(stop) === caption
         })
-        compare(rows.length, 1, caption)
-        return rows[0]
+        return rows.length === 1 ? rows[0] : null
+    }
+
+    function rowStop(caption) {
+        var row = null
+        tryVerify(function () { row = rowStopNow(caption); return row !== null }, 5000, caption)
+        return row
     }
 
     function fileUrl(path) {
@@ -831,15 +837,17 @@ RealWindowCase {
                 tryVerify(function () { return popupOf(win) === null }, 5000, "OK closes the question")
             }
         }
+        // The menu may make its rows anew more than once as the dash
+        // answers; the focus follows each time.
         tryVerify(function () {
             var focus = win.activeFocusItem
             return focus !== null && isWithin(focus, menuPage) && isShownControl(focus) && markOn(focus)
-        }, 5000, "a control of the menu has the focus and the mark, not " + win.activeFocusItem)
+                    && (caption === "" || focus === rowStopNow(caption))
+        }, 5000, "a control of the menu has the focus and the mark, the row in its place if any, not "
+                 + win.activeFocusItem)
         var control = win.activeFocusItem
-        if (caption !== "") {
-            compare(control, rowStop(caption), "the row in its place")
+        if (caption !== "")
             verify(control !== opener, "the row was made anew")
-        }
         checkMark(control, "the control in its place")
         keyClick(Qt.Key_Tab)
         verify(isWithin(win.activeFocusItem, menuPage) && isShownControl(win.activeFocusItem)

@@ -230,7 +230,9 @@ HarnessWindow {
             var hints = openHints("mouse")
             var over = toastBox(text)
             verify(hints.opened)
-            verify(Math.abs(over - alone) <= 0.1, "the toast shows over the hints: " + over + " of its place, "
+            // Live values on the page may change between the two pictures
+            // and lower either share; under the hints, it would fall.
+            verify(over >= alone - 0.1, "the toast shows over the hints: " + over + " of its place, "
                    + alone + " over the page")
         }
     }
