@@ -99,9 +99,20 @@ Rectangle {
     // Presses Tab until `item` has the focus, at most once round what is on
     // top; whether it came to it.
     function tabTo(testCase, item) {
-        var count = tabStopsOnTop().length
-        for (var n = 0; n <= count && !item.activeFocus; ++n)
+        // One round at most: until the focus is back on the first stop it
+        // came to. The stops found now do not bound it: a list still making
+        // its rows in the background has more of them by the time Tab gets
+        // there (Tab makes the rows it goes to).
+        var first = null
+        var bound = Math.max(200, 4 * tabStopsOnTop().length)
+        for (var n = 0; n < bound && !item.activeFocus; ++n) {
             testCase.keyClick(Qt.Key_Tab)
+            var now = harnessWindow.Window.activeFocusItem
+            if (n === 0)
+                first = now
+            else if (now === first)
+                break
+        }
         return item.activeFocus
     }
 
@@ -481,22 +492,9 @@ Rectangle {
     // for text over a face of another colour; the part of the box outside
     // the window is not counted.
     function textInk(testCase, text) {
-        var image = testCase.grabImage(harnessWindow)
-        var corner = text.mapToItem(harnessWindow, 0, 0)
-        var left = Math.max(0, Math.ceil(corner.x))
-        var top = Math.max(0, Math.ceil(corner.y))
-        var right = Math.min(image.width, Math.floor(corner.x + text.width))
-        var bottom = Math.min(image.height, Math.floor(corner.y + text.height))
-        var ink = text.color
-        var count = 0
-        for (var y = top; y < bottom; ++y) {
-            for (var x = left; x < right; ++x) {
-                var c = image.pixel(x, y)
-                if (Math.abs(c.r - ink.r) <= 0.1 && Math.abs(c.g - ink.g) <= 0.1 && Math.abs(c.b - ink.b) <= 0.1)
-                    ++count
-            }
-        }
-        return count
+        var corner = text.mapToItem(null, 0, 0)
+        return harness.pixelsOfColor(harness.grabWindowOf(text), Qt.rect(corner.x, corner.y, text.width, text.height),
+                                     text.color, 0.1)
     }
 
     // Picks row `index` of a combo box of ours as a user does, through

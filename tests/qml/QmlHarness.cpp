@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace okiro::test {
@@ -270,6 +273,61 @@ QList<QQuickItem *> HarnessRecord::clickTargets(QQuickItem *root) const
     if (root)
         collectClickTargets(root, targets);
     return targets;
+}
+
+QImage HarnessRecord::grabWindowOf(QQuickItem *item) const
+{
+    return item && item->window() ? item->window()->grabWindow() : QImage();
+}
+
+namespace {
+
+// The whole pixels of `rect` inside `image`.
+QRect pixelsWithin(const QImage &image, const QRectF &rect)
+{
+    const int left = std::max(0, int(std::ceil(rect.left())));
+    const int top = std::max(0, int(std::ceil(rect.top())));
+    const int right = std::min(image.width(), int(std::floor(rect.right())));
+    const int bottom = std::min(image.height(), int(std::floor(rect.bottom())));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
+
+int HarnessRecord::pixelsOfColor(const QImage &image, const QRectF &rect, const QColor &color,
+                                 qreal tolerance) const
+{
+    const QRect area = pixelsWithin(image, rect);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.redF() - color.redF()) <= tolerance && std::abs(c.greenF() - color.greenF()) <= tolerance
+                && std::abs(c.blueF() - color.blueF()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+qreal HarnessRecord::shareLettingThrough(const QImage &before, const QImage &after, const QRectF &rect,
+                                         qreal share, qreal tolerance) const
+{
+    const QRect area = pixelsWithin(after, rect);
+    if (before.size() != after.size() || area.isEmpty())
+        return -1;
+    const auto through = [&](qreal was, qreal is) { return std::abs(is - share * was) <= tolerance; };
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor was = before.pixelColor(x, y);
+            const QColor is = after.pixelColor(x, y);
+            if (through(was.redF(), is.redF()) && through(was.greenF(), is.greenF())
+                && through(was.blueF(), is.blueF()))
+                ++count;
+        }
+    }
+    return qreal(count) / (qreal(area.width()) * area.height());
 }
 
 bool HarnessRecord::typeText(const QString &text) const

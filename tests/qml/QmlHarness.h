@@ -8,7 +8,9 @@
 
 #include "HarnessPeers.h"
 
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QMutex>
 #include <QObject>
 #include <QQmlAbstractUrlInterceptor>
@@ -161,6 +163,25 @@ public:
     // press, release, toggle or check signal of theirs. The keyboard tests
     // check that Tab reaches every one of them that the mouse reaches.
     Q_INVOKABLE QList<QQuickItem *> clickTargets(QQuickItem *root) const;
+
+    // Pictures of the window, read in C++: a loop over a grab's pixels in
+    // QML takes seconds on a busy machine, and the fake device's link, on
+    // the same thread, is judged lost while it runs.
+    // The window `item` lies in, drawn now (as TestCase.grabImage of the
+    // window's root item).
+    Q_INVOKABLE QImage grabWindowOf(QQuickItem *item) const;
+    // How many pixels of `rect` (window pixels: from its left and top
+    // rounded up to its right and bottom rounded down, the part outside the
+    // picture left out) have red, green and blue each within `tolerance`
+    // (of 1) of `color`'s.
+    Q_INVOKABLE int pixelsOfColor(const QImage &image, const QRectF &rect, const QColor &color,
+                                  qreal tolerance) const;
+    // The share of the pixels of `rect` (as above) that show in `after`
+    // `share` of each channel of `before` (within `tolerance`), as a dark
+    // layer over them lets through; -1 when the pictures differ in size or
+    // the rectangle holds no pixel of them.
+    Q_INVOKABLE qreal shareLettingThrough(const QImage &before, const QImage &after, const QRectF &rect,
+                                          qreal share, qreal tolerance) const;
 
     // Loopback peers (HarnessPeers.h). startDevice: role "dash", "pdm" or
     // "pdmBootLoader"; with the kernel object, it dials the device at once.

@@ -79,8 +79,17 @@ HarnessWindow {
             canceledSpy.target = page
             tryCompare(page, "opacity", 1)
             // The override slots below the first are made after the
-            // editor's first frame.
-            tryVerify(function () { return slot(3) !== null })
+            // editor's first frame, in the background: a slot is found
+            // before it has been completed and has read the counter.
+            tryVerify(function () {
+                if (part("laterOverrideSlots").status !== Loader.Ready)
+                    return false
+                for (var i = 0; i < 4; ++i) {
+                    if (slot(i) === null || !slot(i).thisInited)
+                        return false
+                }
+                return true
+            })
             return page
         }
         function openNew(props) {

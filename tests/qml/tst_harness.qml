@@ -99,6 +99,39 @@ HarnessWindow {
             console.warn(note)
         }
 
+        // The pixels read in C++ are those QML reads of its own grab: whole
+        // pixels of the rectangle only, in the colour asked for; and a dark
+        // layer lets through its share of what lies beneath it.
+        function test_pixelsReadFromTheWindow() {
+            var patch = createTemporaryQmlObject("import QtQuick 2.15\nRectangle { x: 10.5; y: 20.25; "
+                                                 + "width: 30; height: 12; color: '#2385b2' }", oKiro, "patch")
+            waitForRendering(oKiro)
+            var image = harness.grabWindowOf(patch)
+            var jsImage = grabImage(oKiro)
+            var ink = patch.color
+            var jsCount = 0
+            for (var y = 15; y < 40; ++y) {
+                for (var x = 5; x < 50; ++x) {
+                    var c = jsImage.pixel(x, y)
+                    if (Math.abs(c.r - ink.r) <= 0.1 && Math.abs(c.g - ink.g) <= 0.1 && Math.abs(c.b - ink.b) <= 0.1)
+                        ++jsCount
+                }
+            }
+            compare(harness.pixelsOfColor(image, Qt.rect(5, 15, 45, 25), ink, 0.1), jsCount)
+            // 11..39 across, 21..31 down: the part-covered edges are left out.
+            compare(harness.pixelsOfColor(image, Qt.rect(10.5, 20.25, 30, 12), ink, 0.1), 29 * 11)
+            compare(harness.pixelsOfColor(image, Qt.rect(-100, -100, 111, 121), ink, 0.1), 0)
+            compare(harness.pixelsOfColor(image, Qt.rect(0, 0, 0, 0), ink, 0.1), 0)
+
+            var layer = createTemporaryQmlObject("import QtQuick 2.15\nRectangle { x: 11; y: 21; width: 29; "
+                                                 + "height: 11; color: 'black'; opacity: 0.7 }", oKiro, "layer")
+            waitForRendering(oKiro)
+            var darker = harness.grabWindowOf(layer)
+            fuzzyCompare(harness.shareLettingThrough(image, darker, Qt.rect(11, 21, 29, 11), 0.3, 0.03), 1, 0.001)
+            compare(harness.shareLettingThrough(image, image, Qt.rect(11, 21, 29, 11), 0.3, 0.03), 0)
+            compare(harness.shareLettingThrough(image, darker, Qt.rect(11, 21, 0, 5), 0.3, 0.03), -1)
+        }
+
         function test_windowSizeReachesTheStyle() {
             oKiro.setUp(2340, 1080, true)
             compare(AppStyle.appWindowWidth, 2340)

@@ -194,26 +194,18 @@ HarnessWindow {
             var hide = findChild(toast, "popUpAnimationOnHide")
             // From out of sight, so that it stands still while measured.
             tryVerify(function () { return !show.running && !hide.running && toast.slide === -2 }, 10000)
-            var before = grabImage(oKiro)
+            var before = harness.grabWindowOf(oKiro)
             kernel.popUpSignal(text)
             tryVerify(function () { return !show.running && toast.slide === 0.5 }, 5000, "the toast came down")
             compare(findChild(toast, "popUpLabel").text, text)
-            var after = grabImage(oKiro)
-            var corner = toast.mapToItem(oKiro, 0, 0)
+            var after = harness.grabWindowOf(oKiro)
+            var corner = toast.mapToItem(null, 0, 0)
             // Inside its rounded corners.
             var inset = toast.radius
-            var darkened = 0, all = 0
-            var through = function (was, is) { return Math.abs(is - (1 - toast.opacity) * was) <= 0.03 }
-            for (var y = Math.ceil(corner.y + inset); y < Math.floor(corner.y + toast.height - inset); ++y) {
-                for (var x = Math.ceil(corner.x + inset); x < Math.floor(corner.x + toast.width - inset); ++x) {
-                    var was = before.pixel(x, y), is = after.pixel(x, y)
-                    ++all
-                    if (through(was.r, is.r) && through(was.g, is.g) && through(was.b, is.b))
-                        ++darkened
-                }
-            }
-            verify(all > 0)
-            return darkened / all
+            var box = Qt.rect(corner.x + inset, corner.y + inset, toast.width - 2 * inset, toast.height - 2 * inset)
+            var share = harness.shareLettingThrough(before, after, box, 1 - toast.opacity, 0.03)
+            verify(share >= 0)
+            return share
         }
 
         function test_toastOverAPopUp_data() {
