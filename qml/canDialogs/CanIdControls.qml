@@ -75,7 +75,7 @@ Row {
         width: idControls.typeWidth
         model: idControls.page.canIdModesModel
         onCurrentIndexChanged: {
-            forceActiveFocus()
+            takeFocusOnChoice()
             if (!idControls.page.inited || !enabled)
                 return
             idControls.typeChosen(currentIndex)

@@ -210,7 +210,7 @@ CanMessagesPage {
                     enabled: true
                     model: canInputMessagesDialog.frameSizesModel
                     onCurrentIndexChanged: {
-                        forceActiveFocus()
+                        takeFocusOnChoice()
                         if (!canInputMessagesDialog.setupWindowInited)
                             return
                         canInputMessagesDialog.markChanged()
@@ -236,7 +236,7 @@ CanMessagesPage {
                         ListElement { text: "Цепочка кадров" }
                     }
                     onCurrentIndexChanged: {
-                        forceActiveFocus()
+                        takeFocusOnChoice()
                         if (!canInputMessagesDialog.setupWindowInited)
                             return
                         canInputMessagesDialog.markChanged()
@@ -258,7 +258,7 @@ CanMessagesPage {
                     enabled: frameTypeCombo.currentIndex === 1
                     model: framePosModel
                     onCurrentIndexChanged: {
-                        forceActiveFocus()
+                        takeFocusOnChoice()
                         if (!canInputMessagesDialog.setupWindowInited || canInputMessagesDialog.framePosLoading
                                 || !enabled)
                             return

@@ -73,7 +73,7 @@ CanListRow {
         onCurrentIndexChanged: {
             if (!enabled || currentIndex < 0)
                 return
-            forceActiveFocus()
+            takeFocusOnChoice()
             if (!inputRow.page.inited)
                 return
             inputRow.page.messageChosen(inputRow.rowIndex, currentIndex)

@@ -708,7 +708,7 @@ CanPage {
                             enabled: true
                             model: inChannelTypeModel
                             onCurrentIndexChanged: {
-                                forceActiveFocus()
+                                takeFocusOnChoice()
                                 if (!canOutputDataDialog.canWrite() || currentIndex < 0)
                                     return
                                 canOutputDataDialog.chooseSourceType(currentIndex)
@@ -725,7 +725,7 @@ CanPage {
                             visible: !constantValueField.visible
                             model: inChannelModel
                             onCurrentIndexChanged: {
-                                forceActiveFocus()
+                                takeFocusOnChoice()
                                 if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
                                     return
                                 canOutputDataDialog.writeField("inChannel", inChannelModel.get(currentIndex).channelIndex)
@@ -803,7 +803,7 @@ CanPage {
                             onCurrentIndexChanged: {
                                 if (!canOutputDataDialog.canWrite() || currentIndex < 0)
                                     return
-                                forceActiveFocus()
+                                takeFocusOnChoice()
                                 canOutputDataDialog.chooseSize(currentIndex)
                             }
                         }
@@ -817,7 +817,7 @@ CanPage {
                             onCurrentIndexChanged: {
                                 if (!canOutputDataDialog.canWrite() || !enabled || currentIndex < 0)
                                     return
-                                forceActiveFocus()
+                                takeFocusOnChoice()
                                 canOutputDataDialog.chooseByteOrder(currentIndex === 1)
                             }
                         }

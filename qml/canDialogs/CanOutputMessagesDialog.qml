@@ -96,7 +96,7 @@ CanMessagesPage {
             visible: idControls.isUsed
             model: canOutputMessagesDialog.frameSizesModel
             onCurrentIndexChanged: {
-                forceActiveFocus()
+                takeFocusOnChoice()
                 if (!canOutputMessagesDialog.inited || !enabled)
                     return
                 canOutputMessagesDialog.markChanged()
@@ -112,7 +112,7 @@ CanMessagesPage {
             visible: idControls.isUsed
             model: ratesModel
             onCurrentIndexChanged: {
-                forceActiveFocus()
+                takeFocusOnChoice()
                 if (!canOutputMessagesDialog.inited || !enabled)
                     return
                 canOutputMessagesDialog.markChanged()

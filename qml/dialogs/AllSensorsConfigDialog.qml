@@ -505,7 +505,7 @@ BasicDialog {
                             onCurrentIndexChanged: {
                                 if (!enabled || currentIndex < 0 || currentIndex >= analogTablesListModel.count)
                                     return
-                                forceActiveFocus()
+                                takeFocusOnChoice()
                                 customCanSettings.hasChanges = true
                                 canEditor.editedInput().analogTableId = analogTablesListModel.get(currentIndex).tableId
                             }

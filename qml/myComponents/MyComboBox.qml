@@ -53,6 +53,16 @@ ComboBox {
     topPadding: 0
     bottomPadding: 0
 
+    // Takes the keyboard focus when the user has just chosen in the box (its
+    // list is open as the choice is made), so that a field being typed into
+    // gives the focus up and shows what the choice puts into it. A box that
+    // the page sets (as it loads, or refills the list) leaves the focus
+    // where it is: a user typing elsewhere goes on typing there.
+    function takeFocusOnChoice() {
+        if (down || popup.visible)
+            forceActiveFocus()
+    }
+
     function getModelItem(idx) {
         if (idx < 0 || model === undefined || model === null || model.count === undefined || idx >= model.count)
             return null

@@ -30,6 +30,15 @@ HarnessWindow {
         }
     }
     Component { id: olderBox; MyComboBox2 { model: inputModel } }
+    // A page's box that takes the focus on a choice, beside a field.
+    Component {
+        id: focusingBox
+        MyComboBox {
+            model: inputModel
+            onCurrentIndexChanged: takeFocusOnChoice()
+        }
+    }
+    Component { id: field; MyTextField {} }
 
     // A page's scrolling area with a box below what it shows, hidden until
     // a choice elsewhere shows it (the override slots of the counter editor).
@@ -139,6 +148,28 @@ HarnessWindow {
             compare(box.currentIndex, 2)
             verify(!box.focusHighlight)
             compare(box.log, ["index 2", "activated 2 at 2 cache 0"])
+        }
+
+        // A box the page sets (as it loads, its list built in the
+        // background) leaves the focus in the field being typed into: the
+        // keys typed go on into it. A choice of the user's gives the box the
+        // focus, and the field its text up.
+        function test_focusTakenOnlyOnAChoice() {
+            var typing = createTemporaryObject(field, oKiro, { y: 200 })
+            var box = createBox(focusingBox, { enabled: true })
+            mouseClick(typing)
+            verify(typing.activeFocus)
+            keyClick("1")
+            box.currentIndex = 2
+            keyClick("2")
+            verify(typing.activeFocus, "the field keeps the focus")
+            compare(typing.text, "12")
+
+            oKiro.chooseInCombo(testCase, box, 0)
+            verify(box.activeFocus, "the box took the focus")
+            verify(!typing.activeFocus)
+            keyClick("3")
+            compare(typing.text, "12")
         }
 
         function test_clickOnDisabledRowChangesNothing() {
