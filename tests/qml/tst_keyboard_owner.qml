@@ -838,7 +838,9 @@ RealWindowCase {
             }
         }
         // The menu may make its rows anew more than once as the dash
-        // answers; the focus follows each time.
+        // answers; the focus follows each time. Once the dash is quiet, the
+        // rows stand, and Tab is taken from the one that has the focus.
+        sentSoFar(device)
         tryVerify(function () {
             var focus = win.activeFocusItem
             return focus !== null && isWithin(focus, menuPage) && isShownControl(focus) && markOn(focus)
