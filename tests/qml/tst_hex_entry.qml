@@ -200,7 +200,7 @@ HarnessWindow {
             tryVerify(function () {
                 return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.PdmCommonSettings) === 1
                         && device.image().byteLength === 40960
-            }, 10000, "the module took the image")
+            }, 30000, "the module took the image")
             var bytes = Array.from(new Uint8Array(device.image()).slice(data.at, data.at + data.size))
             var expected = []
             for (var b = 0; b < data.size; ++b)

@@ -92,6 +92,9 @@ HarnessWindow {
         function openPage() {
             page = oKiro.openStackPage(testCase, "pdmRealtimeView")
             compare(page.objectName, "pdmRealtimeDataDialog")
+            // The lists keep rows out of view only from the page's first
+            // frame on (before it, a row scrolled away is made anew).
+            tryVerify(function () { return page.firstFrameShown }, 5000, "the page's first frame")
             return page
         }
 
