@@ -743,20 +743,42 @@ RealWindowCase {
         compare(opened.length, expected, opened.join(", "))
     }
 
-    // The menu's row stop that `caption` names, null while the menu has
-    // none or more than one (its rows being made anew).
-    function rowStopNow(caption) {
+    // The menu's row stop that `caption` names (the row itself, or its
+    // control named `name`), null while the menu has none or more than one
+    // (its rows being made anew).
+    function rowStopNow(caption, name) {
         var fence = findChild(win, "keyboardFocusMark").fence
         var rows = fence.tabStops(fence.keyboardOwner()).filter(function (stop) {
-            return stop.objectName === "rowMouseArea" && captionOf(stop) === caption
+            return stop.objectName === (name || "rowMouseArea") && captionOf(stop) === caption
         })
         return rows.length === 1 ? rows[0] : null
     }
 
-    function rowStop(caption) {
+    function rowStop(caption, name) {
         var row = null
-        tryVerify(function () { row = rowStopNow(caption); return row !== null }, 5000, caption)
+        tryVerify(function () { row = rowStopNow(caption, name); return row !== null }, 5000, caption)
         return row
+    }
+
+    // Waits until the dash has read nothing but keep-alives, and the busy
+    // display (over the window while the dash's settings come) has neither
+    // come nor gone, for 1.5 s (at most 15 s); nothing is busy then.
+    function dashSettled(device) {
+        var state = function () {
+            return [device.received.length - device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline),
+                    win.isBusyOnScreen].join()
+        }
+        var seen = state()
+        var since = Date.now()
+        var start = since
+        while (Date.now() - since < 1500 && Date.now() - start < 15000) {
+            wait(50)
+            if (state() !== seen) {
+                seen = state()
+                since = Date.now()
+            }
+        }
+        verify(!win.isBusyOnScreen, "the exchange with the dash is over")
     }
 
     function fileUrl(path) {
@@ -793,7 +815,9 @@ RealWindowCase {
                         "apply": "" }[data.act]
         var opener
         if (data.act === "apply") {
-            var language = stopNamed(menuPage, "itemCombo", 0)
+            // The rows stand once the connection's exchanges are over.
+            dashSettled(device)
+            var language = rowStop("Язык", "itemCombo")
             tabTo(language, "the language box")
             keyClick(Qt.Key_Space)
             tryCompare(language.popup, "opened", true)
@@ -838,9 +862,10 @@ RealWindowCase {
             }
         }
         // The menu may make its rows anew more than once as the dash
-        // answers; the focus follows each time. Once the dash is quiet, the
-        // rows stand, and Tab is taken from the one that has the focus.
-        sentSoFar(device)
+        // answers; the focus follows each time. Once the exchange with the
+        // dash is over, the rows stand, and Tab is taken from the one that
+        // has the focus.
+        dashSettled(device)
         tryVerify(function () {
             var focus = win.activeFocusItem
             return focus !== null && isWithin(focus, menuPage) && isShownControl(focus) && markOn(focus)
