@@ -216,6 +216,15 @@ HarnessWindow {
             tryCompare(oKiro, "sizeApplied", true)
             connect("dash")
             openPage()
+            // Nothing comes or goes over the page between the pictures: the
+            // exchanges of the connection are over, and the busy display
+            // has gone.
+            verify(oKiro.settleLink(testCase, device))
+            tryVerify(function () {
+                return !oKiro.isBusyOnScreen && oKiro.openedItems().every(function (item) {
+                    return item.objectName !== "infoDialog"
+                })
+            }, 10000, "nothing over the page")
             var text = "Подключен и синхронизирован"
             var alone = toastBox(text)
             verify(alone > 0.5, "the toast shows over the page: " + alone)
