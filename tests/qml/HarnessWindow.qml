@@ -487,10 +487,11 @@ Rectangle {
     }
 
     // How many pixels inside the box of the Text `text` the window shows now
-    // in that Text's colour (each channel within 0.1), grabbed by `testCase`:
-    // 0 when its letters are not drawn, whatever its properties say. Only
-    // for text over a face of another colour; the part of the box outside
-    // the window is not counted.
+    // in that Text's colour (each channel within 0.1): 0 when its letters
+    // are not drawn, whatever its properties say. Only for text over a face
+    // of another colour; the part of the box outside the window is not
+    // counted. (The harness grabs and counts; `testCase` is kept for the
+    // callers.)
     function textInk(testCase, text) {
         var corner = text.mapToItem(null, 0, 0)
         return harness.pixelsOfColor(harness.grabWindowOf(text), Qt.rect(corner.x, corner.y, text.width, text.height),
