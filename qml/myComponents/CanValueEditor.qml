@@ -145,7 +145,7 @@ Item {
         if (!isInited || dataSizeCombo.currentIndex < 0)
             return
         var row = dataSizeModel.get(dataSizeCombo.currentIndex)
-        dataSizeCombo.forceActiveFocus()
+        dataSizeCombo.takeFocusOnChoice()
         markChanged()
         var input = editedInput()
         input.isSize16Bit = row.isSize16Bit
@@ -289,7 +289,7 @@ Item {
                             onCurrentIndexChanged: {
                                 if (!canEditor.isInited || currentIndex < 0)
                                     return
-                                forceActiveFocus()
+                                takeFocusOnChoice()
                                 canEditor.markChanged()
                                 canEditor.editedInput().isSwapBytes = currentIndex === 1
                             }
