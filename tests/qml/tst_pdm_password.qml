@@ -317,8 +317,21 @@ HarnessWindow {
             var dialog
             if (data.isSet) {
                 var menu = openMenu()
-                var area = findChild(passwordRow(menu), "rowMouseArea")
-                verify(oKiro.tabTo(testCase, area), "the password row is reached by Tab")
+                // The row is looked for at each stop: the list may make it
+                // anew as Tab scrolls it out of view and back.
+                var view = findChild(menu, "pdmSettingsListView")
+                var index = -1
+                for (var i = 0; i < menu.pdmSettingsModel.count; ++i) {
+                    if (menu.pdmSettingsModel.get(i).idd === OkiroEnums.PdmSettings_Password)
+                        index = i
+                }
+                var reached = false
+                for (var n = 0; n < 200 && !reached; ++n) {
+                    keyClick(Qt.Key_Tab)
+                    var row = view.itemAtIndex(index)
+                    reached = row !== null && findChild(row, "rowMouseArea").activeFocus
+                }
+                verify(reached, "the password row is reached by Tab")
                 keyClick(Qt.Key_Space)
                 tryCompare(dialogs(), "length", 1)
                 dialog = dialogs()[0]
