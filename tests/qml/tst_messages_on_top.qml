@@ -195,10 +195,17 @@ HarnessWindow {
             // From out of sight, so that it stands still while measured.
             tryVerify(function () { return !show.running && !hide.running && toast.slide === -2 }, 10000)
             var before = harness.grabWindowOf(oKiro)
+            // Held down until it is pictured: on a busy machine its two
+            // seconds may pass between two looks.
+            var delay = findChild(toast, "popUpDelay")
+            var hold = function () { delay.stop() }
+            show.stopped.connect(hold)
             kernel.popUpSignal(text)
-            tryVerify(function () { return !show.running && toast.slide === 0.5 }, 5000, "the toast came down")
+            tryVerify(function () { return !show.running && toast.slide === 0.5 }, 10000, "the toast came down")
             compare(findChild(toast, "popUpLabel").text, text)
             var after = harness.grabWindowOf(oKiro)
+            show.stopped.disconnect(hold)
+            delay.start()
             var corner = toast.mapToItem(null, 0, 0)
             // Inside its rounded corners.
             var inset = toast.radius
