@@ -4,8 +4,11 @@ import OKIRO 1.0
 
 // The single-line text field. It writes in the platform's font (not the
 // application font), keeps the focus when its input is accepted (closing
-// only the on-screen keyboard), and on phones and tablets may select its
-// whole text on every focus gain. With `fitsText` the whole text shows, its
+// only the on-screen keyboard), and selects its whole text when Tab or
+// Shift+Tab brings the focus to it, so that what is typed next replaces it,
+// as in desktop toolkits; a click places the cursor where it lands. On
+// phones and tablets it may select its whole text on every focus gain
+// (`autoSelectAll`). With `fitsText` the whole text shows, its
 // first letters too: a text too long for the field is drawn smaller instead
 // of scrolled. Otherwise such a text shows its beginning and ends in an
 // ellipsis while the field is not being edited. A fitted text goes no
@@ -99,8 +102,13 @@ TextField {
         }
     }
 
+    // The keyboard's walk gives the focus with the reason Tab or Shift+Tab
+    // (the window's keyboard fence as Qt's own focus chain), which the field
+    // has noted by the time its active focus changes.
+    readonly property bool reachedByTab: focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason
+
     onActiveFocusChanged: {
-        if (activeFocus && autoSelectAll && isMobile)
+        if (activeFocus && (reachedByTab || (autoSelectAll && isMobile)))
             selectAll()
         // Left, a name longer than the field shows its beginning, not the
         // end where the typing stopped.

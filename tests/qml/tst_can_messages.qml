@@ -349,6 +349,52 @@ HarnessWindow {
             compare(section.slice(428 + 16, 428 + 20), [300 & 0xFF, 300 >> 8, 0, 0])
         }
 
+        // By keyboard alone: Tab into a hexadecimal identifier selects the
+        // whole "0x123", so that the digits typed replace it and the field
+        // puts its prefix back; a value past the type's range typed over it
+        // is refused and the identifier held stays. "Применить", reached by
+        // Tab and pressed with Return, sends the identifier typed.
+        function test_hexIdentifierTypedAfterTab() {
+            var data = pages(OkiroEnums.Device_oKiro7)[0]
+            store(data, 1, { isMessageEnabled: true, isIdExtended: false, canId: 0x123 })
+            block(data.device).hasChanges = true
+            kernel.applyNewOkiroSettings()
+            device = oKiro.connectDevice(testCase, "dash")
+            open(data)
+            mouseClick(can.control(1, "hexRadioBtn"))
+            var field = can.control(1, "hexCanIdField")
+            tryVerify(function () { return field.visible })
+            compare(field.text, "0x123")
+            verify(oKiro.tabTo(testCase, field))
+            compare(field.selectedText, "0x123")
+            verify(harness.typeText("800"))
+            compare(field.text, "0x800")
+            verify(field.isRefused)
+            compare(messageOf(data, 1).canId, 0x123)
+
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            keyClick(Qt.Key_Tab)
+            verify(field.activeFocus)
+            compare(field.text, "0x123")
+            compare(field.selectedText, "0x123")
+            verify(harness.typeText("7ef"))
+            compare(field.text, "0x7ef")
+            compare(messageOf(data, 1).canId, 0x7EF)
+            var apply = findChild(can.page, "applyButtonRight")
+            verify(apply.visible)
+            device.clearReceived()
+            verify(oKiro.tabTo(testCase, apply))
+            keyClick(Qt.Key_Return)
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.DashExtraSettingsData) === 1
+            }, 10000)
+            var index = device.received.findIndex(function (m) { return m.action === OkiroEnums.FlashData })
+            var section = Array.from(new Uint8Array(device.receivedData(index)))
+            // The received messages of the dash's block, 8 bytes each, at
+            // 428 of the extra-settings section.
+            compare(section.slice(428 + 8, 428 + 12), [0xEF, 0x07, 0, 0])
+        }
+
         // An identifier typed on a dash page raises the dash's flag alone;
         // Apply sends the extra-settings section once and stores the
         // identifier in the image, and the page stays. A settings file

@@ -362,6 +362,58 @@ HarnessWindow {
             compare(data.gear === 0 ? settings().diffRatio : settings().gearRatios[data.gear - 1], 3500)
         }
 
+        // By keyboard alone against the dash: Tab into a ratio of 0 selects
+        // its "0.00", so that the figures typed replace it (appended, eleven
+        // nines made "0.009" and the rest went unseen). The nines show in
+        // red, refused: the ratio held stays and shows again once Tab
+        // leaves. Shift+Tab back and "3.5" then replace it, and "Сохранить",
+        // reached by Tab and pressed with Return, sends 3500 in the gear's
+        // entry.
+        function test_ratioTypedAfterTab() {
+            var ratios = Array.from(settings().gearRatios)
+            ratios[1] = 0
+            storeCommon({ gearRatios: ratios })
+            device = oKiro.connectDevice(testCase, "dash")
+            open()
+            var field = ratioField(2)
+            compare(field.text, "0.00")
+            verify(oKiro.tabTo(testCase, field))
+            compare(field.selectionStart, 0)
+            compare(field.selectionEnd, field.text.length)
+            oKiro.saveGrab(testCase, "gear-ratio-after-tab")
+            for (var i = 0; i < 11; ++i)
+                keyClick(Qt.Key_9)
+            compare(field.text, "99999999999")
+            compare(field.color, Qt.color("red"))
+            verify(field.isRefused)
+            compare(settings().gearRatios[1], 0)
+            keyClick(Qt.Key_Tab)
+            verify(!field.activeFocus)
+            compare(field.text, "0.00")
+            compare(settings().gearRatios[1], 0)
+
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(field.activeFocus)
+            compare(field.selectedText, "0.00")
+            verify(harness.typeText("3.5"))
+            compare(field.text, "3.5")
+            compare(settings().gearRatios[1], 3500)
+            verify(oKiro.tabTo(testCase, part("saveButton")))
+            var closing = dialog
+            var gone = false
+            closing.Component.destruction.connect(function () { gone = true })
+            keyClick(Qt.Key_Return)
+            tryVerify(function () { return gone }, 5000)
+            dialog = null
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.FlashData, OkiroEnums.CommonSettingsData) === 1
+            }, 10000)
+            var sent = new Uint8Array(device.image())
+            compare(word(sent, oKiro.common + 304 + 2), 3500)
+            ratios[1] = 3500
+            compare(Array.from(settings().gearRatios), ratios)
+        }
+
         // A ratio the dash measured goes into its gear's entry and shows
         // there; a gear outside the list or a value too large for the entry
         // changes nothing.
