@@ -66,6 +66,8 @@ BasicDialog {
     fullScreen: true
     dialogTitle.text: logFileName
     headerIcon: "qrc:/OKIRO/images/icons/lap_white.svg"
+    // The log's name ends short of its figures, an ellipsis where it is cut.
+    headerRightItem: fileDataHeader
 
     // Shows the loading view and runs `work` once a frame of it has been
     // drawn; the view ends whatever the work does.

@@ -39,6 +39,10 @@ Item {
     property bool confirmBeforeDestroy: false
     property bool customBackButtonFunction: false
     property string headerIcon: ""
+    // An item of the page's own that it places at the header bar's right
+    // (a child of `header`, such as the laps page's figures about its log):
+    // the title ends short of it, as of the bar's own buttons.
+    property Item headerRightItem: null
     // Raised as the frame's first frame is drawn. A page builds what that
     // frame does not show (rows out of view, a panel that slides in later)
     // from here on, in the background, so that it opens at once.
@@ -351,8 +355,8 @@ Item {
 
         // Where the title ends: short of the apply and extra buttons, or of
         // the module's operation count, whichever the bar shows at its right,
-        // so that none of them covers it. Taken from their sizes, which the
-        // bar's right edge places.
+        // and of the page's own item there, so that none of them covers it.
+        // Taken from their sizes, which the bar's right edge places.
         function titleEnd() {
             var end = width
             if (extraButtonRight.visible)
@@ -361,6 +365,9 @@ Item {
                 end -= applyButtonRight.width
             else if (activePdmFunctionsLbl.visible)
                 end -= activePdmFunctionsLbl.anchors.rightMargin + activePdmFunctionsLbl.width
+            var own = basicDialog.headerRightItem
+            if (own !== null && own.visible)
+                end = Math.min(end, own.x)
             return end - 0.25 * height
         }
 

@@ -400,5 +400,74 @@ HarnessWindow {
             }
             oKiro.popUpMessage.visible = true
         }
+
+        // The log's name stays within the title's own room, left of the
+        // header's figures about the log, in two lines at most; a name too
+        // long for them ends in an ellipsis. The figures stay whole, each
+        // line within their box, at every window size.
+        function test_longNameWithinTitle_data() {
+            // 51 letters, without a blank to break the line at; 51
+            // characters with blanks; 100 letters, more than two lines hold.
+            var solid = "ТренировкаНаКольцеУтромПослеДождяПервыйЗаездСКамерой".slice(0, 51)
+            var longer = (solid + "ВтораяСессияВечеромПослеЗаменыШинИРегулировкиПодвески").slice(0, 100)
+            var spaced = "Тренировка на кольце утром после дождя первый заезд"
+            var rows = []
+            ;[{ tag: "900 x 562", size: [900, 562], mobile: false },
+              { tag: "672 x 420", size: [672, 420], mobile: false },
+              { tag: "560 x 350", size: [560, 350], mobile: false },
+              { tag: "phone", size: [2340, 1080], mobile: true }].forEach(function (screen) {
+                rows.push({ tag: screen.tag + ", 51 letters", screen: screen, name: solid, picture: "51" })
+                rows.push({ tag: screen.tag + ", 100 letters", screen: screen, name: longer, picture: "100", cut: true })
+                rows.push({ tag: screen.tag + ", 51 characters with blanks", screen: screen, name: spaced })
+                rows.push({ tag: screen.tag + ", short", screen: screen, name: "заезд" })
+            })
+            return rows
+        }
+        function test_longNameWithinTitle(data) {
+            oKiro.setUp(data.screen.size[0], data.screen.size[1], data.screen.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
+            var fileName = data.name + ".olog"
+            var page = openLaps(storeLog(fileName, { seconds: 300, rate: 10 }).path)
+            // The offline link's toast would cover the header.
+            oKiro.popUpMessage.visible = false
+            var title = lapsPart(page, "headerTitleText")
+            var figures = lapsPart(page, "fileDataLbl")
+            compare(title.text, fileName)
+            verify(figures.text.indexOf("Кол-во кругов: ") > 0)
+
+            // The title's box ends left of the figures' box, and its letters
+            // within it.
+            var titleBox = title.mapToItem(null, 0, 0, title.width, title.height)
+            var figuresBox = figures.mapToItem(null, 0, 0, figures.width, figures.height)
+            verify(titleBox.x + titleBox.width <= figuresBox.x + 0.5,
+                   "the title's box to " + (titleBox.x + titleBox.width) + ", the figures' from " + figuresBox.x)
+            verify(title.contentWidth <= title.width + 0.5, title.contentWidth + " wide in " + title.width)
+            verify(title.lineCount <= 2, title.lineCount + " lines")
+            verify(title.contentHeight <= title.height + 0.5, title.contentHeight + " high in " + title.height)
+            // Cut only where the name needs more than two lines of the room,
+            // and then with an ellipsis.
+            titleMetrics.font = title.font
+            titleMetrics.text = fileName.toUpperCase()
+            if (titleMetrics.advanceWidth > 2 * title.width)
+                verify(title.truncated, "a name of " + titleMetrics.advanceWidth + " in two lines of "
+                       + title.width + " without an ellipsis")
+            else if (titleMetrics.advanceWidth < title.width)
+                verify(!title.truncated)
+            if (data.cut)
+                verify(title.truncated)
+
+            // The figures whole, and none of the bar's texts cut.
+            verify(figures.contentWidth <= figures.width + 0.5, figures.contentWidth + " wide in " + figures.width)
+            verify(figures.contentHeight <= figures.height + 0.5, figures.contentHeight + " high in " + figures.height)
+            verify(figuresBox.x + figuresBox.width <= page.header.mapToItem(null, 0, 0).x + page.header.width + 0.5)
+            compare(oKiro.cutTexts(page.header), [])
+            compare(oKiro.smallTexts(page.header), [])
+            if (data.picture)
+                oKiro.saveGrab(testCase, "laps-dialog-name-" + data.picture + "-" + data.screen.size.join("x"),
+                               page.header)
+            oKiro.popUpMessage.visible = true
+        }
     }
+
+    TextMetrics { id: titleMetrics }
 }
