@@ -102,13 +102,13 @@ TextField {
         }
     }
 
-    // The keyboard's walk gives the focus with the reason Tab or Shift+Tab
-    // (the window's keyboard fence as Qt's own focus chain), which the field
-    // has noted by the time its active focus changes.
-    readonly property bool reachedByTab: focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason
-
     onActiveFocusChanged: {
-        if (activeFocus && (reachedByTab || (autoSelectAll && isMobile)))
+        // The keyboard's walk gives the focus with the reason Tab or
+        // Shift+Tab (the window's keyboard fence as Qt's own focus chain),
+        // which the field has noted by the time its active focus changes; a
+        // click gives it with the mouse's, and places the cursor itself.
+        var byTab = focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason
+        if (activeFocus && (byTab || (autoSelectAll && isMobile)))
             selectAll()
         // Left, a name longer than the field shows its beginning, not the
         // end where the typing stopped.
