@@ -203,8 +203,8 @@ Window {
     function openDialog(url, props) {
         return WindowFunctions.openDialog(oKiro, url, props)
     }
-    function infoDialog(infoText) {
-        WindowFunctions.infoDialog(oKiro, infoText)
+    function infoDialog(infoText, names) {
+        WindowFunctions.infoDialog(oKiro, infoText, names)
     }
     function modeMenuShow() {
         openDialog("qrc:/OKIRO/qml/dialogs/SkinModeSettingsDialog.qml")
@@ -374,6 +374,7 @@ Window {
         createDialog({
             dialogTitle: "Внимание",
             dialogText: FileKinds.incomingPrompt(fileInfo),
+            keepCaseOf: [String(fileInfo["fileName"])],
             isCancelBtnVisible: true
         }, {
             accepted: function () {

@@ -26,16 +26,11 @@ BasicDialog {
     // From this character of the text on (a file's path) it is shown as
     // written, also when the rest is in capitals; -1: nowhere.
     property int keepCaseFrom: -1
-    readonly property bool keepsCase: keepCaseFrom >= 0 && keepCaseFrom <= infoMessageText.length
-    // The text as shown: capitals written out where a part keeps its case,
-    // since a font's capitalisation takes the whole text.
-    readonly property string shownText: isAllUppercase && keepsCase
-                                        ? infoMessageText.slice(0, keepCaseFrom).toUpperCase()
-                                          + infoMessageText.slice(keepCaseFrom)
-                                        : infoMessageText
+    // The names and paths inside the text that are shown as written.
+    property var keepCaseOf: []
 
     readonly property bool isBusy: infoMessageText === ""
-    // A long text takes a smaller font, so that it fits the body.
+    // A long text starts from a smaller font.
     readonly property int longTextLength: 500
 
     // The kernel's hideBusy, passed on by a connection.
@@ -69,6 +64,9 @@ BasicDialog {
             ignoreHideBusy = false
     }
 
+    // Where no button has the keyboard (the offer), the frame's keys scroll.
+    Keys.onPressed: function (event) { messageBody.scrollKey(event) }
+
     Component.onCompleted: {
         oKiroKernel.hideBusy.connect(hide)
         oKiroKernel.killAllInfoMessageDialogs.connect(destroyBasicDialog)
@@ -92,32 +90,27 @@ BasicDialog {
         onTriggered: infoDialog.destroyBasicDialog()
     }
 
-    Text {
-        id: titleText
-        objectName: "titleText"
+    // Between the body's top and the button, centred, the whole text: in
+    // a smaller type, and scrolled where even the smallest does not hold it.
+    MessageText {
+        id: messageBody
+        readonly property real margin: 50 * scaleX
         parent: infoDialog.backgroundItem
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: okButton.top
-        anchors.margins: 50 * scaleX
+        x: margin
+        width: Math.max(0, parent.width - 2 * margin)
+        maxHeight: okButton.y - 2 * margin
+        y: margin + (maxHeight - height) / 2
         visible: !infoDialog.isBusy
-        // Kernel and page texts, among them names from a device or a file.
-        textFormat: Text.PlainText
-        text: infoDialog.shownText
-        color: "white"
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        // At word boundaries, and inside a word (a file's name) longer than
-        // a line.
-        wrapMode: Text.Wrap
-        font.family: cFontLoaderMediumItalic.name
-        font.capitalization: infoDialog.isAllUppercase && !infoDialog.keepsCase ? Font.AllUppercase : Font.MixedCase
-        font.pixelSize: Math.floor(parent.width / 15
-                                   / (infoDialog.infoMessageText.length > infoDialog.longTextLength ? 3.3 : 2.5))
+        textName: "titleText"
+        text: infoDialog.infoMessageText
+        capitals: infoDialog.isAllUppercase
+        keepCaseFrom: infoDialog.keepCaseFrom
+        keepCaseOf: infoDialog.keepCaseOf
+        preferredSize: Math.floor(parent.width / 15
+                                  / (infoDialog.infoMessageText.length > infoDialog.longTextLength ? 3.3 : 2.5))
     }
 
-    BasicButton {
+    MessageButton {
         id: okButton
         objectName: "okButton"
         parent: infoDialog.backgroundItem
@@ -127,6 +120,7 @@ BasicDialog {
         visible: !infoDialog.isBusy && infoDialog.url === ""
         text: "Ok"
         color: "#999"
+        scrolledText: messageBody
         onClicked: infoDialog.destroyBasicDialog()
         Keys.onReturnPressed: function (event) {
             event.accepted = true
@@ -138,7 +132,7 @@ BasicDialog {
         }
     }
 
-    BasicButton {
+    MessageButton {
         id: downloadButtons
         objectName: "downloadButtons"
         parent: infoDialog.backgroundItem
@@ -148,6 +142,7 @@ BasicDialog {
         visible: !infoDialog.isBusy && infoDialog.url !== ""
         text: "Скачать"
         color: "#67AA43"
+        scrolledText: messageBody
         onClicked: infoDialog.startDownload()
     }
 }

@@ -327,7 +327,8 @@ BasicDialog {
             refused += oKiroKernel.importOlog(String(files[i]))
         reloadLocalFileList()
         if (refused !== "")
-            infoDialog("Файлы\n" + refused + "уже присутсвуют, их импорт отменен")
+            infoDialog("Файлы\n" + refused + "уже присутсвуют, их импорт отменен",
+                       refused.split("\n").filter(function (name) { return name !== "" }))
         rememberImportFolder()
     }
 

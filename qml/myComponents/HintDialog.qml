@@ -70,7 +70,7 @@ Popup {
 
     // Both buttons stand half their height above the content area's bottom,
     // a button's height either side of its centre ("Далее" alone: centred).
-    BasicButton {
+    MessageButton {
         id: backBtn
         objectName: "backBtn"
         text: "Назад"
@@ -84,7 +84,7 @@ Popup {
         onClicked: popup.back()
     }
 
-    BasicButton {
+    MessageButton {
         id: okBtn
         objectName: "okBtn"
         text: popup.acceptBtnText

@@ -16,6 +16,9 @@ Popup {
 
     property string dialogTitle: "Внимание!"
     property string dialogText: ""
+    // The names and paths inside the text that show as written, while the
+    // rest is in capitals.
+    property var keepCaseOf: []
     property string acceptBtnText: "Ок"
     property string acceptBtnColor: "#67AA43"
     property string cancelBtnText: "Отмена"
@@ -67,8 +70,17 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
     width: isCancelBtnVisible ? Math.max(minWidth, calcWidth) : minWidth
-    height: buttonsRow.height + dialogTitleLbl.height
-            + (isInputMode ? 2 * AppStyle.textInputHeight : dialogTextLbl.height) + 45 * AppStyle.pixelScale
+    // The text shows whole above the buttons and inside the window (with
+    // the corner icon above the pop-up): in a smaller type, then scrolled.
+    readonly property bool showsText: !isTextInput && dialogText !== ""
+    readonly property real edgeRoom: (isExitBtnVisible ? 60 : 10) * AppStyle.pixelScale
+    readonly property real heightLimit: parent ? parent.height - 2 * edgeRoom : 0
+    readonly property real belowText: (isIntInput || isFloatInput ? 75 * AppStyle.pixelScale + AppStyle.textInputHeight
+                                                                   : 20 * AppStyle.pixelScale)
+    readonly property real aroundText: buttonsRow.height + dialogTitleLbl.height + 35 * AppStyle.pixelScale + belowText
+    height: showsText ? aroundText + messageBody.height
+                      : buttonsRow.height + dialogTitleLbl.height
+                        + (isInputMode ? 2 * AppStyle.textInputHeight : 0) + 45 * AppStyle.pixelScale
 
     // Where the pop-up stands in its parent (the window): in the middle, or
     // clear of `leavesInSight`, in the middle of the room on the side of it
@@ -205,6 +217,8 @@ Popup {
         Keys.onPressed: function (event) {
             if (popup.isEnterKey(event))
                 popup.tryAcceptByEnter(event)
+            else
+                messageBody.scrollKey(event)
         }
 
         Item {
@@ -265,25 +279,6 @@ Popup {
             bottomPadding: 30 * AppStyle.pixelScale
         }
 
-        BasicLabel {
-            id: dialogTextLbl
-            objectName: "dialogTextLbl"
-            width: parent.width
-            anchors.top: dialogTitleLbl.bottom
-            text: popup.dialogText
-            textFormat: Text.PlainText
-            color: "white"
-            // A file name has no blank to break at: it breaks anywhere
-            // rather than run across the window.
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            horizontalAlignment: Text.AlignHCenter
-            leftPadding: 20 * AppStyle.pixelScale
-            rightPadding: 20 * AppStyle.pixelScale
-            bottomPadding: 20 * AppStyle.pixelScale
-            topPadding: -10 * AppStyle.pixelScale
-            visible: !popup.isTextInput
-        }
-
         MyTextField {
             id: textInput
             objectName: "textInput"
@@ -334,9 +329,9 @@ Popup {
             width: 200 * AppStyle.pixelScale
             height: AppStyle.textInputHeight
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: dialogTitleLbl.bottom
-            anchors.topMargin: popup.dialogText === "" ? 10 * AppStyle.pixelScale
-                                                       : 40 * AppStyle.pixelScale + dialogTextLbl.contentHeight
+            // Under the text, which lies on the content.
+            y: popup.dialogText === "" ? dialogTitleLbl.y + dialogTitleLbl.height + 10 * AppStyle.pixelScale
+                                       : popup.topPadding + messageBody.y + messageBody.height + 50 * AppStyle.pixelScale
             enabled: true
             keepsRefusedText: true
             visible: popup.isIntInput
@@ -363,8 +358,10 @@ Popup {
         // does: the user sees which one. Elsewhere they follow the rule
         // above.
         Keys.onPressed: function (event) {
-            if (!popup.isEnterKey(event))
+            if (!popup.isEnterKey(event)) {
+                messageBody.scrollKey(event)
                 return
+            }
             if (okBtn.activeFocus || cancelBtn.activeFocus) {
                 event.accepted = true
                 if (okBtn.activeFocus && okBtn.enabled)
@@ -376,6 +373,21 @@ Popup {
             popup.tryAcceptByEnter(event)
         }
 
+        // On the content (above the pop-up's own item, which takes the
+        // wheel's turns before its background does), where the background
+        // shows it: under the title.
+        MessageText {
+            id: messageBody
+            x: 20 * AppStyle.pixelScale - popup.leftPadding
+            width: Math.max(0, popup.width - 40 * AppStyle.pixelScale)
+            y: dialogTitleLbl.y + dialogTitleLbl.height - 10 * AppStyle.pixelScale - popup.topPadding
+            maxHeight: popup.heightLimit - popup.aroundText
+            textName: "dialogTextLbl"
+            text: popup.dialogText
+            keepCaseOf: popup.keepCaseOf
+            visible: popup.showsText
+        }
+
         Item {
             id: buttonsRow
             objectName: "buttonsRow"
@@ -383,7 +395,7 @@ Popup {
             height: okBtn.height + 15 * AppStyle.pixelScale
             anchors.bottom: parent.bottom
 
-            BasicButton {
+            MessageButton {
                 id: okBtn
                 objectName: "okBtn"
                 anchors.right: parent.right
@@ -392,10 +404,11 @@ Popup {
                 text: popup.acceptBtnText
                 color: popup.acceptBtnColor
                 enabled: !popup.isWaiting && popup.entryAccepted
+                scrolledText: messageBody
                 onClicked: popup.acceptClicked()
             }
 
-            BasicButton {
+            MessageButton {
                 id: cancelBtn
                 objectName: "cancelBtn"
                 anchors.left: parent.left
@@ -404,6 +417,7 @@ Popup {
                 text: popup.cancelBtnText
                 color: popup.cancelBtnColor
                 visible: popup.isCancelBtnVisible
+                scrolledText: messageBody
                 onClicked: {
                     popup.onCanceled()
                     popup.close()

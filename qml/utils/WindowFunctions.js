@@ -65,10 +65,11 @@ function replaceAfterQuestion(parentWindow, kernel, chosen, written, write) {
         return
     }
     var path = localPath(written)
+    var name = path.slice(path.lastIndexOf("/") + 1)
     parentWindow.createDialog({
         dialogTitle: "Внимание",
-        dialogText: "Файл с таким именем уже существует:\n" + path.slice(path.lastIndexOf("/") + 1)
-                    + "\nЗаменить его?",
+        dialogText: "Файл с таким именем уже существует:\n" + name + "\nЗаменить его?",
+        keepCaseOf: [name],
         isCancelBtnVisible: true
     }, function () { write() })
 }
@@ -105,8 +106,12 @@ function createDialog(parentWindow, props, handlers) {
 var infoDialogUrl = "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
 var syncDialogUrl = "qrc:/OKIRO/qml/dialogs/SyncDialog.qml"
 
-// The beginnings of the kernel's messages that go on with a file's path.
-var pathMessageHeads = ["Успешно экспортирован лог\n"]
+// The beginnings of the kernel's messages that go on with a file's path or
+// name: a log exported, an installer that did not start, a log's name that
+// a phone's export refused.
+var pathMessageHeads = ["Успешно экспортирован лог\n",
+                        "Не удалось открыть установщик обновления\n\nоткройте файл вручную:\n",
+                        "Упс, чтото пошло не так. Не допустимое имя файла "]
 
 // Where the path of a kernel message starts (-1: it names none): a path is
 // shown as written, since the user looks for that very file.
@@ -126,8 +131,10 @@ function showInfoMessage(parentWindow, text) {
 }
 
 // A message of the window or a page: the kernel's next hideBusy closes it.
-function infoDialog(parentWindow, text) {
-    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: text, busyTimeout: 30000 })
+// `names`: the file names and paths in the text, shown as written.
+function infoDialog(parentWindow, text, names) {
+    return openDialog(parentWindow, infoDialogUrl, { infoMessageText: text, busyTimeout: 30000,
+                                                     keepCaseOf: names || [] })
 }
 
 // The busy display, one at a time: it lowers isBusyOnScreen when it goes,

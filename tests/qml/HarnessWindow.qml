@@ -231,9 +231,9 @@ Rectangle {
         recordOpener("openDialog", arguments)
         return WindowFunctions.openDialog(harnessWindow, url, props)
     }
-    function infoDialog(infoText) {
+    function infoDialog(infoText, names) {
         recordOpener("infoDialog", arguments)
-        WindowFunctions.infoDialog(harnessWindow, infoText)
+        WindowFunctions.infoDialog(harnessWindow, infoText, names)
     }
     // What is open over the window, oldest first: its children, then the
     // messages, which lie on the window's pop-up layer.

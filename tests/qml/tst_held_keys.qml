@@ -2,8 +2,8 @@ import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
 
-// A key held down acts once, on the control it went down on. Return held on
-// the OK of a message closes the message, and the rest of the key (its
+// A key held down acts once, on the control it went down on. Return or Space
+// held on the OK of a message closes the message, and the rest of the key (its
 // repeats and its release) does not press the button the focus goes back
 // to: the calibration is not asked again, the export not started again.
 // The keys come as each platform reports a held key: repeats flagged as
@@ -50,6 +50,18 @@ HarnessWindow {
         else
             styles.push({ tag: "repeats as presses", style: "repeats as presses" })
         return styles
+    }
+
+    // Return, and Space, which closes a message alike, held in each style.
+    function heldKeysAndStyles() {
+        var rows = []
+        ;[{ name: "Return", code: Qt.Key_Return, xName: "Return", text: "\r" },
+          { name: "Space", code: Qt.Key_Space, xName: "space", text: " " }].forEach(function (key) {
+            heldStyles().forEach(function (style) {
+                rows.push({ tag: key.name + ", " + style.tag, style: style.style, key: key })
+            })
+        })
+        return rows
     }
 
     // Space held on a button, and on a part that a click operates, presses
@@ -103,7 +115,7 @@ HarnessWindow {
         readonly property string infoUrl: "qrc:/OKIRO/qml/dialogs/InfoDialog.qml"
 
         function test_heldReturnOnTheMessage_data() {
-            return oKiro.heldStyles()
+            return oKiro.heldKeysAndStyles()
         }
         function test_heldReturnOnTheMessage(data) {
             connect("dash")
@@ -122,7 +134,7 @@ HarnessWindow {
                 return ok !== null && ok.objectName === "okButton"
             }, 5000)
             compare(commandsSent(OkiroEnums.AccelerometerCalibration), 1)
-            oKiro.holdKey(gpsCase, data.style)
+            oKiro.holdKey(gpsCase, data.style, data.key)
             tryVerify(function () { return oKiro.Window.activeFocusItem === calibrate }, 5000)
             verify(oKiro.settleLink(gpsCase, device))
             compare(commandsSent(OkiroEnums.AccelerometerCalibration), 1)
@@ -161,7 +173,7 @@ HarnessWindow {
         }
 
         function test_heldReturnOnTheExportMessage_data() {
-            return oKiro.heldStyles()
+            return oKiro.heldKeysAndStyles()
         }
         function test_heldReturnOnTheExportMessage(data) {
             oKiro.answersKernel = true
@@ -179,7 +191,7 @@ HarnessWindow {
                 var focus = oKiro.Window.activeFocusItem
                 return focus !== null && focus.objectName === "okButton"
             }, 5000)
-            oKiro.holdKey(lapsCase, data.style)
+            oKiro.holdKey(lapsCase, data.style, data.key)
             tryVerify(function () { return oKiro.Window.activeFocusItem === exportButton }, 5000)
             wait(300)
             compare(dialog.openCount, 1)

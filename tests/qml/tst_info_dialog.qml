@@ -234,7 +234,7 @@ HarnessWindow {
                 { tag: "export finished", text: "Успешно экспортирован лог\n/home/Маша/Track Day/Lap1.csv",
                   shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n/home/Маша/Track Day/Lap1.csv", capitalization: Font.MixedCase },
                 { tag: "export finished, no path", text: "Успешно экспортирован лог\n",
-                  shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n", capitalization: Font.MixedCase },
+                  shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ", capitalization: Font.MixedCase },
                 { tag: "other message", text: "Файл сохранен успешно",
                   shown: "Файл сохранен успешно", capitalization: Font.AllUppercase },
                 { tag: "the words inside another message", text: "Не Успешно экспортирован лог\n/a/B.csv",

@@ -790,7 +790,8 @@ RealWindowCase {
     // By the keyboard: the message, or the question's OK, closes on its first
     // key, and the focus comes back with the mark to the row that opened it,
     // made anew, or, for the button gone, to the menu's control nearest to
-    // it; Tab goes on from there.
+    // it; Tab goes on from there. Return and Space close a message alike,
+    // on their press.
     function test_menuKeepsTheFocus_data() {
         var rows = []
         ;["import", "reset", "apply"].forEach(function (act) {
@@ -848,7 +849,12 @@ RealWindowCase {
                     })[0] || null
                     return message !== null && message.opacity === 1
                 }, 5000, "the message shows")
-                keyClick(data.key)
+                // Closed on the key's press, whichever key, as a user's key
+                // stays down a moment before it is let go.
+                keyPress(data.key)
+                tryVerify(function () { return openedNamed("infoDialog").indexOf(message) < 0 || message.isClosing },
+                          5000, "the first key's press closes the message")
+                keyRelease(data.key)
                 tryVerify(function () { return openedNamed("infoDialog").indexOf(message) < 0 }, 5000,
                           "the first key closes the message")
             } else {
@@ -857,8 +863,9 @@ RealWindowCase {
                           5000, "the question opens")
                 var ok = findChild(question, "okBtn")
                 tabTo(ok, "OK")
-                keyClick(data.key)
-                tryVerify(function () { return popupOf(win) === null }, 5000, "OK closes the question")
+                keyPress(data.key)
+                tryVerify(function () { return popupOf(win) === null }, 5000, "OK closes the question on the key's press")
+                keyRelease(data.key)
             }
         }
         // The menu may make its rows anew more than once as the dash

@@ -146,7 +146,9 @@ HarnessWindow {
         function test_import_data() {
             return [
                 { tag: "one name taken", picked: ["new run.olog", "run1.olog"], exist: ["new run.olog", "run1.olog"],
-                  added: ["new run.olog"], refused: "Файлы\nrun1.olog\n" + oKiro.refusedText, kernelSays: [] },
+                  added: ["new run.olog"], refused: "Файлы\nrun1.olog\n" + oKiro.refusedText, kernelSays: [],
+                  // The names as they are spelled, the rest in capitals.
+                  refusedShown: "ФАЙЛЫ\nrun1.olog\n" + oKiro.refusedText.toUpperCase() },
                 { tag: "all new", picked: ["x #2.olog", "y 50%.olog"], exist: ["x #2.olog", "y 50%.olog"],
                   added: ["x #2.olog", "y 50%.olog"], refused: "", kernelSays: [] },
                 { tag: "picked file gone", picked: ["gone.olog", "z.olog"], exist: ["z.olog"], added: ["z.olog"],
@@ -185,6 +187,10 @@ HarnessWindow {
             })
             verify(sameBytes(harness.readFile(localFile("run1.olog").apath), bytes([9, 9])))
             compare(infoDialogTexts(), data.refused === "" ? [] : [data.refused])
+            if (data.refused !== "") {
+                var shown = oKiro.openedItems().filter(function (item) { return item.objectName === "infoDialog" })
+                compare(findChild(shown[shown.length - 1], "titleText").text, data.refusedShown)
+            }
             compare(infoMessages, data.kernelSays)
             compare(AppSettings.lastLogImportFolder, String(picker.folder))
             tryVerify(function () { return harness.storedValue("lastLogImportFolder") === String(picker.folder) }, 5000)

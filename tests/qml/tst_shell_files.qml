@@ -468,6 +468,8 @@ RealWindowCase {
         return [
             { tag: "module settings", name: "m.zor12", deviceId: 4, fileType: 1,
               text: "Настройки ZOR12 будут загружены из файла\n m.zor12", message: "Настройки ZOR12 загружены" },
+            { tag: "module settings, name in mixed case", name: "Mod.2024.Zor12", deviceId: 4, fileType: 1,
+              text: "Настройки ZOR12 будут загружены из файла\n Mod.2024.Zor12" },
             { tag: "dash settings", name: "d.okiro7", deviceId: 0, fileType: 1,
               text: "Настройки oKiro будут загружены из файла\n d.okiro7" },
             { tag: "settings of another device", name: "x.set", deviceId: 7, fileType: 1,
@@ -497,6 +499,9 @@ RealWindowCase {
         verify(popup !== null)
         compare(popup.dialogText, data.text)
         compare(findChild(popup, "dialogTextLbl").textFormat, Text.PlainText)
+        // In capitals, but the file's name as it is spelled.
+        compare(findChild(popup, "dialogTextLbl").text,
+                data.text.split(data.name).map(function (part) { return part.toUpperCase() }).join(data.name))
         if (!data.message) {
             popup.close()
             return
