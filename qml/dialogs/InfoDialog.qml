@@ -92,12 +92,18 @@ BasicDialog {
 
     // Between the body's top and the button, centred, the whole text: in
     // a smaller type, and scrolled where even the smallest does not hold it.
+    // Its sides keep clear of the close icon in the frame's corner, where
+    // the icon reaches over the body beside the text.
     MessageText {
         id: messageBody
         readonly property real margin: 50 * scaleX
+        readonly property Item corner: infoDialog.cornerCloseIcon
+        readonly property Item body: infoDialog.backgroundItem
+        readonly property bool cornerBeside: corner.visible && corner.y + corner.height > body.y + margin
+        readonly property real sideMargin: Math.max(margin, cornerBeside ? body.x + body.width - corner.x + 10 * scaleX : 0)
         parent: infoDialog.backgroundItem
-        x: margin
-        width: Math.max(0, parent.width - 2 * margin)
+        x: sideMargin
+        width: Math.max(0, parent.width - 2 * sideMargin)
         maxHeight: okButton.y - 2 * margin
         y: margin + (maxHeight - height) / 2
         visible: !infoDialog.isBusy

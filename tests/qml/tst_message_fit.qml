@@ -159,6 +159,14 @@ HarnessWindow {
                 verify(shown.y + shown.height <= box.y + 0.5,
                        "the text ends above " + button.objectName + ": " + (shown.y + shown.height) + " > " + box.y)
             })
+            // Nor under the close icon in the message's corner.
+            var corner = findChild(message.item, "cornerClosePlate")
+            if (corner !== null && corner.visible) {
+                var plate = corner.mapToItem(null, 0, 0, corner.width, corner.height)
+                verify(plate.x >= shown.x + shown.width || plate.x + plate.width <= shown.x
+                       || plate.y >= shown.y + shown.height || plate.y + plate.height <= shown.y,
+                       "the text stays clear of the close icon: " + JSON.stringify(plate))
+            }
             compare(oKiro.smallTexts(message.item), [])
             compare(oKiro.cutTexts(message.item), [])
             verify(text.contentWidth <= text.width + 0.5, "no line runs past the text's width")
