@@ -48,6 +48,10 @@ HarnessWindow {
             verify(gearHelp.indexOf("Внимание, расчет работает") === 0)
         }
 
+        function init() {
+            failOnWarning(harness.anyWarning)
+        }
+
         function cleanup() {
             if (gearPage)
                 gearPage.destroy()

@@ -18,6 +18,10 @@ HarnessWindow {
             oKiro.answersKernel = true
         }
 
+        function init() {
+            failOnWarning(harness.anyWarning)
+        }
+
         function cleanup() {
             oKiro.closePopups(testCase)
             oKiro.openedItems().forEach(function (item) {
