@@ -100,7 +100,8 @@ BasicDialog {
         readonly property Item corner: infoDialog.cornerCloseIcon
         readonly property Item body: infoDialog.backgroundItem
         readonly property bool cornerBeside: corner.visible && corner.y + corner.height > body.y + margin
-        readonly property real sideMargin: Math.max(margin, cornerBeside ? body.x + body.width - corner.x + 10 * scaleX : 0)
+        readonly property real sideMargin: Math.max(margin, cornerBeside ? body.x + body.width - corner.x + 10 * scaleX
+                                                                         : 0)
         parent: infoDialog.backgroundItem
         x: sideMargin
         width: Math.max(0, parent.width - 2 * sideMargin)

@@ -330,8 +330,9 @@ Popup {
             height: AppStyle.textInputHeight
             anchors.horizontalCenter: parent.horizontalCenter
             // Under the text, which lies on the content.
-            y: popup.dialogText === "" ? dialogTitleLbl.y + dialogTitleLbl.height + 10 * AppStyle.pixelScale
-                                       : popup.topPadding + messageBody.y + messageBody.height + 50 * AppStyle.pixelScale
+            y: popup.dialogText === ""
+               ? dialogTitleLbl.y + dialogTitleLbl.height + 10 * AppStyle.pixelScale
+               : popup.topPadding + messageBody.y + messageBody.height + 50 * AppStyle.pixelScale
             enabled: true
             keepsRefusedText: true
             visible: popup.isIntInput

@@ -22,15 +22,13 @@ Flickable {
     property bool capitals: true
     property int keepCaseFrom: -1
     property var keepCaseOf: []
-    property color color: "white"
-    property int horizontalAlignment: Text.AlignHCenter
     // The name of the shown Text, as the message names it.
     property string textName: "messageText"
-    readonly property alias textItem: shown
 
     readonly property bool keepsCase: capitals && NameCase.keepsAny(text, keepCaseFrom, keepCaseOf)
     // Blank lines at its end would only take room, or ask to be scrolled to.
-    readonly property string shownText: NameCase.shownText(text, capitals, keepCaseFrom, keepCaseOf).replace(/\s+$/, "")
+    readonly property string shownText: NameCase.shownText(text, capitals, keepCaseFrom, keepCaseOf)
+                                                .replace(/\s+$/, "")
     readonly property int smallestSize: Math.min(AppStyle.smallestTextSize, Math.floor(preferredSize))
     // The size the text takes: the largest up to preferredSize at which it
     // fits in maxHeight, and no smaller than the smallest readable text.
@@ -100,8 +98,8 @@ Flickable {
         text: area.shownText
         // Kernel and page texts, among them names from a device or a file.
         textFormat: Text.PlainText
-        color: area.color
-        horizontalAlignment: area.horizontalAlignment
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         font.family: cFontLoaderMediumItalic.name
         font.capitalization: area.capitals && !area.keepsCase ? Font.AllUppercase : Font.MixedCase
