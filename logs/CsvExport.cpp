@@ -355,13 +355,13 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
                      const CsvExportSettings &settings, const LogExportReport &report,
                      qsizetype maxLogDataSize)
 {
+    ExportDisplay display(report);
     // The compressed export writes `outputPath` with ".gzip" added, and
     // nothing at `outputPath` itself.
     const QString finishedPath = compress ? outputPath + QStringLiteral(".gzip") : outputPath;
     // Writing over the log would leave its export in place of the log.
     if (isTheLogItself(inputPath, finishedPath)) {
-        report.emitHideBusy();
-        report.emitInfo(textTargetIsTheLog());
+        display.fail(textTargetIsTheLog());
         return 0;
     }
 
@@ -369,8 +369,7 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
     OlogData log;
     QString error;
     if (!readOlogFile(inputPath, logData, log, &error, maxLogDataSize)) {
-        report.emitHideBusy();
-        report.emitInfo(error);
+        display.fail(error);
         report.emitHideBusy();
         return 0;
     }
@@ -381,12 +380,11 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
     // a file the user keeps at the plain CSV's name is never touched.
     QSaveFile out(finishedPath);
     if (!out.open(QIODevice::WriteOnly)) {
-        report.emitHideBusy();
-        report.emitInfo(textNoRightsToCreate());
+        display.fail(textNoRightsToCreate());
         return 0;
     }
     CsvLogWriter writer(log, settings);
-    const auto progress = [&report](uint p) { report.emitProgress(p); };
+    const auto progress = [&display](uint p) { display.progress(p); };
     bool written = false;
     if (compress) {
         ParallelGzip packed(out);
@@ -396,15 +394,15 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
     }
     if (!written)
         out.cancelWriting();
+    // The file may still fail to take its name (a name too long for the
+    // file system, a folder in the way): the progress shown ends all the
+    // same.
     if (!written || !safeFiles::commit(out)) {
-        report.emitHideBusy();
-        report.emitInfo(textNoRightsToCreate());
+        display.fail(textNoRightsToCreate());
         return 0;
     }
 
-    report.emitHideBusy();
-    report.emitProgress(100);
-    report.emitInfo(exportFinishedText(finishedPath));
+    display.succeed(exportFinishedText(finishedPath));
     return 1;
 }
 

@@ -118,7 +118,8 @@ namespace olog {
 // The whole export of the log file at `inputPath` to `outputPath` (with
 // `compress`, to outputPath + ".gzip" instead). Reports through `report`:
 // progress while it runs, then hideBusy, progress 100 and the finished
-// message; on failure hideBusy and, where there is one, the reason.
+// message; on failure hideBusy, progress 100 once progress was shown, and,
+// where there is one, the reason.
 // Returns 1 when the output was written, 0 otherwise.
 int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool compress,
                      const CsvExportSettings &settings, const LogExportReport &report,

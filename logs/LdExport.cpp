@@ -778,31 +778,28 @@ QByteArray buildFile(const OlogData &log, const LdExportSettings &settings, cons
 int convertOlogToLd(const QString &inputPath, const QString &outputPath, const LdExportSettings &settings,
                     const LogExportReport &report, const QDateTime &exportTime, qsizetype maxLogDataSize)
 {
+    ExportDisplay display(report);
     // Writing over the log would leave its export in place of the log.
     if (olog::isTheLogItself(inputPath, outputPath)) {
-        report.emitHideBusy();
-        report.emitInfo(olog::textTargetIsTheLog());
+        display.fail(olog::textTargetIsTheLog());
         return 0;
     }
     QByteArray logData;
     OlogData log;
     QString error;
     if (!olog::readOlogFile(inputPath, logData, log, &error, maxLogDataSize)) {
-        report.emitHideBusy();
-        report.emitInfo(error);
-        report.emitInfo(textReadError());
+        display.fail(error);
+        display.inform(textReadError());
         return 0;
     }
     if (log.channelCount <= 1) {
-        report.emitHideBusy();
-        report.emitInfo(textEmptyLog());
+        display.fail(textEmptyLog());
         return 0;
     }
 
     LdBuilder builder(log, settings);
     if (!builder.fileEnd()) {
-        report.emitHideBusy();
-        report.emitInfo(textReadError());
+        display.fail(textReadError());
         return 0;
     }
 
@@ -810,26 +807,25 @@ int convertOlogToLd(const QString &inputPath, const QString &outputPath, const L
     // it is whole.
     QSaveFile out(outputPath);
     if (!out.open(QIODevice::WriteOnly)) {
-        report.emitHideBusy();
-        report.emitInfo(olog::textNoRightsToCreate());
+        display.fail(olog::textNoRightsToCreate());
         return 0;
     }
-    report.emitProgress(1);
+    display.progress(1);
     const QByteArray head = builder.head(outputPath, exportTime);
     bool written = out.write(head) == head.size();
     for (int i = 0; written && i < builder.channelCount(); ++i) {
         const QByteArray block = builder.samples(i);
         written = out.write(block) == block.size();
     }
+    // The file may still fail to take its name (a name too long for the
+    // file system, a folder in the way): the progress shown ends all the
+    // same.
     if (!written || !safeFiles::commit(out)) {
-        report.emitHideBusy();
-        report.emitInfo(olog::textNoRightsToCreate());
+        display.fail(olog::textNoRightsToCreate());
         return 0;
     }
 
-    report.emitHideBusy();
-    report.emitProgress(100);
-    report.emitInfo(olog::exportFinishedText(outputPath));
+    display.succeed(olog::exportFinishedText(outputPath));
     return 1;
 }
 

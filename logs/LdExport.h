@@ -91,8 +91,9 @@ QByteArray buildFile(const OlogData &log, const LdExportSettings &settings,
                      const QString &outputPath, const QDateTime &exportTime);
 
 // The export of the log file at `inputPath` to `outputPath`. Reports through
-// `report`: hideBusy and the reason on failure; progress 1, then hideBusy,
-// progress 100 and the finished message on success. A failed write removes
+// `report`: hideBusy and the reason on failure (progress 100 between them
+// once progress 1 was shown); progress 1, then hideBusy, progress 100 and
+// the finished message on success. A failed write removes
 // what was written and is reported like an output that cannot be created.
 // Returns 1 when the file was written, 0 otherwise. `exportTime` is the
 // moment written into the header (local date and time).

@@ -31,6 +31,57 @@ struct LogExportReport
     }
 };
 
+// What one export shows, ended however the export ends. The first end
+// (a failure, the success, or the object going, whichever comes first) hides
+// the busy display and, once the export has shown progress (or when it
+// succeeded), ends that with 100; the outcome's message comes after the end.
+// An export reports only through this object, so that no way out of it can
+// leave its progress standing.
+class ExportDisplay
+{
+public:
+    explicit ExportDisplay(const LogExportReport &report) : m_report(report) {}
+    ~ExportDisplay() { end(); }
+    ExportDisplay(const ExportDisplay &) = delete;
+    ExportDisplay &operator=(const ExportDisplay &) = delete;
+
+    void progress(uint progress)
+    {
+        if (m_ended)
+            return;
+        m_progressShown = true;
+        m_report.emitProgress(progress);
+    }
+    void fail(const QString &reason)
+    {
+        end();
+        m_report.emitInfo(reason);
+    }
+    void succeed(const QString &text)
+    {
+        m_progressShown = true;
+        end();
+        m_report.emitInfo(text);
+    }
+    // Another message after the outcome's (the display has ended already).
+    void inform(const QString &text) const { m_report.emitInfo(text); }
+
+private:
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_report.emitHideBusy();
+        if (m_progressShown)
+            m_report.emitProgress(100);
+    }
+
+    const LogExportReport m_report;
+    bool m_progressShown = false;
+    bool m_ended = false;
+};
+
 namespace olog {
 
 // The message of every export that ended well.
