@@ -673,4 +673,18 @@ public:
         MAXID_Action = 5, // the number of built-in actions, never stored as one
     };
     Q_ENUM(OkiroActions)
+
+    // The kernel's pieces of work that show progress (its workProgress
+    // signal says which piece a value belongs to). Each ends with 100 however
+    // it ends; a page follows only the pieces it started itself.
+    enum ProgressWork {
+        SettingsDownloadWork = 0, // a settings image coming from the device
+        LogDownloadWork = 1,      // a log file coming from the dash
+        LogExportWork = 2,        // a CSV, gzip CSV or LD export
+        LapSearchWork = 3,        // the lap search over a log
+        FirmwareDownloadWork = 4, // a firmware image from the update service
+        FlashingWork = 5,         // a firmware image going into a device
+        ProgramDownloadWork = 6,  // the program's installer
+    };
+    Q_ENUM(ProgressWork)
 };

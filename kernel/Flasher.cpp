@@ -365,8 +365,12 @@ FlashOutcome Flasher::handle(const Input &in)
     }
 
     case Event::TextFallback:
-        if (state == State::BootLoaderOnline)
+        // Its watchdog as at FLASHREADY: a boot loader that never speaks
+        // again must not leave the flashing (and its progress) open.
+        if (state == State::BootLoaderOnline) {
             startFlashing(out, Dialect::Text);
+            out.watchdog = FlashOutcome::Timer::Start;
+        }
         break;
 
     case Event::Watchdog:

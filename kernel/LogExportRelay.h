@@ -7,6 +7,7 @@
 // running never reaches a destroyed kernel.
 
 #include "LogExportReport.h"
+#include "OkiroEnums.h"
 
 #include <QObject>
 #include <QString>
@@ -17,14 +18,19 @@ class LogExportRelay : public QObject
 {
     Q_OBJECT
 public:
-    // A relay whose signals reach `receiver`'s signals of the same names
-    // (queued) and the report that feeds it from any thread.
+    // A relay whose signals reach `receiver` queued (hideBusy and
+    // showInfoMessage its signals of the same names, the progress its
+    // reportProgress as an export's) and the report that feeds it from any
+    // thread.
     template<typename Receiver>
     static LogExportReport queuedReport(Receiver *receiver)
     {
         auto *relay = new LogExportRelay;
         connect(relay, &LogExportRelay::hideBusy, receiver, &Receiver::hideBusy, Qt::QueuedConnection);
-        connect(relay, &LogExportRelay::progressMoving, receiver, &Receiver::progressMoving, Qt::QueuedConnection);
+        connect(
+            relay, &LogExportRelay::progressMoving, receiver,
+            [receiver](uint progress) { receiver->reportProgress(oKiroEnums::LogExportWork, progress); },
+            Qt::QueuedConnection);
         connect(relay, &LogExportRelay::showInfoMessage, receiver, &Receiver::showInfoMessage,
                 Qt::QueuedConnection);
         std::shared_ptr<LogExportRelay> shared(relay, [](LogExportRelay *r) { r->deleteLater(); });

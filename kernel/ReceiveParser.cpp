@@ -38,12 +38,15 @@ bool ReceiveParser::feed(const QByteArray &chunk)
 
 void ReceiveParser::reset()
 {
+    const bool abandoned = m_inPayload;
     m_headerTimer.stop();
     m_payloadTimer.stop();
     m_headerCount = 0;
     m_inPayload = false;
     m_leadInSkipped = 0;
     m_payload.clear();
+    if (abandoned)
+        emit payloadAbandoned(m_header);
 }
 
 qsizetype ReceiveParser::parseHeader(const char *data, qsizetype size, bool *headerSeen)

@@ -7,7 +7,8 @@
 //        │   └──88 valid bytes, data──▶ collecting the payload
 //        │                              (the dash's 1372-byte lead-in first)
 //        └── payload complete (messageReceived / payloadCrcFailed),
-//            rejected header, stall of a header (50 ms) or payload (3000 ms)
+//            rejected header, stall of a header (50 ms) or payload (3000 ms,
+//            payloadStalled), reset (payloadAbandoned)
 //
 // Bytes arrive in chunks of any size; a header or payload split over reads
 // is assembled. A chunk in which no valid header ends is handed on through
@@ -36,7 +37,8 @@ public:
     bool feed(const QByteArray &chunk);
 
     // Back to looking for a header (connection dropped or failed). The count
-    // of rejected headers in a row is kept.
+    // of rejected headers in a row is kept; a payload being collected is
+    // dropped (payloadAbandoned).
     void reset();
 
     bool isCollectingPayload() const { return m_inPayload; }
@@ -69,6 +71,10 @@ Q_SIGNALS:
     void headerStalled(bool dataHeaderComing);
     // The payload under `header` stalled and was dropped.
     void payloadStalled(const PacketHeader &header);
+    // The payload under `header` was being collected when the parser was
+    // reset; it is dropped. With messageReceived, payloadCrcFailed and
+    // payloadStalled, every payload collected ends in exactly one of them.
+    void payloadAbandoned(const PacketHeader &header);
     // The device answered in some way (or its answer broke off): the send
     // queue may stop waiting.
     void replyEnded();

@@ -278,6 +278,12 @@ void oKiro::setPdmRealtimeData(PdmRealtimeData *value)
     Q_EMIT newPdmRealtimeDataRecieved();
 }
 
+void oKiro::reportProgress(int work, uint progress)
+{
+    Q_EMIT progressMoving(progress);
+    Q_EMIT workProgress(work, progress);
+}
+
 void oKiro::setOkiroStatus(uint8_t newStatus)
 {
     if (m_oKiroStatus == newStatus)

@@ -198,6 +198,10 @@ public:
     SendQueue *sendQueue() const { return m_sendQueue; }
     QTcpSocket *linkSocket() const { return m_linkSocket; }
     GPS *lapEngine() const { return m_gps; }
+    // The one road of every progress value: progressMoving and, with the
+    // piece of work (oKiroEnums::ProgressWork), workProgress. Every piece
+    // ends with 100, however it ends.
+    void reportProgress(int work, uint progress);
     QString dataFolder() const { return m_dataFolder; }
     bool isLinkSynced() const { return m_isLinkSynced; }
     void setLinkSynced(bool synced) { m_isLinkSynced = synced; }
@@ -223,6 +227,9 @@ Q_SIGNALS:
     void configChangedSignal();
     void availableFirmwaresChanged();
     void progressMoving(uint progress);
+    // The same values, with the piece of work they belong to
+    // (oKiroEnums::ProgressWork): a page follows the pieces it started.
+    void workProgress(int work, uint progress);
     void showInfoMessage(QString infoMessageText);
     void showBusy();
     void showBusyWithTimeout(int timeoutValue);
@@ -494,6 +501,13 @@ private:
     void onLogSizeAnnounced(uint32_t size);
     void refuseOversizedLog();
     void wifi_resetLogTransfer();
+    // Every end of a firmware download: its watchdog stops, the name of its
+    // file clears (announced or not) and its progress ends.
+    void endFirmwareDownload(bool announce);
+    // Every end of the program download: its reports stop and its progress
+    // ends.
+    void endProgramDownload();
+    QMetaObject::Connection m_programDownloadProgress;
     // time (monotonic ms) of the last brightness command sent; negative before the first
     qint64 m_lastBrightnessSendMs = -1;
 

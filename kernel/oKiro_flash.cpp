@@ -74,7 +74,7 @@ public:
         if (out.startKeepOnline && k->m_keepOnlineTimer)
             k->m_keepOnlineTimer->start();
         for (uint value : out.progress)
-            Q_EMIT k->progressMoving(value);
+            k->reportProgress(oKiroEnums::FlashingWork, value);
         if (out.refreshFirmwares)
             k->getLocalFirmwaresList();
         if (out.hideBusy)
@@ -102,7 +102,7 @@ public:
             return socket->write(packet);
         });
         if (progress >= 0)
-            Q_EMIT k->progressMoving(uint(progress));
+            k->reportProgress(oKiroEnums::FlashingWork, uint(progress));
     }
 
     void writeLine(const QByteArray &line)

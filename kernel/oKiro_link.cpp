@@ -39,6 +39,12 @@ const QString kPopUpDisconnected = QStringLiteral("отключен");
 const QString kOfflineHint = QStringLiteral(
     "соединение с устройством не установлено, все произведенные изменения будут применены при первом же подключении");
 
+// The messages whose payload shows progress: the settings images.
+bool isSettingsImage(const PacketHeader &header)
+{
+    return header.type == oKiroEnums::AllData || header.type == oKiroEnums::PdmCommonSettings;
+}
+
 bool applicationActive()
 {
     // Without a GUI application (the kernel under a console test) the
@@ -76,27 +82,34 @@ void oKiro::wifi_init()
     // Receive side.
     connect(m_parser, &ReceiveParser::commandReceived, this, &oKiro::handleCommandMessage);
     connect(m_parser, &ReceiveParser::dataHeaderReceived, this, [this](const PacketHeader &header) {
-        if (header.type == oKiroEnums::AllData || header.type == oKiroEnums::PdmCommonSettings)
+        if (isSettingsImage(header))
             Q_EMIT hideBusy();
         if (m_keepOnlineTimer->isActive() && header.type != oKiroEnums::PdmRealtimeData_MessageType)
             m_keepOnlineTimer->start();
     });
     connect(m_parser, &ReceiveParser::payloadProgress, this,
             [this](const PacketHeader &header, quint32 collected, int percent) {
-                if (header.type == oKiroEnums::AllData || header.type == oKiroEnums::PdmCommonSettings) {
+                if (isSettingsImage(header)) {
                     if (collected == 0)
                         Q_EMIT showBusy();
-                    Q_EMIT progressMoving(uint(percent));
+                    reportProgress(oKiroEnums::SettingsDownloadWork, uint(percent));
                 }
                 if (m_logDataTimer->isActive())
                     m_logDataTimer->start(kLogPacketWaitMs);
             });
-    auto payloadEnded = [this](const PacketHeader &header) {
-        if (header.type == oKiroEnums::AllData || header.type == oKiroEnums::PdmCommonSettings)
-            Q_EMIT progressMoving(100);
+    // A settings image's progress ends with its payload, however that ends:
+    // complete (its checksum right or not), stalled, or abandoned when the
+    // link goes.
+    auto endImageProgress = [this](const PacketHeader &header) {
+        if (isSettingsImage(header))
+            reportProgress(oKiroEnums::SettingsDownloadWork, 100);
+    };
+    auto payloadEnded = [this, endImageProgress](const PacketHeader &header) {
+        endImageProgress(header);
         if (header.type != oKiroEnums::PdmRealtimeData_MessageType)
             m_keepOnlineTimer->start();
     };
+    connect(m_parser, &ReceiveParser::payloadAbandoned, this, endImageProgress);
     connect(m_parser, &ReceiveParser::messageReceived, this,
             [this, payloadEnded](const PacketHeader &header, const QByteArray &payload) {
                 payloadEnded(header);
@@ -116,9 +129,11 @@ void oKiro::wifi_init()
         if (dataHeaderComing || !m_isLinkSynced)
             sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::AskResendPrevPacket, 0);
     });
-    connect(m_parser, &ReceiveParser::payloadStalled, this, [this](const PacketHeader &header) {
+    connect(m_parser, &ReceiveParser::payloadStalled, this, [this, endImageProgress](const PacketHeader &header) {
         m_keepOnlineTimer->start();
-        if (header.type != oKiroEnums::LogFileData)
+        if (isSettingsImage(header))
+            endImageProgress(header);
+        else if (header.type != oKiroEnums::LogFileData)
             Q_EMIT progressMoving(100);
         if (m_logDataTimer->isActive())
             m_logDataTimer->start(kLogPacketWaitMs);
@@ -193,7 +208,7 @@ void oKiro::sendToOkiro(uint action, uint dataOrCommand, uint i_parameter)
         if (type == oKiroEnums::GetSettings) {
             Q_EMIT showBusyWithTimeout(proto::BusyTimeoutMs);
         } else if (type == oKiroEnums::GetLogFile) {
-            Q_EMIT progressMoving(1);
+            reportProgress(oKiroEnums::LogDownloadWork, 1);
             m_logBuffer.clear();
             m_logTransfer->begin();
             m_logDataTimer->start(kLogFileFirstWaitMs);
@@ -237,9 +252,11 @@ void oKiro::onWifiConnected()
 
 void oKiro::onWifiDisconnected()
 {
+    // A message cut off ends first (and its progress with it), so that the
+    // pages learn of the lost link with nothing of it still showing.
+    m_parser->reset();
     setOkiroStatus(oKiroEnums::oKiroOffline);
     m_keepOnlineTimer->start(kKeepOnlineMs);
-    m_parser->reset();
     m_sendQueue->clear();
     Q_EMIT hideBusy();
     Q_EMIT popUpSignal(kPopUpDisconnected);
@@ -249,8 +266,8 @@ void oKiro::onWifiDisconnected()
 void oKiro::onWifiError(QAbstractSocket::SocketError socketError)
 {
     Q_UNUSED(socketError)
-    setOkiroStatus(oKiroEnums::oKiroOffline);
     m_parser->reset();
+    setOkiroStatus(oKiroEnums::oKiroOffline);
     Q_EMIT popUpSignal(kPopUpNoLink);
     m_linkSocket->disconnectFromHost();
     m_linkSocket->abort();

@@ -37,7 +37,7 @@ LogExportReport directReport(oKiro *kernel)
 {
     LogExportReport report;
     report.hideBusy = [kernel] { Q_EMIT kernel->hideBusy(); };
-    report.progressMoving = [kernel](uint progress) { Q_EMIT kernel->progressMoving(progress); };
+    report.progressMoving = [kernel](uint progress) { kernel->reportProgress(oKiroEnums::LogExportWork, progress); };
     report.showInfoMessage = [kernel](const QString &text) { Q_EMIT kernel->showInfoMessage(text); };
     return report;
 }
@@ -202,7 +202,7 @@ QVariantMap oKiro::findLapsInLog(QString inputPath)
         return LapFinder::fileErrorResult();
     }
     ++m_lapSearchCount;
-    LapFinder finder(*m_gps, [this](int percent) { Q_EMIT progressMoving(uint(percent)); });
+    LapFinder finder(*m_gps, [this](int percent) { reportProgress(oKiroEnums::LapSearchWork, uint(percent)); });
     return finder.find(log, logSnapshot::dashStartPoint(dashImage()));
 }
 

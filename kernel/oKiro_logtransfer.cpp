@@ -40,7 +40,7 @@ void oKiro::onLogPacket(const PacketHeader &header, const QByteArray &payload)
     m_logRetryCount = 0;
     if (!step.complete) {
         m_logDataTimer->start(KernelLogTransfer::PacketWaitMs);
-        Q_EMIT progressMoving(step.progress);
+        reportProgress(oKiroEnums::LogDownloadWork, step.progress);
         return;
     }
 
@@ -49,7 +49,7 @@ void oKiro::onLogPacket(const PacketHeader &header, const QByteArray &payload)
         m_checkOnlineTimer->start(KernelLogTransfer::WatchdogAfterFileMs);
     if (!KernelLogTransfer::isReadableLog(m_logBuffer)) {
         wifi_resetLogTransfer();
-        Q_EMIT progressMoving(kProgressDone);
+        reportProgress(oKiroEnums::LogDownloadWork, kProgressDone);
         Q_EMIT showInfoMessage(kBrokenLogText);
         return;
     }
@@ -91,5 +91,5 @@ void oKiro::wifi_resetLogTransfer()
     m_logNameToSave.clear();
     m_logBuffer.clear();
     m_logDataTimer->stop();
-    Q_EMIT progressMoving(kProgressDone);
+    reportProgress(oKiroEnums::LogDownloadWork, kProgressDone);
 }

@@ -66,10 +66,18 @@ void oKiro::initUpdateClient()
 {
     m_updateClient = new KernelUpdateClient(m_network, m_dataFolder, KernelUpdateClient::systemLauncher(), this);
     // The download is over once it has timed out: the page stops waiting.
-    connect(m_updateClient->firmwareDownload(), &FirmwareDownload::timedOut, this, [this] {
-        m_firmwareDownloadTimer->stop();
+    connect(m_updateClient->firmwareDownload(), &FirmwareDownload::timedOut, this,
+            [this] { endFirmwareDownload(true); });
+}
+
+void oKiro::endFirmwareDownload(bool announce)
+{
+    m_firmwareDownloadTimer->stop();
+    if (announce)
         setDownloadingFileName(QString());
-    });
+    else
+        m_downloadingFileName.clear();
+    reportProgress(oKiroEnums::FirmwareDownloadWork, 100);
 }
 
 void oKiro::ping_remote_timeout()
@@ -105,10 +113,8 @@ void oKiro::webServerReply(QNetworkReply *reply)
             return;
         }
         // A failed download is over: the page stops waiting for it.
-        if (download->fail(reply)) {
-            m_firmwareDownloadTimer->stop();
-            m_downloadingFileName.clear();
-        }
+        if (download->fail(reply))
+            endFirmwareDownload(false);
         Q_EMIT availableFirmwaresChanged();
         return;
     }
@@ -150,7 +156,7 @@ void oKiro::webServerReply(QNetworkReply *reply)
         // completely; a failed write leaves no file and says nothing.
         if (download->finish(reply, bytes) == FirmwareDownload::Outcome::Saved)
             Q_EMIT showInfoMessage(FirmwareDownload::savedText(m_oKiroStatus != oKiroEnums::oKiroOffline));
-        setDownloadingFileName(QString());
+        endFirmwareDownload(true);
         webServerFileListRequest();
     }
 
@@ -171,6 +177,9 @@ void oKiro::webServerReply(QNetworkReply *reply)
 
 void oKiro::webServerDownloadFile(QString fileName, QString firmwareType)
 {
+    // One that replaces a download under way ends that one's progress.
+    if (m_updateClient->firmwareDownload()->isPending())
+        reportProgress(oKiroEnums::FirmwareDownloadWork, 100);
     // A name that is not a plain base name is neither asked for nor saved.
     QNetworkReply *reply = m_updateClient->startFirmwareDownload(fileName, firmwareType);
     if (!reply)
@@ -189,7 +198,7 @@ void oKiro::webServerUpdateDownloadProgress(qlonglong bytesReceived, qlonglong b
     if (m_updateClient->firmwareDownload()->isPending())
         m_firmwareDownloadTimer->start();
     if (const auto percent = KernelUpdateClient::downloadPercent(bytesReceived, bytesTotal))
-        Q_EMIT progressMoving(*percent);
+        reportProgress(oKiroEnums::FirmwareDownloadWork, *percent);
 }
 
 void oKiro::downloadTimeout()
@@ -202,9 +211,12 @@ void oKiro::downloadTimeout()
 
 void oKiro::getLocalFirmwaresList()
 {
+    // A download under way is forgotten, and so ends here.
+    const bool downloading = m_updateClient->firmwareDownload()->isPending() || !m_downloadingFileName.isEmpty();
     m_updateClient->firmwareDownload()->clear();
     m_firmwareDownloadTimer->stop();
-    m_downloadingFileName.clear();
+    if (downloading)
+        endFirmwareDownload(false);
 
     const firmware::FirmwareFolder &folder = m_updateClient->folder();
     folder.ensureExists();
@@ -247,20 +259,33 @@ void oKiro::downloadClientUpdate(QString url)
         m_downloader.setUrl(url);
         if (m_downloader.download()) {
             connect(&m_downloader, &Downloader::done, this, &oKiro::update_client_downloaded, Qt::UniqueConnection);
-            connect(&m_downloader, &Downloader::dl_progress, this, &oKiro::progressMoving, Qt::UniqueConnection);
+            disconnect(m_programDownloadProgress);
+            m_programDownloadProgress = connect(&m_downloader, &Downloader::dl_progress, this, [this](uint percent) {
+                reportProgress(oKiroEnums::ProgramDownloadWork, percent);
+            });
             return;
         }
         m_downloader.setUrl(QString());
         m_downloader.setFilePath(QString());
     }
+    // Nothing started: what the page began to show for it ends here. (One
+    // already under way goes on, and ends as it ends.)
+    if (!m_downloader.isBusy())
+        reportProgress(oKiroEnums::ProgramDownloadWork, 100);
     Q_EMIT showInfoMessage(programupdate::manualDownloadText(Endpoints::programDownloadSite()));
+}
+
+void oKiro::endProgramDownload()
+{
+    disconnect(&m_downloader, &Downloader::done, this, &oKiro::update_client_downloaded);
+    disconnect(m_programDownloadProgress);
+    reportProgress(oKiroEnums::ProgramDownloadWork, 100);
 }
 
 void oKiro::update_client_downloaded()
 {
     Q_EMIT killAllInfoMessageDialogs();
-    disconnect(&m_downloader, &Downloader::done, this, &oKiro::update_client_downloaded);
-    disconnect(&m_downloader, &Downloader::dl_progress, this, &oKiro::progressMoving);
+    endProgramDownload();
     // Ends the program when the installer starts; otherwise say so, so that
     // the user can open the file by hand.
     const QString failure = m_updateClient->openInstaller();
@@ -271,8 +296,7 @@ void oKiro::update_client_downloaded()
 void oKiro::downloading_failed(Downloader::DL_Errors error)
 {
     Q_EMIT killAllInfoMessageDialogs();
-    disconnect(&m_downloader, &Downloader::done, this, &oKiro::update_client_downloaded);
-    disconnect(&m_downloader, &Downloader::dl_progress, this, &oKiro::progressMoving);
+    endProgramDownload();
     Q_EMIT showInfoMessage(programupdate::downloadErrorText(int(error)));
 }
 

@@ -513,6 +513,9 @@ private Q_SLOTS:
         d.event(Flasher::Event::TextFallback);
         QCOMPARE(d.status, Reflash);
         QCOMPARE(d.last.progress, QList<uint>{1});
+        // Watched from here: a boot loader that falls silent now ends the
+        // flashing at the watchdog instead of leaving it open.
+        QCOMPARE(d.last.watchdog, FlashOutcome::Timer::Start);
         QVERIFY(d.written.isEmpty());
         d.event(Flasher::Event::TextKeepAlive, 12);
         QVERIFY(d.written.isEmpty());

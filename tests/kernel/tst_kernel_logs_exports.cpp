@@ -8,6 +8,7 @@
 #include "FifoWatch.h"
 #include "FileSizeLimit.h"
 #include "KernelTestTools.h"
+#include "OkiroEnums.h"
 #include "SensorConfig.h"
 #include "TestEnvironment.h"
 
@@ -19,6 +20,8 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <QtEndian>
+
+#include <optional>
 
 
 using namespace ologtest;
@@ -74,6 +77,28 @@ QByteArray sensorLog()
     h.logRate = 10;
     h.recordCount = 3;
     return currentLog(h, {{16, samples({1000, 2000, 3000})}, {1, samples({-250, 10, 20})}});
+}
+
+// A log whose CSV runs to hundreds of kilobytes and hardly packs: its
+// export reports progress all along.
+QByteArray noisyLog()
+{
+    constexpr int kRecords = 40000;
+    QByteArray rpm;
+    QByteArray oil;
+    quint32 x = 12345;
+    for (int i = 0; i < kRecords; ++i) {
+        x = x * 1103515245u + 12345u;
+        const auto a = quint16(x >> 16);
+        x = x * 1103515245u + 12345u;
+        const auto b = quint16(x >> 16);
+        rpm.append(char(a & 0xFF)).append(char(a >> 8));
+        oil.append(char(b & 0xFF)).append(char(b >> 8));
+    }
+    Header h;
+    h.logRate = 50;
+    h.recordCount = kRecords;
+    return currentLog(h, {{16, rpm}, {1, oil}});
 }
 
 QByteArray charField(const QByteArray &bytes, int at, int size)
@@ -327,6 +352,66 @@ private Q_SLOTS:
         for (const QString &e : messages.events)
             QVERIFY2(!e.startsWith(QStringLiteral("info Успешно")), qPrintable(e));
         QVERIFY(!QFile::exists(out));
+    }
+
+    // An export that fails after it has shown progress ends that progress,
+    // with the busy display, before it says why: on the shared signal and
+    // as the export's own work. Its file is the one that cannot be made:
+    // a name the file system refuses only when the finished file takes it,
+    // or a disk that fills half way.
+    void failedExportEndsItsProgress_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("diskFills");
+        // 255 bytes is the longest name; the extensions the export adds
+        // take these past it.
+        const QString w250(250, QLatin1Char('w'));
+        const QString z246(246, QLatin1Char('z'));
+        QTest::newRow("csv, a name too long") << 0 << w250 + QStringLiteral(".a") << false;
+        QTest::newRow("gzip, a name too long") << 1 << z246 + QStringLiteral(".a") << false;
+        QTest::newRow("ld, a name too long") << 3 << w250 + QStringLiteral("w.a") << false;
+        QTest::newRow("csv, the disk fills") << 0 << "full" << true;
+        QTest::newRow("gzip, the disk fills") << 1 << "full" << true;
+        QTest::newRow("ld, the disk fills") << 3 << "full" << true;
+    }
+    void failedExportEndsItsProgress()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, diskFills);
+        const QString in = writeFile(path(QStringLiteral("noisy.olog")), pack(noisyLog()));
+        QTemporaryDir target;
+        oKiro kernel;
+        Messages messages(kernel);
+        QList<uint> ownProgress;
+        connect(&kernel, &oKiro::workProgress, &kernel, [&](int work, uint progress) {
+            QCOMPARE(work, int(oKiroEnums::LogExportWork));
+            ownProgress << progress;
+        });
+        {
+            std::optional<okiro::test::FileSizeLimit> fullDisk;
+            if (diskFills) {
+                // Room for the start of the file, not for the rest.
+                fullDisk.emplace(64 * 1024);
+                if (!fullDisk->isActive())
+                    QSKIP("no file size limit on this system");
+            }
+            kernel.exportLog_x64(in, QUrl::fromLocalFile(target.filePath(typed)).toString(), format);
+            QVERIFY2(messages.waitFor(QStringLiteral("info ") + kNoRights), qPrintable(messages.events.join('|')));
+            messages.settle();
+        }
+        QVERIFY2(!messages.offThread, "a report reached the user interface from a worker");
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // Progress was shown, and ends with 100 between the end of the busy
+        // display and the reason.
+        QVERIFY2(ownProgress.size() > 1 && ownProgress.first() < 100, qPrintable(messages.events.join('|')));
+        QCOMPARE(ownProgress.last(), 100u);
+        QCOMPARE(messages.events.mid(messages.events.size() - 3),
+                 (QStringList{QStringLiteral("hide"), QStringLiteral("progress 100"),
+                              QStringLiteral("info ") + kNoRights}));
+        QCOMPARE(messages.events.count(QStringLiteral("progress 100")), 1);
     }
 
     void exportToAFullDiskKeepsTheOldFile_data()

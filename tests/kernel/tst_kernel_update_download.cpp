@@ -5,6 +5,7 @@
 
 #include "KernelUpdateFixture.h"
 
+#include "OkiroEnums.h"
 #include "TestEnvironment.h"
 
 #include <QTcpSocket>
@@ -253,6 +254,60 @@ private Q_SLOTS:
 
         kernel->downloadTimeout();
         QCOMPARE(kernel->downloadingFileName(), QString());
+    }
+
+    // However a download ends (saved, refused by the service, timed out, or
+    // forgotten for the local list), its progress ends with 100: on the
+    // shared signal and as the firmware download's own work, which the
+    // update page follows.
+    void downloadProgressEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("saved") << QStringLiteral("saved");
+        QTest::newRow("not on the service") << QStringLiteral("not found");
+        QTest::newRow("timed out half way") << QStringLiteral("timed out");
+        QTest::newRow("forgotten for the local list") << QStringLiteral("local list");
+    }
+    void downloadProgressEnds()
+    {
+        QFETCH(QString, end);
+        const QString name = nameFor(kBody);
+        const QByteArray path = "/stable/" + name.toUtf8();
+        if (end == QLatin1String("saved"))
+            m_peer->setResponse(path, HttpResponse::ok(kBody));
+        else if (end == QLatin1String("not found"))
+            m_peer->setResponse(path, HttpResponse::withStatus(404, "Not Found", QByteArray(300, 'x')));
+        else // half the file, a moment later (progress is reported at most every 100 ms), then nothing
+            m_peer->setResponse(path, HttpResponse::raw({"HTTP/1.1 200 OK\r\nContent-Length: "
+                                                             + QByteArray::number(kBody.size()) + "\r\n\r\n",
+                                                         kBody.left(kBody.size() / 2)},
+                                                        300, false));
+        auto kernel = makeKernel(*m_peer);
+        ReplyLog log(*kernel);
+        QSignalSpy shared(kernel.get(), &oKiro::progressMoving);
+        QList<uint> own;
+        connect(kernel.get(), &oKiro::workProgress, this, [&](int work, uint progress) {
+            QCOMPARE(work, int(oKiroEnums::FirmwareDownloadWork));
+            own << progress;
+        });
+
+        kernel->webServerDownloadFile(name, QStringLiteral("S"));
+        if (end == QLatin1String("timed out") || end == QLatin1String("local list")) {
+            QVERIFY(QTest::qWaitFor([&] { return !own.isEmpty(); }, kWaitMs));
+            QVERIFY2(own.last() < 100, qPrintable(QString::number(own.last())));
+            if (end == QLatin1String("timed out"))
+                kernel->downloadTimeout();
+            else
+                kernel->getLocalFirmwaresList();
+        }
+        // (A forgotten download's reply is left to run out unseen.)
+        if (end != QLatin1String("local list"))
+            QVERIFY(log.waitFor(QStringLiteral("stable/")));
+        QCOMPARE(kernel->downloadingFileName(), QString());
+        QVERIFY(!own.isEmpty());
+        QCOMPARE(own.last(), 100u);
+        QCOMPARE(shared.last().at(0).toUInt(), 100u);
+        QCOMPARE(QFileInfo::exists(dataFolder() + name), end == QLatin1String("saved"));
     }
 
     // The local list ends a pending download: its answer is dropped.

@@ -5,7 +5,10 @@
 #include "KernelUpdateFixture.h"
 #include "KernelUpdateClient.h"
 
+#include "OkiroEnums.h"
 #include "TestEnvironment.h"
+
+#include <algorithm>
 
 using namespace kupdate;
 
@@ -194,6 +197,44 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
         QCOMPARE(texts(messages),
                  QStringList{QStringLiteral("Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!")});
+    }
+
+    // However the installer download ends without an installer (it cannot
+    // start, the service has no such file, the file breaks off half way),
+    // its progress ends with 100 as the program download's own work: the
+    // offer that shows it is never left busy.
+    void installerProgressEnds_data()
+    {
+        QTest::addColumn<QString>("file"); // "": no address at all
+        QTest::newRow("cannot start") << QString();
+        QTest::newRow("not on the service") << QStringLiteral("missing.dmg");
+        QTest::newRow("broken off half way") << QStringLiteral("half.dmg");
+    }
+    void installerProgressEnds()
+    {
+        QFETCH(QString, file);
+        const QByteArray installer(40000, 'i');
+        // Half of it a moment later (progress is reported at most every
+        // 100 ms), then the connection closes.
+        m_peer->setResponse("/half.dmg", HttpResponse::raw({"HTTP/1.1 200 OK\r\nContent-Length: "
+                                                                + QByteArray::number(installer.size()) + "\r\n\r\n",
+                                                            installer.left(installer.size() / 2)},
+                                                           300));
+        auto kernel = makeKernel(*m_peer);
+        QSignalSpy messages(kernel.get(), &oKiro::showInfoMessage);
+        QList<uint> own;
+        connect(kernel.get(), &oKiro::workProgress, this, [&](int work, uint progress) {
+            QCOMPARE(work, int(oKiroEnums::ProgramDownloadWork));
+            own << progress;
+        });
+
+        kernel->downloadClientUpdate(file.isEmpty() ? QString() : m_peer->baseUrl() + file);
+        QVERIFY(messages.count() == 1 || messages.wait(kWaitMs));
+        QVERIFY(!own.isEmpty());
+        QCOMPARE(own.last(), 100u);
+        // The half that came was shown.
+        if (file == QLatin1String("half.dmg"))
+            QVERIFY(std::any_of(own.cbegin(), own.cend(), [](uint p) { return p > 0 && p < 100; }));
     }
 
     void downloadFailureTexts_data()

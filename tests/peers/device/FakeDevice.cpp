@@ -377,6 +377,14 @@ void FakeDevice::transmitFrame(QByteArray frame, bool isData)
         queueWrite(frame.left(cut), {}, true);
         return;
     }
+    case Fault::CloseMidData:
+        if (isData) {
+            // Header and lead-in whole, then half of the payload.
+            const int payload = int(getLe32(frame, 12));
+            queueWrite(frame.left(frame.size() - payload + payload / 2), {}, true);
+            return;
+        }
+        break;
     case Fault::SplitWrites:
         queueWrite(frame, m_splitOffsets, false);
         return;

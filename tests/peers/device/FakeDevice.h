@@ -43,7 +43,8 @@ public:
         BadHeaderCrc,    // the header's own checksum is wrong
         BadPayloadCrc,   // a data message's payload checksum is wrong
         CloseMidMessage, // the connection closes after the first split offset (half the frame by default)
-        WrongLength      // a data header announces more bytes than follow
+        WrongLength,     // a data header announces more bytes than follow
+        CloseMidData     // commands go whole; the connection closes half way through the next data payload
     };
     Q_ENUM(Fault)
 
