@@ -45,11 +45,13 @@ BasicDialog {
     isLoading: isBusy
     backgroundItem.color: "transparent"
 
+    // Follows the download before it is asked for: a download that cannot
+    // start ends at once.
     function startDownload() {
-        oKiroKernel.downloadClientUpdate(url)
         isLoading = true
         ignoreHideBusy = true
-        oKiroKernel.progressMoving.connect(progressMove)
+        followWork(OkiroEnums.ProgramDownloadWork)
+        oKiroKernel.downloadClientUpdate(url)
     }
 
     onHide: {
@@ -78,7 +80,6 @@ BasicDialog {
     Component.onDestruction: {
         oKiroKernel.hideBusy.disconnect(hide)
         oKiroKernel.killAllInfoMessageDialogs.disconnect(destroyBasicDialog)
-        oKiroKernel.progressMoving.disconnect(progressMove)
         if (isBusy)
             oKiro.isBusyOnScreen = false
     }

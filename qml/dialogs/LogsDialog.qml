@@ -14,6 +14,8 @@ import "../utils/FileKinds.js" as FileKinds
 // link comes up, and the dash is released when the dialog goes. The dialog
 // closes when the link drops or the program goes to the background, except
 // during a transfer (the frame refuses) and while the file dialog is open.
+// Its loading view shows its own downloads only, never another work's
+// progress (an export of the laps page opened from here).
 BasicDialog {
     id: logsBasicDialog
     objectName: "logsBasicDialog"
@@ -170,6 +172,8 @@ BasicDialog {
     function downloadLog() {
         oKiroKernel.logNameToSave = typedName()
         closePrompt()
+        // The download's progress is the one the dialog shows.
+        followWork(OkiroEnums.LogDownloadWork)
         oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetLogFile, saveLogDialog.fileIdd)
     }
 
@@ -347,7 +351,6 @@ BasicDialog {
         oKiroKernel.logsFileListUpdateSignal.connect(reloadRemoteFileList)
         oKiroKernel.localLogsFileListUpdateSignal.connect(reloadLocalFileList)
         oKiroKernel.oKiroStatusChangedSignal.connect(statusChanged)
-        oKiroKernel.progressMoving.connect(progressMove)
         reloadLocalFileList()
     }
     Component.onDestruction: {
@@ -357,7 +360,6 @@ BasicDialog {
         oKiroKernel.logsFileListUpdateSignal.disconnect(reloadRemoteFileList)
         oKiroKernel.localLogsFileListUpdateSignal.disconnect(reloadLocalFileList)
         oKiroKernel.oKiroStatusChangedSignal.disconnect(statusChanged)
-        oKiroKernel.progressMoving.disconnect(progressMove)
     }
 
     ListModel { id: oKiroFileListModel; objectName: "oKiroFileListModel" }

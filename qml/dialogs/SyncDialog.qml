@@ -59,6 +59,8 @@ BasicDialog {
     function downloadClicked() {
         buttonsEnabled = false
         syncTimer.start()
+        // The image's progress is the one the dialog shows.
+        followWork(OkiroEnums.SettingsDownloadWork)
         oKiroKernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetSettings, 0)
     }
 
@@ -113,7 +115,6 @@ BasicDialog {
         oKiroKernel.oKiroStatusChangedSignal.connect(checkIsOffline)
         oKiroKernel.showSyncDiaglog.connect(updateAll)
         oKiroKernel.syncCompletedSignal.connect(destroyBasicDialog)
-        oKiroKernel.progressMoving.connect(progressMove)
         // The request that opened the dialog reached the window before this
         // connection existed: it is answered here.
         updateAll(extra)
@@ -125,7 +126,6 @@ BasicDialog {
         oKiroKernel.oKiroStatusChangedSignal.disconnect(checkIsOffline)
         oKiroKernel.showSyncDiaglog.disconnect(updateAll)
         oKiroKernel.syncCompletedSignal.disconnect(destroyBasicDialog)
-        oKiroKernel.progressMoving.disconnect(progressMove)
         oKiro.isSyncDialogOn = false
     }
 

@@ -108,6 +108,7 @@ BasicDialog {
             infoDialog(downloadFailedText)
             return
         }
+        followWork(OkiroEnums.FirmwareDownloadWork)
         downloadWatch.path = oKiroKernel.downloadingFileName
         downloadWatch.reported = false
     }
@@ -134,6 +135,7 @@ BasicDialog {
     }
 
     function flashConfirmed(fileName, downloaded) {
+        followWork(OkiroEnums.FlashingWork)
         oKiroKernel.flashFirmware(fileName)
         messageText = ""
         // Only an image in the data folder can be installed; for any other
@@ -150,9 +152,8 @@ BasicDialog {
         refreshModel()
     }
 
-    function progressArrived() {
-        flashStartTimer.stop()
-    }
+    // The progress of the page's own downloads and installations.
+    onProgressMove: flashStartTimer.stop()
 
     Component.onCompleted: {
         dialogTitle.text = "Загружайте и устанавливайте обновления"
@@ -164,16 +165,12 @@ BasicDialog {
         oKiroKernel.availableFirmwaresChanged.connect(refreshModel)
         oKiroKernel.deviceIdChanged.connect(refreshModel)
         oKiroKernel.oKiroStatusChangedSignal.connect(refreshOnLinkChange)
-        oKiroKernel.progressMoving.connect(progressMove)
-        oKiroKernel.progressMoving.connect(progressArrived)
         oKiroKernel.webServerFileListRequest()
     }
     Component.onDestruction: {
         oKiroKernel.availableFirmwaresChanged.disconnect(refreshModel)
         oKiroKernel.deviceIdChanged.disconnect(refreshModel)
         oKiroKernel.oKiroStatusChangedSignal.disconnect(refreshOnLinkChange)
-        oKiroKernel.progressMoving.disconnect(progressMove)
-        oKiroKernel.progressMoving.disconnect(progressArrived)
     }
 
     extraButtonRight.onClicked: oKiroKernel.webServerFileListRequest()

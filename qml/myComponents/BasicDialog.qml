@@ -87,6 +87,18 @@ Item {
     property alias cornerCloseIcon: cornerCloseIcon
 
     signal progressMove(int progress)
+
+    // The kernel's pieces of work this page started and shows
+    // (OkiroEnums.ProgressWork values): the page calls followWork() as it
+    // starts one, and the kernel's progress of it (workProgress) drives the
+    // busy display until its 100, which every piece reports however it
+    // ends. Progress of any other work never reaches the page: a page is
+    // busy only for work of its own.
+    property var followedWork: []
+    function followWork(work) {
+        if (followedWork.indexOf(work) < 0)
+            followedWork = followedWork.concat([work])
+    }
     // Emitted by calling them on the frame: the page's result is ready, or
     // the user cancelled. Openers connect to dlg.onAccepted / dlg.onCanceled.
     signal onAccepted()
@@ -226,6 +238,17 @@ Item {
     FrameFocus {
         id: frameFocus
         frame: basicDialog
+    }
+
+    Connections {
+        target: basicDialog.followedWork.length > 0 ? oKiroKernel : null
+        function onWorkProgress(work, progress) {
+            if (basicDialog.followedWork.indexOf(work) < 0)
+                return
+            if (progress === 100)
+                basicDialog.followedWork = basicDialog.followedWork.filter(function (w) { return w !== work })
+            basicDialog.progressMove(progress)
+        }
     }
 
     // Emitted on the user interface thread before each frame is drawn: the

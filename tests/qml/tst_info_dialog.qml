@@ -285,13 +285,19 @@ HarnessWindow {
             verify(part(offer, "loadingIndicatorElement").running)
 
             oKiroKernel.hideBusy()
-            oKiroKernel.progressMoving(40)
+            oKiroKernel.workProgress(OkiroEnums.ProgramDownloadWork, 40)
             compare(offer.loadingProgressValue, 40)
             verify(part(offer, "loadingProgress").visible)
+            // Another work's progress is not the download's.
+            oKiroKernel.progressMoving(70)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 70)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 100)
+            compare(offer.loadingProgressValue, 40)
+            compare(offer.isLoading, true)
             // No close while the bar stands above 0.
             offer.destroyBasicDialog()
             oKiroKernel.killAllInfoMessageDialogs()
-            oKiroKernel.progressMoving(95)
+            oKiroKernel.workProgress(OkiroEnums.ProgramDownloadWork, 95)
             compare(offer.ignoreHideBusy, false)
             oKiroKernel.hideBusy()
             wait(300)
@@ -300,14 +306,15 @@ HarnessWindow {
 
             // 100 ends the loading view: text and button again, and now the
             // kernel's hideBusy closes it.
-            oKiroKernel.progressMoving(100)
+            oKiroKernel.workProgress(OkiroEnums.ProgramDownloadWork, 100)
             compare(offer.isLoading, false)
             compare(part(offer, "titleText").visible, true)
             compare(part(offer, "downloadButtons").visible, true)
             oKiroKernel.hideBusy()
             tryVerify(noneOpen, 5000)
 
-            // A second download while the first runs cannot start.
+            // A second download while the first runs cannot start: its
+            // offer shows the one under way.
             var second = openDirectly({ infoMessageText: "ещё раз", ignoreHideBusy: true,
                                         url: http.baseUrl + "app.dmg" })
             tryCompare(second, "opacity", 1)
@@ -330,6 +337,47 @@ HarnessWindow {
                     "Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!")
             compare(openedOne().ignoreHideBusy, true)
             http.stop()
+        }
+
+        // An offer whose download cannot start (its address is none) ends
+        // its loading view at once: under the kernel's message it shows its
+        // text and button again, and once the message is closed it takes
+        // Escape and its "×".
+        function test_downloadThatCannotStart_data() {
+            return [{ tag: "by keyboard", keys: true }, { tag: "by mouse", keys: false }]
+        }
+        function test_downloadThatCannotStart(data) {
+            var offer = openDirectly({ infoMessageText: "Доступна новая версия данного приложения!\nv9.99",
+                                       busyTimeout: 20000, ignoreHideBusy: true, url: "no address" })
+            tryCompare(offer, "opacity", 1)
+            var download = part(offer, "downloadButtons")
+            if (data.keys) {
+                verify(oKiro.tabTo(testCase, download))
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(download)
+            }
+            tryVerify(function () { return opened().length === 2 }, 5000)
+            var refusal = opened()[1]
+            verify(refusal.infoMessageText.indexOf("Упс, что то пошло не так!") === 0, refusal.infoMessageText)
+            compare(offer.isLoading, false)
+            compare(offer.followedWork, [])
+            verify(part(offer, "downloadButtons").visible)
+            tryCompare(refusal, "opacity", 1)
+            if (data.keys)
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(part(refusal, "okButton"))
+            tryVerify(function () { return opened().length === 1 }, 5000)
+            compare(openedOne(), offer)
+            verify(part(offer, "cornerCloseIcon").visible)
+            if (data.keys) {
+                tryVerify(function () { return download.activeFocus }, 5000)
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(part(offer, "cornerCloseIcon"))
+            }
+            tryVerify(noneOpen, 5000)
         }
 
         // ---- pictures ----

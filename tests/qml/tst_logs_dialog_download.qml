@@ -178,6 +178,63 @@ HarnessWindow {
             compare(localNames(), ["kept.olog"])
             verify(sameBytes(harness.readFile(localFile("kept.olog").apath), kept))
             compare(oKiroKernel.logNameToSave, "")
+            // Nothing stands in the way of closing it.
+            keyClick(Qt.Key_Escape)
+            tryCompare(testCase, "dialogGone", true, 5000)
+            dialog = null
+        }
+
+        // Whether the keyboard's focus lies on `item` or inside it.
+        function focusWithin(item) {
+            for (var f = oKiro.Window.activeFocusItem; f; f = f.parent) {
+                if (f === item)
+                    return true
+            }
+            return false
+        }
+
+        // A download the dash breaks off half way: it falls silent, the
+        // kernel asks again while it may (its watchdog's periods, run here
+        // at once) and then gives up. The loading view ends with the
+        // kernel's message; the dialog then takes Escape and its "×", and
+        // closing it releases the dash.
+        function test_downloadBrokenOffLeavesTheDialogFree_data() {
+            return [{ tag: "by keyboard", keys: true }, { tag: "by mouse", keys: false }]
+        }
+        function test_downloadBrokenOffLeavesTheDialogFree(data) {
+            openOnDash(marchList)
+            device.setLogFile(harness.packContainer(noise(3000, 11)), 300)
+            holdAfterFirstPacket()
+            var field = openPrompt(0)
+            verify(harness.typeText("broken off"))
+            if (data.keys)
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(part("saveLogButton"))
+            tryVerify(function () { return dialog.loadingProgressValue > 1 }, 10000)
+            device.clearReceived()
+            var asked = 0
+            for (; asked < 10 && oKiroKernel.logNameToSave !== ""; ++asked)
+                oKiroKernel.logDataTimeout()
+            compare(infoMessages, ["Упс, что-то пошло не так"])
+            // The dash answers again, as one that was only busy, once it has
+            // read (and let pass) the kernel's requests.
+            tryVerify(function () { return received(OkiroEnums.LogPacketCrcBAD) === asked - 1 }, 5000)
+            device.setAutoReply(true)
+            tryCompare(dialog, "isLoading", false, 5000)
+            compare(dialog.loadingProgressValue, 0)
+            compare(localNames(), [])
+            verify(part("cornerCloseIcon").visible)
+            device.clearReceived()
+            if (data.keys) {
+                tryVerify(function () { return focusWithin(dialog) }, 5000)
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(part("cornerCloseIcon"))
+            }
+            tryCompare(testCase, "dialogGone", true, 5000)
+            dialog = null
+            tryVerify(function () { return received(OkiroEnums.GetLogFilesList, 0) === 1 }, 10000)
         }
     }
 }

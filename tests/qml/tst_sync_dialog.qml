@@ -318,18 +318,28 @@ HarnessWindow {
             }
         }
 
-        // A transfer shown: closing is refused while the bar stands above 0;
-        // the kernel's 100 comes before its sync-done signal.
+        // A transfer shown: the download it asked for, and only that;
+        // closing is refused while the bar stands above 0; the kernel's 100
+        // comes before its sync-done signal.
         function test_transfer() {
             var dialog = openByKernel(false)
+            // Progress of work the dialog did not start is none of its own.
             oKiroKernel.progressMoving(30)
+            oKiroKernel.workProgress(OkiroEnums.SettingsDownloadWork, 30)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 30)
+            compare(dialog.isLoading, false)
+            oKiroKernel.workProgress(OkiroEnums.SettingsDownloadWork, 100)
+            mouseClick(part(dialog, "okiroButton"))
+            oKiroKernel.workProgress(OkiroEnums.SettingsDownloadWork, 30)
             compare(dialog.isLoading, true)
+            compare(dialog.loadingProgressValue, 30)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 60)
             compare(dialog.loadingProgressValue, 30)
             oKiroKernel.syncCompletedSignal()
             keyClick(Qt.Key_Escape)
             wait(300)
             compare(syncDialog(), dialog)
-            oKiroKernel.progressMoving(100)
+            oKiroKernel.workProgress(OkiroEnums.SettingsDownloadWork, 100)
             compare(dialog.isLoading, false)
             oKiroKernel.syncCompletedSignal()
             tryVerify(noSyncDialog, 5000)
@@ -384,6 +394,78 @@ HarnessWindow {
             compare(oKiro.isSyncDialogOn, false)
             compare(common.egt2canSensorsCount, 0)
             compare(DevSettings.dash.hasChanges, false)
+            dash.stop()
+            tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+        }
+
+        // The dash cuts its image off half way with the link: the download's
+        // progress ends with it, and the dialog goes as the link goes
+        // (before, its bar stood for good and refused every key).
+        function test_downloadCutOffByTheDash_data() {
+            return [{ tag: "by keyboard", keys: true }, { tag: "by mouse", keys: false }]
+        }
+        function test_downloadCutOffByTheDash(data) {
+            var dash = harness.startDevice("dash", oKiroKernel)
+            verify(dash !== null)
+            tryVerify(function () { return opened("syncBasicDialog").length === 1 }, 10000)
+            var dialog = syncDialog()
+            tryCompare(oKiro, "isBusyOnScreen", false, 5000)
+            tryCompare(dialog, "opacity", 1)
+            var progress = []
+            dialog.progressMove.connect(function (value) { progress.push(value) })
+            dash.setFault("CloseMidData")
+            var download = part(dialog, "okiroButton")
+            if (data.keys) {
+                verify(oKiro.tabTo(testCase, download))
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(download)
+            }
+            tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+            // (Gone for good: a dash found again would ask anew.)
+            dash.stop()
+            tryVerify(noSyncDialog, 5000)
+            compare(oKiro.isSyncDialogOn, false)
+            verify(progress.length >= 2 && progress[0] < 100, JSON.stringify(progress))
+            compare(progress[progress.length - 1], 100)
+            // The busy display of the image goes by its time-out.
+            tryCompare(oKiro, "isBusyOnScreen", false, 5000)
+        }
+
+        // The settings sent to a dash that stops answering: nothing busy is
+        // left standing, and the dialog takes Escape.
+        function test_uploadToASilentDash() {
+            var dash = harness.startDevice("dash", oKiroKernel)
+            verify(dash !== null)
+            tryVerify(function () { return opened("syncBasicDialog").length === 1 }, 10000)
+            var dialog = syncDialog()
+            tryCompare(oKiro, "isBusyOnScreen", false, 5000)
+            tryCompare(dialog, "opacity", 1)
+            mouseClick(part(dialog, "localButton"))
+            var yes = findChild(oKiro.lastDialog.contentItem, "okBtn")
+            tryCompare(yes, "enabled", true, 5000)
+            dash.setFault("Silent")
+            mouseClick(yes)
+            tryVerify(function () { return oKiro.lastDialog === null }, 5000)
+            tryVerify(function () { return dash.receivedCount(OkiroEnums.FlashData, OkiroEnums.AllData) === 1 },
+                      5000)
+            tryCompare(oKiro, "isBusyOnScreen", false, 6000)
+            compare(dialog.isLoading, false)
+            // Unless the silent link has been given up already (which
+            // closes it), the dialog takes Escape.
+            if (!noSyncDialog()) {
+                tryVerify(function () {
+                    for (var f = oKiro.Window.activeFocusItem; f; f = f.parent) {
+                        if (f === dialog)
+                            return true
+                    }
+                    return noSyncDialog()
+                }, 5000)
+                if (!noSyncDialog())
+                    keyClick(Qt.Key_Escape)
+            }
+            tryVerify(noSyncDialog, 5000)
+            compare(oKiro.isSyncDialogOn, false)
             dash.stop()
             tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
         }

@@ -25,6 +25,10 @@ HarnessWindow {
 
         property var page: null
         property var http: null
+        // The fake module a test started, and the files it wrote into the
+        // data folder.
+        property var device: null
+        property var dataFiles: []
 
         function init() {
             oKiro.setUp(1280, 800, false)
@@ -47,6 +51,13 @@ HarnessWindow {
                 http.stop()
                 http = null
             }
+            if (device) {
+                device.stop()
+                device = null
+                tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+            }
+            dataFiles.forEach(function (path) { oKiroKernel.deleteFileWithAbsolutePath(path) })
+            dataFiles = []
             oKiroKernel.oKiroStatus = 0
             oKiroKernel.deviceId = OkiroEnums.Device_oKiro7
             // The messages a test's downloads left over the window.
@@ -298,26 +309,40 @@ HarnessWindow {
 
         // ---- the frame's busy view ----
 
+        // The page shows the progress of the work it started (here a
+        // download the service holds), and of no other.
         function test_progress() {
+            startService()
+            var name = fileName("firmware", "S1.20", 512)
+            http.stall("/stable/" + name)
             oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, false, false)]
             openPage()
             settle()
             oKiroKernel.progressMoving(30)
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 30)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 30)
+            compare(page.isLoading, false)
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 100)
+            mouseClick(rowPart(0, "downloadButton"))
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 30)
             compare(page.isLoading, true)
             compare(page.loadingProgressValue, 30)
             verify(part("loadingProgress").visible)
-            oKiroKernel.progressMoving(20)
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 20)
             compare(page.loadingProgressValue, 30)
-            oKiroKernel.progressMoving(0)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 80)
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 100)
+            compare(page.loadingProgressValue, 30)
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 0)
             compare(page.isLoading, true)
             compare(page.loadingProgressValue, 0)
-            oKiroKernel.progressMoving(60)
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 60)
             // The back key is refused while busy.
             keyClick(Qt.Key_Escape)
             mouseClick(findChild(page, "backButton"))
             wait(300)
             compare(keeper.stack.currentItem, page)
-            oKiroKernel.progressMoving(100)
+            oKiroKernel.workProgress(OkiroEnums.FirmwareDownloadWork, 100)
             compare(page.isLoading, false)
             compare(page.loadingProgressValue, 0)
         }
@@ -518,6 +543,72 @@ HarnessWindow {
             compare(page.isLoading, false)
         }
 
+        // The program's data folder, found through a log stored there.
+        function dataFolder() {
+            var folder = harness.makeFolder("a log")
+            verify(harness.writeFile(folder + "/finder.olog", new Uint8Array([1]).buffer))
+            compare(oKiroKernel.importOlog(folder + "/finder.olog"), "")
+            var stored = oKiroKernel.localLogsFilesList.filter(function (f) { return f.name === "finder.olog" })
+            compare(stored.length, 1)
+            dataFiles = dataFiles.concat([stored[0].apath])
+            return stored[0].apath.slice(0, stored[0].apath.lastIndexOf("/"))
+        }
+
+        // An installation into the module whose boot loader falls silent
+        // half way: the kernel's watchdog (run here at once) ends it, with
+        // its progress, and the page takes the keys and clicks again.
+        function test_installationIntoASilentModule_data() {
+            return [{ tag: "by keyboard", keys: true }, { tag: "by mouse", keys: false }]
+        }
+        function test_installationIntoASilentModule(data) {
+            var name = "pdmFirmware_S1.20_66_2024-05-01_" + oKiro.md5 + "_a.bin"
+            var image = new Uint8Array(112 + 3 * 22528)
+            for (var i = 0; i < image.length; ++i)
+                image[i] = (i * 37 + 1) & 0xFF
+            var path = dataFolder() + "/" + name
+            verify(harness.writeFile(path, image.buffer))
+            dataFiles = dataFiles.concat([path])
+            device = harness.startDevice("pdmBootLoader", oKiroKernel)
+            verify(device !== null)
+            tryCompare(oKiroKernel, "oKiroStatus", 2, 10000)
+            var listed = entry("pdmFirmware", "S1.20", 66, true, false)
+            listed[6] = name
+            oKiroKernel.availableFirmwares = [listed]
+            openPage(OkiroEnums.Device_oZor12)
+            tryCompare(part("workingModel"), "count", 1, 5000)
+            tryCompare(page, "isLoading", false, 5000)
+
+            // Half way (some of the image confirmed), the boot loader says
+            // nothing more.
+            var silence = function (work, progress) {
+                if (work === OkiroEnums.FlashingWork && progress > 1 && progress < 100) {
+                    device.setFault("Silent")
+                    oKiroKernel.workProgress.disconnect(silence)
+                }
+            }
+            oKiroKernel.workProgress.connect(silence)
+            mouseClick(rowPart(0, "flashButton"))
+            mouseClick(findChild(oKiro.lastDialog.contentItem, "okBtn"))
+            compare(page.isLoading, true)
+            tryVerify(function () { return page.loadingProgressValue > 1 }, 15000)
+            compare(oKiroKernel.oKiroStatus, 4)
+            var pageOf = page
+            var closing = function () { return !pageOf.isLoading }
+            for (var run = 0; run < 3 && oKiroKernel.oKiroStatus === 4; ++run)
+                oKiroKernel.wifi_flashingTimeout()
+            compare(oKiroKernel.oKiroStatus, 0)
+            tryVerify(closing, 5000)
+            compare(page.loadingProgressValue, 0)
+            compare(page.followedWork, [])
+            if (data.keys) {
+                page.forceActiveFocus()
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(findChild(page, "backButton"))
+            }
+            tryVerify(function () { return keeper.stack === null }, 5000)
+        }
+
         // The confirmed installation: busy only for an image in the data
         // folder, and not for good when no flashing begins.
         function test_installConfirmed_data() {
@@ -552,10 +643,13 @@ HarnessWindow {
             mouseClick(rowPart(0, "flashButton"))
             mouseClick(findChild(oKiro.lastDialog.contentItem, "okBtn"))
             verify(watchdog.running)
-            oKiroKernel.progressMoving(1)
+            // Another work's progress is not the flashing's.
+            oKiroKernel.workProgress(OkiroEnums.LogExportWork, 1)
+            verify(watchdog.running)
+            oKiroKernel.workProgress(OkiroEnums.FlashingWork, 1)
             compare(watchdog.running, false)
             compare(page.isLoading, true)
-            oKiroKernel.progressMoving(100)
+            oKiroKernel.workProgress(OkiroEnums.FlashingWork, 100)
             mouseClick(rowPart(0, "flashButton"))
             mouseClick(findChild(oKiro.lastDialog.contentItem, "okBtn"))
             verify(watchdog.running)
