@@ -364,6 +364,7 @@ HarnessWindow {
             compare(offer.followedWork, [])
             verify(part(offer, "downloadButtons").visible)
             tryCompare(refusal, "opacity", 1)
+            oKiro.saveGrab(testCase, "program-download-cannot-start")
             if (data.keys)
                 keyClick(Qt.Key_Escape)
             else

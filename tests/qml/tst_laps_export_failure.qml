@@ -78,16 +78,16 @@ HarnessWindow {
             var z = new Array(247).join("z")
             var w = new Array(251).join("w")
             return [
-                { tag: "CSV + gzip, by keyboard", format: 1, typed: z + ".a", keys: true },
-                { tag: "CSV + gzip, by mouse", format: 1, typed: z + ".a", keys: false },
-                { tag: "CSV, by keyboard", format: 0, typed: w + ".a", keys: true },
-                { tag: "CSV, by mouse", format: 0, typed: w + ".a", keys: false },
-                { tag: "LD, by keyboard", format: 3, typed: w + "w.a", keys: true },
-                { tag: "LD, by mouse", format: 3, typed: w + "w.a", keys: false }
+                { tag: "CSV + gzip, by keyboard", format: 1, typed: z + ".a", keys: true, width: 900, height: 562 },
+                { tag: "CSV + gzip, by mouse", format: 1, typed: z + ".a", keys: false, width: 672, height: 420 },
+                { tag: "CSV, by keyboard", format: 0, typed: w + ".a", keys: true, width: 560, height: 350 },
+                { tag: "CSV, by mouse", format: 0, typed: w + ".a", keys: false, width: 900, height: 562 },
+                { tag: "LD, by keyboard", format: 3, typed: w + "w.a", keys: true, width: 672, height: 420 },
+                { tag: "LD, by mouse", format: 3, typed: w + "w.a", keys: false, width: 560, height: 350 }
             ]
         }
         function test_failedExportLeavesTheLogFilesDialogFree(data) {
-            oKiro.setUp(900, 562, false)
+            oKiro.setUp(data.width, data.height, false)
             tryCompare(oKiro, "sizeApplied", true)
             oKiro.answersKernel = true
             var page = openFromTheLogFilesDialog("long.olog")
@@ -129,6 +129,7 @@ HarnessWindow {
             compare(dialog.isLoading, false)
             compare(dialogLoading, [])
             verify(part("cornerCloseIcon").visible)
+            oKiro.saveGrab(testCase, "export-failed-logs-dialog-" + data.width + "x" + data.height)
             if (data.keys) {
                 tryVerify(function () { return focusWithin(dialog) }, 5000)
                 keyClick(Qt.Key_Escape)
