@@ -245,6 +245,51 @@ HarnessWindow {
             }
         }
 
+        // The kernel's progress reaches a page only for the work it started
+        // (followWork) and until that work's 100; the shared signal and any
+        // other work's progress never do. Each step: the work it starts
+        // (follow) or the kernel's report ([work, value], or [null, value] for
+        // the shared signal), then the page's loading state and value.
+        function test_followedWork_data() {
+            var S = OkiroEnums
+            return [
+                { tag: "nothing started: nothing shows",
+                  steps: [[null, 40, false, 0], [S.LogExportWork, 40, false, 0],
+                          [S.LogDownloadWork, 40, false, 0]] },
+                { tag: "its own work, to its end",
+                  steps: [["follow", S.LogDownloadWork], [S.LogDownloadWork, 1, true, 1],
+                          [S.LogExportWork, 60, true, 1], [null, 70, true, 1], [S.LogDownloadWork, 30, true, 30],
+                          [S.LogExportWork, 100, true, 30], [S.LogDownloadWork, 100, false, 0]] },
+                { tag: "followed no more after its end",
+                  steps: [["follow", S.FlashingWork], [S.FlashingWork, 100, false, 0],
+                          [S.FlashingWork, 20, false, 0]] },
+                { tag: "two works of its own",
+                  steps: [["follow", S.FirmwareDownloadWork], ["follow", S.FlashingWork],
+                          [S.FirmwareDownloadWork, 50, true, 50], [S.FirmwareDownloadWork, 100, false, 0],
+                          [S.FlashingWork, 10, true, 10], [S.FlashingWork, 100, false, 0]] },
+                { tag: "a work followed twice is followed once",
+                  steps: [["follow", S.LogDownloadWork], ["follow", S.LogDownloadWork],
+                          [S.LogDownloadWork, 100, false, 0], [S.LogDownloadWork, 40, false, 0]] }
+            ]
+        }
+        function test_followedWork(data) {
+            openOverWindow()
+            for (var i = 0; i < data.steps.length; ++i) {
+                var step = data.steps[i]
+                if (step[0] === "follow") {
+                    oKiro.page.followWork(step[1])
+                    continue
+                }
+                if (step[0] === null)
+                    oKiroKernel.progressMoving(step[1])
+                else
+                    oKiroKernel.workProgress(step[0], step[1])
+                var label = "step " + i + ": " + step[0] + " " + step[1]
+                compare(oKiro.page.isLoading, step[2], label)
+                compare(oKiro.page.loadingProgressValue, step[3], label)
+            }
+        }
+
         // While busy the backdrop lies over the header and the body, the
         // keys and the backdrop do nothing, and the corner icon is gone.
         function test_busyTakesTheFrame() {
