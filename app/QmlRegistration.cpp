@@ -4,6 +4,7 @@
 #include "CustomAnalogSensor.h"
 #include "CustomCan.h"
 #include "CustomCanBlocks.h"
+#include "DialogAnswers.h"
 #include "ExtraSettings.h"
 #include "HttpRawPost.h"
 #include "IncomingFileSource.h"
@@ -146,6 +147,8 @@ void registerQmlTypes()
     qmlRegisterType<oKiroEnums>(kModule, 1, 0, "OkiroEnums");
     // The main window's keeper of the keyboard (KeyboardFocusMark holds it).
     qmlRegisterType<KeyboardFence>(kModule, 1, 0, "KeyboardFence");
+    // A kept dialog's one answer per opening (the file dialogs hold one).
+    qmlRegisterType<DialogAnswers>(kModule, 1, 0, "DialogAnswers");
     qmlRegisterType<HttpRawPost>(kNetModule, 1, 0, "HttpRawPost");
     qmlRegisterType<RawHttpReply>(kNetModule, 1, 0, "RawHttpReply");
 
