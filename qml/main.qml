@@ -282,7 +282,10 @@ Window {
                 dialogText: name,
                 isCancelBtnVisible: true,
                 isTextInput: true
-            }, function (dialog) { exportToChosenFile(dialog.dialogText, devId, fileType) })
+            }, function (dialog) {
+                var written = exportPath(dialog.dialogText, devId, fileType)
+                replaceAfterQuestion(written, function () { oKiroKernel.exportFile(written, devId, fileType) })
+            })
             return
         }
 
@@ -304,7 +307,7 @@ Window {
         if (isImport) {
             dialog.title = "Выберите файл"
             dialog.fileMode = openFileMode
-            dialog.accepted.connect(function () {
+            dialog.chosen.connect(function () {
                 oKiroKernel.loadDataFromFile(String(dialog.files[0]), devId, fileType)
                 dialog.destroy()
             })
@@ -315,20 +318,19 @@ Window {
             if (proposed !== "")
                 dialog.currentFile = proposed
             dialog.title = "Укажите куда сохранить файл"
-            dialog.accepted.connect(function () {
+            dialog.chosen.connect(function () {
                 // A folder typed in the dialog may not exist: it becomes
                 // the kind's folder only once the file was written there.
-                var chosen = String(dialog.files[0])
                 var folder = FileKinds.acceptedFolder(dialog.files, dialog.folder)
-                var written = exportPath(chosen, devId, fileType)
+                var written = exportPath(String(dialog.files[0]), devId, fileType)
                 dialog.destroy()
-                replaceAfterQuestion(chosen, written, function () {
+                replaceAfterQuestion(written, function () {
                     if (oKiroKernel.exportFile(written, devId, fileType))
                         FileKinds.rememberFolder(AppSettings, fileType, folder)
                 })
             })
         }
-        dialog.rejected.connect(function () { dialog.destroy() })
+        dialog.cancelled.connect(function () { dialog.destroy() })
         dialog.open()
         // Once more on the open dialog: the widget dialog that stands in
         // where the system has none empties its name field when it opens
@@ -343,12 +345,8 @@ Window {
         var path = String(chosen)
         return FileKinds.savePath(path, FileKinds.extension(devId, fileType), oKiroKernel.isFolder(path))
     }
-    // Exports to the file the user chose. Whether the file was written.
-    function exportToChosenFile(chosen, devId, fileType) {
-        return oKiroKernel.exportFile(exportPath(chosen, devId, fileType), devId, fileType)
-    }
-    function replaceAfterQuestion(chosen, written, write) {
-        WindowFunctions.replaceAfterQuestion(oKiro, oKiroKernel, chosen, written, write)
+    function replaceAfterQuestion(written, write) {
+        WindowFunctions.replaceAfterQuestion(oKiro, oKiroKernel, written, write)
     }
 
     // A file handed to the program from outside. A phone whose link is not

@@ -208,7 +208,7 @@ BasicDialog {
         var folder = FileKinds.acceptedFolder(fileDialog.files, fileDialog.folder)
         var format = formatCombo.currentIndex
         var log = logFilePath
-        replaceAfterQuestion(chosen, oKiroKernel.logExportPath(chosen, format), function () {
+        replaceAfterQuestion(oKiroKernel.logExportPath(chosen, format), function () {
             // Set first: copying the log itself reports before the call returns.
             lapsLogDialog.exportFolderPending = folder
             oKiroKernel.exportLog_x64(log, chosen, format)
@@ -333,8 +333,8 @@ BasicDialog {
         title: "Укажите куда сохранить файл"
         fileMode: Platform.FileDialog.SaveFile
         nameFilters: ["Comma separated (*.csv)"]
-        onAccepted: lapsLogDialog.exportAccepted()
-        onRejected: lapsLogDialog.rememberExportFolder(String(fileDialog.folder))
+        onChosen: lapsLogDialog.exportAccepted()
+        onCancelled: lapsLogDialog.rememberExportFolder(String(fileDialog.folder))
     }
 
     Item {

@@ -368,8 +368,8 @@ BasicDialog {
     DesktopFileDialog {
         id: fileDialog
         objectName: "fileDialog"
-        onAccepted: logsBasicDialog.importFiles()
-        onRejected: logsBasicDialog.importCancelled()
+        onChosen: logsBasicDialog.importFiles()
+        onCancelled: logsBasicDialog.importCancelled()
     }
 
     // A tile of either row: a white card, yellow while pressed; it sits one

@@ -7,14 +7,19 @@ import "../utils/FileKinds.js" as FileKinds
 // import and where an export goes. When it closes it remembers a folder, one
 // per kind of file, so that the next dialog for that kind starts there: the
 // folder of the file chosen, or, cancelled, the folder it was showing. Its
-// opener creates one for each use, sets the title, mode and filter, opens it
-// and connects the import or export to `accepted`; an import's folder is
-// written before that runs. A save's folder is remembered only once the file
-// was written there (where the export went, even when the dialog last
-// browsed elsewhere): the user may have typed a folder that does not exist,
-// so the opener remembers it after a successful write. A save dialog is
-// given the extension of the file written (`defaultSuffix`), so that a name
-// typed without one is asked about as the file it becomes.
+// opener creates one for each use (or keeps one and reopens it), sets the
+// title, mode and filter, opens it and connects the import or export to
+// `chosen`, and what a cancel does to `cancelled`: each comes once per
+// opening, whatever the dialog sends after its first answer (DialogAnswers).
+// An import's folder is written before that runs. A save's folder is
+// remembered only once the file was written there (where the export went,
+// even when the dialog last browsed elsewhere): the user may have typed a
+// folder that does not exist, so the opener remembers it after a successful
+// write. A save dialog is given the extension of the file written
+// (`defaultSuffix`), so that a name typed without one gets it, but it never
+// asks itself whether to replace a file: the program adds the extension to a
+// name that has another ("d.2024" is written as "d.2024.okiro7"), and asks
+// about the file it writes (WindowFunctions.replaceAfterQuestion).
 FileDialog {
     id: importExportFileDialog
     objectName: "importExportFileDialog"
@@ -27,6 +32,11 @@ FileDialog {
 
     title: "Укажите куда сохранить файл"
     folder: FileKinds.defaultFolder()
+    options: FileDialog.DontConfirmOverwrite
+
+    // The first answer of each opening: what the opener acts on.
+    signal chosen()
+    signal cancelled()
 
     function saveLastFolder(lastFolder) {
         FileKinds.rememberFolder(AppSettings, fileType, lastFolder)
@@ -37,10 +47,19 @@ FileDialog {
         saveLastFolder(FileKinds.acceptedFolder(files, folder))
     }
 
-    onAccepted: {
-        console.log("You choose: " + files[0] + " fileMode: " + fileMode)
-        if (fileMode !== FileDialog.SaveFile)
-            rememberChosenFolder()
+    DialogAnswers {
+        id: answers
+        dialog: importExportFileDialog
+        onChosen: {
+            console.log("You choose: " + importExportFileDialog.files[0] + " fileMode: "
+                        + importExportFileDialog.fileMode)
+            if (importExportFileDialog.fileMode !== FileDialog.SaveFile)
+                importExportFileDialog.rememberChosenFolder()
+            importExportFileDialog.chosen()
+        }
+        onCancelled: {
+            importExportFileDialog.saveLastFolder(String(importExportFileDialog.folder))
+            importExportFileDialog.cancelled()
+        }
     }
-    onRejected: saveLastFolder(String(folder))
 }

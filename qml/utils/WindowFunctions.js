@@ -55,12 +55,15 @@ function localPath(pathOrUrl) {
 }
 
 // Runs `write` at once, or once the user agreed to replace what stands at
-// `written` (a path or file URL) when the save dialog asked about another
-// name: the program adds a kind's extension to a name that the dialog took as
-// it was ("run.2024" is written as "run.2024.csv"). No file is replaced
-// without a question that names it.
-function replaceAfterQuestion(parentWindow, kernel, chosen, written, write) {
-    if (localPath(chosen) === localPath(written) || !kernel.fileExists(written)) {
+// `written` (a path or file URL), the file an export or save writes. The one
+// question about replacing a file: the save dialogs ask none, since the
+// program adds a kind's extension to a name that the dialog would take as it
+// was ("d.2024" is written as "d.2024.okiro7"), and a question about the name
+// typed would name a file that is not written. No file is replaced without a
+// question that names it. A folder is no file to replace: the write refuses
+// it and says why.
+function replaceAfterQuestion(parentWindow, kernel, written, write) {
+    if (!kernel.fileExists(written) || kernel.isFolder(written)) {
         write()
         return
     }

@@ -161,10 +161,10 @@ Rectangle {
     function showLapsLogDialog(logPath, isExternalFile) { recordOpener("showLapsLogDialog", arguments) }
     // The file picker: recorded only.
     function showFileDialog(devId, fileType, isImport, fileName) { recordOpener("showFileDialog", arguments) }
-    // The question before an export replaces a file the save dialog did not
-    // ask about, as the real window asks it.
-    function replaceAfterQuestion(chosen, written, write) {
-        WindowFunctions.replaceAfterQuestion(harnessWindow, oKiroKernel, chosen, written, write)
+    // The question before an export replaces a file, as the real window
+    // asks it.
+    function replaceAfterQuestion(written, write) {
+        WindowFunctions.replaceAfterQuestion(harnessWindow, oKiroKernel, written, write)
     }
 
     // The message pop-up and the plain message, opened as the real window

@@ -410,7 +410,8 @@ QVariantMap HarnessRecord::platformFileDialog() const
     return {{QStringLiteral("shown"), true},
             {QStringLiteral("name"), nameField ? nameField->text() : QString()},
             {QStringLiteral("folder"), dialog->directory().absolutePath()},
-            {QStringLiteral("suffix"), dialog->defaultSuffix()}};
+            {QStringLiteral("suffix"), dialog->defaultSuffix()},
+            {QStringLiteral("active"), dialog->isActiveWindow()}};
 }
 
 void HarnessRecord::answerFileQuestions(const QString &answer)
@@ -460,6 +461,40 @@ void HarnessRecord::closePlatformFileDialogs()
 {
     while (QFileDialog *dialog = shownFileDialog())
         dialog->reject();
+}
+
+namespace {
+
+// The window a pop-up belongs to: its parent's, or, for a completion list
+// (which has none), the window of the field it completes.
+QWidget *popupOwner(const QWidget *popup)
+{
+    if (QWidget *parent = popup->parentWidget())
+        return parent->window();
+    if (QWidget *proxy = popup->focusProxy())
+        return proxy->window();
+    return nullptr;
+}
+
+} // namespace
+
+QVariantList HarnessRecord::shownPopupWindows() const
+{
+    QVariantList popups;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible() || window->windowType() != Qt::Popup)
+            continue;
+        const QWidget *owner = popupOwner(window);
+        popups.append(QVariantMap{{QStringLiteral("className"), QString::fromLatin1(window->metaObject()->className())},
+                                  {QStringLiteral("ownerShown"), owner && owner->isVisible()}});
+    }
+    return popups;
+}
+
+bool HarnessRecord::hasKeyboard(QWindow *window) const
+{
+    return window && !QApplication::activePopupWidget() && QGuiApplication::focusWindow() == window;
 }
 
 bool HarnessRecord::writeFile(const QString &path, const QByteArray &bytes) const

@@ -23,6 +23,7 @@
 #include <QVariantList>
 
 class QQmlEngine;
+class QWindow;
 
 namespace okiro::test {
 
@@ -142,7 +143,8 @@ public:
     // program shows the widget one (a test that does not redirect the
     // program's file dialog to its stand-in). `platformFileDialog()`: the
     // one shown, as { shown, name (its name field), folder, suffix (the
-    // default suffix it adds) }, or { shown: false }.
+    // default suffix it adds), active (whether it has the keyboard) }, or
+    // { shown: false }.
     Q_INVOKABLE QVariantMap platformFileDialog() const;
     // From now on, every question a file dialog asks (whether to replace a
     // file) is answered `answer` ("yes" or "no") as it comes, however the
@@ -157,6 +159,13 @@ public:
     Q_INVOKABLE QVariantMap answerPlatformFileDialog(const QString &name, const QString &answer);
     // Cancels every file dialog shown.
     Q_INVOKABLE void closePlatformFileDialogs();
+    // The pop-up windows of the program's widgets shown now (a file dialog's
+    // completion list, a combo box's list), each as { className (of the
+    // pop-up), ownerShown (whether the window it belongs to is shown) }.
+    Q_INVOKABLE QVariantList shownPopupWindows() const;
+    // Whether the keyboard's keys go to `window` now: the platform gave it
+    // the keyboard, and no pop-up of the program's widgets grabs them.
+    Q_INVOKABLE bool hasKeyboard(QWindow *window) const;
 
     // The items under `root` that act on a click of their own: shown and
     // enabled, taking the left mouse button, with a handler on a click,

@@ -176,6 +176,65 @@ HarnessWindow {
                 verify(sameBytes(harness.readFile(folder + "/run.olog"), harness.readFile(localFile("export.olog").apath)))
         }
 
+        // Each format's export acts on the dialog's first answer alone: the
+        // dialog answered again for the same opening (confirmed once more
+        // after it closed) exports, asks and remembers nothing more. With
+        // the file in place, the window asks once, and its answer exports
+        // once.
+        function test_oneAnswerPerOpening_data() {
+            var rows = []
+            ;[{ tag: "CSV", format: 0, written: "run.2024.csv" },
+              { tag: "CSV with gzip", format: 1, written: "run.2024.csv.gzip" },
+              { tag: "the log itself", format: 2, written: "run.2024.olog" },
+              { tag: "LD", format: 3, written: "run.2024.ld" }].forEach(function (f) {
+                rows.push({ tag: f.tag + ", chosen twice", format: f.format, written: f.written,
+                            answers: ["accept", "accept"] })
+                rows.push({ tag: f.tag + ", chosen twice over a file in place", format: f.format,
+                            written: f.written, answers: ["accept", "accept"], inPlace: true })
+            })
+            rows.push({ tag: "CSV, chosen, then cancelled elsewhere", format: 0, written: "run.2024.csv",
+                        answers: ["accept", "reject"] })
+            rows.push({ tag: "LD, cancelled, then chosen", format: 3, written: "", answers: ["reject", "accept"] })
+            return rows
+        }
+        function test_oneAnswerPerOpening(data) {
+            var log = storeLog("twice.olog", { seconds: 120, rate: 10 })
+            var page = openLaps(log.path)
+            oKiro.chooseInCombo(testCase, lapsPart(page, "formatCombo"), data.format)
+            var folder = harness.makeFolder("twice " + data.tag)
+            var elsewhere = urlText(fileUrl(harness.makeFolder("elsewhere " + data.tag)))
+            if (data.inPlace)
+                verify(harness.writeFile(folder + "/" + data.written, bytes([7, 7, 7])))
+            oKiro.openerCalls = []
+            var dialog = openExport(page)
+            data.answers.forEach(function (answer) {
+                if (answer === "accept")
+                    dialog.accept(fileUrl(folder + "/run.2024"))
+                else
+                    dialog.reject(elsewhere)
+            })
+            if (data.inPlace) {
+                compare(oKiro.shownPopup(testCase).dialogText,
+                        "Файл с таким именем уже существует:\n" + data.written + "\nЗаменить его?")
+                oKiro.answerPopup(testCase, "okBtn")
+            }
+            compare(oKiro.callsOf("createDialog").length, data.inPlace ? 1 : 0)
+            if (data.written !== "") {
+                var message = exportedText + folder + "/" + data.written
+                tryVerify(function () { return infoMessages.indexOf(message) >= 0 }, 20000)
+                wait(500)
+                compare(infoMessages, [message])
+                verify(harness.readFile(folder + "/" + data.written).byteLength > 3)
+                compare(AppSettings.lastLogExportFolder, urlText(fileUrl(folder)))
+            } else {
+                wait(500)
+                compare(infoMessages, [])
+                compare(AppSettings.lastLogExportFolder, elsewhere)
+            }
+            compare(harness.fileNames(folder), data.written === "" ? [] : [data.written])
+            compare(oKiro.lastDialog, null)
+        }
+
         // The folder remembered is the one the file went to, not the one
         // the dialog browsed last; a name typed without extension is
         // written with its type's.

@@ -5,11 +5,16 @@ import OKIRO 1.0
 // The laps page's export through the platform's own file dialog (the widget
 // dialog the program shows where the system has none), with real files in a
 // folder of the test's:
-// - the dialog asks about the file the export writes, whatever the name
-//   typed, and a question not answered "yes" leaves every file as it was;
+// - the window asks about the file the export writes, whatever the name
+//   typed (the dialog itself asks nothing), and a question not answered
+//   "yes" leaves every file as it was;
 // - a key held on "Экспорт в файл" (on an X server, where the server repeats
 //   it: the test entry qml-x/tst_laps_platform_file_dialog) presses nothing
-//   in the dialog it opened, which stays open, and the next press there acts.
+//   in the dialog it opened, which stays open, and the next press there acts;
+// - Return typed twice in the dialog while its completion list shows (on an
+//   X server, whose keyboard the list grabs): the import or export acts
+//   once, and nothing of the dialog stays over the program or keeps the
+//   keyboard.
 HarnessWindow {
     id: oKiro
 
@@ -32,6 +37,7 @@ HarnessWindow {
         function cleanup() {
             harness.closePlatformFileDialogs()
             oKiro.answersKernel = false
+            oKiro.closePopups(testCase)
             cleanUpLaps()
             AppSettings.lastLogExportFolder = ""
         }
@@ -94,12 +100,15 @@ HarnessWindow {
             click(page, "convertLogBtn")
             var dialog = openedDialog()
             compare(dialog.suffix, data.suffix)
-            // The name typed without its extension: the question names the
-            // file the export writes. Not answered "yes", nothing changes.
+            // The name typed without its extension: the dialog asks nothing
+            // and closes, and the window's question names the file the
+            // export writes. Not answered "yes", nothing changes.
             var answer = harness.answerPlatformFileDialog("o1", "no")
-            verify(answer.question.indexOf(data.written) >= 0, answer.question)
-            verify(answer.shown, "the dialog stays open")
-            harness.closePlatformFileDialogs()
+            compare(answer.question, "")
+            compare(answer.shown, false)
+            var question = oKiro.shownPopup(testCase)
+            compare(question.dialogText, "Файл с таким именем уже существует:\n" + data.written + "\nЗаменить его?")
+            oKiro.answerPopup(testCase, "cancelBtn")
             wait(300)
             compareFiles(folder)
 
@@ -107,17 +116,20 @@ HarnessWindow {
             oKiro.answersKernel = true
             click(page, "convertLogBtn")
             openedDialog()
-            answer = harness.answerPlatformFileDialog("o1", "yes")
-            verify(answer.question.indexOf(data.written) >= 0, answer.question)
+            answer = harness.answerPlatformFileDialog("o1", "no")
+            compare(answer.question, "")
+            compare(oKiro.shownPopup(testCase).dialogText,
+                    "Файл с таким именем уже существует:\n" + data.written + "\nЗаменить его?")
+            oKiro.answerPopup(testCase, "okBtn")
             tryVerify(function () {
                 return fileText(folder.path + "/" + data.written) !== folder.contents[data.written]
             }, 20000)
             compareFiles(folder, data.written)
         }
 
-        // A name with a dot of its own gets the extension after the dialog,
-        // which asked about the name as typed: the program asks about the
-        // file it writes before it replaces it.
+        // A name with a dot of its own gets the extension after the dialog
+        // (which would have asked about the name as typed): the program asks
+        // about the file it writes before it replaces it.
         function test_programAsksAboutTheFileItWrites() {
             var folder = harness.makeFolder("dotted")
             var kept = bytesOf("the user's own table")
@@ -141,6 +153,102 @@ HarnessWindow {
             oKiro.answerPopup(testCase, "okBtn")
             tryVerify(function () { return fileText(folder + "/run.2024.csv") !== "the user's own table" }, 20000)
             compare(harness.fileNames(folder), ["run.2024.csv"])
+        }
+
+        // Types `text` on the X display, a key tap per character (xdotool's
+        // key names: the letters, the digits, "period").
+        function typeOnX(text) {
+            Array.from(text).forEach(function (character) { tapOnX(character === "." ? "period" : character) })
+        }
+        function tapOnX(keyName) {
+            var ended = harness.xKeyHoldsEnded
+            verify(harness.holdKeyOnX(keyName, 30))
+            tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+        }
+
+        // The name typed in the dialog's name field on the X display, over
+        // what it proposed, until its completion list shows the file in
+        // place; then Return, and Return again 0.3 s later, as a user who
+        // is not sure the first one took.
+        function returnTwiceOverTheCompletionList(typed) {
+            tryVerify(function () { return harness.platformFileDialog().active }, 5000, "the dialog has the keyboard")
+            tapOnX("ctrl+a")
+            typeOnX(typed)
+            tryCompare(harness.platformFileDialog(), "name", typed)
+            tryVerify(function () { return harness.shownPopupWindows().length === 1 }, 10000,
+                      "the completion list shows")
+            var ended = harness.xKeyHoldsEnded
+            verify(harness.holdKeyOnX("Return", 30))
+            wait(300)
+            verify(harness.holdKeyOnX("Return", 30))
+            tryCompare(harness, "xKeyHoldsEnded", ended + 2, 10000)
+            tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+        }
+
+        // Nothing of the closed dialog shows, and the program's window, given
+        // the keyboard back (by the window manager a virtual screen lacks),
+        // has it.
+        function compareNothingLeft(shown) {
+            compare(harness.shownPopupWindows(), [])
+            shown.requestActivate()
+            tryVerify(function () { return shown.active }, 5000)
+            verify(harness.hasKeyboard(shown))
+        }
+
+        function activeWindowOf(item) {
+            var shown = item.Window.window
+            shown.requestActivate()
+            tryVerify(function () { return shown.active }, 5000)
+            return shown
+        }
+
+        // The log files' import: the log is imported once, and the second
+        // Return does not import it again ("... уже присутсвуют").
+        function test_importAnswersOnceWithTheCompletionList() {
+            if (!oKiro.onX)
+                skip("the completion list's keyboard: the test entry qml-x/tst_laps_platform_file_dialog")
+            var folder = harness.makeFolder("import twice")
+            var log = noise(700, 3)
+            verify(harness.writeFile(folder + "/newlog.olog", log))
+            AppSettings.lastLogImportFolder = folderUrl(folder)
+            open()
+            var shown = activeWindowOf(dialog)
+            mouseClick(localTile(0))
+            openedDialog()
+            returnTwiceOverTheCompletionList("newlog.olog")
+            tryVerify(function () { return localNames().length > 0 }, 10000)
+            wait(500)
+            compare(localNames(), ["newlog.olog"])
+            verify(sameBytes(harness.readFile(localFile("newlog.olog").apath), log))
+            compare(oKiro.callsOf("infoDialog"), [])
+            compare(infoMessages, [])
+            compareNothingLeft(shown)
+            AppSettings.lastLogImportFolder = ""
+        }
+
+        // The laps page's LD export under the name of a file in place: the
+        // window asks once whether to replace it, and its answer acts once.
+        function test_exportAnswersOnceWithTheCompletionList() {
+            if (!oKiro.onX)
+                skip("the completion list's keyboard: the test entry qml-x/tst_laps_platform_file_dialog")
+            var folder = harness.makeFolder("export twice")
+            verify(harness.writeFile(folder + "/run.2024.ld", bytesOf("the user's own run")))
+            var page = exportPage(3, folder)
+            var shown = activeWindowOf(page)
+            oKiro.openerCalls = []
+            click(page, "convertLogBtn")
+            openedDialog()
+            returnTwiceOverTheCompletionList("run.2024")
+            var question = oKiro.shownPopup(testCase)
+            wait(500)
+            compare(oKiro.callsOf("createDialog").length, 1)
+            compare(question.dialogText, "Файл с таким именем уже существует:\nrun.2024.ld\nЗаменить его?")
+            compareNothingLeft(shown)
+            oKiro.answerPopup(testCase, "cancelBtn")
+            wait(300)
+            compare(harness.fileNames(folder), ["run.2024.ld"])
+            compare(fileText(folder + "/run.2024.ld"), "the user's own run")
+            compare(oKiro.callsOf("createDialog").length, 1)
         }
 
         // Return or Space held on "Экспорт в файл" opens the dialog; neither
@@ -177,15 +285,16 @@ HarnessWindow {
             verify(dialog.shown, "the dialog is still open")
             compare(dialog.name, proposed)
             compare(harness.fileQuestion, "")
+            compare(oKiro.lastDialog, null)
             compareFiles(folder)
             // The user's next press there acts as usual: Return confirms the
-            // name, and the dialog asks before it replaces the file.
-            harness.answerFileQuestions("no")
+            // name, and the window asks before the export replaces the file.
             verify(harness.holdKeyOnX("Return", 50))
-            tryVerify(function () { return harness.fileQuestion.indexOf(data.written) >= 0 }, 10000,
-                      harness.fileQuestion)
-            verify(harness.platformFileDialog().shown)
-            harness.closePlatformFileDialogs()
+            tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+            compare(oKiro.shownPopup(testCase).dialogText,
+                    "Файл с таким именем уже существует:\n" + data.written + "\nЗаменить его?")
+            compare(harness.fileQuestion, "")
+            oKiro.answerPopup(testCase, "cancelBtn")
             wait(300)
             compareFiles(folder)
         }

@@ -201,6 +201,57 @@ HarnessWindow {
             dialog = null
         }
 
+        // The import acts on the picker's first answer alone: answered again
+        // for the same opening (confirmed once more after it closed), it
+        // imports nothing more and says nothing of files "already there";
+        // the next opening imports again.
+        function test_importOncePerOpening_data() {
+            return [
+                { tag: "chosen twice", answers: ["accept", "accept"], added: ["newlog.olog"] },
+                { tag: "chosen, then cancelled elsewhere", answers: ["accept", "reject"], added: ["newlog.olog"] },
+                { tag: "cancelled, then chosen", answers: ["reject", "accept"], added: [] }
+            ]
+        }
+        function test_importOncePerOpening(data) {
+            var folder = harness.makeFolder("twice " + data.tag)
+            var elsewherePath = harness.makeFolder("elsewhere " + data.tag)
+            var elsewhere = fileUrl(elsewherePath)
+            var contents = noise(600, 5)
+            verify(harness.writeFile(folder + "/newlog.olog", contents))
+            verify(harness.writeFile(folder + "/next.olog", noise(300, 6)))
+            open()
+            mouseClick(localTile(0))
+            var picker = part("fileDialog")
+            compare(picker.openCount, 1)
+            var remembered = ""
+            data.answers.forEach(function (answer, i) {
+                if (answer === "accept")
+                    picker.accept(fileUrl(folder + "/newlog.olog"))
+                else
+                    picker.reject(elsewhere)
+                if (i === 0)
+                    remembered = AppSettings.lastLogImportFolder
+            })
+            wait(300)
+            compare(localNames(), data.added)
+            compare(infoDialogTexts(), [])
+            compare(infoMessages, [])
+            data.added.forEach(function (name) {
+                verify(sameBytes(harness.readFile(localFile(name).apath), contents), name)
+            })
+            // The folder of the first answer stays remembered.
+            compare(decodeURIComponent(remembered), "file://" + (data.answers[0] === "accept" ? folder : elsewherePath))
+            compare(AppSettings.lastLogImportFolder, remembered)
+
+            // Opened again, the picker's answer imports.
+            mouseClick(localTile(0))
+            compare(picker.openCount, 2)
+            picker.accept(fileUrl(folder + "/next.olog"))
+            picker.accept(fileUrl(folder + "/next.olog"))
+            compare(localNames().sort(), data.added.concat(["next.olog"]).sort())
+            compare(infoDialogTexts(), [])
+        }
+
         // A cancelled import remembers the folder shown last; the next
         // import, in this dialog or another, opens there.
         function test_cancelRemembersTheFolder() {

@@ -4,10 +4,11 @@ import Qt.labs.platform 1.1
 import OKIRO 1.0
 import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
 
-// The program's file dialog itself, never opened (that would be the
-// system's window): its defaults, and the folder it remembers for each kind
-// of file when it closes, chosen or cancelled, before its opener's reaction
-// runs; a save's only when its opener says the file was written.
+// The program's file dialog itself (opened, the widget dialog the program
+// shows where the system has none): its defaults, the folder it remembers
+// for each kind of file when it closes, chosen or cancelled, before its
+// opener's reaction runs (a save's only when its opener says the file was
+// written), and its one answer per opening, whatever it sends after it.
 TestCase {
     id: testCase
     name: "DesktopFileDialog"
@@ -21,6 +22,7 @@ TestCase {
     }
 
     function cleanup() {
+        harness.closePlatformFileDialogs()
         harness.setHomeDesktop(true)
     }
 
@@ -30,6 +32,18 @@ TestCase {
         var dialog = component.createObject(testCase, { fileType: fileType })
         verify(dialog !== null)
         return dialog
+    }
+
+    // Opens `dialog` and answers it as the platform's dialog does: closed
+    // first, then accepted or rejected.
+    function answer(dialog, accepted) {
+        dialog.open()
+        verify(dialog.visible)
+        dialog.close()
+        if (accepted)
+            dialog.accepted()
+        else
+            dialog.rejected()
     }
 
     function storedFolders() {
@@ -81,12 +95,9 @@ TestCase {
         dialog.folder = folder
         // The opener's reaction sees the folder already written.
         var seen = null
-        var signal = data.accepted ? dialog.accepted : dialog.rejected
+        var signal = data.accepted ? dialog.chosen : dialog.cancelled
         signal.connect(function () { seen = storedFolders() })
-        if (data.accepted)
-            dialog.accepted()
-        else
-            dialog.rejected()
+        answer(dialog, data.accepted)
         var expected = {}
         if (data.key !== null)
             expected[data.key] = String(dialog.folder)
@@ -102,10 +113,58 @@ TestCase {
         var dialog = createDialog(OkiroEnums.Settings_FileType)
         dialog.fileMode = FileDialog.SaveFile
         dialog.folder = "file:///home/user/" + encodeURIComponent("выгрузка #1")
-        dialog.accepted()
+        answer(dialog, true)
         compare(storedFolders(), {})
         dialog.rememberChosenFolder()
         compare(storedFolders(), { lastSettingsFolder: String(dialog.folder) })
+        dialog.destroy()
+    }
+
+    // One answer per opening: the first, given in the platform's dialog,
+    // reaches the opener and remembers its folder; whatever the closed
+    // dialog sends after it (confirmed again by a key that reached it, or
+    // cancelled) does neither, until the dialog is opened again. The
+    // program asks itself before a save replaces a file, never the dialog.
+    function test_answersOncePerOpening_data() {
+        return [
+            { tag: "chosen twice", first: "choose", late: ["accepted", "accepted"], chosen: 1, cancelled: 0 },
+            { tag: "chosen, then cancelled", first: "choose", late: ["rejected"], chosen: 1, cancelled: 0 },
+            { tag: "cancelled, then chosen", first: "cancel", late: ["accepted", "rejected"], chosen: 0,
+              cancelled: 1 },
+            { tag: "chosen, then opened again and cancelled", first: "choose", late: ["accepted"], again: true,
+              chosen: 1, cancelled: 1 }
+        ]
+    }
+    function test_answersOncePerOpening(data) {
+        var folder = harness.makeFolder("answered once")
+        verify(harness.writeFile(folder + "/newlog.olog", new Uint8Array([1, 2, 3]).buffer))
+        var dialog = createDialog(OkiroEnums.Olog_FileType)
+        compare(dialog.options & FileDialog.DontConfirmOverwrite, FileDialog.DontConfirmOverwrite)
+        dialog.folder = "file://" + folder
+        var chosen = 0, cancelled = 0
+        dialog.chosen.connect(function () { ++chosen })
+        dialog.cancelled.connect(function () { ++cancelled })
+        dialog.open()
+        tryVerify(function () { return harness.platformFileDialog().shown }, 5000)
+        if (data.first === "choose")
+            verify(!harness.answerPlatformFileDialog("newlog.olog", "no").shown)
+        else
+            harness.closePlatformFileDialogs()
+        compare(dialog.visible, false)
+        var remembered = AppSettings.lastLogsFolder
+        compare(remembered, "file://" + folder)
+        // The closed dialog sends more: nothing acts on it.
+        dialog.folder = "file:///elsewhere"
+        data.late.forEach(function (signalName) { dialog[signalName]() })
+        compare([chosen, cancelled], data.first === "choose" ? [1, 0] : [0, 1])
+        compare(AppSettings.lastLogsFolder, remembered)
+        if (data.again) {
+            dialog.folder = "file://" + folder
+            dialog.open()
+            tryVerify(function () { return harness.platformFileDialog().shown }, 5000)
+            harness.closePlatformFileDialogs()
+        }
+        compare([chosen, cancelled], [data.chosen, data.cancelled])
         dialog.destroy()
     }
 

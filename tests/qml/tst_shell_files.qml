@@ -337,6 +337,172 @@ RealWindowCase {
         reject(next)
     }
 
+    // ---- one answer per opening ----
+
+    // A file of the kind, as a save writes it.
+    function exported(path, devId, type) {
+        verify(kernel.exportFile(path, devId, type), path)
+        closeMessages()
+    }
+    // A reference lap's record: its time, its start line and one point.
+    function lapRecord() {
+        var buffer = new ArrayBuffer(48 + 30)
+        var view = new DataView(buffer)
+        view.setUint32(0, 83456, true)
+        view.setFloat64(8, 55.5, true)
+        view.setFloat64(16, 37.5, true)
+        view.setFloat64(24, 90, true)
+        view.setUint32(36, 1, true)
+        return buffer
+    }
+    function lapFile(path) {
+        verify(harness.writeFile(path, harness.packContainer(lapRecord())))
+    }
+    function storeLap() {
+        var path = harness.makeFolder("stored lap") + "/stored.orl"
+        lapFile(path)
+        kernel.loadDataFromFile(fileUrl(path), OkiroEnums.Device_oKiro7, OkiroEnums.RefLap_FileType)
+        compare(messages(), ["Настройки лучшего круга загружены"])
+        closeMessages()
+    }
+    // The laps page of a generated log, which finds the log's best lap.
+    function openLapsOfALog() {
+        var log = harness.makeFolder("log of laps") + "/laps.olog"
+        verify(harness.writeCircuitLog(log, { seconds: 300, rate: 10 }).written)
+        win.showLapsLogDialog(log, true)
+        var page = openedOne("lapsLogDialog")
+        tryVerify(function () { return page.logInfo !== undefined && !page.isLoading }, 10000)
+        tryCompare(page, "opacity", 1)
+        return page
+    }
+
+    // The questions the window shows now (its message pop-ups with
+    // buttons).
+    function questions() {
+        var root = win.contentItem
+        while (root.parent)
+            root = root.parent
+        var shown = []
+        for (var i = 0; i < root.children.length; ++i) {
+            var layer = root.children[i]
+            if (String(layer).indexOf("QQuickOverlay") !== 0)
+                continue
+            for (var j = 0; j < layer.children.length; ++j) {
+                var host = layer.children[j]
+                if (host.visible && findChild(host, "dialogBackground"))
+                    shown.push(host)
+            }
+        }
+        return shown
+    }
+
+    // Each opener of the window's file dialog acts on the dialog's first
+    // answer alone: a second one for the same opening (the platform's
+    // dialog confirmed again once closed, by a key that reached it) imports,
+    // exports, asks and remembers nothing. The files are real; a file in
+    // place is asked about once.
+    function test_oneAnswerPerOpening_data() {
+        var t = OkiroEnums
+        var dash = t.Device_oKiro7, module = t.Device_oZor12
+        var saved = "Файл сохранен успешно"
+        var twice = ["accept", "accept"]
+        return [
+            { tag: "dash settings, save", devId: dash, type: t.Settings_FileType, answers: twice, chosen: "s",
+              files: ["s.okiro7"], messages: [saved] },
+            { tag: "dash settings, save over a file in place", devId: dash, type: t.Settings_FileType,
+              answers: twice, chosen: "s", inPlace: "s.okiro7", files: ["s.okiro7"], messages: [saved] },
+            { tag: "module settings, save", devId: module, type: t.Settings_FileType, answers: twice, chosen: "m",
+              files: ["m.zor12"], messages: [saved] },
+            { tag: "dash settings, load", devId: dash, type: t.Settings_FileType, isImport: true, answers: twice,
+              chosen: "s.okiro7", prepare: function (folder) { exported(folder + "/s.okiro7", dash, t.Settings_FileType) },
+              files: ["s.okiro7"], messages: ["Настройки oKiro 7 загружены"] },
+            { tag: "module settings, load", devId: module, type: t.Settings_FileType, isImport: true,
+              answers: twice, chosen: "m.zor12",
+              prepare: function (folder) { exported(folder + "/m.zor12", module, t.Settings_FileType) },
+              files: ["m.zor12"], messages: ["Настройки ZOR12 загружены"] },
+            { tag: "start line, save", devId: dash, type: t.StartLine_FileType, answers: twice, chosen: "line",
+              files: ["line.osl"], messages: [saved] },
+            { tag: "start line, save over a file in place", devId: dash, type: t.StartLine_FileType,
+              answers: twice, chosen: "line", inPlace: "line.osl", files: ["line.osl"], messages: [saved] },
+            { tag: "start line, load", devId: dash, type: t.StartLine_FileType, isImport: true, answers: twice,
+              chosen: "line.osl",
+              prepare: function (folder) { exported(folder + "/line.osl", dash, t.StartLine_FileType) },
+              files: ["line.osl"], messages: ["Настройки стартовой линии загружены"] },
+            { tag: "reference lap, save", devId: dash, type: t.RefLap_FileType, answers: twice, chosen: "lap",
+              prepare: function () { storeLap() }, files: ["lap.orl"], messages: [saved] },
+            { tag: "reference lap, load", devId: dash, type: t.RefLap_FileType, isImport: true, answers: twice,
+              chosen: "lap.orl", prepare: function (folder) { lapFile(folder + "/lap.orl") },
+              files: ["lap.orl"], messages: ["Настройки лучшего круга загружены"] },
+            { tag: "start line of a log, save", devId: dash, type: t.StartLineInLog_FileType, answers: twice,
+              chosen: "log line",
+              prepare: function () { kernel.setStartLineLogFileData("Трасса", 55.5, 37.5, 90, false) },
+              files: ["log line.osl"], messages: [saved] },
+            { tag: "best lap of a log, save", devId: dash, answers: twice, chosen: "best",
+              open: function () { clickItem(findChild(openLapsOfALog(), "exportBestLaptBtn")) },
+              files: ["best.orl"], messages: [saved] },
+            // A late cancel remembers no folder either.
+            { tag: "dash settings, save, then cancelled", devId: dash, type: t.Settings_FileType,
+              answers: ["accept", "reject"], chosen: "s", files: ["s.okiro7"], messages: [saved] },
+            { tag: "dash settings, load, cancelled, then chosen", devId: dash, type: t.Settings_FileType,
+              isImport: true, answers: ["reject", "accept"], chosen: "s.okiro7",
+              prepare: function (folder) { exported(folder + "/s.okiro7", dash, t.Settings_FileType) },
+              files: ["s.okiro7"], messages: [] },
+            { tag: "start line, save, cancelled, then chosen", devId: dash, type: t.StartLine_FileType,
+              answers: ["reject", "accept"], chosen: "line", files: [], messages: [] }
+        ]
+    }
+    function test_oneAnswerPerOpening(data) {
+        openWindow()
+        var folder = harness.makeFolder("answered " + data.tag)
+        var elsewhere = fileUrl(harness.makeFolder("browsed " + data.tag))
+        if (data.prepare)
+            data.prepare(folder)
+        var before = data.inPlace ? new Uint8Array([1, 2, 3]).buffer : null
+        if (data.inPlace)
+            verify(harness.writeFile(folder + "/" + data.inPlace, before))
+        var folderKeys = ["lastSettingsFolder", "lastStartPointFolder", "lastRefLapFolder"]
+        if (data.open) {
+            data.open()
+            tryVerify(function () { return fileDialog() !== null }, 10000)
+        } else {
+            win.showFileDialog(data.devId, data.type, !!data.isImport, "")
+        }
+        var dialog = fileDialog()
+        compare(dialog.openCount, 1)
+        var chosen = fileUrl(folder + "/" + data.chosen)
+        data.answers.forEach(function (answer) {
+            if (answer === "accept")
+                dialog.accept(chosen)
+            else
+                dialog.reject(elsewhere)
+        })
+        wait(0)
+        compare(fileDialog(), null)
+        if (data.inPlace) {
+            tryVerify(function () { return questions().length === 1 }, 5000)
+            wait(300)
+            compare(questions().length, 1)
+            compare(messages(), [])
+            compare(popupOf(win).dialogText, "Файл с таким именем уже существует:\n" + data.inPlace
+                    + "\nЗаменить его?")
+            clickItem(findChild(popupOf(win), "okBtn"))
+            tryVerify(function () { return questions().length === 0 }, 5000)
+        }
+        compare(questions().length, 0)
+        tryVerify(function () { return messages().length >= data.messages.length }, 10000)
+        wait(300)
+        compare(messages(), data.messages)
+        compare(harness.fileNames(folder), data.files)
+        if (data.inPlace)
+            verify(harness.readFile(folder + "/" + data.inPlace).byteLength > 3)
+        // The folder remembered is the chosen one, or none after a cancel
+        // that came first; a late cancel's folder is not.
+        var remembered = folderKeys.map(function (key) { return AppSettings[key] })
+                                   .filter(function (value) { return value !== "" })
+        compare(remembered, data.answers[0] === "accept" && data.files.length > 0 ? [String(fileUrl(folder))]
+                                                                                  : data.answers[0] === "reject"
+                                                                                    ? [String(elsewhere)] : [])
+    }
     // ---- the phone's ways ----
 
     // The phone imports through the kernel's own picker (which the desktop

@@ -6,12 +6,18 @@ import "qrc:/harness/qml"
 // The program's own window with the platform's own file dialog (the widget
 // dialog the program shows where the system has none) and real files:
 // - every kind of file a save dialog writes is asked about under the name
-//   the export writes, and a question not answered "yes" changes nothing;
+//   the export writes, by the window (the dialog asks nothing), and a
+//   question not answered "yes" changes nothing; a file in place under the
+//   name typed, which the save does not write, is asked about by no one;
 // - a key held on a button that opens a file dialog (on an X server, which
 //   repeats it: the test entry qml-x/tst_shell_platform_file_dialog)
 //   presses nothing in the dialog, which stays open, and no file changes;
 // - settings loaded through the dialog by the keyboard alone: the message
-//   that says so takes the first key, and the focus comes back marked.
+//   that says so takes the first key, and the focus comes back marked;
+// - Return typed twice while the dialog's completion list shows (on an X
+//   server, whose keyboard the list grabs): the file is loaded or asked
+//   about once, and nothing of the dialog stays over the window or keeps
+//   the keyboard.
 RealWindowCase {
     id: testCase
     name: "ShellPlatformFileDialog"
@@ -95,11 +101,53 @@ RealWindowCase {
         win.showFileDialog(data.devId, data.type, false, "o1")
         compare("." + openedDialog().suffix, data.written.slice(2))
         var answer = harness.answerPlatformFileDialog("o1", "no")
-        verify(answer.question.indexOf(data.written) >= 0, answer.question)
-        verify(answer.shown, "the dialog stays open")
-        harness.closePlatformFileDialogs()
+        compare(answer.question, "")
+        compare(answer.shown, false)
+        var question = popupOf(win)
+        tryCompare(question, "opened", true)
+        compare(question.dialogText, "Файл с таким именем уже существует:\n" + data.written + "\nЗаменить его?")
+        clickItem(findChild(question, "cancelBtn"))
         wait(300)
         compareFiles(folder)
+    }
+
+    // A plain file in place under the name typed ("d.2024"), which the save
+    // does not write ("d.2024.okiro7"): nobody asks about it, and it stays
+    // as it was. The file the save writes is asked about once, by the
+    // window, when it is in place too.
+    function test_questionNeverNamesAFileNotWritten_data() {
+        return [
+            { tag: "the plain file alone", inPlace: ["d.2024"], question: "" },
+            { tag: "the plain file and the settings file", inPlace: ["d.2024", "d.2024.okiro7"],
+              question: "Файл с таким именем уже существует:\nd.2024.okiro7\nЗаменить его?" }
+        ]
+    }
+    function test_questionNeverNamesAFileNotWritten(data) {
+        openWindow()
+        var folder = harness.makeFolder("plain " + data.tag)
+        data.inPlace.forEach(function (name) {
+            verify(harness.writeFile(folder + "/" + name, bytesOf("the user's own " + name)))
+        })
+        AppSettings.lastSettingsFolder = folderUrl(folder)
+        win.showFileDialog(OkiroEnums.Device_oKiro7, OkiroEnums.Settings_FileType, false, "")
+        openedDialog()
+        var answer = harness.answerPlatformFileDialog("d.2024", "no")
+        compare(answer.question, "")
+        compare(answer.shown, false)
+        if (data.question !== "") {
+            var question = popupOf(win)
+            tryCompare(question, "opened", true)
+            compare(question.dialogText, data.question)
+            clickItem(findChild(question, "okBtn"))
+            tryVerify(function () { return popupOf(win) === null }, 5000)
+        }
+        tryVerify(function () { return openedNamed("infoDialog").length > 0 }, 10000)
+        wait(300)
+        compare(popupOf(win), null)
+        compare(openedNamed("infoDialog").map(function (d) { return d.infoMessageText }), ["Файл сохранен успешно"])
+        compare(harness.fileNames(folder), ["d.2024", "d.2024.okiro7"])
+        compare(fileText(folder + "/d.2024"), "the user's own d.2024")
+        verify(fileText(folder + "/d.2024.okiro7") !== "the user's own d.2024.okiro7")
     }
 
     // A name with a dot of its own gets the extension after the dialog: the
@@ -273,6 +321,75 @@ RealWindowCase {
         var ended = harness.xKeyHoldsEnded
         verify(harness.holdKeyOnX(keyName, 50))
         tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+    }
+
+    // The window's dialog answered by Return, and Return again 0.3 s later,
+    // while its completion list shows the file typed: the window acts once,
+    // and its window, given the keyboard back (by the window manager the
+    // virtual screen lacks), has it; no list is left.
+    function test_answersOnceWithTheCompletionList_data() {
+        var t = OkiroEnums
+        return [
+            { tag: "dash settings, load", type: t.Settings_FileType, isImport: true, typed: "s.okiro7",
+              message: "Настройки oKiro 7 загружены" },
+            { tag: "start line, save over a file in place", type: t.StartLine_FileType, isImport: false,
+              typed: "line", inPlace: "line.osl" }
+        ]
+    }
+    function test_answersOnceWithTheCompletionList(data) {
+        if (!onX)
+            skip("the completion list's keyboard: the test entry qml-x/tst_shell_platform_file_dialog")
+        openWindow()
+        var folder = harness.makeFolder("twice " + data.tag)
+        if (data.isImport) {
+            verify(kernel.exportFile(folder + "/" + data.typed, OkiroEnums.Device_oKiro7, data.type))
+            closeOpened("infoDialog")
+        } else {
+            verify(harness.writeFile(folder + "/" + data.inPlace, bytesOf("the user's own line")))
+        }
+        for (var key of folderKeys)
+            AppSettings[key] = folderUrl(folder)
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
+        win.showFileDialog(OkiroEnums.Device_oKiro7, data.type, data.isImport, "")
+        openedDialog()
+        tryVerify(function () { return harness.platformFileDialog().active }, 5000, "the dialog has the keyboard")
+        // The window asks, never the dialog.
+        harness.answerFileQuestions("no")
+        typeOnX(data.typed)
+        tryCompare(harness.platformFileDialog(), "name", data.typed)
+        tryVerify(function () { return harness.shownPopupWindows().length === 1 }, 10000, "the completion list shows")
+        var ended = harness.xKeyHoldsEnded
+        verify(harness.holdKeyOnX("Return", 30))
+        wait(300)
+        verify(harness.holdKeyOnX("Return", 30))
+        tryCompare(harness, "xKeyHoldsEnded", ended + 2, 10000)
+        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+        compare(harness.fileQuestion, "")
+        if (data.isImport) {
+            tryVerify(function () { return openedNamed("infoDialog").length > 0 }, 10000)
+            wait(500)
+            compare(openedNamed("infoDialog").map(function (d) { return d.infoMessageText }), [data.message])
+        } else {
+            var question = popupOf(win)
+            verify(question !== null)
+            tryCompare(question, "opened", true)
+            wait(500)
+            compare(question.dialogText, "Файл с таким именем уже существует:\n" + data.inPlace + "\nЗаменить его?")
+        }
+        compare(harness.shownPopupWindows(), [])
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
+        verify(harness.hasKeyboard(win))
+        if (!data.isImport) {
+            // One question: cancelled, none is left under it.
+            clickItem(findChild(question, "cancelBtn"))
+            tryVerify(function () { return popupOf(win) === null }, 5000)
+            wait(300)
+            compare(popupOf(win), null)
+            compare(fileText(folder + "/" + data.inPlace), "the user's own line")
+            compare(harness.fileNames(folder), [data.inPlace])
+        }
     }
 
     // Settings loaded through the platform's dialog by the keyboard alone:

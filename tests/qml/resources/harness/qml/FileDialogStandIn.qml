@@ -9,6 +9,9 @@ import "qrc:/OKIRO/qml/utils/FileKinds.js" as FileKinds
 // chooses a file (the folder defaults to the file's), `acceptFiles(urls,
 // folderUrl)` several (the folder defaults to the first one's),
 // `reject(folderUrl)` cancels, optionally after browsing to another folder.
+// Its openers act on `chosen` and `cancelled`, once per opening, through the
+// program's own DialogAnswers: a test answers twice for one opening as a key
+// that reaches the closed dialog does.
 QtObject {
     id: importExportFileDialog
     objectName: "importExportFileDialog"
@@ -31,6 +34,7 @@ QtObject {
         return path === "" ? "" : decodeURIComponent(path.slice(path.lastIndexOf("/") + 1))
     }
     property string defaultSuffix: ""
+    property int options: Platform.FileDialog.DontConfirmOverwrite
     property var files: []
     // True between open() and the test's answer.
     property bool visible: false
@@ -39,6 +43,8 @@ QtObject {
 
     signal accepted()
     signal rejected()
+    signal chosen()
+    signal cancelled()
 
     function open() {
         openCount = openCount + 1
@@ -74,10 +80,18 @@ QtObject {
 
     // A save's folder waits for its opener: remembered once the file was
     // written there.
-    onAccepted: {
-        console.log("You choose: " + files[0] + " fileMode: " + fileMode)
-        if (fileMode !== Platform.FileDialog.SaveFile)
-            rememberChosenFolder()
+    property DialogAnswers answers: DialogAnswers {
+        dialog: importExportFileDialog
+        onChosen: {
+            console.log("You choose: " + importExportFileDialog.files[0] + " fileMode: "
+                        + importExportFileDialog.fileMode)
+            if (importExportFileDialog.fileMode !== Platform.FileDialog.SaveFile)
+                importExportFileDialog.rememberChosenFolder()
+            importExportFileDialog.chosen()
+        }
+        onCancelled: {
+            importExportFileDialog.saveLastFolder(String(importExportFileDialog.folder))
+            importExportFileDialog.cancelled()
+        }
     }
-    onRejected: saveLastFolder(String(folder))
 }
