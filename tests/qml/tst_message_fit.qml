@@ -106,7 +106,7 @@ HarnessWindow {
             { tag: "replace question, long name", open: function () {
                 var folder = harness.makeFolder("замена")
                 verify(harness.writeFile(folder + "/" + oKiro.longName, new Uint8Array([1]).buffer))
-                oKiro.replaceAfterQuestion(folder + "/run", folder + "/" + oKiro.longName, function () {})
+                oKiro.replaceAfterQuestion(folder + "/" + oKiro.longName, function () {})
                 return popUp()
             } },
             { tag: "help in a question", open: function () {

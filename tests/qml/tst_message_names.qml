@@ -65,12 +65,12 @@ HarnessWindow {
                 }, shown: "УПС, ЧТОТО ПОШЛО НЕ ТАК. НЕ ДОПУСТИМОЕ ИМЯ ФАЙЛА Run.2024" },
                 { tag: "replace question", open: function () {
                     verify(harness.writeFile(folder + "/S.2024.okiro7", new Uint8Array([1]).buffer))
-                    oKiro.replaceAfterQuestion(folder + "/S.2024", folder + "/S.2024.okiro7", function () {})
+                    oKiro.replaceAfterQuestion(folder + "/S.2024.okiro7", function () {})
                     return questionText()
                 }, shown: "ФАЙЛ С ТАКИМ ИМЕНЕМ УЖЕ СУЩЕСТВУЕТ:\nS.2024.okiro7\nЗАМЕНИТЬ ЕГО?" },
                 { tag: "replace question, name with the message's words", open: function () {
                     verify(harness.writeFile(folder + "/Заменить его.ld", new Uint8Array([1]).buffer))
-                    oKiro.replaceAfterQuestion(folder + "/x", folder + "/Заменить его.ld", function () {})
+                    oKiro.replaceAfterQuestion(folder + "/Заменить его.ld", function () {})
                     return questionText()
                 }, shown: "ФАЙЛ С ТАКИМ ИМЕНЕМ УЖЕ СУЩЕСТВУЕТ:\nЗаменить его.ld\nЗАМЕНИТЬ ЕГО?" },
                 { tag: "window's message with names", open: function () {
