@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic 2.15
 import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
 import "../utils/FileKinds.js" as FileKinds
+import "../myComponents/NameCase.js" as NameCase
 
 // The log files: the dash's in the upper row, this computer's (or phone's)
 // in the lower one. A dash file is downloaded under a name the user types;
@@ -146,6 +147,7 @@ BasicDialog {
     function checkName() {
         var name = typedName()
         var refusal = ""
+        var keptNames = []
         if (name !== "" && refusedNameCharacters.test(name)) {
             refusal = "Имя файла не может содержать символы / \\ : и управляющие символы"
         } else if (name.startsWith(".")) {
@@ -160,13 +162,17 @@ BasicDialog {
                 if (String(list[i].name).toLowerCase() === wanted)
                     taken = true
             }
-            if (taken)
+            if (taken) {
                 refusal = "Файл с таким именем уже существует \r\n" + names + "\r\nвсего файлов: " + list.length
+                keptNames = [names]
+            }
         }
         var accepted = name !== "" && refusal === ""
         nameTextField.color = accepted ? "black" : "red"
         saveLogButton.enabled = accepted
-        errorTextLabel.text = refusal
+        // The names listed keep their spelling in the capitals.
+        errorTextLabel.text = NameCase.shownText(refusal, true, -1, keptNames)
+        errorTextLabel.keepsCase = keptNames.length > 0
     }
 
     function downloadLog() {
@@ -646,6 +652,8 @@ BasicDialog {
                                 // lines and an ellipsis.
                                 maximumLineCount: Math.max(1, Math.floor(height / (lineHeight * logsBasicDialog.fontLineHeight(font.pixelSize))))
                                 elide: Text.ElideRight
+                                // A file's name, shown as it is spelled.
+                                font.capitalization: Font.MixedCase
                                 text: model.name
                             }
                             TileText {
@@ -734,6 +742,9 @@ BasicDialog {
         BasicLabel {
             id: errorTextLabel
             objectName: "errorTextLabel"
+            // Written out in capitals around the files' names it lists.
+            property bool keepsCase: false
+            font.capitalization: keepsCase ? Font.MixedCase : Font.AllUppercase
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: nameTextField.top
             anchors.bottomMargin: 2.5 * height

@@ -448,7 +448,9 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             font.family: cFontLoaderMediumItalic.name
-            font.capitalization: Font.AllUppercase
+            // In capitals, unless the page's title keeps its spelling (a
+            // file's name).
+            font.capitalization: dialogTitle.font.capitalization
             font.pixelSize: Math.floor(header.width / 15 / 3)
             color: "white"
         }

@@ -433,6 +433,8 @@ HarnessWindow {
             var title = lapsPart(page, "headerTitleText")
             var figures = lapsPart(page, "fileDataLbl")
             compare(title.text, fileName)
+            // The log's name is drawn as it is spelled, not in capitals.
+            compare(title.font.capitalization, Font.MixedCase)
             verify(figures.text.indexOf("Кол-во кругов: ") > 0)
 
             // The title's box ends left of the figures' box, and its letters
@@ -447,7 +449,7 @@ HarnessWindow {
             // Cut only where the name needs more than two lines of the room,
             // and then with an ellipsis.
             titleMetrics.font = title.font
-            titleMetrics.text = fileName.toUpperCase()
+            titleMetrics.text = fileName
             if (titleMetrics.advanceWidth > 2 * title.width)
                 verify(title.truncated, "a name of " + titleMetrics.advanceWidth + " in two lines of "
                        + title.width + " without an ellipsis")

@@ -176,19 +176,24 @@ HarnessWindow {
             ]
         }
         function test_nameCheck(data) {
-            storeLocalLog("run1.olog", bytes([1]))
+            storeLocalLog("Run1.olog", bytes([1]))
             storeLocalLog("второй.olog", bytes([2]))
             openOnDash(marchList)
             var field = openPrompt(0)
             var names = oKiroKernel.localLogsFilesList.map(function (file) { return file.name + ", " }).join("")
+            // The names listed keep their spelling; the rest is in capitals.
             var label = data.expected.label === "taken"
-                    ? "Файл с таким именем уже существует \r\n" + names + "\r\nвсего файлов: 2" : data.expected.label
+                    ? "ФАЙЛ С ТАКИМ ИМЕНЕМ УЖЕ СУЩЕСТВУЕТ \r\n" + names + "\r\nВСЕГО ФАЙЛОВ: 2" : data.expected.label
 
             field.text = data.text
             compare(field.color, Qt.color(data.expected.color))
             compare(part("saveLogButton").enabled, data.expected.enabled)
             compare(part("errorTextLabel").text, label)
             compare(part("errorTextLabel").textFormat, Text.PlainText)
+            // Drawn as written: the capitals are in the text, around the
+            // names, which keep their spelling.
+            compare(part("errorTextLabel").font.capitalization,
+                    data.expected.label === "taken" ? Font.MixedCase : Font.AllUppercase)
             if (data.expected.enabled)
                 return
             // Enter while saving is refused does nothing: the refusal stays

@@ -80,6 +80,8 @@ HarnessWindow {
                 compare(tileText(tile, "fileSize"), "0.0 Kb")
                 compare(tileText(tile, "fileDate"), records[f].date)
                 compare(findChild(tile, "fileSize").font.capitalization, Font.AllUppercase)
+                // A file's name is drawn as it is spelled, not in capitals.
+                compare(findChild(tile, "fileName").font.capitalization, Font.MixedCase)
             }
             // The note, centred in the band from the list row's top to the
             // body's bottom.
