@@ -1,6 +1,7 @@
 #include "ItemTree.h"
 
 #include <QHash>
+#include <QMetaObject>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -58,6 +59,33 @@ bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
             return true;
     }
     return false;
+}
+
+bool isShown(const QQuickItem *item)
+{
+    return item->isVisible() && item->isEnabled() && item->opacity() > 0;
+}
+
+QQuickItem *rowAt(QQuickItem *view, int index)
+{
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+    return row;
+}
+
+int indexOfRow(QQuickItem *view, const QQuickItem *row)
+{
+    int index = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
+                              Q_ARG(qreal, row->x() + row->width() / 2), Q_ARG(qreal, row->y() + row->height() / 2));
+    return index >= 0 && rowAt(view, index) == row ? index : -1;
+}
+
+QQuickItem *viewOfRow(const QQuickItem *row)
+{
+    QQuickItem *content = row->parentItem();
+    QQuickItem *view = content ? content->parentItem() : nullptr;
+    return isItemView(view) && view->property("contentItem").value<QQuickItem *>() == content ? view : nullptr;
 }
 
 QList<QQuickItem *> drawnOrder(const QQuickItem *item)

@@ -43,4 +43,21 @@ inline bool isFlickable(const QQuickItem *item)
     return traitsOf(item).isFlickable;
 }
 
+inline bool isItemView(const QQuickItem *item)
+{
+    return item && traitsOf(item).isItemView;
+}
+
+// Shown and switched on: visible, enabled and not faded out.
+bool isShown(const QQuickItem *item);
+
+// The row `index` of a list or grid view, while the view has made it.
+QQuickItem *rowAt(QQuickItem *view, int index);
+// The index of `row` in `view`; -1 when it is no row of it the view has
+// placed.
+int indexOfRow(QQuickItem *view, const QQuickItem *row);
+// The list or grid view of which `row` is a row (a child of its content
+// item); null when it is none.
+QQuickItem *viewOfRow(const QQuickItem *row);
+
 } // namespace itemTree

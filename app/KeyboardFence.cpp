@@ -2,12 +2,15 @@
 
 #include "ItemTree.h"
 #include "PointerReach.h"
+#include "TabOrder.h"
 #include "WindowKeyGuard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +18,14 @@
 namespace {
 
 using itemTree::drawnOrder;
+using itemTree::indexOfRow;
 using itemTree::isFlickable;
+using itemTree::isItemView;
+using itemTree::isShown;
 using itemTree::isWithin;
+using itemTree::rowAt;
+using itemTree::viewOfRow;
+using tabOrder::isTabStop;
 
 // Between two checks of what covers the marked control, on frames drawn
 // while the keyboard is in use: a busy display, a panel or a prompt that
@@ -60,11 +69,6 @@ const QQuickItem *enclosingPopupItem(const QQuickItem *item)
     return nullptr;
 }
 
-bool isShown(const QQuickItem *item)
-{
-    return item->isVisible() && item->isEnabled() && item->opacity() > 0;
-}
-
 bool holdsKeyboard(const QQuickItem *item)
 {
     // Owners are QML documents that declare it; most items have no such
@@ -73,83 +77,11 @@ bool holdsKeyboard(const QQuickItem *item)
     return holds.isValid() && holds.read(item).toBool();
 }
 
-bool isItemView(const QQuickItem *item)
-{
-    return item && itemTree::traitsOf(item).isItemView;
-}
-
-// Whether `a` comes before `b` when reading their parent: `a` lies wholly
-// above `b`, or the two share a line and `a` stands left of `b`.
-bool readsBefore(const QQuickItem *a, const QQuickItem *b)
-{
-    if (a->y() + a->height() <= b->y())
-        return true;
-    if (b->y() + b->height() <= a->y())
-        return false;
-    return a->x() < b->x();
-}
-
-// The children in reading order, those that stand alike as declared: the
-// rows of a list or grid view (made in no particular order as the view
-// scrolls) by where they stand, a control beside a caption after it, a
-// page's header before its body. Sorted by insertion, since items that
-// overlap do not read in one consistent order.
-QList<QQuickItem *> readingOrder(const QQuickItem *item)
-{
-    QList<QQuickItem *> children = item->childItems();
-    for (int i = 1; i < children.size(); ++i) {
-        QQuickItem *child = children.at(i);
-        int j = i;
-        for (; j > 0 && readsBefore(child, children.at(j - 1)); --j)
-            children[j] = children.at(j - 1);
-        children[j] = child;
-    }
-    return children;
-}
-
-// Whether `child`, an item inside the content of a list or grid view, stands
-// where the view has placed it. A view makes its rows out of view in the
-// background, and a row being made, or made but not yet laid out, waits at
-// the top of the list: Tab would reach it out of turn, and the list would not
-// show it. Its header, footer and highlight are its own.
-bool isPlacedInView(QQuickItem *view, QQuickItem *child)
-{
-    for (const char *own : {"headerItem", "footerItem", "highlightItem"}) {
-        if (view->property(own).value<QQuickItem *>() == child)
-            return true;
-    }
-    auto itemAtIndex = [view](int index) {
-        QQuickItem *item = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
-        return item;
-    };
-    if (child->width() > 0 && child->height() > 0) {
-        int index = -1;
-        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
-                                  Q_ARG(qreal, child->x() + child->width() / 2),
-                                  Q_ARG(qreal, child->y() + child->height() / 2));
-        return index >= 0 && itemAtIndex(index) == child;
-    }
-    // A row of no size is found by no point; it is rare, so every row is
-    // asked for.
-    const int count = view->property("count").toInt();
-    for (int index = 0; index < count; ++index) {
-        if (itemAtIndex(index) == child)
-            return true;
-    }
-    return false;
-}
-
 // The keys that press a button (or a click area): Space, and Return and
 // Enter through it.
 bool isButtonKey(int key)
 {
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
-}
-
-bool isTabStop(const QQuickItem *item)
-{
-    return item->activeFocusOnTab() && item->width() > 0 && item->height() > 0;
 }
 
 bool holdsTabStop(const QQuickItem *item)
@@ -160,30 +92,6 @@ bool holdsTabStop(const QQuickItem *item)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.cbegin(), children.cend(), holdsTabStop);
-}
-
-QQuickItem *rowAt(QQuickItem *view, int index)
-{
-    QQuickItem *row = nullptr;
-    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
-    return row;
-}
-
-int indexOfRow(QQuickItem *view, const QQuickItem *row)
-{
-    int index = -1;
-    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
-                              Q_ARG(qreal, row->x() + row->width() / 2), Q_ARG(qreal, row->y() + row->height() / 2));
-    return index >= 0 && rowAt(view, index) == row ? index : -1;
-}
-
-// The list or grid view of which `row` is a row (a child of its content
-// item); null when it is none.
-QQuickItem *viewOfRow(const QQuickItem *row)
-{
-    QQuickItem *content = row->parentItem();
-    QQuickItem *view = content ? content->parentItem() : nullptr;
-    return isItemView(view) && view->property("contentItem").value<QQuickItem *>() == content ? view : nullptr;
 }
 
 // Has the view show its row `index` (and so make it, with the rows it lays
@@ -263,28 +171,6 @@ QQuickItem *controlAround(QQuickItem *focus, const QQuickItem *owner)
             return it;
     }
     return nullptr;
-}
-
-// The index of each list row `item` lies in, below `owner`, innermost first.
-QVector<int> rowsAround(const QQuickItem *item, const QQuickItem *owner)
-{
-    QVector<int> rows;
-    for (const QQuickItem *it = item; it && it != owner; it = it->parentItem()) {
-        if (QQuickItem *view = viewOfRow(it))
-            rows.append(indexOfRow(view, it));
-    }
-    return rows;
-}
-
-// How far apart two rectangles lie: the gap between their edges (0 where
-// they overlap), then, a far smaller part, between their centres, which
-// tells apart the rectangles that the same gap separates.
-qreal distanceBetween(const QRectF &a, const QRectF &b)
-{
-    const qreal dx = std::max<qreal>(0, std::max(a.left() - b.right(), b.left() - a.right()));
-    const qreal dy = std::max<qreal>(0, std::max(a.top() - b.bottom(), b.top() - a.bottom()));
-    const QPointF centres = a.center() - b.center();
-    return std::hypot(dx, dy) + 1e-3 * std::hypot(centres.x(), centres.y());
 }
 
 // Moves the flickable's content by `delta` along one axis, within its bounds.
@@ -395,37 +281,9 @@ QQuickItem *KeyboardFence::topOwnerIn(QQuickItem *item) const
     return nullptr;
 }
 
-void KeyboardFence::collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus, const PointerReach &reach,
-                                 QVector<QQuickItem *> &stops, int &focusPosition) const
-{
-    if (item == focus)
-        focusPosition = stops.size();
-    if (item != owner && isTabStop(item) && reach.reaches(item))
-        stops.append(item);
-    // A view lays out the rows it has made since its last frame now, so
-    // that they are visited in turn.
-    if (isItemView(item))
-        item->ensurePolished();
-    QQuickItem *view = isItemView(item->parentItem()) ? item->parentItem() : nullptr;
-    const QList<QQuickItem *> children = readingOrder(item);
-    for (QQuickItem *child : children) {
-        // A pop-up of the owner's is its own stop list; what is faded out
-        // or switched off is not seen.
-        if (isPopupItem(child) || !isShown(child))
-            continue;
-        if (view && !isPlacedInView(view, child))
-            continue;
-        collectStops(child, owner, focus, reach, stops, focusPosition);
-    }
-}
-
 QList<QQuickItem *> KeyboardFence::tabStops(QQuickItem *owner) const
 {
-    if (!owner)
-        return {};
-    QVector<QQuickItem *> stops;
-    int focusPosition = -1;
-    collectStops(owner, owner, nullptr, pointerReach(), stops, focusPosition);
+    const QVector<QQuickItem *> stops = tabOrder::collect(owner, nullptr, pointerReach());
     return QList<QQuickItem *>(stops.cbegin(), stops.cend());
 }
 
@@ -437,9 +295,8 @@ bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
     // Each round may make rows of a list that the walk enters; a list can
     // only make so many, so the rounds end.
     for (int round = 0; round < kRowRounds; ++round) {
-        QVector<QQuickItem *> stops;
         int focusPosition = -1;
-        collectStops(owner, owner, focus, pointerReach(), stops, focusPosition);
+        const QVector<QQuickItem *> stops = tabOrder::collect(owner, focus, pointerReach(), &focusPosition);
         if (stops.isEmpty())
             return false;
         const int count = stops.size();
@@ -463,9 +320,12 @@ bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
             break;
     }
 
-    target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    {
+        const QScopedValueRollback<FocusMemory::How> walked(m_focusMoveBy, FocusMemory::How::Chosen);
+        target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
     scrollIntoView(target);
-    markKeyed(owner, target);
+    m_memory.markKeyed(owner, target);
     setMarked(target);
     return true;
 }
@@ -573,15 +433,26 @@ void KeyboardFence::checkMark()
     // goes back to the control, or to the one in its place, once nothing
     // covers it (a page leaving still slides out over it), and once the keys
     // down are let go: a key acts where it went down, its release too.
-    if (!control && !m_heldKeys.anyDown()
-        && (ownerReturned || ((m_focusLostIn == owner || lastControlGone(owner)) && lastControlKeyed(owner)))) {
-        QQuickItem *last = rememberedControl(owner);
+    const bool focusGoesBack = !control
+                               && (ownerReturned
+                                   || ((m_focusLostIn == owner || m_memory.isGone(owner)) && m_memory.isKeyed(owner)));
+    if (focusGoesBack && m_heldKeys.anyDown()) {
+        // Once the keys are let go, or count as let go: the owner is still
+        // one to give the focus back to.
+        m_lastOwner = nullptr;
+        m_markCheck.start(int(std::min<qint64>(m_heldKeys.msUntilLetGo(), HeldKeys::kLetGoAfterMs)) + 1);
+    } else if (focusGoesBack) {
+        QQuickItem *last = m_memory.recall(owner, tabStops(owner),
+                                           QRectF(0, 0, window->width(), window->height()));
         if (last && isShown(last) && reach.reaches(last)) {
-            last->forceActiveFocus(Qt::OtherFocusReason);
+            {
+                const QScopedValueRollback<FocusMemory::How> returned(m_focusMoveBy, FocusMemory::How::Returned);
+                last->forceActiveFocus(Qt::OtherFocusReason);
+            }
             scrollIntoView(last);
             if (window->activeFocusItem() && isWithin(window->activeFocusItem(), last)) {
                 control = last;
-                markKeyed(owner, last);
+                m_memory.markKeyed(owner, last);
             }
         } else if (last) {
             m_lastOwner = nullptr;
@@ -590,96 +461,23 @@ void KeyboardFence::checkMark()
     setMarked(control && reach.reaches(control) ? control : nullptr);
 }
 
-// Whether the owner's last control is gone from it, hidden or disabled.
-bool KeyboardFence::lastControlGone(QQuickItem *owner) const
+// A click is the user's choice of a control, as Tab is: the control takes
+// the focus, as a button does, so that what it opens gives the focus back to
+// it when it closes (a part that acts on a click alone, a row that opens its
+// page, would leave it on the control the keys were on before).
+void KeyboardFence::focusPressedControl(const QPointF &scenePoint)
 {
-    for (const LastControl &last : m_lastControls) {
-        if (last.owner == owner)
-            return !last.control || !isWithin(last.control, owner) || !isShown(last.control);
-    }
-    return false;
-}
-
-// Whether the owner's last control is one the keys acted on: reached by
-// Tab, given the focus back by the fence, or holding it when a key went
-// down.
-bool KeyboardFence::lastControlKeyed(QQuickItem *owner) const
-{
-    for (const LastControl &last : m_lastControls) {
-        if (last.owner == owner)
-            return last.keyed;
-    }
-    return false;
-}
-
-void KeyboardFence::markKeyed(QQuickItem *owner, const QQuickItem *control)
-{
-    for (LastControl &last : m_lastControls) {
-        if (last.owner == owner && last.control == control)
-            last.keyed = true;
-    }
-}
-
-void KeyboardFence::rememberControl(QQuickItem *owner, QQuickItem *control)
-{
-    const bool keyed = std::any_of(m_lastControls.cbegin(), m_lastControls.cend(), [&](const LastControl &last) {
-        return last.owner == owner && last.control == control && last.keyed;
-    });
-    m_lastControls.erase(std::remove_if(m_lastControls.begin(), m_lastControls.end(),
-                                        [owner](const LastControl &last) { return !last.owner || last.owner == owner; }),
-                         m_lastControls.end());
-    LastControl last;
-    last.owner = owner;
-    last.control = control;
-    last.name = control->objectName();
-    last.rows = rowsAround(control, owner);
-    last.place = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
-    last.keyed = keyed;
-    m_lastControls.append(last);
-}
-
-// The owner's last control while it is there to take the focus; once it is
-// gone, hidden or disabled, the control that stands in its place: of the
-// same name in the same rows, else the owner's control nearest to where it
-// stood. Null when the owner never had a control, or has none now.
-QQuickItem *KeyboardFence::rememberedControl(QQuickItem *owner)
-{
-    auto last = std::find_if(m_lastControls.begin(), m_lastControls.end(),
-                             [owner](const LastControl &entry) { return entry.owner == owner; });
-    if (last == m_lastControls.end())
-        return nullptr;
-    QQuickItem *control = last->control;
-    if (control && isWithin(control, owner) && control->window() == quickWindow() && isShown(control))
-        return control;
-    // The one in its place wherever its lists show it (the focus scrolls it
-    // into view); any other only where it shows now.
-    const QRectF windowRect(0, 0, quickWindow()->width(), quickWindow()->height());
-    const QList<QQuickItem *> stops = tabStops(owner);
-    QQuickItem *nearest = nullptr;
-    qreal nearestDistance = 0;
-    for (const bool sameName : {true, false}) {
-        for (QQuickItem *stop : stops) {
-            if (sameName && (stop->objectName() != last->name || rowsAround(stop, owner) != last->rows))
-                continue;
-            if (!sameName && PointerReach::shownRect(stop, windowRect).isEmpty())
-                continue;
-            const qreal distance =
-                distanceBetween(stop->mapRectToScene(QRectF(0, 0, stop->width(), stop->height())), last->place);
-            if (!nearest || distance < nearestDistance) {
-                nearest = stop;
-                nearestDistance = distance;
-            }
-        }
-        if (nearest)
-            break;
-    }
-    if (!nearest)
-        return control && isWithin(control, owner) ? control : nullptr;
-    // The control in its place is the owner's last one from now on.
-    const QRectF place = last->place;
-    rememberControl(owner, nearest);
-    m_lastControls.last().place = place;
-    return nearest;
+    QQuickWindow *window = quickWindow();
+    QQuickItem *owner = keyboardOwner();
+    QQuickItem *taker = window && owner ? pointerReach().takerAt(scenePoint) : nullptr;
+    QQuickItem *control = taker && isWithin(taker, owner) ? controlAround(taker, owner) : nullptr;
+    if (!control || !isShown(control))
+        return;
+    QQuickItem *focus = window->activeFocusItem();
+    if (focus && isWithin(focus, control))
+        return;
+    const QScopedValueRollback<FocusMemory::How> chosen(m_focusMoveBy, FocusMemory::How::Chosen);
+    control->forceActiveFocus(Qt::MouseFocusReason);
 }
 
 // Once the event being handled has had its effect.
@@ -696,7 +494,7 @@ void KeyboardFence::onActiveFocusItemChanged()
     QQuickItem *owner = keyboardOwner();
     QQuickItem *control = focus && isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
     if (control) {
-        rememberControl(owner, control);
+        m_memory.remember(owner, control, m_focusMoveBy);
         // An owner whose control the focus reached is no owner returned
         // to.
         m_lastOwner = owner;
@@ -752,12 +550,15 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         // Keys let go while another window has the keyboard send their
         // release there.
         m_heldKeys.clear();
+        m_returnAsSpace = false;
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
         m_keyboardInUse = false;
         m_markCheck.stop();
         setMarked(nullptr);
+        if (event->type() == QEvent::MouseButtonPress)
+            focusPressedControl(static_cast<QMouseEvent *>(event)->scenePosition());
         return false;
     }
 
@@ -770,7 +571,7 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     QQuickItem *focus = window->activeFocusItem();
     if (press && focus && isWithin(focus, owner)) {
         if (QQuickItem *control = controlAround(focus, owner))
-            markKeyed(owner, control);
+            m_memory.markKeyed(owner, control);
     }
     auto *key = static_cast<QKeyEvent *>(event);
     const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
@@ -796,7 +597,7 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         // Back and Escape go on from where the fence put them: their
         // release, which closes the owner, follows.
         if (back && press)
-            m_heldKeys.moveTo(key->key(), keyTarget(window->activeFocusItem(), owner));
+            m_heldKeys.moveTo(HeldKeys::KeyId::of(*key), keyTarget(window->activeFocusItem(), owner));
     } else if (!tab && !back) {
         // Something drawn since the control took the focus (a prompt, a
         // panel, the busy display) may cover it: the key, pressed or
@@ -831,8 +632,10 @@ bool KeyboardFence::heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem 
     const bool pressesButton = isButtonKey(key->key()) && target
                                && (itemTree::traitsOf(target).isAbstractButton || itemTree::traitsOf(target).isMouseArea);
     if (key->type() == QEvent::KeyPress)
-        return m_heldKeys.deliverPress(key->key(), key->isAutoRepeat(), key->timestamp(), target, pressesButton);
-    return m_heldKeys.deliverRelease(key->key(), key->isAutoRepeat(), key->timestamp(), target, pressesButton);
+        return m_heldKeys.deliverPress(HeldKeys::KeyId::of(*key), key->isAutoRepeat(), key->timestamp(), target,
+                                       pressesButton);
+    return m_heldKeys.deliverRelease(HeldKeys::KeyId::of(*key), key->isAutoRepeat(), key->timestamp(), target,
+                                     pressesButton);
 }
 
 // Return and Enter press the focused button as Space does, through Space

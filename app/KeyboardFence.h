@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FocusMemory.h"
 #include "HeldKeys.h"
 
 #include <QElapsedTimer>
@@ -24,10 +25,12 @@ class QKeyEvent;
 // window's content does when nothing is open over it:
 //
 // - Tab and Shift+Tab move among its own shown, enabled controls that a
-//   click could reach, in reading order, and wrap; a control inside a
-//   scrolled list is scrolled into view. What something drawn over it
-//   covers (a prompt or a panel inside a page, the busy display) is not
-//   reached, whatever the page declares (PointerReach).
+//   click could reach, in the order they are seen (TabOrder: a row of a
+//   list with the lists nested in it before the next row), and wrap; a
+//   control inside a scrolled list is scrolled into view. What something
+//   drawn over it covers (a prompt or a panel inside a page, the busy
+//   display) is not reached, whatever the page declares (PointerReach).
+// - A click on a control gives it the focus, as Tab does.
 // - A key pressed while the focus lies outside it (under it, or nowhere)
 //   first brings the focus back to it, so no key reaches anything beneath,
 //   and Escape always reaches it. A key on a control of its own that
@@ -45,15 +48,14 @@ class QKeyEvent;
 // (a closed pop-up, question or page hands it back), and hides while the
 // control is covered.
 //
-// Meanwhile the focus is never lost. When the control the keys act on loses
-// it to none of the owner's controls (the control was destroyed, hidden or
-// disabled, a list was refilled under it, a page took the focus for itself),
-// and when the owner is on top again with the focus on none of them, the
-// focus goes back, once the keys down are let go, to the owner's last
-// control; when that control is gone, to the one that stands in its place (a
-// control of the same name in the same rows of the same lists, as a list
-// rebuilt makes it anew), else to the owner's control nearest to where it
-// stood.
+// Meanwhile the focus is never lost. When the control the user acted on
+// loses it to none of the owner's controls (the control was destroyed,
+// hidden or disabled, a list was refilled under it, a prompt or a panel it
+// was in closed, a page took the focus for itself), and when the owner is on
+// top again with the focus on none of them, the focus goes back, once the
+// keys down are let go (or count as let go), to the owner's last control;
+// when that control is gone, to the one that stands in its place, or to
+// what opened it (FocusMemory).
 class KeyboardFence : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -93,8 +95,6 @@ private:
     QQuickWindow *quickWindow() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     PointerReach pointerReach() const;
     QQuickItem *topOwnerIn(QQuickItem *item) const;
-    void collectStops(QQuickItem *item, QQuickItem *owner, QQuickItem *focus, const PointerReach &reach,
-                      QVector<QQuickItem *> &stops, int &focusPosition) const;
     bool moveFocus(QQuickItem *owner, bool forward);
     void scrollIntoView(QQuickItem *item);
     void showRow(QQuickItem *view, QQuickItem *contentChild);
@@ -107,11 +107,7 @@ private:
     bool pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     bool heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     QQuickItem *keyTarget(QQuickItem *focus, QQuickItem *owner) const;
-    void rememberControl(QQuickItem *owner, QQuickItem *control);
-    QQuickItem *rememberedControl(QQuickItem *owner);
-    bool lastControlGone(QQuickItem *owner) const;
-    bool lastControlKeyed(QQuickItem *owner) const;
-    void markKeyed(QQuickItem *owner, const QQuickItem *control);
+    void focusPressedControl(const QPointF &scenePoint);
 
     QPointer<QObject> m_window;
     QPointer<QQuickItem> m_marked;
@@ -122,20 +118,12 @@ private:
     // frame drawn, and when it last was.
     QElapsedTimer m_markChecked;
     QTimer m_markCheck;
-    // The control of each owner that last had the focus, and what tells the
-    // control that stands in its place once it is gone: its name, the rows
-    // it lay in (its row's index in each list around it, innermost first)
-    // and where it showed, in window coordinates; whether the keys acted on
-    // it.
-    struct LastControl {
-        QPointer<QQuickItem> owner;
-        QPointer<QQuickItem> control;
-        QString name;
-        QVector<int> rows;
-        QRectF place;
-        bool keyed = false;
-    };
-    QVector<LastControl> m_lastControls;
+    // The control of each owner that last had the focus, and where the
+    // focus goes back to in it.
+    FocusMemory m_memory;
+    // How the focus comes to the control that takes it now: the page moves
+    // it, unless the fence does (Tab, a click, the focus given back).
+    FocusMemory::How m_focusMoveBy = FocusMemory::How::Moved;
     // The owner the focus was last seen in.
     QPointer<QQuickItem> m_lastOwner;
     // The control that has the focus, and its owner; the owner whose

@@ -55,8 +55,8 @@ bool WindowKeyGuard::deliver(const QKeyEvent &key, const QWindow *window)
     if (key.key() == 0 || key.key() == Qt::Key_unknown)
         return true;
     if (key.type() == QEvent::KeyPress)
-        return m_keys.deliverPress(key.key(), key.isAutoRepeat(), key.timestamp(), window, false);
-    return m_keys.deliverRelease(key.key(), key.isAutoRepeat(), key.timestamp(), window, false);
+        return m_keys.deliverPress(HeldKeys::KeyId::of(key), key.isAutoRepeat(), key.timestamp(), window, false);
+    return m_keys.deliverRelease(HeldKeys::KeyId::of(key), key.isAutoRepeat(), key.timestamp(), window, false);
 }
 
 bool WindowKeyGuard::eventFilter(QObject *watched, QEvent *event)
@@ -70,7 +70,7 @@ bool WindowKeyGuard::eventFilter(QObject *watched, QEvent *event)
         const QWindow *window = watched->isWindowType() ? static_cast<QWindow *>(watched)
                                                         : QGuiApplication::focusWindow();
         if (window && key->key() != 0 && key->key() != Qt::Key_unknown
-            && m_keys.heldElsewhere(key->key(), key->isAutoRepeat(), key->timestamp(), window)) {
+            && m_keys.heldElsewhere(HeldKeys::KeyId::of(*key), key->isAutoRepeat(), key->timestamp(), window)) {
             event->accept();
             return true;
         }

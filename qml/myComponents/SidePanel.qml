@@ -98,11 +98,30 @@ Rectangle {
         visible: sidePanel.isActive
     }
 
+    // Where the page's header bar reaches into the panel's height, from the
+    // panel's top: a panel as high as the page lies beside the header, whose
+    // Back and title stay as they are, taking their clicks, and so Tab
+    // (KeyboardFence), as the header of a page whose panel lies below it.
+    readonly property real headerReach: {
+        var page = owningPage()
+        var header = page && page.header ? page.header : null
+        if (!header || !header.visible)
+            return 0
+        // The panel's top in the page, through the items between (each
+        // position read, so that the reach follows the page's layout).
+        var top = y
+        for (var it = parent; it && it !== page; it = it.parent)
+            top += it.y
+        return Math.max(0, Math.min(height, header.y + header.height - top))
+    }
+
+    // The shade beside the panel, below the page's header.
     MouseArea {
         objectName: "outsideArea"
         x: -width
+        y: sidePanel.headerReach
         width: sidePanel.areaWidth - sidePanel.width
-        height: sidePanel.height
+        height: sidePanel.height - sidePanel.headerReach
         enabled: sidePanel.isActive
         onClicked: sidePanel.outsideClicked()
     }

@@ -259,10 +259,13 @@ RealWindowCase {
         // Six 16-bit readings and five 32-bit ones.
         device.sendData(OkiroEnums.OkiroAdcRawData_MessageType, 0, new Uint8Array(32).buffer)
         tryCompare(panel, "isWaiting", false)
+        // The panel is as high as the page: the header's Back beside it
+        // takes its clicks, and Tab, as the header of a page whose panel
+        // lies below it.
         return {
-            item: panel, holder: page,
+            item: panel, others: [page.header], holder: page,
             gone: function () { return !panel.isActive && stackOf() !== null && stackOf().currentItem === page },
-            beneath: [page.header.backButton]
+            beneath: [page.extraButtonRight]
         }
     }
 

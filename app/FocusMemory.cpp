@@ -1,0 +1,193 @@
+#include "FocusMemory.h"
+
+#include "ItemTree.h"
+#include "PointerReach.h"
+
+#include <QQuickItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// How far apart two rectangles lie: the gap between their edges (0 where
+// they overlap), then, a far smaller part, between their centres, which
+// tells apart the rectangles that the same gap separates.
+qreal distanceBetween(const QRectF &a, const QRectF &b)
+{
+    const qreal dx = std::max<qreal>(0, std::max(a.left() - b.right(), b.left() - a.right()));
+    const qreal dy = std::max<qreal>(0, std::max(a.top() - b.bottom(), b.top() - a.bottom()));
+    const QPointF centres = a.center() - b.center();
+    return std::hypot(dx, dy) + 1e-3 * std::hypot(centres.x(), centres.y());
+}
+
+} // namespace
+
+QVector<int> FocusMemory::rowsAround(const QQuickItem *item, const QQuickItem *owner)
+{
+    QVector<int> rows;
+    for (const QQuickItem *it = item; it && it != owner; it = it->parentItem()) {
+        if (QQuickItem *view = itemTree::viewOfRow(it))
+            rows.append(itemTree::indexOfRow(view, it));
+    }
+    return rows;
+}
+
+FocusMemory::Place FocusMemory::placeOf(QQuickItem *control, const QQuickItem *owner)
+{
+    Place place;
+    place.control = control;
+    place.name = control->objectName();
+    place.rows = rowsAround(control, owner);
+    place.rect = sceneRect(control);
+    return place;
+}
+
+// The control is there to take the focus: in the owner, in its window,
+// shown and switched on.
+bool FocusMemory::isThere(const QQuickItem *control, const QQuickItem *owner)
+{
+    return control && itemTree::isWithin(control, owner) && control->window() == owner->window()
+           && itemTree::isShown(control);
+}
+
+// The control that stands in the place of one gone: of its name, in its
+// rows.
+QQuickItem *FocusMemory::standIn(const Place &place, const QQuickItem *owner, const QList<QQuickItem *> &stops)
+{
+    QQuickItem *nearest = nullptr;
+    qreal nearestDistance = 0;
+    for (QQuickItem *stop : stops) {
+        if (stop->objectName() != place.name || rowsAround(stop, owner) != place.rows)
+            continue;
+        const qreal distance = distanceBetween(sceneRect(stop), place.rect);
+        if (!nearest || distance < nearestDistance) {
+            nearest = stop;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+FocusMemory::Entry *FocusMemory::find(const QQuickItem *owner)
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [owner](const Entry &entry) { return entry.owner == owner; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+const FocusMemory::Entry *FocusMemory::find(const QQuickItem *owner) const
+{
+    return const_cast<FocusMemory *>(this)->find(owner);
+}
+
+void FocusMemory::remember(QQuickItem *owner, QQuickItem *control, How how)
+{
+    // Owners gone are forgotten.
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry &entry) { return !entry.owner; }),
+                    m_entries.end());
+    Entry *entry = find(owner);
+    if (!entry) {
+        m_entries.append(Entry{owner, {}, false, {}});
+        entry = &m_entries.last();
+    } else if (entry->last.control == control) {
+        // The same control again (given back, or the focus moved within
+        // it): where it stands now.
+        const QVector<Place> openers = entry->openers;
+        const bool keyed = entry->keyed;
+        entry->last = placeOf(control, owner);
+        entry->openers = openers;
+        entry->keyed = keyed;
+        return;
+    }
+    QVector<Place> openers = entry->openers;
+    if (how == How::Moved && entry->last.control)
+        openers.prepend(entry->last);
+    else if (how == How::Returned)
+        openers.clear();
+    openers.erase(std::remove_if(openers.begin(), openers.end(),
+                                 [control](const Place &place) { return place.control == control; }),
+                  openers.end());
+    if (openers.size() > kOpenersKept)
+        openers.resize(kOpenersKept);
+    entry->last = placeOf(control, owner);
+    // The user acted on a control chosen or given back; one the page moved
+    // the focus to only once a key acts on it.
+    entry->keyed = how != How::Moved;
+    entry->openers = openers;
+}
+
+void FocusMemory::markKeyed(QQuickItem *owner, const QQuickItem *control)
+{
+    Entry *entry = find(owner);
+    if (entry && entry->last.control == control)
+        entry->keyed = true;
+}
+
+bool FocusMemory::isKeyed(QQuickItem *owner) const
+{
+    const Entry *entry = find(owner);
+    return entry && entry->keyed;
+}
+
+bool FocusMemory::isGone(QQuickItem *owner) const
+{
+    const Entry *entry = find(owner);
+    return entry && !isThere(entry->last.control, owner);
+}
+
+QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &stops, const QRectF &windowRect)
+{
+    Entry *entry = find(owner);
+    if (!entry)
+        return nullptr;
+    QQuickItem *control = entry->last.control;
+    if (isThere(control, owner))
+        return control;
+    // What takes the focus from here on keeps what opened the one it
+    // stands for; what opened it takes what opened that one.
+    const auto take = [&](QQuickItem *found, int openersPassed) {
+        const QRectF place = entry->last.rect;
+        const bool keyed = entry->keyed;
+        const QVector<Place> openers = entry->openers.mid(openersPassed);
+        entry->last = placeOf(found, owner);
+        entry->openers = openers;
+        entry->keyed = keyed;
+        // Should this one go too, the next is looked for where the user was.
+        if (openersPassed == 0)
+            entry->last.rect = place;
+        return found;
+    };
+    if (QQuickItem *found = standIn(entry->last, owner, stops))
+        return take(found, 0);
+    for (int i = 0; i < entry->openers.size(); ++i) {
+        const Place &opener = entry->openers.at(i);
+        if (isThere(opener.control, owner))
+            return take(opener.control, i + 1);
+        if (QQuickItem *found = standIn(opener, owner, stops))
+            return take(found, i + 1);
+    }
+    // Any other only where it shows now.
+    QQuickItem *nearest = nullptr;
+    qreal nearestDistance = 0;
+    for (QQuickItem *stop : stops) {
+        if (PointerReach::shownRect(stop, windowRect).isEmpty())
+            continue;
+        const qreal distance = distanceBetween(sceneRect(stop), entry->last.rect);
+        if (!nearest || distance < nearestDistance) {
+            nearest = stop;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest) {
+        // What opened the one gone is gone as well.
+        entry->openers.clear();
+        return take(nearest, 0);
+    }
+    return control && itemTree::isWithin(control, owner) ? control : nullptr;
+}

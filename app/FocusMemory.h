@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QQuickItem;
+
+// Where the focus goes back to when what the user was on goes. Each item
+// that holds the keyboard (an owner: a page, a dialog, the window) keeps its
+// last control, and when the focus must go back into the owner (a page or a
+// message that closed over it, a prompt or panel of its own that closed, a
+// list refilled under the control), it goes to
+// 1. that control, while it is shown;
+// 2. else the one in its place: of the same name in the same rows of the
+//    same lists (a list rebuilt makes its rows anew);
+// 3. else what opened it, or the one in that one's place: a control that
+//    the page gave the focus to (a prompt's field, a panel's first field)
+//    was opened by the control the user was on then (the tile whose prompt
+//    it is, the cog of the panel);
+// 4. else the owner's control nearest to where it stood.
+// A control the user goes to (by Tab, or by a click) opens nothing: it
+// shares what opened the control before it (a prompt's Save, reached from
+// its field, closes the prompt, and the focus goes back to the tile that
+// opened it).
+class FocusMemory {
+public:
+    // How a control came to have the focus.
+    enum class How {
+        Chosen,   // the user went to it: Tab, a click
+        Moved,    // the page moved it there from the control before
+        Returned, // it was given back there (recall())
+    };
+
+    // `control`, in `owner`, has the focus now.
+    void remember(QQuickItem *owner, QQuickItem *control, How how);
+    // The keys acted on the owner's last control when it is `control`.
+    void markKeyed(QQuickItem *owner, const QQuickItem *control);
+    // Whether the owner's last control is one the user acted on: chosen (by
+    // Tab or a click), given the focus back, or holding it when a key went
+    // down.
+    bool isKeyed(QQuickItem *owner) const;
+    // Whether the owner's last control is gone from it, hidden or disabled.
+    bool isGone(QQuickItem *owner) const;
+
+    // What the focus goes back to in `owner`, as above (the owner's last
+    // control from then on), among its controls `stops` (in Tab's order);
+    // `windowRect`: the window's area, where a control nearest to the
+    // last one's place must show. Null when the owner never had a control,
+    // or has none now.
+    QQuickItem *recall(QQuickItem *owner, const QList<QQuickItem *> &stops, const QRectF &windowRect);
+
+    // The index of each list row `item` lies in, below `owner`, innermost
+    // first.
+    static QVector<int> rowsAround(const QQuickItem *item, const QQuickItem *owner);
+
+private:
+    // A control as remembered: itself while it lives, and what tells the
+    // one in its place once it is gone: its name, its rows and where it
+    // showed, in window coordinates.
+    struct Place {
+        QPointer<QQuickItem> control;
+        QString name;
+        QVector<int> rows;
+        QRectF rect;
+    };
+    struct Entry {
+        QPointer<QQuickItem> owner;
+        Place last;
+        bool keyed = false;
+        // What opened the last control, then what opened that one.
+        QVector<Place> openers;
+    };
+
+    // How many openers back a control's are kept.
+    static constexpr int kOpenersKept = 4;
+
+    static Place placeOf(QQuickItem *control, const QQuickItem *owner);
+    static bool isThere(const QQuickItem *control, const QQuickItem *owner);
+    static QQuickItem *standIn(const Place &place, const QQuickItem *owner, const QList<QQuickItem *> &stops);
+    Entry *find(const QQuickItem *owner);
+    const Entry *find(const QQuickItem *owner) const;
+
+    QVector<Entry> m_entries;
+};

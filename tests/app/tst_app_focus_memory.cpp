@@ -1,0 +1,200 @@
+#include "FocusMemory.h"
+#include "PointerReach.h"
+#include "TabOrder.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+// Where the focus goes back to when what the user was on goes: the control
+// itself, the one in its place, what opened it, or the nearest.
+class TestFocusMemory : public QObject
+{
+    Q_OBJECT
+
+    static constexpr int kWindowWidth = 400;
+    static constexpr int kWindowHeight = 400;
+
+    // A dialog of log files: a list of three tiles along its bottom, each a
+    // control named "tile" (a list refilled makes them anew); a prompt over
+    // its middle (the field and its Save, opened by a tile); a panel at its
+    // right (opened by the cog, holding a field that opens a prompt of its
+    // own); and a button at its top.
+    static QByteArray scene()
+    {
+        return "import QtQuick 2.15\n"
+               "Item {\n"
+               "  width: 400; height: 400\n"
+               "  component Control: Rectangle { width: 40; height: 20; activeFocusOnTab: true }\n"
+               "  Control { objectName: 'settings'; x: 10; y: 10 }\n"
+               "  Control { objectName: 'cog'; x: 340; y: 10 }\n"
+               "  ListView {\n"
+               "    objectName: 'tiles'\n"
+               "    y: 320; width: 400; height: 60; orientation: ListView.Horizontal; interactive: false\n"
+               "    model: 3\n"
+               "    delegate: Item { width: 100; height: 60\n"
+               "      Control { objectName: 'tile'; x: 30; y: 20 } }\n"
+               "  }\n"
+               "  Item {\n"
+               "    objectName: 'prompt'; x: 100; y: 120; width: 200; height: 150; visible: false\n"
+               "    Control { objectName: 'field'; x: 160; y: 20 }\n"
+               "    Control { objectName: 'save'; x: 160; y: 80 }\n"
+               "  }\n"
+               "  Item {\n"
+               "    objectName: 'panel'; x: 300; y: 40; width: 100; height: 260; visible: false\n"
+               "    Control { objectName: 'panelField'; x: 10; y: 10 }\n"
+               "    Item { objectName: 'panelPrompt'; y: 100; width: 100; height: 100; visible: false\n"
+               "      Control { objectName: 'promptField'; x: 10; y: 10 } }\n"
+               "  }\n"
+               "}\n";
+    }
+
+    // One step: "choose NAME" (Tab or a click went there), "move NAME" (the
+    // page moved the focus there), "show NAME", "hide NAME", "refill" (the
+    // tiles made anew), "destroy NAME"; NAME: an item's name, or a tile as
+    // "tile1". The last step, "recall NAME", is where the focus goes back.
+    QQuickItem *item(QQuickItem *root, const QString &name)
+    {
+        if (name.startsWith(QLatin1String("tile")) && name != QLatin1String("tiles")) {
+            auto *tiles = root->findChild<QQuickItem *>(QStringLiteral("tiles"));
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                      Q_ARG(int, name.mid(4).toInt()));
+            return row ? row->findChild<QQuickItem *>(QStringLiteral("tile")) : nullptr;
+        }
+        return root->findChild<QQuickItem *>(name);
+    }
+
+private slots:
+    void recall_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("recalled");
+
+        QTest::newRow("the control itself, while it shows") << QStringList{"choose tile1"} << "tile1";
+        QTest::newRow("a prompt closed from its field: the tile that opened it")
+            << QStringList{"choose tile1", "show prompt", "move field", "hide prompt"} << "tile1";
+        QTest::newRow("a prompt closed from its Save, reached by Tab: the tile that opened it")
+            << QStringList{"choose tile0", "show prompt", "move field", "choose save", "hide prompt"} << "tile0";
+        QTest::newRow("the tile used, after the list was refilled as well")
+            << QStringList{"choose tile1", "show prompt", "move field", "hide prompt", "refill"} << "tile1";
+        QTest::newRow("a list refilled under the control: the one in its place")
+            << QStringList{"choose tile2", "refill"} << "tile2";
+        QTest::newRow("a control gone that nothing opened: the nearest")
+            << QStringList{"choose tile0", "hide tiles"} << "settings";
+        QTest::newRow("a prompt in a panel closed: its field, then the cog")
+            << QStringList{"choose cog", "show panel", "move panelField", "show panelPrompt", "move promptField",
+                           "hide panelPrompt"}
+            << "panelField";
+        QTest::newRow("a panel closed with the prompt in it: the cog")
+            << QStringList{"choose cog", "show panel", "move panelField", "show panelPrompt", "move promptField",
+                           "hide panel"}
+            << "cog";
+        // Given back to the tile, the prompt's field that it opened opens
+        // nothing more.
+        QTest::newRow("what was given back opened by nothing")
+            << QStringList{"choose tile1", "show prompt", "move field", "hide prompt", "return tile1",
+                           "show prompt", "hide tiles"}
+            << "save";
+        QTest::newRow("what opened it gone for good: the nearest to where the user was")
+            << QStringList{"choose cog", "show panel", "move panelField", "destroy cog", "hide panel"} << "settings";
+    }
+
+    void recall()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, recalled);
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(kWindowWidth, kWindowHeight);
+        QQmlComponent component(&engine);
+        component.setData(scene(), QUrl());
+        std::unique_ptr<QQuickItem> owner(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(owner, qPrintable(component.errorString()));
+        owner->setParentItem(window.contentItem());
+        auto *tiles = owner->findChild<QQuickItem *>(QStringLiteral("tiles"));
+        QVERIFY(tiles);
+        tiles->ensurePolished();
+
+        FocusMemory memory;
+        for (const QString &step : steps) {
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString name = step.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("refill")) {
+                tiles->setProperty("model", 0);
+                tiles->setProperty("model", 3);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                tiles->ensurePolished();
+                continue;
+            }
+            QQuickItem *target = item(owner.get(), name);
+            QVERIFY2(target, qPrintable(step));
+            if (verb == QLatin1String("choose"))
+                memory.remember(owner.get(), target, FocusMemory::How::Chosen);
+            else if (verb == QLatin1String("move"))
+                memory.remember(owner.get(), target, FocusMemory::How::Moved);
+            else if (verb == QLatin1String("return"))
+                memory.remember(owner.get(), target, FocusMemory::How::Returned);
+            else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
+                target->setVisible(verb == QLatin1String("show"));
+            else if (verb == QLatin1String("destroy"))
+                delete target;
+            else
+                QFAIL(qPrintable(step));
+        }
+        const PointerReach reach(window.contentItem(), QRectF(0, 0, kWindowWidth, kWindowHeight));
+        const QVector<QQuickItem *> stops = tabOrder::collect(owner.get(), nullptr, reach);
+        QQuickItem *back = memory.recall(owner.get(), QList<QQuickItem *>(stops.cbegin(), stops.cend()),
+                                         QRectF(0, 0, kWindowWidth, kWindowHeight));
+        QVERIFY(back);
+        QCOMPARE(back, item(owner.get(), recalled));
+        QVERIFY(back->isVisible());
+        // It is the last control from now on.
+        QVERIFY(!memory.isGone(owner.get()));
+    }
+
+    // Gone: hidden, switched off or destroyed; a control that only moved is
+    // there.
+    void gone()
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        QQmlComponent component(&engine);
+        component.setData(scene(), QUrl());
+        std::unique_ptr<QQuickItem> owner(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY(owner);
+        owner->setParentItem(window.contentItem());
+        FocusMemory memory;
+        QVERIFY(!memory.isGone(owner.get()));
+        auto *settings = owner->findChild<QQuickItem *>(QStringLiteral("settings"));
+        memory.remember(owner.get(), settings, FocusMemory::How::Chosen);
+        QVERIFY(!memory.isGone(owner.get()));
+        QVERIFY(memory.isKeyed(owner.get()));
+        settings->setX(200);
+        QVERIFY(!memory.isGone(owner.get()));
+        settings->setEnabled(false);
+        QVERIFY(memory.isGone(owner.get()));
+        settings->setEnabled(true);
+        delete settings;
+        QVERIFY(memory.isGone(owner.get()));
+        // A control the page moved the focus to is the user's only once a
+        // key acts on it.
+        auto *cog = owner->findChild<QQuickItem *>(QStringLiteral("cog"));
+        memory.remember(owner.get(), cog, FocusMemory::How::Moved);
+        QVERIFY(!memory.isKeyed(owner.get()));
+        memory.markKeyed(owner.get(), cog);
+        QVERIFY(memory.isKeyed(owner.get()));
+    }
+};
+
+OKIRO_TEST_MAIN_WITH(QGuiApplication, TestFocusMemory)
+
+#include "tst_app_focus_memory.moc"
