@@ -102,6 +102,71 @@ HarnessWindow {
             }
         }
 
+        Component {
+            id: ownerWithNestedList
+            // A list whose second row unfolds a list of its own below its
+            // line, in a part that fills the row (as a sensor's calibration
+            // table): each of its lines a field of the result and one of
+            // the input.
+            Item {
+                property alias list: outer
+                readonly property bool holdsKeyboard: true
+                anchors.fill: parent
+                z: 100
+                ListView {
+                    id: outer
+                    objectName: "outer"
+                    width: 300
+                    height: 160
+                    clip: true
+                    cacheBuffer: 1000
+                    model: 4
+                    delegate: Item {
+                        id: outerRow
+                        readonly property int rowIndex: index
+                        readonly property int points: index === 1 ? 3 : 0
+                        width: 300
+                        height: 40 + 40 * points
+                        clip: true
+                        Rectangle {
+                            objectName: "name" + outerRow.rowIndex
+                            x: 10; y: 10; width: 80; height: 20
+                            activeFocusOnTab: true
+                        }
+                        Rectangle {
+                            objectName: "size" + outerRow.rowIndex
+                            x: 200; y: 10; width: 80; height: 20
+                            activeFocusOnTab: true
+                        }
+                        Item {
+                            anchors.fill: parent
+                            ListView {
+                                y: 40
+                                width: 300
+                                height: 40 * outerRow.points
+                                interactive: false
+                                model: outerRow.points
+                                delegate: Item {
+                                    width: 300
+                                    height: 40
+                                    Rectangle {
+                                        objectName: "value" + outerRow.rowIndex + "." + index
+                                        x: 40; y: 10; width: 80; height: 20
+                                        activeFocusOnTab: true
+                                    }
+                                    Rectangle {
+                                        objectName: "input" + outerRow.rowIndex + "." + index
+                                        x: 160; y: 10; width: 80; height: 20
+                                        activeFocusOnTab: true
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
         // The names of the controls that `presses` presses of Tab reach, one
         // by one, each checked to be shown in its lists.
         function tabWalk(page, presses) {
@@ -161,6 +226,26 @@ HarnessWindow {
                 backward.push(focus.objectName)
             }
             compare(backward, forward.slice().reverse().concat(["row29"]))
+        }
+
+        // A list nested in a row of a list is walked with its row: the
+        // row's line, its lines one by one, then the next row; Shift+Tab the
+        // same way back. Each control shows in both lists as Tab reaches it.
+        function test_nestedListWalkedWithItsRow() {
+            var page = createTemporaryObject(ownerWithNestedList, oKiro)
+            tryCompare(page.list, "count", 4)
+            waitForRendering(page.list)
+            var forward = ["name0", "size0", "name1", "size1", "value1.0", "input1.0", "value1.1", "input1.1",
+                           "value1.2", "input1.2", "name2", "size2", "name3", "size3"]
+            compare(tabWalk(page, forward.length + 1), forward.concat(["name0"]))
+            var backward = []
+            for (var n = 0; n < forward.length; ++n) {
+                keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                var focus = oKiro.Window.activeFocusItem
+                compare(shownInItsLists(focus, page), "", "Shift+Tab ×" + (n + 1) + ": " + focus.objectName)
+                backward.push(focus.objectName)
+            }
+            compare(backward, forward.slice().reverse())
         }
 
         function test_focusedFieldIsScrolledIntoView_data() {
