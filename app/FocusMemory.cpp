@@ -86,16 +86,23 @@ const FocusMemory::Entry *FocusMemory::find(const QQuickItem *owner) const
     return const_cast<FocusMemory *>(this)->find(owner);
 }
 
-void FocusMemory::remember(QQuickItem *owner, QQuickItem *control, How how)
+FocusMemory::Entry *FocusMemory::entryOf(QQuickItem *owner)
 {
     // Owners gone are forgotten.
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry &entry) { return !entry.owner; }),
                     m_entries.end());
-    Entry *entry = find(owner);
-    if (!entry) {
-        m_entries.append(Entry{owner, {}, false, {}});
-        entry = &m_entries.last();
-    } else if (entry->last.control == control) {
+    if (Entry *entry = find(owner))
+        return entry;
+    Entry entry;
+    entry.owner = owner;
+    m_entries.append(entry);
+    return &m_entries.last();
+}
+
+void FocusMemory::remember(QQuickItem *owner, QQuickItem *control, How how, const Reaches &reaches)
+{
+    Entry *entry = entryOf(owner);
+    if (entry->last.control == control) {
         // The same control again (given back, or the focus moved within
         // it): where it stands now.
         const QVector<Place> openers = entry->openers;
@@ -105,21 +112,31 @@ void FocusMemory::remember(QQuickItem *owner, QQuickItem *control, How how)
         entry->keyed = keyed;
         return;
     }
-    QVector<Place> openers = entry->openers;
-    if (how == How::Moved && entry->last.control)
-        openers.prepend(entry->last);
-    else if (how == How::Returned)
-        openers.clear();
-    openers.erase(std::remove_if(openers.begin(), openers.end(),
-                                 [control](const Place &place) { return place.control == control; }),
-                  openers.end());
-    if (openers.size() > kOpenersKept)
-        openers.resize(kOpenersKept);
+    // What the user goes to while what they pressed last lies under it is
+    // part of what that press opened.
+    QVector<Place> openers;
+    QQuickItem *pressed = entry->pressed.control;
+    if (how != How::Returned && pressed && pressed != control && isThere(pressed, owner) && reaches
+        && !reaches(pressed)) {
+        openers = QVector<Place>{entry->pressed} + entry->pressedOpeners;
+        openers.erase(std::remove_if(openers.begin(), openers.end(),
+                                     [control](const Place &place) { return place.control == control; }),
+                      openers.end());
+        if (openers.size() > kOpenersKept)
+            openers.resize(kOpenersKept);
+    }
     entry->last = placeOf(control, owner);
     // The user acted on a control chosen or given back; one the page moved
     // the focus to only once a key acts on it.
     entry->keyed = how != How::Moved;
     entry->openers = openers;
+}
+
+void FocusMemory::pressed(QQuickItem *owner, QQuickItem *control)
+{
+    Entry *entry = entryOf(owner);
+    entry->pressed = placeOf(control, owner);
+    entry->pressedOpeners = entry->last.control == control ? entry->openers : QVector<Place>();
 }
 
 void FocusMemory::markKeyed(QQuickItem *owner, const QQuickItem *control)
@@ -139,6 +156,12 @@ bool FocusMemory::isGone(QQuickItem *owner) const
 {
     const Entry *entry = find(owner);
     return entry && !isThere(entry->last.control, owner);
+}
+
+bool FocusMemory::lastLayInList(QQuickItem *owner) const
+{
+    const Entry *entry = find(owner);
+    return entry && !entry->last.rows.isEmpty();
 }
 
 QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &stops, const QRectF &windowRect)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QQuickItem;
 
 // Where the focus goes back to when what the user was on goes. Each item
@@ -16,15 +18,12 @@ class QQuickItem;
 // 1. that control, while it is shown;
 // 2. else the one in its place: of the same name in the same rows of the
 //    same lists (a list rebuilt makes its rows anew);
-// 3. else what opened it, or the one in that one's place: a control that
-//    the page gave the focus to (a prompt's field, a panel's first field)
-//    was opened by the control the user was on then (the tile whose prompt
-//    it is, the cog of the panel);
+// 3. else what opened it, or the one in that one's place: the control the
+//    user pressed (Space, Return, a click) last before going to it, when
+//    what the user went to covered that control (the tile whose prompt
+//    opened over it, the cog of the panel that slid over it); then what
+//    opened that one;
 // 4. else the owner's control nearest to where it stood.
-// A control the user goes to (by Tab, or by a click) opens nothing: it
-// shares what opened the control before it (a prompt's Save, reached from
-// its field, closes the prompt, and the focus goes back to the tile that
-// opened it).
 class FocusMemory {
 public:
     // How a control came to have the focus.
@@ -34,8 +33,15 @@ public:
         Returned, // it was given back there (recall())
     };
 
-    // `control`, in `owner`, has the focus now.
-    void remember(QQuickItem *owner, QQuickItem *control, How how);
+    // Whether a click could reach a control now.
+    using Reaches = std::function<bool(QQuickItem *)>;
+
+    // `control`, in `owner`, has the focus now; `reaches` tells whether the
+    // control pressed last is still to be reached, or lies under what
+    // `control` is part of.
+    void remember(QQuickItem *owner, QQuickItem *control, How how, const Reaches &reaches);
+    // The user pressed `control`, in `owner`: what it opens, it opened.
+    void pressed(QQuickItem *owner, QQuickItem *control);
     // The keys acted on the owner's last control when it is `control`.
     void markKeyed(QQuickItem *owner, const QQuickItem *control);
     // Whether the owner's last control is one the user acted on: chosen (by
@@ -44,6 +50,8 @@ public:
     bool isKeyed(QQuickItem *owner) const;
     // Whether the owner's last control is gone from it, hidden or disabled.
     bool isGone(QQuickItem *owner) const;
+    // Whether the owner's last control lay in a row of a list.
+    bool lastLayInList(QQuickItem *owner) const;
 
     // What the focus goes back to in `owner`, as above (the owner's last
     // control from then on), among its controls `stops` (in Tab's order);
@@ -72,6 +80,9 @@ private:
         bool keyed = false;
         // What opened the last control, then what opened that one.
         QVector<Place> openers;
+        // The control the user pressed last, and what had opened it.
+        Place pressed;
+        QVector<Place> pressedOpeners;
     };
 
     // How many openers back a control's are kept.
@@ -81,6 +92,7 @@ private:
     static bool isThere(const QQuickItem *control, const QQuickItem *owner);
     static QQuickItem *standIn(const Place &place, const QQuickItem *owner, const QList<QQuickItem *> &stops);
     Entry *find(const QQuickItem *owner);
+    Entry *entryOf(QQuickItem *owner);
     const Entry *find(const QQuickItem *owner) const;
 
     QVector<Entry> m_entries;

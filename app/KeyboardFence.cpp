@@ -221,6 +221,10 @@ void KeyboardFence::setWindow(QQuickWindow *window)
         m_window->removeEventFilter(this);
         disconnect(m_window, nullptr, this, nullptr);
     }
+    if (!window) {
+        delete m_pressWatch;
+        m_pressWatch = nullptr;
+    }
     m_window = window;
     m_keyboardInUse = false;
     m_heldKeys = HeldKeys(QGuiApplication::platformName() == QLatin1String("xcb"));
@@ -231,6 +235,10 @@ void KeyboardFence::setWindow(QQuickWindow *window)
         // key opened) is watched for the whole program.
         WindowKeyGuard::install();
         window->installEventFilter(this);
+        if (!m_pressWatch) {
+            m_pressWatch = new PressWatch(this);
+            QCoreApplication::instance()->installEventFilter(m_pressWatch);
+        }
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFence::onActiveFocusItemChanged);
         connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFence::onFrame);
     }
@@ -402,7 +410,7 @@ void KeyboardFence::checkMark()
     m_markChecked.start();
     QQuickWindow *window = quickWindow();
     QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
-    if (!m_keyboardInUse || !focus) {
+    if (!focus) {
         setMarked(nullptr);
         return;
     }
@@ -414,32 +422,36 @@ void KeyboardFence::checkMark()
     // back in, the window) is on no control of it either.
     if ((popup && !isModalPopupItem(popup)) || (!isWithin(focus, owner) && !isWithin(owner, focus))) {
         m_lastOwner = owner;
+        m_givingBack = false;
         setMarked(nullptr);
         return;
     }
     QQuickItem *control = isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
     // A control hidden or disabled keeps the focus it had, where no key
-    // reaches it.
-    if (control && !isShown(control))
+    // reaches it; a row a list handed the focus to is none the user was on.
+    if (control && (!isShown(control) || control == m_strayControl))
         control = nullptr;
     const PointerReach reach = pointerReach();
     m_lastOwner = owner;
     // The focus is on none of the owner's controls: the owner is on top
     // again (a page or dialog that closed over it handed the focus to it),
-    // or the focus fell back from the control the keys were acting on (a
+    // or the focus fell back from the control the user was acting on (a
     // page took it, a list was refilled under it), or that control went
     // (destroyed, hidden or disabled). (A control the focus only passed
     // through, a page moving it on as it loads, is no such loss.) The focus
-    // goes back to the control, or to the one in its place, once nothing
-    // covers it (a page leaving still slides out over it), and once the keys
-    // down are let go: a key acts where it went down, its release too.
+    // goes back to the control, or to the one in its place, or to what
+    // opened it, by the keyboard as after the mouse, once nothing covers it
+    // (a page leaving still slides out over it), and once the keys down are
+    // let go: a key acts where it went down, its release too.
     const bool focusGoesBack = !control
                                && (ownerReturned
                                    || ((m_focusLostIn == owner || m_memory.isGone(owner)) && m_memory.isKeyed(owner)));
+    m_givingBack = false;
     if (focusGoesBack && m_heldKeys.anyDown()) {
         // Once the keys are let go, or count as let go: the owner is still
         // one to give the focus back to.
         m_lastOwner = nullptr;
+        m_givingBack = true;
         m_markCheck.start(int(std::min<qint64>(m_heldKeys.msUntilLetGo(), HeldKeys::kLetGoAfterMs)) + 1);
     } else if (focusGoesBack) {
         QQuickItem *last = m_memory.recall(owner, tabStops(owner),
@@ -452,13 +464,34 @@ void KeyboardFence::checkMark()
             scrollIntoView(last);
             if (window->activeFocusItem() && isWithin(window->activeFocusItem(), last)) {
                 control = last;
-                m_memory.markKeyed(owner, last);
+                if (m_keyboardInUse)
+                    m_memory.markKeyed(owner, last);
             }
         } else if (last) {
+            // Once what covers it has gone.
             m_lastOwner = nullptr;
+            m_givingBack = true;
         }
     }
-    setMarked(control && reach.reaches(control) ? control : nullptr);
+    setMarked(m_keyboardInUse && control && reach.reaches(control) ? control : nullptr);
+}
+
+bool KeyboardFence::PressWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
+        && watched == m_fence->m_window && m_fence->quickWindow())
+        m_fence->onPointerPress(event);
+    return false;
+}
+
+// The mouse or a touch is in use from now on, until the next key.
+void KeyboardFence::onPointerPress(QEvent *event)
+{
+    m_keyboardInUse = false;
+    m_markCheck.stop();
+    setMarked(nullptr);
+    if (event->type() == QEvent::MouseButtonPress)
+        focusPressedControl(static_cast<QMouseEvent *>(event)->scenePosition());
 }
 
 // A click is the user's choice of a control, as Tab is: the control takes
@@ -474,17 +507,21 @@ void KeyboardFence::focusPressedControl(const QPointF &scenePoint)
     if (!control || !isShown(control))
         return;
     QQuickItem *focus = window->activeFocusItem();
-    if (focus && isWithin(focus, control))
+    if (focus && isWithin(focus, control)) {
+        m_memory.pressed(owner, control);
         return;
-    const QScopedValueRollback<FocusMemory::How> chosen(m_focusMoveBy, FocusMemory::How::Chosen);
-    control->forceActiveFocus(Qt::MouseFocusReason);
+    }
+    {
+        const QScopedValueRollback<FocusMemory::How> chosen(m_focusMoveBy, FocusMemory::How::Chosen);
+        control->forceActiveFocus(Qt::MouseFocusReason);
+    }
+    m_memory.pressed(owner, control);
 }
 
 // Once the event being handled has had its effect.
 void KeyboardFence::checkMarkSoon()
 {
-    if (m_keyboardInUse)
-        m_markCheck.start(0);
+    m_markCheck.start(0);
 }
 
 void KeyboardFence::onActiveFocusItemChanged()
@@ -493,8 +530,20 @@ void KeyboardFence::onActiveFocusItemChanged()
     QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
     QQuickItem *owner = keyboardOwner();
     QQuickItem *control = focus && isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
-    if (control) {
-        m_memory.remember(owner, control, m_focusMoveBy);
+    // A list is a focus scope: given the focus back (its page is on top
+    // again), it hands it to its current row, or to the one that had it
+    // last, whichever the list has kept. When the row the user was on is
+    // gone (the list refilled), that is a row the user was not on: the
+    // focus goes to the one in its place instead.
+    if (control && m_focusMoveBy == FocusMemory::How::Moved && m_memory.isGone(owner) && m_memory.lastLayInList(owner)
+        && !FocusMemory::rowsAround(control, owner).isEmpty()) {
+        m_strayControl = control;
+        m_focusLostIn = owner;
+        control = nullptr;
+    } else if (control) {
+        m_strayControl = nullptr;
+        m_memory.remember(owner, control, m_focusMoveBy,
+                          [this](QQuickItem *item) { return pointerReach().reaches(item); });
         // An owner whose control the focus reached is no owner returned
         // to.
         m_lastOwner = owner;
@@ -508,10 +557,9 @@ void KeyboardFence::onActiveFocusItemChanged()
     }
     m_focusedControl = control;
     m_focusedControlOwner = control ? owner : nullptr;
-    if (m_keyboardInUse)
-        checkMarkSoon();
-    else
+    if (!m_keyboardInUse)
         setMarked(nullptr);
+    checkMarkSoon();
 }
 
 // What a frame moved, the mark follows at once (a list that scrolls); what
@@ -519,7 +567,8 @@ void KeyboardFence::onActiveFocusItemChanged()
 void KeyboardFence::onFrame()
 {
     updateMark();
-    if (!m_keyboardInUse || m_markCheck.isActive())
+    // After the mouse, only while the focus waits to go back.
+    if ((!m_keyboardInUse && !m_givingBack) || m_markCheck.isActive())
         return;
     const qint64 since = m_markChecked.isValid() ? m_markChecked.elapsed() : kMarkCheckMs;
     m_markCheck.start(int(std::max<qint64>(0, kMarkCheckMs - since)));
@@ -528,8 +577,6 @@ void KeyboardFence::onFrame()
 bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::TouchBegin:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::FocusOut:
@@ -553,15 +600,6 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         m_returnAsSpace = false;
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
-        m_keyboardInUse = false;
-        m_markCheck.stop();
-        setMarked(nullptr);
-        if (event->type() == QEvent::MouseButtonPress)
-            focusPressedControl(static_cast<QMouseEvent *>(event)->scenePosition());
-        return false;
-    }
-
     const bool press = event->type() == QEvent::KeyPress;
     if (press)
         m_keyboardInUse = true;
@@ -569,11 +607,14 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     checkMarkSoon();
     QQuickItem *owner = keyboardOwner();
     QQuickItem *focus = window->activeFocusItem();
-    if (press && focus && isWithin(focus, owner)) {
-        if (QQuickItem *control = controlAround(focus, owner))
-            m_memory.markKeyed(owner, control);
-    }
     auto *key = static_cast<QKeyEvent *>(event);
+    if (press && focus && isWithin(focus, owner)) {
+        if (QQuickItem *control = controlAround(focus, owner)) {
+            m_memory.markKeyed(owner, control);
+            if (isButtonKey(key->key()) && !key->isAutoRepeat())
+                m_memory.pressed(owner, control);
+        }
+    }
     const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                      && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // A held Tab walks on; any other key held acts once, where it went down.

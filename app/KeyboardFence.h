@@ -108,6 +108,22 @@ private:
     bool heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     QQuickItem *keyTarget(QQuickItem *focus, QQuickItem *owner) const;
     void focusPressedControl(const QPointF &scenePoint);
+    void onPointerPress(QEvent *event);
+
+    // Watches the presses of the mouse and the touches on the window among
+    // the application's events: every one passes there, while not every one
+    // reaches the window's own event filters.
+    class PressWatch : public QObject {
+    public:
+        explicit PressWatch(KeyboardFence *fence) : QObject(fence), m_fence(fence) {}
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override;
+
+    private:
+        KeyboardFence *m_fence;
+    };
+    PressWatch *m_pressWatch = nullptr;
 
     QPointer<QObject> m_window;
     QPointer<QQuickItem> m_marked;
@@ -131,6 +147,11 @@ private:
     QPointer<QQuickItem> m_focusedControl;
     QPointer<QQuickItem> m_focusedControlOwner;
     QPointer<QQuickItem> m_focusLostIn;
+    // A row a list handed the focus to, where the user was not.
+    QPointer<QQuickItem> m_strayControl;
+    // The focus waits to go back: to what nothing covers any more, once
+    // the keys are let go.
+    bool m_givingBack = false;
     // A Return pressed a button as Space: its release goes nowhere.
     bool m_returnAsSpace = false;
     HeldKeys m_heldKeys{false};

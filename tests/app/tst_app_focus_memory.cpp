@@ -25,15 +25,16 @@ class TestFocusMemory : public QObject
 
     // A dialog of log files: a list of three tiles along its bottom, each a
     // control named "tile" (a list refilled makes them anew); a prompt over
-    // its middle (the field and its Save, opened by a tile); a panel at its
-    // right (opened by the cog, holding a field that opens a prompt of its
-    // own); and a button at its top.
+    // the whole dialog (the field and its Save); a panel at its right, over
+    // its cog, holding a field and a prompt of its own over that field; and
+    // a button at its top. The prompts and the panel take the clicks on all
+    // of their area.
     static QByteArray scene()
     {
         return "import QtQuick 2.15\n"
                "Item {\n"
                "  width: 400; height: 400\n"
-               "  component Control: Rectangle { width: 40; height: 20; activeFocusOnTab: true }\n"
+               "  component Control: MouseArea { width: 40; height: 20; activeFocusOnTab: true }\n"
                "  Control { objectName: 'settings'; x: 10; y: 10 }\n"
                "  Control { objectName: 'cog'; x: 340; y: 10 }\n"
                "  ListView {\n"
@@ -44,23 +45,27 @@ class TestFocusMemory : public QObject
                "      Control { objectName: 'tile'; x: 30; y: 20 } }\n"
                "  }\n"
                "  Item {\n"
-               "    objectName: 'prompt'; x: 100; y: 120; width: 200; height: 150; visible: false\n"
-               "    Control { objectName: 'field'; x: 160; y: 20 }\n"
-               "    Control { objectName: 'save'; x: 160; y: 80 }\n"
+               "    objectName: 'prompt'; anchors.fill: parent; visible: false\n"
+               "    MouseArea { anchors.fill: parent }\n"
+               "    Control { objectName: 'field'; x: 260; y: 140 }\n"
+               "    Control { objectName: 'save'; x: 260; y: 200 }\n"
                "  }\n"
                "  Item {\n"
-               "    objectName: 'panel'; x: 300; y: 40; width: 100; height: 260; visible: false\n"
-               "    Control { objectName: 'panelField'; x: 10; y: 10 }\n"
-               "    Item { objectName: 'panelPrompt'; y: 100; width: 100; height: 100; visible: false\n"
+               "    objectName: 'panel'; x: 300; width: 100; height: 300; visible: false\n"
+               "    MouseArea { anchors.fill: parent }\n"
+               "    Control { objectName: 'panelField'; x: 10; y: 50 }\n"
+               "    Item { objectName: 'panelPrompt'; width: 100; height: 100; visible: false\n"
+               "      MouseArea { anchors.fill: parent }\n"
                "      Control { objectName: 'promptField'; x: 10; y: 10 } }\n"
                "  }\n"
                "}\n";
     }
 
-    // One step: "choose NAME" (Tab or a click went there), "move NAME" (the
-    // page moved the focus there), "show NAME", "hide NAME", "refill" (the
-    // tiles made anew), "destroy NAME"; NAME: an item's name, or a tile as
-    // "tile1". The last step, "recall NAME", is where the focus goes back.
+    // One step: "choose NAME" (Tab or a click went there), "press NAME" (went
+    // there and pressed it: Space, Return, a click), "move NAME" (the page
+    // moved the focus there), "return NAME" (the focus was given back
+    // there), "show NAME", "hide NAME", "refill" (the tiles made anew),
+    // "destroy NAME"; NAME: an item's name, or a tile as "tile1".
     QQuickItem *item(QQuickItem *root, const QString &name)
     {
         if (name.startsWith(QLatin1String("tile")) && name != QLatin1String("tiles")) {
@@ -79,33 +84,43 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("recalled");
 
-        QTest::newRow("the control itself, while it shows") << QStringList{"choose tile1"} << "tile1";
+        QTest::newRow("the control itself, while it shows") << QStringList{"press tile1"} << "tile1";
         QTest::newRow("a prompt closed from its field: the tile that opened it")
-            << QStringList{"choose tile1", "show prompt", "move field", "hide prompt"} << "tile1";
+            << QStringList{"press tile1", "show prompt", "move field", "hide prompt"} << "tile1";
         QTest::newRow("a prompt closed from its Save, reached by Tab: the tile that opened it")
-            << QStringList{"choose tile0", "show prompt", "move field", "choose save", "hide prompt"} << "tile0";
+            << QStringList{"press tile0", "show prompt", "move field", "choose save", "press save", "hide prompt"}
+            << "tile0";
         QTest::newRow("the tile used, after the list was refilled as well")
-            << QStringList{"choose tile1", "show prompt", "move field", "hide prompt", "refill"} << "tile1";
+            << QStringList{"press tile1", "show prompt", "move field", "hide prompt", "refill"} << "tile1";
         QTest::newRow("a list refilled under the control: the one in its place")
             << QStringList{"choose tile2", "refill"} << "tile2";
         QTest::newRow("a control gone that nothing opened: the nearest")
             << QStringList{"choose tile0", "hide tiles"} << "settings";
+        // The panel slid over the cog: its field, reached by Tab, was
+        // opened by the cog.
+        QTest::newRow("a panel closed from its field, reached by Tab: the cog")
+            << QStringList{"press cog", "show panel", "choose panelField", "hide panel"} << "cog";
         QTest::newRow("a prompt in a panel closed: its field, then the cog")
-            << QStringList{"choose cog", "show panel", "move panelField", "show panelPrompt", "move promptField",
-                           "hide panelPrompt"}
+            << QStringList{"press cog", "show panel", "choose panelField", "press panelField", "show panelPrompt",
+                           "move promptField", "hide panelPrompt"}
             << "panelField";
         QTest::newRow("a panel closed with the prompt in it: the cog")
-            << QStringList{"choose cog", "show panel", "move panelField", "show panelPrompt", "move promptField",
-                           "hide panel"}
+            << QStringList{"press cog", "show panel", "choose panelField", "press panelField", "show panelPrompt",
+                           "move promptField", "hide panel"}
             << "cog";
+        // What the user pressed before still shows: it opened nothing the
+        // control gone lay in.
+        QTest::newRow("a button that hides itself: the nearest, not the one pressed before")
+            << QStringList{"press tile0", "choose settings", "press settings", "hide settings"} << "cog";
         // Given back to the tile, the prompt's field that it opened opens
         // nothing more.
         QTest::newRow("what was given back opened by nothing")
-            << QStringList{"choose tile1", "show prompt", "move field", "hide prompt", "return tile1",
+            << QStringList{"press tile1", "show prompt", "move field", "hide prompt", "return tile1",
                            "show prompt", "hide tiles"}
             << "save";
         QTest::newRow("what opened it gone for good: the nearest to where the user was")
-            << QStringList{"choose cog", "show panel", "move panelField", "destroy cog", "hide panel"} << "settings";
+            << QStringList{"press cog", "show panel", "choose panelField", "destroy cog", "hide panel"}
+            << "settings";
     }
 
     void recall()
@@ -125,6 +140,10 @@ private slots:
         tiles->ensurePolished();
 
         FocusMemory memory;
+        const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
+        const FocusMemory::Reaches reaches = [&window, windowRect](QQuickItem *item) {
+            return PointerReach(window.contentItem(), windowRect).reaches(item);
+        };
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString name = step.section(QLatin1Char(' '), 1);
@@ -137,23 +156,24 @@ private slots:
             }
             QQuickItem *target = item(owner.get(), name);
             QVERIFY2(target, qPrintable(step));
-            if (verb == QLatin1String("choose"))
-                memory.remember(owner.get(), target, FocusMemory::How::Chosen);
+            if (verb == QLatin1String("choose") || verb == QLatin1String("press"))
+                memory.remember(owner.get(), target, FocusMemory::How::Chosen, reaches);
             else if (verb == QLatin1String("move"))
-                memory.remember(owner.get(), target, FocusMemory::How::Moved);
+                memory.remember(owner.get(), target, FocusMemory::How::Moved, reaches);
             else if (verb == QLatin1String("return"))
-                memory.remember(owner.get(), target, FocusMemory::How::Returned);
+                memory.remember(owner.get(), target, FocusMemory::How::Returned, reaches);
             else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
                 target->setVisible(verb == QLatin1String("show"));
             else if (verb == QLatin1String("destroy"))
                 delete target;
             else
                 QFAIL(qPrintable(step));
+            if (verb == QLatin1String("press"))
+                memory.pressed(owner.get(), target);
         }
-        const PointerReach reach(window.contentItem(), QRectF(0, 0, kWindowWidth, kWindowHeight));
-        const QVector<QQuickItem *> stops = tabOrder::collect(owner.get(), nullptr, reach);
-        QQuickItem *back = memory.recall(owner.get(), QList<QQuickItem *>(stops.cbegin(), stops.cend()),
-                                         QRectF(0, 0, kWindowWidth, kWindowHeight));
+        const QVector<QQuickItem *> stops =
+            tabOrder::collect(owner.get(), nullptr, PointerReach(window.contentItem(), windowRect));
+        QQuickItem *back = memory.recall(owner.get(), QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
         QVERIFY(back);
         QCOMPARE(back, item(owner.get(), recalled));
         QVERIFY(back->isVisible());
@@ -175,7 +195,7 @@ private slots:
         FocusMemory memory;
         QVERIFY(!memory.isGone(owner.get()));
         auto *settings = owner->findChild<QQuickItem *>(QStringLiteral("settings"));
-        memory.remember(owner.get(), settings, FocusMemory::How::Chosen);
+        memory.remember(owner.get(), settings, FocusMemory::How::Chosen, {});
         QVERIFY(!memory.isGone(owner.get()));
         QVERIFY(memory.isKeyed(owner.get()));
         settings->setX(200);
@@ -188,7 +208,7 @@ private slots:
         // A control the page moved the focus to is the user's only once a
         // key acts on it.
         auto *cog = owner->findChild<QQuickItem *>(QStringLiteral("cog"));
-        memory.remember(owner.get(), cog, FocusMemory::How::Moved);
+        memory.remember(owner.get(), cog, FocusMemory::How::Moved, {});
         QVERIFY(!memory.isKeyed(owner.get()));
         memory.markKeyed(owner.get(), cog);
         QVERIFY(memory.isKeyed(owner.get()));

@@ -158,7 +158,16 @@ Rectangle {
     function showTripConfigDialog() { recordOpener("showTripConfigDialog", arguments) }
     function showLogsSettingsDialog() { recordOpener("showLogsSettingsDialog", arguments) }
     function oilPressureWarningDialogShow() { recordOpener("oilPressureWarningDialogShow", arguments) }
-    function showLapsLogDialog(logPath, isExternalFile) { recordOpener("showLapsLogDialog", arguments) }
+    // True: the laps page is opened as well, as the real window opens it
+    // (`lapsPage` then holds it); false: recorded only.
+    property bool opensLapsPages: false
+    property QtObject lapsPage: null
+    function showLapsLogDialog(logPath, isExternalFile) {
+        recordOpener("showLapsLogDialog", arguments)
+        if (opensLapsPages)
+            lapsPage = WindowFunctions.openDialog(harnessWindow, "qrc:/OKIRO/qml/dialogs/LapsLogDialog.qml",
+                                                  { logFilePath: logPath, isExternalFile: isExternalFile })
+    }
     // The file picker: recorded only.
     function showFileDialog(devId, fileType, isImport, fileName) { recordOpener("showFileDialog", arguments) }
     // The question before an export replaces a file, as the real window

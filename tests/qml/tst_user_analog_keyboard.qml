@@ -16,9 +16,9 @@ HarnessWindow {
         name: "UserAnalogKeyboard"
         when: windowShown
 
-        readonly property var sizes: [{ tag: "900 × 562", width: 900, height: 562 },
-                                      { tag: "672 × 420", width: 672, height: 420 },
-                                      { tag: "560 × 350", width: 560, height: 350 }]
+        readonly property var sizes: [{ tag: "900x562", width: 900, height: 562 },
+                                      { tag: "672x420", width: 672, height: 420 },
+                                      { tag: "560x350", width: 560, height: 350 }]
         readonly property var ways: [{ tag: "Space", key: Qt.Key_Space },
                                      { tag: "Return", key: Qt.Key_Return },
                                      { tag: "mouse", key: 0 }]
