@@ -356,8 +356,8 @@ bool HarnessRecord::sendKey(const QVariantMap &event) const
         return false;
     const bool press = event.value(QStringLiteral("type")).toString() == QLatin1String("press");
     QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, event.value(QStringLiteral("key")).toInt(),
-                  Qt::NoModifier, event.value(QStringLiteral("text")).toString(),
-                  event.value(QStringLiteral("autoRepeat")).toBool());
+                  Qt::NoModifier, event.value(QStringLiteral("scanCode")).toUInt(), 0, 0,
+                  event.value(QStringLiteral("text")).toString(), event.value(QStringLiteral("autoRepeat")).toBool());
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();

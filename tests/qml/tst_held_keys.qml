@@ -199,4 +199,109 @@ HarnessWindow {
             tryCompare(oKiro.keyboardFence, "marking", true)
         }
     }
+
+    // A key's state ends with its release, under whatever code it comes (the
+    // physical key tells), with a release that never comes (after a time),
+    // however long the program has run: the focus goes back, marked, when a
+    // page closed by Escape leaves it on the page beneath, and when
+    // "Применить" pressed by Return or Space hides itself.
+    TestCase {
+        id: lostReleaseCase
+        name: "HeldKeysLostRelease"
+        when: windowShown
+
+        Component {
+            id: pageComponent
+            Item {
+                id: page
+                readonly property bool holdsKeyboard: true
+                property alias openButton: openButton
+                property alias applyButton: applyButton
+                property alias field: field
+                anchors.fill: parent
+                z: 100
+                BasicButton {
+                    id: openButton
+                    objectName: "openButton"
+                    x: 20; y: 20
+                    text: "Открыть"
+                    onClicked: topComponent.createObject(page.parent, { beneath: page })
+                }
+                BasicButton {
+                    id: applyButton
+                    objectName: "applyButton"
+                    x: 20; y: 100
+                    text: "Применить"
+                    onClicked: visible = false
+                }
+                MyTextField {
+                    id: field
+                    objectName: "field"
+                    x: 20; y: 180
+                    width: 200
+                }
+            }
+        }
+        // A page over it, which Escape closes, leaving the focus to the
+        // page beneath itself (as the settings stack does).
+        Component {
+            id: topComponent
+            Item {
+                id: top
+                objectName: "topPage"
+                readonly property bool holdsKeyboard: true
+                property Item beneath: null
+                anchors.fill: parent
+                z: 200
+                MouseArea { anchors.fill: parent }
+                BasicButton { x: 300; y: 20; text: "OK" }
+                Component.onCompleted: forceActiveFocus()
+                Keys.onEscapePressed: {
+                    beneath.forceActiveFocus()
+                    top.destroy()
+                }
+            }
+        }
+
+        // The key typed into the field whose release is lost: "!" let go as
+        // "1" (the same physical key, Shift released first), or a key whose
+        // release never comes.
+        function loseARelease(how) {
+            if (how === "under another code") {
+                harness.sendKey({ type: "press", key: Qt.Key_Exclam, scanCode: 10, text: "!" })
+                harness.sendKey({ type: "release", key: Qt.Key_1, scanCode: 10, text: "1" })
+            } else {
+                harness.sendKey({ type: "press", key: Qt.Key_A, scanCode: 38, text: "a" })
+            }
+        }
+
+        function test_focusBackAfterALostRelease_data() {
+            var rows = []
+            ;["under another code", "never"].forEach(function (how) {
+                rows.push({ tag: "page closed by Escape, release " + how, how: how, act: "escape" })
+                rows.push({ tag: "Применить by Return, release " + how, how: how, act: "apply", key: Qt.Key_Return })
+                rows.push({ tag: "Применить by Space, release " + how, how: how, act: "apply", key: Qt.Key_Space })
+            })
+            return rows
+        }
+        function test_focusBackAfterALostRelease(data) {
+            var page = createTemporaryObject(pageComponent, oKiro)
+            verify(oKiro.tabTo(lostReleaseCase, page.field))
+            loseARelease(data.how)
+            if (data.act === "escape") {
+                verify(oKiro.tabTo(lostReleaseCase, page.openButton))
+                keyClick(Qt.Key_Space)
+                tryVerify(function () { return findChild(oKiro, "topPage") !== null })
+                keyClick(Qt.Key_Escape)
+                tryVerify(function () { return findChild(oKiro, "topPage") === null })
+                tryVerify(function () { return oKiro.marks(page.openButton) }, 5000, "the opener is marked")
+            } else {
+                verify(oKiro.tabTo(lostReleaseCase, page.applyButton))
+                keyClick(data.key)
+                tryCompare(page.applyButton, "visible", false)
+                tryVerify(function () { return oKiro.marks(page.openButton) || oKiro.marks(page.field) }, 5000,
+                          "a control beside it is marked")
+            }
+        }
+    }
 }
