@@ -102,6 +102,7 @@ FocusMemory::Entry *FocusMemory::entryOf(QQuickItem *owner)
 void FocusMemory::remember(QQuickItem *owner, QQuickItem *control, How how, const Reaches &reaches)
 {
     Entry *entry = entryOf(owner);
+    entry->clickedAway = false;
     if (entry->last.control == control) {
         // The same control again (given back, or the focus moved within
         // it): where it stands now.
@@ -130,6 +131,18 @@ void FocusMemory::remember(QQuickItem *owner, QQuickItem *control, How how, cons
     // the focus to only once a key acts on it.
     entry->keyed = how != How::Moved;
     entry->openers = openers;
+}
+
+void FocusMemory::clicked(QQuickItem *owner, QQuickItem *control, const Reaches &reaches)
+{
+    remember(owner, control, How::Chosen, reaches);
+    entryOf(owner)->clickedAway = true;
+}
+
+QQuickItem *FocusMemory::clickedAway(QQuickItem *owner) const
+{
+    const Entry *entry = find(owner);
+    return entry && entry->clickedAway && isThere(entry->last.control, owner) ? entry->last.control.data() : nullptr;
 }
 
 void FocusMemory::pressed(QQuickItem *owner, QQuickItem *control)

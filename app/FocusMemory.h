@@ -42,6 +42,12 @@ public:
     void remember(QQuickItem *owner, QQuickItem *control, How how, const Reaches &reaches);
     // The user pressed `control`, in `owner`: what it opens, it opened.
     void pressed(QQuickItem *owner, QQuickItem *control);
+    // The user clicked `control`, in `owner`, and the focus stayed where it
+    // was: the control is the owner's last one all the same.
+    void clicked(QQuickItem *owner, QQuickItem *control, const Reaches &reaches);
+    // The owner's last control when it was clicked and never took the focus
+    // since, while it is there; else null.
+    QQuickItem *clickedAway(QQuickItem *owner) const;
     // The keys acted on the owner's last control when it is `control`.
     void markKeyed(QQuickItem *owner, const QQuickItem *control);
     // Whether the owner's last control is one the user acted on: chosen (by
@@ -78,6 +84,8 @@ private:
         QPointer<QQuickItem> owner;
         Place last;
         bool keyed = false;
+        // Chosen by a click that left the focus elsewhere.
+        bool clickedAway = false;
         // What opened the last control, then what opened that one.
         QVector<Place> openers;
         // The control the user pressed last, and what had opened it.

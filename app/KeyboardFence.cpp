@@ -84,6 +84,14 @@ bool isButtonKey(int key)
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
 }
 
+// A button, or a part that acts on a click: what Space, Return or a click
+// on it opens, it opened (not so a field, which takes the keys as text).
+bool pressesAsButton(const QQuickItem *control)
+{
+    const itemTree::TypeTraits &traits = itemTree::traitsOf(control);
+    return traits.isAbstractButton || traits.isMouseArea;
+}
+
 bool holdsTabStop(const QQuickItem *item)
 {
     if (!isShown(item))
@@ -490,32 +498,30 @@ void KeyboardFence::onPointerPress(QEvent *event)
     m_keyboardInUse = false;
     m_markCheck.stop();
     setMarked(nullptr);
+    m_returnedOwner = nullptr;
     if (event->type() == QEvent::MouseButtonPress)
-        focusPressedControl(static_cast<QMouseEvent *>(event)->scenePosition());
+        noteClick(static_cast<QMouseEvent *>(event)->scenePosition());
 }
 
-// A click is the user's choice of a control, as Tab is: the control takes
-// the focus, as a button does, so that what it opens gives the focus back to
-// it when it closes (a part that acts on a click alone, a row that opens its
-// page, would leave it on the control the keys were on before).
-void KeyboardFence::focusPressedControl(const QPointF &scenePoint)
+// A click is the user's choice of a control, as Tab is: what it opens gives
+// the focus back to it when it closes. The focus itself stays where it is (a
+// field keeps it, and the text typed into it, while a click elsewhere acts),
+// unless the control takes it: the control is the owner's last one all the
+// same. A press that a part inside the control takes instead (a save held
+// back while a field is refused) chooses nothing.
+void KeyboardFence::noteClick(const QPointF &scenePoint)
 {
     QQuickWindow *window = quickWindow();
     QQuickItem *owner = keyboardOwner();
     QQuickItem *taker = window && owner ? pointerReach().takerAt(scenePoint) : nullptr;
     QQuickItem *control = taker && isWithin(taker, owner) ? controlAround(taker, owner) : nullptr;
-    if (!control || !isShown(control))
+    if (!control || control != taker || !isShown(control))
         return;
     QQuickItem *focus = window->activeFocusItem();
-    if (focus && isWithin(focus, control)) {
+    if (!focus || !isWithin(focus, control))
+        m_memory.clicked(owner, control, [this](QQuickItem *item) { return pointerReach().reaches(item); });
+    if (pressesAsButton(control))
         m_memory.pressed(owner, control);
-        return;
-    }
-    {
-        const QScopedValueRollback<FocusMemory::How> chosen(m_focusMoveBy, FocusMemory::How::Chosen);
-        control->forceActiveFocus(Qt::MouseFocusReason);
-    }
-    m_memory.pressed(owner, control);
 }
 
 // Once the event being handled has had its effect.
@@ -530,18 +536,26 @@ void KeyboardFence::onActiveFocusItemChanged()
     QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
     QQuickItem *owner = keyboardOwner();
     QQuickItem *control = focus && isWithin(focus, owner) ? controlAround(focus, owner) : nullptr;
+    if (owner != m_focusOwner)
+        m_returnedOwner = owner;
+    m_focusOwner = owner;
     // A list is a focus scope: given the focus back (its page is on top
     // again), it hands it to its current row, or to the one that had it
     // last, whichever the list has kept. When the row the user was on is
     // gone (the list refilled), that is a row the user was not on: the
-    // focus goes to the one in its place instead.
-    if (control && m_focusMoveBy == FocusMemory::How::Moved && m_memory.isGone(owner) && m_memory.lastLayInList(owner)
-        && !FocusMemory::rowsAround(control, owner).isEmpty()) {
+    // focus goes to the one in its place instead. So does a page given the
+    // focus back where it was before the click that opened what closed.
+    QQuickItem *clicked = m_memory.clickedAway(owner);
+    const bool listStrayed = m_memory.isGone(owner) && m_memory.lastLayInList(owner)
+                             && !FocusMemory::rowsAround(control, owner).isEmpty();
+    const bool clickForgotten = clicked && m_returnedOwner == owner && !isWithin(control, clicked);
+    if (control && m_focusMoveBy == FocusMemory::How::Moved && (listStrayed || clickForgotten)) {
         m_strayControl = control;
         m_focusLostIn = owner;
         control = nullptr;
     } else if (control) {
         m_strayControl = nullptr;
+        m_returnedOwner = nullptr;
         m_memory.remember(owner, control, m_focusMoveBy,
                           [this](QQuickItem *item) { return pointerReach().reaches(item); });
         // An owner whose control the focus reached is no owner returned
@@ -601,8 +615,10 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const bool press = event->type() == QEvent::KeyPress;
-    if (press)
+    if (press) {
         m_keyboardInUse = true;
+        m_returnedOwner = nullptr;
+    }
     // Once the key has had its effect (a key let go may let the focus move).
     checkMarkSoon();
     QQuickItem *owner = keyboardOwner();
@@ -610,8 +626,12 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (press && focus && isWithin(focus, owner)) {
         if (QQuickItem *control = controlAround(focus, owner)) {
+            // The control the keys act on is the user's, whatever a click
+            // chose meanwhile.
+            m_memory.remember(owner, control, FocusMemory::How::Chosen,
+                              [this](QQuickItem *item) { return pointerReach().reaches(item); });
             m_memory.markKeyed(owner, control);
-            if (isButtonKey(key->key()) && !key->isAutoRepeat())
+            if (isButtonKey(key->key()) && !key->isAutoRepeat() && pressesAsButton(control))
                 m_memory.pressed(owner, control);
         }
     }
@@ -670,8 +690,7 @@ QQuickItem *KeyboardFence::keyTarget(QQuickItem *focus, QQuickItem *owner) const
 bool KeyboardFence::heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner)
 {
     QQuickItem *target = keyTarget(focus, owner);
-    const bool pressesButton = isButtonKey(key->key()) && target
-                               && (itemTree::traitsOf(target).isAbstractButton || itemTree::traitsOf(target).isMouseArea);
+    const bool pressesButton = isButtonKey(key->key()) && target && pressesAsButton(target);
     if (key->type() == QEvent::KeyPress)
         return m_heldKeys.deliverPress(HeldKeys::KeyId::of(*key), key->isAutoRepeat(), key->timestamp(), target,
                                        pressesButton);

@@ -30,7 +30,9 @@ class QKeyEvent;
 //   control inside a scrolled list is scrolled into view. What something
 //   drawn over it covers (a prompt or a panel inside a page, the busy
 //   display) is not reached, whatever the page declares (PointerReach).
-// - A click on a control gives it the focus, as Tab does.
+// - A click on a control chooses it, as Tab does: what it opens gives the
+//   focus back to it (the focus itself stays where it was, in a field
+//   being typed into, unless the control takes it).
 // - A key pressed while the focus lies outside it (under it, or nowhere)
 //   first brings the focus back to it, so no key reaches anything beneath,
 //   and Escape always reaches it. A key on a control of its own that
@@ -107,7 +109,7 @@ private:
     bool pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     bool heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner);
     QQuickItem *keyTarget(QQuickItem *focus, QQuickItem *owner) const;
-    void focusPressedControl(const QPointF &scenePoint);
+    void noteClick(const QPointF &scenePoint);
     void onPointerPress(QEvent *event);
 
     // Watches the presses of the mouse and the touches on the window among
@@ -149,6 +151,11 @@ private:
     QPointer<QQuickItem> m_focusLostIn;
     // A row a list handed the focus to, where the user was not.
     QPointer<QQuickItem> m_strayControl;
+    // The owner of the focus when it last moved; the owner the focus came
+    // to from another one, until a control of it takes the focus or the
+    // user acts.
+    QPointer<QQuickItem> m_focusOwner;
+    QPointer<QQuickItem> m_returnedOwner;
     // The focus waits to go back: to what nothing covers any more, once
     // the keys are let go.
     bool m_givingBack = false;
