@@ -624,7 +624,19 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
     QQuickItem *owner = keyboardOwner();
     QQuickItem *focus = window->activeFocusItem();
     auto *key = static_cast<QKeyEvent *>(event);
-    if (press && focus && isWithin(focus, owner)) {
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                     && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back;
+    // A key on a row a list handed the focus to: the focus goes back where
+    // the user was first; while it cannot, only Tab and Escape act.
+    const auto onStray = [&] { return m_strayControl && focus && isWithin(focus, m_strayControl); };
+    if (press && onStray()) {
+        checkMark();
+        focus = window->activeFocusItem();
+        if (onStray() && !tab && !back)
+            return true;
+    }
+    if (press && focus && isWithin(focus, owner) && !onStray()) {
         if (QQuickItem *control = controlAround(focus, owner)) {
             // The control the keys act on is the user's, whatever a click
             // chose meanwhile.
@@ -635,8 +647,6 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
                 m_memory.pressed(owner, control);
         }
     }
-    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                     && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // A held Tab walks on; any other key held acts once, where it went down.
     if (!tab && !heldKeyGoesOn(key, focus, owner))
         return true;
@@ -646,7 +656,6 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Back and Escape go on to close the owner, from wherever the focus is
     // within it.
-    const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back;
     if (!focus || !isWithin(focus, owner)) {
         owner->forceActiveFocus(Qt::OtherFocusReason);
         if (!isWithin(window->activeFocusItem(), owner))

@@ -213,6 +213,38 @@ private slots:
         memory.markKeyed(owner.get(), cog);
         QVERIFY(memory.isKeyed(owner.get()));
     }
+
+    // A click that leaves the focus where it was (in a field being typed
+    // into) chooses its control all the same, until that control takes the
+    // focus or the user goes elsewhere.
+    void clickedAway()
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        QQmlComponent component(&engine);
+        component.setData(scene(), QUrl());
+        std::unique_ptr<QQuickItem> owner(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY(owner);
+        owner->setParentItem(window.contentItem());
+        auto *settings = owner->findChild<QQuickItem *>(QStringLiteral("settings"));
+        auto *cog = owner->findChild<QQuickItem *>(QStringLiteral("cog"));
+        FocusMemory memory;
+        memory.remember(owner.get(), settings, FocusMemory::How::Chosen, {});
+        QCOMPARE(memory.clickedAway(owner.get()), nullptr);
+        memory.clicked(owner.get(), cog, {});
+        QCOMPARE(memory.clickedAway(owner.get()), cog);
+        QVERIFY(memory.isKeyed(owner.get()));
+        QCOMPARE(memory.recall(owner.get(), {}, QRectF(0, 0, kWindowWidth, kWindowHeight)), cog);
+        cog->setVisible(false);
+        QCOMPARE(memory.clickedAway(owner.get()), nullptr);
+        cog->setVisible(true);
+        // The clicked control takes the focus: clicked no more.
+        memory.remember(owner.get(), cog, FocusMemory::How::Moved, {});
+        QCOMPARE(memory.clickedAway(owner.get()), nullptr);
+        memory.clicked(owner.get(), settings, {});
+        memory.remember(owner.get(), cog, FocusMemory::How::Chosen, {});
+        QCOMPARE(memory.clickedAway(owner.get()), nullptr);
+    }
 };
 
 OKIRO_TEST_MAIN_WITH(QGuiApplication, TestFocusMemory)

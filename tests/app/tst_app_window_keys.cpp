@@ -132,6 +132,27 @@ private slots:
         QCOMPARE(dialog.shortcutQuestions, 1);
     }
 
+    // A key let go under another code than it went down with (Shift
+    // released first: "!" let go as "1") is let go all the same: the same
+    // physical key pressed next in another window acts there.
+    void releaseUnderAnotherCode()
+    {
+        CountingWindow main;
+        CountingWindow dialog;
+        QVERIFY(WindowKeyGuard::install());
+        const auto send = [](QWindow &window, QEvent::Type type, int code, quint64 time) {
+            QKeyEvent key(type, code, Qt::NoModifier, 10, 0, 0);
+            key.setTimestamp(time);
+            QCoreApplication::sendEvent(&window, &key);
+        };
+        send(main, QEvent::KeyPress, Qt::Key_Exclam, 100);
+        send(main, QEvent::KeyRelease, Qt::Key_1, 180);
+        send(dialog, QEvent::KeyPress, Qt::Key_Exclam, 400);
+        QCOMPARE(dialog.presses, 1);
+        send(dialog, QEvent::KeyRelease, Qt::Key_Exclam, 480);
+        QCOMPARE(dialog.releases, 1);
+    }
+
     // One guard for the whole program, however many windows install it.
     void installedOnce()
     {
