@@ -93,7 +93,11 @@ HarnessWindow {
             } else {
                 tryVerify(function () { return oKiro.marks(show) }, 5000, "the button keeps the mark")
             }
-            walk.forEach(function (item, n) { keyTo(Qt.Key_Tab, Qt.NoModifier, item, "Tab ×" + (n + 1)) })
+            walk.forEach(function (item, n) {
+                keyTo(Qt.Key_Tab, Qt.NoModifier, item, "Tab ×" + (n + 1))
+                if (n === 1 && data.key === Qt.Key_Space)
+                    oKiro.saveGrab(testCase, "user-analog-table-by-tab-" + data.width)
+            })
             var back = walk.slice(0, walk.length - 1).reverse().concat([show])
             back.forEach(function (item, n) {
                 keyTo(Qt.Key_Backtab, Qt.ShiftModifier, item, "Shift+Tab ×" + (n + 1))
@@ -125,6 +129,8 @@ HarnessWindow {
             verify(panel.isWaiting)
             compare(oKiro.tabStopsOnTop(), [back])
             keyTo(Qt.Key_Tab, Qt.NoModifier, back, "Tab")
+            if (data.key === Qt.Key_Space)
+                oKiro.saveGrab(testCase, "raw-panel-back-by-tab-" + data.width)
             keyTo(Qt.Key_Backtab, Qt.ShiftModifier, back, "Shift+Tab")
             keyTo(Qt.Key_Tab, Qt.NoModifier, back, "Tab again")
             // Back closes the panel, not the page, by the keys as by a
