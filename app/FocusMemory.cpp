@@ -194,6 +194,7 @@ QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &st
         entry->last = placeOf(found, owner);
         entry->openers = openers;
         entry->keyed = keyed;
+        entry->clickedAway = false;
         // Should this one go too, the next is looked for where the user was.
         if (openersPassed == 0)
             entry->last.rect = place;
