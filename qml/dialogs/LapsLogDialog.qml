@@ -66,7 +66,7 @@ BasicDialog {
     fullScreen: true
     dialogTitle.text: logFileName
     // A file's name, shown as it is spelled.
-    dialogTitle.font.capitalization: Font.MixedCase
+    titleKeepsCase: true
     headerIcon: "qrc:/OKIRO/images/icons/lap_white.svg"
     // The log's name ends short of its figures, an ellipsis where it is cut.
     headerRightItem: fileDataHeader

@@ -43,6 +43,9 @@ Item {
     // (a child of `header`, such as the laps page's figures about its log):
     // the title ends short of it, as of the bar's own buttons.
     property Item headerRightItem: null
+    // The header's title is a name that keeps its spelling (a file's name),
+    // not drawn in capitals.
+    property bool titleKeepsCase: false
     // Raised as the frame's first frame is drawn. A page builds what that
     // frame does not show (rows out of view, a panel that slides in later)
     // from here on, in the background, so that it opens at once.
@@ -448,9 +451,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             font.family: cFontLoaderMediumItalic.name
-            // In capitals, unless the page's title keeps its spelling (a
-            // file's name).
-            font.capitalization: dialogTitle.font.capitalization
+            font.capitalization: basicDialog.titleKeepsCase ? Font.MixedCase : Font.AllUppercase
             font.pixelSize: Math.floor(header.width / 15 / 3)
             color: "white"
         }

@@ -94,12 +94,15 @@ private Q_SLOTS:
         QVERIFY(ok);
     }
 
-    void thirtyNineEnumerationsInOrder()
+    // The thirty-nine shared with the devices' side, in order, then the
+    // program's own pieces of work that show progress.
+    void enumerationsInOrder()
     {
         const QMetaObject &meta = oKiroEnums::staticMetaObject;
-        QCOMPARE(meta.enumeratorCount(), 39);
+        QCOMPARE(meta.enumeratorCount(), 40);
         QCOMPARE(QLatin1String(meta.enumerator(0).name()), QLatin1String("OkiroFileTypes"));
         QCOMPARE(QLatin1String(meta.enumerator(38).name()), QLatin1String("OkiroActions"));
+        QCOMPARE(QLatin1String(meta.enumerator(39).name()), QLatin1String("ProgressWork"));
         QCOMPARE(meta.enumerator(meta.indexOfEnumerator("SensorsIndexes")).keyCount(), 61);
         QCOMPARE(meta.enumerator(meta.indexOfEnumerator("DeviceModelId")).keyCount(), 28);
     }

@@ -507,6 +507,9 @@ HarnessWindow {
             oKiro.page.dialogTitle.font.pixelSize = 5
             compare(title.font.capitalization, Font.AllUppercase)
             compare(title.font.pixelSize, Math.floor(oKiro.width / 15 / 3))
+            // A page whose title is a file's name has it drawn as spelled.
+            oKiro.page.titleKeepsCase = true
+            compare(title.font.capitalization, Font.MixedCase)
         }
 
         // The header's title ends left of what the bar shows at its right
