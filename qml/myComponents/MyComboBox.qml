@@ -25,6 +25,10 @@ ComboBox {
     property real listRowHeight: isMobile ? height : 40 * AppStyle.pixelScale
     property real popupCalculatedWidth: width * 1.1
     property Item backdropInstance: null
+    // Whether the list is open, kept by the list itself: asking the list
+    // (`popup`) makes it, and a page that sets its boxes as it loads would
+    // make the list of every box it holds.
+    property bool listShown: false
 
     // The dimming layer lives in the window, not in the box: a box that goes
     // while its list is open (a page closed under it) takes the layer along,
@@ -59,7 +63,7 @@ ComboBox {
     // the page sets (as it loads, or refills the list) leaves the focus
     // where it is: a user typing elsewhere goes on typing there.
     function takeFocusOnChoice() {
-        if (down || popup.visible)
+        if (down || listShown)
             forceActiveFocus()
     }
 
@@ -340,6 +344,7 @@ ComboBox {
         }
 
         onVisibleChanged: {
+            control.listShown = visible
             if (visible) {
                 background.shadow.make()
                 control.updatePopupWidth()

@@ -150,6 +150,19 @@ HarnessWindow {
             compare(box.log, ["index 2", "activated 2 at 2 cache 0"])
         }
 
+        // A box the page sets makes no list, as it takes no focus: a page
+        // loads many boxes whose lists are never opened. The user's opening
+        // makes it.
+        function test_boxSetByThePageMakesNoList() {
+            var box = createBox(focusingBox, { enabled: true })
+            box.currentIndex = 2
+            box.currentIndex = 1
+            compare(findChild(box, "comboPopup"), null)
+            oKiro.chooseInCombo(testCase, box, 0)
+            verify(findChild(box, "comboPopup") !== null)
+            compare(box.currentIndex, 0)
+        }
+
         // A box the page sets (as it loads, its list built in the
         // background) leaves the focus in the field being typed into: the
         // keys typed go on into it. A choice of the user's gives the box the
