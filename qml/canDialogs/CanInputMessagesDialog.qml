@@ -126,8 +126,8 @@ CanMessagesPage {
         spacing: 25 * AppStyle.pixelScale
         dimmed: canInputMessagesDialog.isRowDimmed(index)
         configBtn.visible: idControls.isUsed
-        description.visible: idControls.isUsed
-        description.font.pixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
+        descriptionShown: idControls.isUsed
+        descriptionPixelSize: AppStyle.readableSize(AppStyle.basicFontSize * 0.8)
         onConfigClicked: canInputMessagesDialog.openMessageSettings(index)
 
         CanIdControls {
@@ -142,13 +142,13 @@ CanMessagesPage {
         Connections {
             target: canInputMessagesDialog
             function onRefreshSignal() {
-                messageRow.description.text = canInputMessagesDialog.makeDescriptionText(messageRow.rowIndex)
+                messageRow.descriptionText = canInputMessagesDialog.makeDescriptionText(messageRow.rowIndex)
             }
         }
 
         Component.onCompleted: {
             idControls.load()
-            messageRow.description.text = canInputMessagesDialog.makeDescriptionText(index)
+            messageRow.descriptionText = canInputMessagesDialog.makeDescriptionText(index)
         }
     }
 

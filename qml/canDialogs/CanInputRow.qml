@@ -23,8 +23,8 @@ CanListRow {
     dimmed: page.isRowDimmed(rowIndex)
     configBtn.visible: isInputEnabled
     configBtn.enabled: nameField.text.trim() !== ""
-    description.visible: isInputEnabled
-    description.text: hasInput ? page.makeDescriptionText(rowIndex) : ""
+    descriptionShown: isInputEnabled
+    descriptionText: hasInput ? page.makeDescriptionText(rowIndex) : ""
     onConfigClicked: page.openInputSettings(rowIndex)
 
     // The message choice shows entry `choice` (the first while the input's

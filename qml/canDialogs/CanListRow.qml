@@ -6,11 +6,13 @@ import "../myComponents/ListRows.js" as ListRows
 // controls side by side after the row's title, its description after them
 // and the configure button at the right edge. Controls declared in a row
 // follow the title, `spacing` apart, the title `firstX` from the left edge.
-// The description (`description`, a grey styled text that wraps, shown while
-// it has a text) takes the room left between the controls and the button,
-// whatever the window's size. A dimmed row fades out while the settings
-// panel covers the others: to `dimmedOpacity` (0) over `dimDuration` ms
-// (250; 0 at once).
+// The description (`descriptionText`, a grey styled text that wraps, shown
+// while it has a text and `descriptionShown` holds) takes the room left
+// between the controls and the button, whatever the window's size. It is
+// made the first time it shows, and kept: a page that gives its rows no
+// description, or rows that never show theirs, make none. A dimmed row
+// fades out while the settings panel covers the others: to `dimmedOpacity`
+// (0) over `dimDuration` ms (250; 0 at once).
 Rectangle {
     id: canListRow
     objectName: "canListRow"
@@ -23,12 +25,25 @@ Rectangle {
     property real dimmedOpacity: 0
     property int dimDuration: 250
 
+    property string descriptionText: ""
+    property bool descriptionShown: true
+    property real descriptionPixelSize: AppStyle.basicFontSize
+    readonly property bool descriptionWanted: descriptionShown && descriptionText !== ""
+
     default property alias controls: controlsRow.data
     property alias controlsRow: controlsRow
     property alias configBtn: configBtn
-    property alias description: descriptionLabel
 
     signal configClicked()
+
+    onDescriptionWantedChanged: {
+        if (descriptionWanted)
+            descriptionLoader.active = true
+    }
+    Component.onCompleted: {
+        if (descriptionWanted)
+            descriptionLoader.active = true
+    }
 
     width: ListView.view ? ListView.view.width : 0
     height: AppStyle.basicRowHeight
@@ -71,18 +86,23 @@ Rectangle {
     // where they end, which a width of its own would move (a row of
     // controls skips an item of no width, and the description would keep
     // the place it had before the window shrank).
-    BasicLabel {
-        id: descriptionLabel
-        objectName: "descriptionLabel"
+    Loader {
+        id: descriptionLoader
         anchors.left: controlsRow.right
         anchors.leftMargin: canListRow.spacing
         width: Math.max(0, configBtn.x - canListRow.spacing - x)
         height: canListRow.height
-        visible: text !== ""
-        textFormat: Text.StyledText
-        wrapMode: Text.Wrap
-        color: "#909090"
-        font.capitalization: Font.MixedCase
+        visible: canListRow.descriptionWanted
+        active: false
+        sourceComponent: BasicLabel {
+            objectName: "descriptionLabel"
+            text: canListRow.descriptionText
+            textFormat: Text.StyledText
+            wrapMode: Text.Wrap
+            color: "#909090"
+            font.capitalization: Font.MixedCase
+            font.pixelSize: canListRow.descriptionPixelSize
+        }
     }
 
     BasicButton {
