@@ -30,7 +30,7 @@ CanMessagesPage {
         messageRow.idControls.showId(message.canId)
         if (typeIndex === CanPages.typeUnused)
             messageRow.loadFrame()
-        else if (CanPages.repairFrameSize(message))
+        else if (CanPages.repairFrameSize(message) && messageRow.frameSizeCombo)
             setGuarded(messageRow.frameSizeCombo, "currentIndex", 7)
         testSimilarIds()
     }
@@ -50,22 +50,28 @@ CanMessagesPage {
         id: messageRow
 
         property alias idControls: idControls
-        property alias frameSizeCombo: frameSizeCombo
+        // The size and rate boxes, made with the identifier's fields when
+        // the message is first used (null until then).
+        readonly property Item frameSizeCombo: frameBoxes.item ? frameBoxes.item.sizeBox : null
+        readonly property Item frameRateCombo: frameBoxes.item ? frameBoxes.item.rateBox : null
 
         // The size and the rate as stored: a size outside 1..8 shows no
         // entry, a rate of no entry leaves the box on its first one; neither
-        // writes.
+        // writes. Boxes not made yet take them when they are made.
         function loadFrame() {
+            var boxes = frameBoxes.item
+            if (!boxes)
+                return
             var message = canOutputMessagesDialog.messages[rowIndex]
             var size = message.frameSize
-            canOutputMessagesDialog.setGuarded(frameSizeCombo, "currentIndex", size >= 1 && size <= 8 ? size - 1 : -1)
+            canOutputMessagesDialog.setGuarded(boxes.sizeBox, "currentIndex", size >= 1 && size <= 8 ? size - 1 : -1)
             for (var r = 0; r < ratesModel.count; ++r) {
                 if (ratesModel.get(r).timeMs === message.rateMillis) {
-                    canOutputMessagesDialog.setGuarded(frameRateCombo, "currentIndex", r)
+                    canOutputMessagesDialog.setGuarded(boxes.rateBox, "currentIndex", r)
                     return
                 }
             }
-            frameRateCombo.enabled = true
+            boxes.rateBox.enabled = true
         }
 
         rowIndex: index
@@ -88,41 +94,53 @@ CanMessagesPage {
             onTypeChosen: function (typeIndex) { canOutputMessagesDialog.chooseIdType(messageRow, typeIndex) }
         }
 
-        MyComboBox {
-            id: frameSizeCombo
-            objectName: "frameSizeCombo"
-            anchors.verticalCenter: parent.verticalCenter
-            width: 145 * AppStyle.pixelScale
-            visible: idControls.isUsed
-            model: canOutputMessagesDialog.frameSizesModel
-            onCurrentIndexChanged: {
-                takeFocusOnChoice()
-                if (!canOutputMessagesDialog.inited || !enabled)
-                    return
-                canOutputMessagesDialog.markChanged()
-                canOutputMessagesDialog.messages[messageRow.rowIndex].frameSize = currentIndex + 1
+        Loader {
+            id: frameBoxes
+            objectName: "frameBoxes"
+            active: idControls.controlsMade
+            onLoaded: messageRow.loadFrame()
+            sourceComponent: Row {
+                property alias sizeBox: frameSizeCombo
+                property alias rateBox: frameRateCombo
+
+                height: messageRow.height
+                spacing: messageRow.spacing
+
+                MyComboBox {
+                    id: frameSizeCombo
+                    objectName: "frameSizeCombo"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 145 * AppStyle.pixelScale
+                    visible: idControls.isUsed
+                    model: canOutputMessagesDialog.frameSizesModel
+                    onCurrentIndexChanged: {
+                        takeFocusOnChoice()
+                        if (!canOutputMessagesDialog.inited || !enabled)
+                            return
+                        canOutputMessagesDialog.markChanged()
+                        canOutputMessagesDialog.messages[messageRow.rowIndex].frameSize = currentIndex + 1
+                    }
+                }
+
+                MyComboBox {
+                    id: frameRateCombo
+                    objectName: "frameRateCombo"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 115 * AppStyle.pixelScale
+                    visible: idControls.isUsed
+                    model: ratesModel
+                    onCurrentIndexChanged: {
+                        takeFocusOnChoice()
+                        if (!canOutputMessagesDialog.inited || !enabled)
+                            return
+                        canOutputMessagesDialog.markChanged()
+                        canOutputMessagesDialog.messages[messageRow.rowIndex].rateMillis = ratesModel.get(currentIndex).timeMs
+                    }
+                }
             }
         }
 
-        MyComboBox {
-            id: frameRateCombo
-            objectName: "frameRateCombo"
-            anchors.verticalCenter: parent.verticalCenter
-            width: 115 * AppStyle.pixelScale
-            visible: idControls.isUsed
-            model: ratesModel
-            onCurrentIndexChanged: {
-                takeFocusOnChoice()
-                if (!canOutputMessagesDialog.inited || !enabled)
-                    return
-                canOutputMessagesDialog.markChanged()
-                canOutputMessagesDialog.messages[messageRow.rowIndex].rateMillis = ratesModel.get(currentIndex).timeMs
-            }
-        }
-
-        Component.onCompleted: {
-            idControls.load()
-            loadFrame()
-        }
+        // The boxes, when made, take their values as they are made.
+        Component.onCompleted: idControls.load()
     }
 }

@@ -103,6 +103,9 @@ HarnessWindow {
             store(data.edited, 0, { timeoutMillis: 50 })
             store(data.edited, 1, { timeoutMillis: 60001 })
             store(data.edited, 2, { timeoutMillis: 60000 })
+            // Every row used: each shows its preference.
+            for (var used = 3; used < 8; ++used)
+                store(data.edited, used, {})
             store(data.other, 0, { timeoutMillis: 50 })
             AppSettings[data.key] = [1, 1, 1, 1, 1, 1, 1]
             open(data.dev)

@@ -237,6 +237,46 @@ HarnessWindow {
             verify(noFlagRaised())
         }
 
+        // ---- the rows' own controls ----
+
+        // The row of a message not used holds its type box alone. What
+        // shows only for a used message (the identifier's fields, the
+        // DEC/HEX choice, the sent page's size and rate, the received
+        // page's description; the sent page gives none) is made when the
+        // message is first used, as the row is made or at the user's choice
+        // of a type, and kept, hidden, when it goes unused again.
+        function test_usedOnlyControlsMadeOnUse_data() {
+            return pages(OkiroEnums.Device_oZor12)
+        }
+        function test_usedOnlyControlsMadeOnUse(data) {
+            var sent = data.list === "canOutMessages"
+            var usedOnly = ["intCanIdField", "hexCanIdField", "decRadioBtn", "hexRadioBtn"]
+                    .concat(sent ? ["frameSizeCombo", "frameRateCombo"] : ["descriptionLabel"])
+            store(data, 0, { isMessageEnabled: true, isIdExtended: false, canId: 0x123 })
+            open(data)
+            for (var r = 0; r < 8; ++r) {
+                usedOnly.forEach(function (name) {
+                    compare(can.control(r, name) !== null, r === 0, "row " + r + ": " + name)
+                })
+                if (sent)
+                    compare(can.control(r, "descriptionLabel"), null, "row " + r + ": description")
+            }
+
+            can.choose(can.control(2, "canMessageIdTypeCombo"), "Standart ID ->")
+            var made = usedOnly.map(function (name) { return can.control(2, name) })
+            made.forEach(function (control, k) { verify(control !== null, usedOnly[k]) })
+            verify(can.control(2, "intCanIdField").visible)
+            compare(can.control(2, "intCanIdField").text, String(messageOf(data, 2).canId))
+            if (!sent)
+                verify(can.control(2, "descriptionLabel").visible)
+
+            can.choose(can.control(2, "canMessageIdTypeCombo"), "не используется")
+            usedOnly.forEach(function (name, k) {
+                compare(can.control(2, name), made[k], name + " kept")
+                verify(!made[k].visible, name + " hidden")
+            })
+        }
+
         // ---- duplicate identifiers ----
 
         // Used messages that share an identifier (whatever its type) are
@@ -257,12 +297,16 @@ HarnessWindow {
             store(data, 3, { canId: 0x300, isIdExtended: true })
             store(data, 5, { canId: 0x300, isMessageEnabled: false })
             open(data)
+            // A row of a message never used has no fields to mark.
             var marked = function () {
                 var marks = []
                 for (var r = 0; r < 8; ++r) {
                     var dec = can.control(r, "intCanIdField")
-                    compare(can.control(r, "hexCanIdField").isBad, dec.isBad, "row " + r)
-                    marks.push(dec.isBad)
+                    var hex = can.control(r, "hexCanIdField")
+                    compare(hex === null, dec === null, "row " + r)
+                    if (dec !== null)
+                        compare(hex.isBad, dec.isBad, "row " + r)
+                    marks.push(dec !== null && dec.isBad)
                 }
                 return marks
             }

@@ -22,8 +22,9 @@ HarnessWindow {
         // A dialog opened over the window.
         property var dialog: null
 
-        // Both devices' keypad 0 has ids that can be set, and the dash's
-        // first output switches on a temperature: the fields show, enabled.
+        // Both devices' keypad 0 has ids that can be set, their first
+        // received and sent CAN messages are used, and the dash's first
+        // output switches on a temperature: the fields show, enabled.
         function init() {
             kernel.resetOkiroSettings()
             kernel.loadDefaultPdmSettings(false)
@@ -32,6 +33,11 @@ HarnessWindow {
                 keypad.keypadType = OkiroEnums.Device_oTap_I_Keypad
                 keypad.canId = 0x180
                 keypad.keypadSerial = 0x15
+            })
+            ;[DevSettings.pdm.customCan, DevSettings.dash.extra.customCan].forEach(function (block) {
+                block.canInMessages[0].isMessageEnabled = true
+                block.canOutMessages[0].isMessageEnabled = true
+                block.hasChanges = true
             })
             var outputs = DevSettings.dash.commonSettings.fansSettings.map(function (e) { return Array.from(e) })
             outputs[0] = [1, 3, 90, 80, 0]
