@@ -124,6 +124,15 @@ void prepareQuickEnvironment()
     // set for the run stands.
     if (!qEnvironmentVariableIsSet(kJitCallThresholdVariable))
         qputenv(kJitCallThresholdVariable, QByteArray::number(kJitCallThreshold));
+    // Drawn without a graphics card (the software renderer), letters above
+    // 64 pixels are filled as outlines in every frame instead of being kept
+    // as pictures. The dash's screen has digits of up to some 260 pixels on
+    // a window of 1280: each frame of a page fading in over it drew them
+    // again, some 15 % of the work before the dash menu first shows.
+    // Letters up to this size are kept (a few megabytes for the screen's
+    // digits). A value set for the run stands.
+    if (!qEnvironmentVariableIsSet(kCachedGlyphSizeVariable))
+        qputenv(kCachedGlyphSizeVariable, QByteArray::number(kCachedGlyphSize));
 }
 
 void applyApplicationIdentity()

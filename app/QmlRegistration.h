@@ -22,9 +22,15 @@ inline const QString kMainWindowUrl = QStringLiteral("qrc:/OKIRO/qml/main.qml");
 inline constexpr char kJitCallThresholdVariable[] = "QV4_JIT_CALL_THRESHOLD";
 inline constexpr int kJitCallThreshold = 50;
 
-// Every Quick control takes the Basic style with its dark theme, and the
-// script engine compiles only the functions that stay in use. Must run
-// before the application object exists.
+// The largest letters, in pixels, that a window drawn without a graphics
+// card keeps as pictures, unless the run's environment says otherwise.
+inline constexpr char kCachedGlyphSizeVariable[] = "QT_MAX_CACHED_GLYPH_SIZE";
+inline constexpr int kCachedGlyphSize = 512;
+
+// Every Quick control takes the Basic style with its dark theme, the
+// script engine compiles only the functions that stay in use, and large
+// letters are drawn from pictures kept once drawn. Must run before the
+// application object exists.
 void prepareQuickEnvironment();
 
 // The application and organisation names (they select the settings store

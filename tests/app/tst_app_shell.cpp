@@ -388,24 +388,31 @@ private Q_SLOTS:
         QVERIFY(!ok);
     }
 
-    // The engine reads the threshold when it is made: it must be in the
-    // environment before, and a value the run was given stays.
-    void jitThresholdSetUnlessGiven_data()
+    // The engine reads the threshold when it is made, and the painting
+    // reads the glyph size once: each must be in the environment before,
+    // and a value the run was given stays.
+    void quickEnvironmentSetUnlessGiven_data()
     {
+        QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QByteArray>("given");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("unset") << QByteArray() << QByteArray::number(okiro::kJitCallThreshold);
-        QTest::newRow("given") << QByteArray("7") << QByteArray("7");
+        const QByteArray jit(okiro::kJitCallThresholdVariable);
+        const QByteArray glyphs(okiro::kCachedGlyphSizeVariable);
+        QTest::newRow("unset") << jit << QByteArray() << QByteArray::number(okiro::kJitCallThreshold);
+        QTest::newRow("given") << jit << QByteArray("7") << QByteArray("7");
+        QTest::newRow("glyph size unset") << glyphs << QByteArray() << QByteArray::number(okiro::kCachedGlyphSize);
+        QTest::newRow("glyph size given") << glyphs << QByteArray("64") << QByteArray("64");
     }
-    void jitThresholdSetUnlessGiven()
+    void quickEnvironmentSetUnlessGiven()
     {
+        QFETCH(QByteArray, variable);
         QFETCH(QByteArray, given);
         QFETCH(QByteArray, expected);
-        okiro::test::EnvGuard guard(okiro::kJitCallThresholdVariable);
+        okiro::test::EnvGuard guard(variable.constData());
         guard.set(given);
 
         okiro::prepareQuickEnvironment();
-        QCOMPARE(qgetenv(okiro::kJitCallThresholdVariable), expected);
+        QCOMPARE(qgetenv(variable.constData()), expected);
         QCOMPARE(qgetenv("QT_QUICK_CONTROLS_STYLE"), QByteArray("Basic"));
     }
 
