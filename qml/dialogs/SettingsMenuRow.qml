@@ -4,9 +4,11 @@ import OKIRO 1.0
 // One row of the dash settings menu: icon, caption and, by its kind, an
 // arrow, a badge, a combo, a switch or a row of buttons. It sets its look
 // and its control once, when it is made, from the dash model; a click acts
-// through the menu. A control is given its model and value while disabled
-// and enabled afterwards, and writes only while enabled: building a row
-// writes nothing, a change by the user edits the dash model at once.
+// through the menu. A row makes only the combo or the switch of its kind
+// (`itemCombo` and `itemCheckBox` are null in the others), and the badge's
+// picture only while it shows. A control is given its model and value while
+// disabled and enabled afterwards, and writes only while enabled: building a
+// row writes nothing, a change by the user edits the dash model at once.
 Rectangle {
     id: listBtn
     objectName: "listBtn"
@@ -24,12 +26,14 @@ Rectangle {
     property alias newIcon: newIcon
     property alias extraButtonsRow: extraButtonsRow
     property alias listIcon: listIcon
-    property alias itemCheckBox: itemCheckBox
-    property alias itemCombo: itemCombo
+    readonly property Item itemCheckBox: switchLoader.item
+    readonly property Item itemCombo: comboLoader.item ? comboLoader.item.combo : null
     property alias scaleAnimationOnShow: scaleAnimationOnShow
     property alias scaleAnimationOnHide: scaleAnimationOnHide
 
-    readonly property bool hasCombo: itemCombo.model !== menu.emptyModel
+    readonly property bool hasCombo: iddd === OkiroEnums.Settings_Language || iddd === OkiroEnums.Settings_Ecu
+                                     || iddd === OkiroEnums.Settings_CanBus || iddd === OkiroEnums.Settings_ModuleEGT
+    readonly property bool hasSwitch: iddd === OkiroEnums.Settings_ModuleGPS
     // The room right of the combo, in rows, so that it follows the window's
     // size: wider when an ECU was chosen as the row was made, for the ECU
     // row's arrow beside its combo.
@@ -46,7 +50,7 @@ Rectangle {
     // The CAN 1 speed row asks to be looked at after an ECU change.
     function hintCanBaud() {
         if (iddd === OkiroEnums.Settings_CanBus)
-            scaleAnimationOnHint1.start()
+            itemCombo.playHint()
     }
 
     function ecuIsChosen() {
@@ -211,7 +215,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: listBtn.hasCombo ? itemCombo.x - 20 * scaleX : parent.width
+        width: listBtn.itemCombo ? listBtn.itemCombo.x - 20 * scaleX : parent.width
         // A row that opens nothing is no stop of the keyboard's.
         activeFocusOnTab: enabled && listBtn.menu.rowActs(listBtn)
         onClicked: listBtn.menu.rowClicked(listBtn)
@@ -223,9 +227,9 @@ Rectangle {
         objectName: "comboGuard"
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        x: itemCombo.x - 20 * scaleX
-        width: itemCombo.width + 40 * scaleX
-        enabled: itemCombo.visible
+        x: listBtn.itemCombo ? listBtn.itemCombo.x - 20 * scaleX : 0
+        width: listBtn.itemCombo ? listBtn.itemCombo.width + 40 * scaleX : 0
+        enabled: listBtn.hasCombo
     }
 
     // The arrow of a row with a combo box (the ECU row, once an ECU is
@@ -263,7 +267,7 @@ Rectangle {
         anchors.left: itemTitle.left
         anchors.leftMargin: itemTitle.contentWidth + 40 * scaleX
         anchors.verticalCenter: parent.verticalCenter
-        source: "qrc:/OKIRO/images/icons/new_red.svg"
+        source: listBtn.showAsNew ? "qrc:/OKIRO/images/icons/new_red.svg" : ""
         sourceSize.height: 45 * scaleX
         opacity: 0.9
         visible: listBtn.showAsNew
@@ -370,7 +374,7 @@ Rectangle {
             // However it ends, the GPS module just switched on shows its
             // hint pictures.
             onStopped: {
-                if (listBtn.iddd === OkiroEnums.Settings_ModuleGPS && itemCheckBox.checked)
+                if (listBtn.iddd === OkiroEnums.Settings_ModuleGPS && listBtn.itemCheckBox.checked)
                     listBtn.menu.showGpsHint()
             }
         }
@@ -387,55 +391,72 @@ Rectangle {
         }
     }
 
-    CheckBoxRimu {
-        id: itemCheckBox
-        objectName: "itemCheckBox"
+    Loader {
+        id: switchLoader
         anchors.right: listIcon.left
         anchors.rightMargin: 3 * height
         anchors.verticalCenter: parent.verticalCenter
-        width: 2 * height
-        visible: false
-        enabled: false
-        onCheckedChanged: {
-            if (enabled)
-                listBtn.gpsSwitched(checked)
+        active: listBtn.hasSwitch
+        sourceComponent: CheckBoxRimu {
+            objectName: "itemCheckBox"
+            width: 2 * height
+            visible: false
+            enabled: false
+            onCheckedChanged: {
+                if (enabled)
+                    listBtn.gpsSwitched(checked)
+            }
         }
     }
 
-    MyComboBox {
-        id: itemCombo
-        objectName: "itemCombo"
-        anchors.right: parent.right
-        anchors.rightMargin: listBtn.comboRightRoom * AppStyle.basicRowHeight
-        anchors.verticalCenter: parent.verticalCenter
-        width: listBtn.width / 4
-        model: listBtn.menu.emptyModel
-        visible: listBtn.hasCombo
-        onCurrentIndexChanged: {
-            if (enabled && currentIndex >= 0)
-                listBtn.comboChosen(currentIndex)
-        }
+    // Over the whole row, so that the combo stands where the row places it.
+    Loader {
+        id: comboLoader
+        anchors.fill: parent
+        active: listBtn.hasCombo
+        sourceComponent: Item {
+            property alias combo: itemCombo
 
-        NumberAnimation {
-            id: scaleAnimationOnHint1
-            objectName: "scaleAnimationOnHint1"
-            target: itemCombo
-            property: "scale"
-            from: 1
-            to: 1.4
-            duration: 600
-            easing.type: Easing.InExpo
-            onStopped: scaleAnimationOnHint2.start()
-        }
-        NumberAnimation {
-            id: scaleAnimationOnHint2
-            objectName: "scaleAnimationOnHint2"
-            target: itemCombo
-            property: "scale"
-            from: 1.4
-            to: 1
-            duration: 700
-            easing.type: Easing.OutBounce
+            MyComboBox {
+                id: itemCombo
+                objectName: "itemCombo"
+                anchors.right: parent.right
+                anchors.rightMargin: listBtn.comboRightRoom * AppStyle.basicRowHeight
+                anchors.verticalCenter: parent.verticalCenter
+                width: listBtn.width / 4
+                model: listBtn.menu.emptyModel
+                onCurrentIndexChanged: {
+                    if (enabled && currentIndex >= 0)
+                        listBtn.comboChosen(currentIndex)
+                }
+
+                // The box grows and settles back, to be looked at.
+                function playHint() {
+                    scaleAnimationOnHint1.start()
+                }
+
+                NumberAnimation {
+                    id: scaleAnimationOnHint1
+                    objectName: "scaleAnimationOnHint1"
+                    target: itemCombo
+                    property: "scale"
+                    from: 1
+                    to: 1.4
+                    duration: 600
+                    easing.type: Easing.InExpo
+                    onStopped: scaleAnimationOnHint2.start()
+                }
+                NumberAnimation {
+                    id: scaleAnimationOnHint2
+                    objectName: "scaleAnimationOnHint2"
+                    target: itemCombo
+                    property: "scale"
+                    from: 1.4
+                    to: 1
+                    duration: 700
+                    easing.type: Easing.OutBounce
+                }
+            }
         }
     }
 }

@@ -176,11 +176,17 @@ HarnessWindow {
                 var tag = " on row " + idd
                 if (idd !== S.Settings_Ecu && idd !== S.Settings_ModuleGPS)
                     compare(row.listIcon.visible, noArrow.indexOf(idd) < 0, "arrow" + tag)
-                compare(row.itemCombo.visible, combo.indexOf(idd) >= 0, "combo" + tag)
-                compare(row.itemCheckBox.visible, idd === S.Settings_ModuleGPS, "switch" + tag)
+                // A row makes only its own combo or switch.
+                compare(row.itemCombo !== null, combo.indexOf(idd) >= 0, "combo" + tag)
+                compare(row.itemCheckBox !== null, idd === S.Settings_ModuleGPS, "switch" + tag)
+                if (row.itemCombo !== null)
+                    verify(row.itemCombo.visible, "combo shown" + tag)
+                if (row.itemCheckBox !== null)
+                    verify(row.itemCheckBox.visible, "switch shown" + tag)
                 compare(row.extraButtonsRow.visible, buttons.indexOf(idd) >= 0, "buttons" + tag)
                 // A combo is enabled once it holds its value.
-                compare(row.itemCombo.enabled, combo.indexOf(idd) >= 0, "combo enabled" + tag)
+                if (row.itemCombo !== null)
+                    verify(row.itemCombo.enabled, "combo enabled" + tag)
                 compare(row.height, 0.9 * AppStyle.basicRowHeight)
             }
             // Building the rows writes nothing.

@@ -181,8 +181,8 @@ HarnessWindow {
         }
 
         // The lists the combos show, found by the menu's names for them, as
-        // the user reads them; a row without a setting of its own keeps the
-        // empty list.
+        // the user reads them; a row without a setting of its own has no
+        // combo.
         function test_comboLists_data() {
             var S = OkiroEnums
             return [
@@ -194,13 +194,17 @@ HarnessWindow {
                 { tag: "EGT module", name: "egtModel", idd: S.Settings_ModuleEGT,
                   texts: ["нет", "1 датчик", "2 датчика", "3 датчика", "4 датчика", "5 датчиков", "6 датчиков",
                           "7 датчиков", "8 датчиков"] },
-                { tag: "a row without a combo", name: "emptyModel", idd: S.Settings_Warnings, texts: [] }
+                { tag: "a row without a combo", name: "", idd: S.Settings_Warnings, texts: [] }
             ]
         }
         function test_comboLists(data) {
+            var combo = rowOf(data.idd).itemCombo
+            if (data.name === "") {
+                compare(combo, null)
+                return
+            }
             var model = findChild(menu, data.name)
             verify(model !== null, data.name)
-            var combo = rowOf(data.idd).itemCombo
             verify(combo.model === model, data.name + " is the row's list")
             var texts = []
             for (var i = 0; i < combo.count; ++i)
