@@ -493,23 +493,45 @@ HarnessWindow {
             compare(stops(), before + 1)
         }
 
-        // Block after block the rows stay the same objects.
+        // The rows a list shows now (in its view), by index.
+        function rowsInView(name) {
+            var view = list(name)
+            var shown = {}
+            for (var i = 0; i < view.count; ++i) {
+                var item = view.itemAtIndex(i)
+                if (item !== null && item.y + item.height > view.contentY && item.y < view.contentY + view.height)
+                    shown[i] = item
+            }
+            return shown
+        }
+
+        // Block after block the rows the user sees stay the same objects: a
+        // block changes what they show, never the rows. (A row out of view
+        // is the list's to keep or to make anew as it comes back: a busy
+        // list drops rows it holds out of view when it is scrolled far.)
         function test_rowsKeptAcrossBlocks() {
             module()
             DevSettings.pdm.functions[3].changeConfigBit(OkiroEnums.FunctionIsGlobal, true)
             openPage()
-            var kept = [row("outputsList", 0), row("outputsList", 29), row("inputsList", 19),
-                        row("functionsList", 0), row("canList", 0)]
+            // Each list at a row, the outputs at their last.
+            var places = { outputsList: 29, inputsList: 19, functionsList: 0, canList: 0 }
+            var shown = {}
+            for (var name in places) {
+                row(name, places[name])
+                shown[name] = rowsInView(name)
+                verify(shown[name][places[name]] !== undefined, name + " shows row " + places[name])
+            }
             var currents = {}
             for (var n = 1; n <= 20; ++n) {
-                currents[0] = 100 * n
+                currents[29] = 100 * n
                 send({ currents: currents, functions: { 0: n % 2 ? 1 << 3 : 0 } })
             }
-            var again = [row("outputsList", 0), row("outputsList", 29), row("inputsList", 19),
-                         row("functionsList", 0), row("canList", 0)]
-            for (var i = 0; i < kept.length; ++i)
-                verify(kept[i] === again[i], "row " + i + " kept")
-            compare(cell("outputsList", 0, "outputCurrent").text, "20.0A")
+            for (name in places) {
+                var view = list(name)
+                for (var i in shown[name])
+                    verify(view.itemAtIndex(Number(i)) === shown[name][i], name + " row " + i + " kept")
+            }
+            compare(findChild(shown.outputsList[29], "outputCurrent").text, "20.0A")
             compare(lampOf("functionsList", 0, "functionLamp"), "gray")
         }
 
