@@ -3,7 +3,6 @@
 #include "ItemTree.h"
 #include "PointerReach.h"
 
-#include <QMetaObject>
 #include <QQuickItem>
 
 namespace tabOrder {
@@ -28,23 +27,13 @@ bool isPlacedInView(QQuickItem *view, QQuickItem *child)
         if (view->property(own).value<QQuickItem *>() == child)
             return true;
     }
-    auto itemAtIndex = [view](int index) {
-        QQuickItem *item = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
-        return item;
-    };
-    if (child->width() > 0 && child->height() > 0) {
-        int index = -1;
-        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
-                                  Q_ARG(qreal, child->x() + child->width() / 2),
-                                  Q_ARG(qreal, child->y() + child->height() / 2));
-        return index >= 0 && itemAtIndex(index) == child;
-    }
+    if (child->width() > 0 && child->height() > 0)
+        return itemTree::indexOfRow(view, child) >= 0;
     // A row of no size is found by no point; it is rare, so every row is
     // asked for.
     const int count = view->property("count").toInt();
     for (int index = 0; index < count; ++index) {
-        if (itemAtIndex(index) == child)
+        if (itemTree::rowAt(view, index) == child)
             return true;
     }
     return false;
