@@ -370,6 +370,7 @@ int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool c
     QString error;
     if (!readOlogFile(inputPath, logData, log, &error, maxLogDataSize)) {
         display.fail(error);
+        report.emitHideBusy();
         return 0;
     }
 
