@@ -10,10 +10,7 @@
 
 namespace {
 
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
+using itemTree::sceneRect;
 
 // How far apart two rectangles lie: the gap between their edges (0 where
 // they overlap), then, a far smaller part, between their centres, which

@@ -61,6 +61,11 @@ bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
     return false;
 }
 
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 bool isShown(const QQuickItem *item)
 {
     return item->isVisible() && item->isEnabled() && item->opacity() > 0;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaProperty>
+#include <QRectF>
 
 class QQuickItem;
 
@@ -50,6 +51,9 @@ inline bool isItemView(const QQuickItem *item)
 
 // Shown and switched on: visible, enabled and not faded out.
 bool isShown(const QQuickItem *item);
+
+// Where the item lies in its window, in the window's coordinates.
+QRectF sceneRect(const QQuickItem *item);
 
 // The row `index` of a list or grid view, while the view has made it.
 QQuickItem *rowAt(QQuickItem *view, int index);

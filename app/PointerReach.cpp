@@ -8,10 +8,7 @@
 
 namespace {
 
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
+using itemTree::sceneRect;
 
 // An item whose children are shown only inside it: one that clips them, or
 // a flickable, whose content out of view is scrolled away even where the

@@ -10,11 +10,7 @@ namespace tabOrder {
 namespace {
 
 using itemTree::isShown;
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
+using itemTree::sceneRect;
 
 // Whether `child`, an item inside the content of a list or grid view, stands
 // where the view has placed it. A view makes its rows out of view in the

@@ -1,12 +1,12 @@
 #include "FocusMemory.h"
 #include "PointerReach.h"
+#include "SceneInWindow.h"
 #include "TabOrder.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -130,11 +130,8 @@ private slots:
         QQmlEngine engine;
         QQuickWindow window;
         window.resize(kWindowWidth, kWindowHeight);
-        QQmlComponent component(&engine);
-        component.setData(scene(), QUrl());
-        std::unique_ptr<QQuickItem> owner(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(owner, qPrintable(component.errorString()));
-        owner->setParentItem(window.contentItem());
+        std::unique_ptr<QQuickItem> owner = makeSceneIn(engine, window, scene());
+        QVERIFY(owner);
         auto *tiles = owner->findChild<QQuickItem *>(QStringLiteral("tiles"));
         QVERIFY(tiles);
         tiles->ensurePolished();
@@ -187,11 +184,8 @@ private slots:
     {
         QQmlEngine engine;
         QQuickWindow window;
-        QQmlComponent component(&engine);
-        component.setData(scene(), QUrl());
-        std::unique_ptr<QQuickItem> owner(qobject_cast<QQuickItem *>(component.create()));
+        std::unique_ptr<QQuickItem> owner = makeSceneIn(engine, window, scene());
         QVERIFY(owner);
-        owner->setParentItem(window.contentItem());
         FocusMemory memory;
         QVERIFY(!memory.isGone(owner.get()));
         auto *settings = owner->findChild<QQuickItem *>(QStringLiteral("settings"));
@@ -221,11 +215,8 @@ private slots:
     {
         QQmlEngine engine;
         QQuickWindow window;
-        QQmlComponent component(&engine);
-        component.setData(scene(), QUrl());
-        std::unique_ptr<QQuickItem> owner(qobject_cast<QQuickItem *>(component.create()));
+        std::unique_ptr<QQuickItem> owner = makeSceneIn(engine, window, scene());
         QVERIFY(owner);
-        owner->setParentItem(window.contentItem());
         auto *settings = owner->findChild<QQuickItem *>(QStringLiteral("settings"));
         auto *cog = owner->findChild<QQuickItem *>(QStringLiteral("cog"));
         FocusMemory memory;

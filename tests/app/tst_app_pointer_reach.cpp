@@ -1,8 +1,8 @@
 #include "PointerReach.h"
+#include "SceneInWindow.h"
 #include "TestEnvironment.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,14 +22,7 @@ class TestPointerReach : public QObject
     // A scene of the window's size whose item named "target" is asked about.
     std::unique_ptr<QQuickItem> makeScene(QQmlEngine &engine, QQuickWindow &window, const QByteArray &body)
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick 2.15\nItem {\n width: 400; height: 300\n" + body + "\n}\n", QUrl());
-        auto *scene = qobject_cast<QQuickItem *>(component.create());
-        if (!scene)
-            qWarning() << component.errorString();
-        if (scene)
-            scene->setParentItem(window.contentItem());
-        return std::unique_ptr<QQuickItem>(scene);
+        return makeSceneIn(engine, window, "import QtQuick 2.15\nItem {\n width: 400; height: 300\n" + body + "\n}\n");
     }
 
 private slots:

@@ -1,9 +1,9 @@
 #include "PointerReach.h"
+#include "SceneInWindow.h"
 #include "TabOrder.h"
 #include "TestEnvironment.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,19 +25,12 @@ class TestTabOrder : public QObject
     // y: 10 }` (40 × 20 unless given).
     std::unique_ptr<QQuickItem> makeScene(QQmlEngine &engine, QQuickWindow &window, const QByteArray &body)
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick 2.15\n"
-                          "Item {\n"
-                          " width: 400; height: 400\n"
-                          " component Stop: MouseArea { width: 40; height: 20; activeFocusOnTab: true }\n"
-                          + body + "\n}\n",
-                          QUrl());
-        auto *scene = qobject_cast<QQuickItem *>(component.create());
-        if (!scene)
-            qWarning() << component.errorString();
-        if (scene)
-            scene->setParentItem(window.contentItem());
-        return std::unique_ptr<QQuickItem>(scene);
+        return makeSceneIn(engine, window,
+                           "import QtQuick 2.15\n"
+                           "Item {\n"
+                           " width: 400; height: 400\n"
+                           " component Stop: MouseArea { width: 40; height: 20; activeFocusOnTab: true }\n"
+                           + body + "\n}\n");
     }
 
     static QStringList namesOf(const QVector<QQuickItem *> &items)
