@@ -28,6 +28,7 @@ TypeTraits readTraits(const QMetaObject *type)
     traits.isText = inherits("QQuickText");
     traits.isAbstractButton = inherits("QQuickAbstractButton");
     traits.isMouseArea = inherits("QQuickMouseArea");
+    traits.isRectangle = inherits("QQuickRectangle");
     const int enabled = type->indexOfProperty("enabled");
     if (enabled >= 0 && type->property(enabled).enclosingMetaObject() != &QQuickItem::staticMetaObject)
         traits.ownEnabled = type->property(enabled);

@@ -24,6 +24,7 @@ struct TypeTraits {
     bool isText = false;
     bool isAbstractButton = false;
     bool isMouseArea = false;
+    bool isRectangle = false;
     // An `enabled` of the type's own, switching its clicks alone (a mouse
     // area's); invalid when the type has none but the item's.
     QMetaProperty ownEnabled;

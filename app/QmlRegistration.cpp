@@ -6,6 +6,7 @@
 #include "CustomCanBlocks.h"
 #include "DialogAnswers.h"
 #include "ExtraSettings.h"
+#include "FreePlace.h"
 #include "HttpRawPost.h"
 #include "IncomingFileSource.h"
 #include "KeyboardFence.h"
@@ -158,6 +159,8 @@ void registerQmlTypes()
     qmlRegisterType<KeyboardFence>(kModule, 1, 0, "KeyboardFence");
     // A kept dialog's one answer per opening (the file dialogs hold one).
     qmlRegisterType<DialogAnswers>(kModule, 1, 0, "DialogAnswers");
+    // Where the toast covers nothing the window shows (PopUpMessage holds one).
+    qmlRegisterType<FreePlace>(kModule, 1, 0, "FreePlace");
     qmlRegisterType<HttpRawPost>(kNetModule, 1, 0, "HttpRawPost");
     qmlRegisterType<RawHttpReply>(kNetModule, 1, 0, "RawHttpReply");
 

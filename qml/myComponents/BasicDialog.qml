@@ -379,11 +379,15 @@ Item {
         anchors.horizontalCenter: basicDialog.horizontalCenter
         visible: false
 
-        // Where the title ends: short of the apply and extra buttons, or of
-        // the module's operation count, whichever the bar shows at its right,
-        // and of the page's own item there, so that none of them covers it.
-        // Taken from their sizes, which the bar's right edge places.
-        function titleEnd() {
+        // The title, which ends short of the toast while the toast lies in
+        // the bar.
+        readonly property Item titleItem: headerTitleText
+
+        // Where the items at the bar's right begin: the apply and extra
+        // buttons, or the module's operation count, whichever the bar
+        // shows, and the page's own item there. Taken from their sizes,
+        // which the bar's right edge places.
+        function buttonsStart() {
             var end = width
             if (extraButtonRight.visible)
                 end -= extraButtonRight.width + 2
@@ -394,7 +398,18 @@ Item {
             var own = basicDialog.headerRightItem
             if (own !== null && own.visible)
                 end = Math.min(end, own.x)
-            return end - 0.25 * height
+            return end
+        }
+        // The gap between the title and what lies right of it.
+        readonly property real titleGap: 0.25 * height
+
+        // Where the title ends: short of the bar's items at its right, and of
+        // the toast while it lies in the bar, so that none of them covers it.
+        function titleEnd() {
+            var end = buttonsStart()
+            if (typeof popUpMessage !== "undefined" && popUpMessage.bar === header && popUpMessage.inSight)
+                end = Math.min(end, popUpMessage.barX)
+            return end - titleGap
         }
 
         MouseArea {

@@ -2,15 +2,25 @@ import QtQuick 2.15
 import QtQuick.Templates 2.15 as T
 import OKIRO 1.0
 
-// The toast: a small dark box that slides down into the window's top-right
-// corner, shows one short text beside a WiFi icon for two seconds and slides
-// up out of sight. A text that arrives meanwhile replaces the shown one at
-// once; the timing follows the show animation, the wait and the hide
-// animation, none of which is restarted while it runs. Every size follows
-// the width of the item it was declared in. Each text brings it to the top
-// of the window's pop-up layer, above every pop-up, page and message opened
-// before it (one opened later covers it); out of sight, it goes back to that
-// item.
+// The toast: a small dark box that slides down into the top of the window,
+// shows one short text beside a WiFi icon for two seconds and slides up out
+// of sight. A new text that arrives meanwhile replaces the shown one at once;
+// the timing follows the show animation, the wait and the hide animation,
+// none of which is restarted while it runs. The text it shows already, come
+// again while it shows (the kernel calls the lost link out every second), is
+// not shown anew: the toast stays where it is, above what it was above and
+// under what opened since, and stays two seconds from then on. Every size
+// follows the width of the item it was declared in. Each new text brings it
+// to the top of the window's pop-up layer, above every pop-up, page and
+// message opened before it (one opened later covers it); out of sight, it
+// goes back to that item.
+//
+// It lies where it covers no text or control the window shows (FreePlace):
+// in the header bar of the page on top, left of the bar's buttons (the
+// bar's title then ends short of it), or else along the window's top, from
+// its right corner leftwards; where every place covers something, where it
+// covers least. The place is chosen with each text and when the window
+// changes its size.
 Rectangle {
     id: popUpMessage
     objectName: "popUpMessage"
@@ -19,14 +29,28 @@ Rectangle {
     // to it when the toast is complete.
     signal popUp(string popUpText)
 
-    // The top margin in heights of the toast: -2 hidden (its bottom edge one
-    // height above the window's top), 0.5 shown. Kept in heights so that
-    // the toast keeps its place when the window changes width.
+    // Where the toast stands in heights of the toast, from its place: -2
+    // hidden (its bottom edge one and a half heights above its place's
+    // top, above the window for a place along its top), 0.5 shown. Kept
+    // in heights so that the toast keeps its place when the window
+    // changes width.
     property real slide: -2
 
     // The item the toast was declared in; null until it is complete.
     property Item home: null
     readonly property Item sizedBy: home !== null ? home : parent
+
+    // The header bar the toast lies in, and its left edge in the bar's
+    // coordinates (right of the bar's title, left of its buttons); null
+    // while it lies elsewhere or is out of sight.
+    property Item bar: null
+    readonly property real barX: bar !== null ? bar.buttonsStart() - bar.titleGap - width : 0
+    // Its place elsewhere (its top-left corner shown, in the window's
+    // coordinates), and where the bar lies in the window.
+    property point freeAt: Qt.point(0, 0)
+    property point barOrigin: Qt.point(0, 0)
+    readonly property real placeX: bar !== null ? barOrigin.x + barX : freeAt.x
+    readonly property real placeY: bar !== null ? barOrigin.y + (bar.height - height) / 2 : freeAt.y
 
     // Pop-ups lie on the window's pop-up layer, over all of the window's
     // items, in the order they opened: the toast goes there, after them.
@@ -41,6 +65,61 @@ Rectangle {
         parent = layer
     }
 
+    // The places the toast may take, in the order it prefers them: in the
+    // bar of the page on top, where the bar leaves its title at least half
+    // the toast's width; then along the window's top at the toast's usual
+    // height, from the right corner leftwards a quarter of the toast at a
+    // time, and then the same nearer the top edge.
+    function places() {
+        var found = []
+        var area = sizedBy
+        // (Nothing to place before the window has a size.)
+        if (area === null || width <= 0)
+            return found
+        var top = freePlaces.topBar(popUpMessage)
+        if (top !== null && typeof top.buttonsStart === "function") {
+            var left = top.buttonsStart() - top.titleGap - width
+            if (left - top.titleGap >= top.titleItem.x + width / 2) {
+                var origin = top.mapToItem(null, 0, 0)
+                found.push({ x: origin.x + left, y: origin.y + (top.height - height) / 2, width: width,
+                             height: height, yields: top.titleItem, bar: top, origin: origin })
+            }
+        }
+        for (var y of [height / 2, height / 8]) {
+            for (var x = area.width - height / 2 - width; x >= height / 2 - 0.5; x -= width / 4)
+                found.push({ x: x, y: y, width: width, height: height })
+        }
+        return found
+    }
+
+    // Takes the place the toast covers nothing in; outside a window, the
+    // window's top right corner.
+    function place() {
+        var offered = places()
+        var chosen = freePlaces.firstFree(popUpMessage, offered)
+        if (chosen < 0)
+            chosen = offered.findIndex(function (at) { return at.bar === undefined })
+        if (chosen < 0)
+            return
+        var at = offered[chosen]
+        if (at.bar !== undefined) {
+            barOrigin = at.origin
+            bar = at.bar
+        } else {
+            bar = null
+            freeAt = Qt.point(at.x, at.y)
+        }
+    }
+
+    // The hide animation started after the show animation: the toast is
+    // going, or out of sight.
+    property bool leaving: true
+    // Whether the toast is coming or shown (not going, not out of sight).
+    readonly property bool isShown: !leaving && (popUpAnimationOnShow.running || popUpDelay.running)
+    // Whether any of it may show: coming, shown or going. A bar's title
+    // ends short of the toast only meanwhile.
+    readonly property bool inSight: !leaving || popUpAnimationOnHide.running
+
     width: sizedBy ? 0.3 * sizedBy.width : 0
     height: width / 6
     color: "black"
@@ -52,10 +131,29 @@ Rectangle {
     antialiasing: true
     // On the pop-up layer in turn with the pop-ups, which stand at 0.
     z: parent !== null && parent === home ? 1 : 0
-    anchors.right: parent ? parent.right : undefined
-    anchors.rightMargin: height / 2
-    anchors.top: parent ? parent.top : undefined
-    anchors.topMargin: slide * height
+    x: placeX
+    y: placeY + (slide - 0.5) * height
+
+    FreePlace {
+        id: freePlaces
+    }
+
+    // A window of another size lays everything out anew; a bar the toast
+    // lay in that went (its page closed) or hid (another page over it)
+    // leaves it to find its place again.
+    Connections {
+        target: popUpMessage.sizedBy
+        function onWidthChanged() { Qt.callLater(popUpMessage.place) }
+        function onHeightChanged() { Qt.callLater(popUpMessage.place) }
+    }
+    Connections {
+        target: popUpMessage.bar
+        function onVisibleChanged() { Qt.callLater(popUpMessage.place) }
+    }
+    onBarChanged: {
+        if (bar === null && isShown)
+            Qt.callLater(place)
+    }
 
     Item {
         id: iconWrapper
@@ -89,6 +187,12 @@ Rectangle {
         font.capitalization: Font.AllUppercase
         color: "white"
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        // Two lines inside the box, closer than the font's own spacing,
+        // which would run them over its edges; what they do not hold ends
+        // in an ellipsis.
+        lineHeight: 0.8
+        maximumLineCount: 2
+        elide: Text.ElideRight
         smooth: true
     }
 
@@ -100,6 +204,7 @@ Rectangle {
         to: 0.5
         duration: 800
         easing.type: Easing.OutElastic
+        onStarted: popUpMessage.leaving = false
         onStopped: {
             if (!popUpDelay.running)
                 popUpDelay.start()
@@ -125,15 +230,30 @@ Rectangle {
         to: -2
         duration: 800
         easing.type: Easing.InElastic
+        onStarted: popUpMessage.leaving = true
+        // Out of sight, unless a text brought it back meanwhile.
         onStopped: {
+            if (!popUpMessage.leaving)
+                return
+            popUpMessage.bar = null
             if (popUpMessage.home !== null)
                 popUpMessage.parent = popUpMessage.home
         }
     }
 
     onPopUp: function (popUpText) {
+        var again = popUpText === popUpLabel.text
+        if (again && isShown) {
+            if (popUpDelay.running)
+                popUpDelay.restart()
+            place()
+            return
+        }
         popUpLabel.text = popUpText
-        bringToTop()
+        // Going, it comes back where it is among what is open.
+        if (!again || !popUpAnimationOnHide.running)
+            bringToTop()
+        place()
         if (!popUpAnimationOnShow.running)
             popUpAnimationOnShow.start()
     }
@@ -141,6 +261,7 @@ Rectangle {
     // Never undone: the toast lives as long as the window.
     Component.onCompleted: {
         home = parent
+        place()
         oKiroKernel.popUpSignal.connect(popUp)
     }
 }

@@ -81,8 +81,8 @@ HarnessWindow {
         function test_geometryAtScaleOne() {
             compare(toast.width, 384)
             compare(toast.height, 64)
-            compare(toast.anchors.topMargin, -128)
-            compare(toast.anchors.rightMargin, 32)
+            compare(toast.y, -128)
+            compare(oKiro.width - toast.x - toast.width, 32)
             compare(toast.radius, 19.2)
             compare(toast.opacity, 0.7)
             compare(label().font.pixelSize, 25)
@@ -97,10 +97,10 @@ HarnessWindow {
             toast.popUp("есть связь")
             compare(label().text, "есть связь")
             tryVerify(function () { return count("show stopped") === 1 }, 5000)
-            compare(toast.anchors.topMargin, 32)
+            compare(toast.y, 32)
             tryVerify(function () { return count("hide stopped") === 1 }, 5000)
             verifyTwoSecondStay()
-            compare(toast.anchors.topMargin, -128)
+            compare(toast.y, -128)
         }
 
         function test_textDuringTheSlideOutBringsItBackForAFullStay() {
@@ -110,7 +110,7 @@ HarnessWindow {
             toast.popUp("есть связь с PDM")
             compare(label().text, "есть связь с PDM")
             tryVerify(function () { return count("show stopped") === 2 }, 5000)
-            compare(toast.anchors.topMargin, 32)
+            compare(toast.y, 32)
             tryVerify(function () { return count("hide started") === 2 }, 5000)
             var stay = timeOf("hide started") - timeOf("show stopped")
             verify(stay >= 1900, "stayed " + stay + " ms")
@@ -179,7 +179,47 @@ HarnessWindow {
             oKiro.setUp(2340, 1080, true)
             fuzzyCompare(toast.width, 702, 1e-9)
             fuzzyCompare(toast.height, 117, 1e-9)
-            fuzzyCompare(toast.anchors.topMargin, -234, 1e-9)
+            // Its place follows once the window has laid itself out anew.
+            tryVerify(function () { return Math.abs(toast.y + 234) < 1e-9 }, 5000, "at " + toast.y)
+            fuzzyCompare(toast.x, 2340 - 58.5 - 702, 1e-9)
+        }
+
+        // The kernel calls the lost link out every second while it lasts:
+        // the toast that shows it stays, as long as the text comes, and two
+        // seconds more; it does not slide in anew.
+        function test_theTextItShowsKeepsItShown() {
+            var text = "нет связи c\nустройством"
+            toast.popUp(text)
+            tryVerify(function () { return count("show stopped") === 1 }, 5000)
+            var last = Date.now()
+            for (var i = 0; i < 4; ++i) {
+                wait(600)
+                if (Date.now() - last > 1800)
+                    skip("the machine stalled past the stay between two texts")
+                toast.popUp(text)
+                last = Date.now()
+            }
+            compare(count("hide started"), 0)
+            compare(count("show started"), 1)
+            tryVerify(function () { return count("hide started") === 1 }, 5000)
+            var stay = timeOf("hide started") - last
+            verify(stay >= 1900, "left " + stay + " ms after the last text")
+            compare(count("show started"), 1)
+        }
+
+        // Going, it comes back for the same text, where it lies among what
+        // is open.
+        function test_theTextItShowsBringsItBackAsItGoes() {
+            toast.popUp("отключен")
+            tryVerify(function () { return count("hide started") === 1 }, 5000)
+            var layer = toast.parent
+            toast.popUp("отключен")
+            tryVerify(function () { return count("show stopped") === 2 }, 5000)
+            compare(toast.y, 32)
+            compare(toast.parent, layer)
+            // (The first slide-out ended under the second slide-in.)
+            tryVerify(function () { return count("hide stopped") === 2 }, 5000)
+            compare(toast.y, -128)
         }
 
         function test_grab() {
