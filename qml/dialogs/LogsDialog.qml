@@ -146,33 +146,82 @@ BasicDialog {
     // the exports refuse it.
     function checkName() {
         var name = typedName()
-        var refusal = ""
-        var keptNames = []
+        var refusal = { text: "", names: [], count: 0 }
         if (name !== "" && refusedNameCharacters.test(name)) {
-            refusal = "Имя файла не может содержать символы / \\ : и управляющие символы"
+            refusal.text = "Имя файла не может содержать символы / \\ : и управляющие символы"
         } else if (name.startsWith(".")) {
-            refusal = "Файл не сохранен: имя файла не может начинаться с точки"
+            refusal.text = "Файл не сохранен: имя файла не может начинаться с точки"
         } else if (name !== "") {
             var wanted = FileKinds.withExtension(name, deviceFileSuffix).toLowerCase()
             var list = localLogsFilesList
+            var names = []
             var taken = false
-            var names = ""
             for (var i = 0; i < list.length; ++i) {
-                names += list[i].name + ", "
+                names.push(String(list[i].name))
                 if (String(list[i].name).toLowerCase() === wanted)
                     taken = true
             }
-            if (taken) {
-                refusal = "Файл с таким именем уже существует \r\n" + names + "\r\nвсего файлов: " + list.length
-                keptNames = [names]
-            }
+            if (taken)
+                refusal = { text: "", names: names, count: list.length }
         }
-        var accepted = name !== "" && refusal === ""
+        var accepted = name !== "" && refusal.text === "" && refusal.names.length === 0
         nameTextField.color = accepted ? "black" : "red"
         saveLogButton.enabled = accepted
+        shownRefusal = refusal
+        fitRefusal()
+    }
+
+    // What the prompt's red label says: a refused name's reason, or the
+    // names taken ({ text, names, count }).
+    property var shownRefusal: ({ text: "", names: [], count: 0 })
+
+    // The names taken, each followed by ", ", between the label's first
+    // line and the count; `shown` of them, then "…" when that is not all.
+    function takenNamesText(shown) {
+        var names = shownRefusal.names
+        var listed = ""
+        for (var i = 0; i < shown; ++i)
+            listed += names[i] + ", "
+        if (shown < names.length)
+            listed += "…"
+        return listed
+    }
+    function takenText(shown) {
+        return "Файл с таким именем уже существует \r\n" + takenNamesText(shown) + "\r\nвсего файлов: "
+                + shownRefusal.count
+    }
+    function showTaken(shown) {
+        var listed = takenNamesText(shown)
+        errorTextLabel.text = NameCase.shownText(takenText(shown), true, -1, [listed])
+    }
+
+    // The label holds the whole list where it has room for it; else as many
+    // of the names from the first on as leave room for the first line and
+    // the count, so that the count is always read.
+    function fitRefusal() {
+        var refusal = shownRefusal
+        if (refusal.names.length === 0) {
+            errorTextLabel.keepsCase = false
+            errorTextLabel.text = refusal.text
+            return
+        }
         // The names listed keep their spelling in the capitals.
-        errorTextLabel.text = NameCase.shownText(refusal, true, -1, keptNames)
-        errorTextLabel.keepsCase = keptNames.length > 0
+        errorTextLabel.keepsCase = true
+        var all = refusal.names.length
+        showTaken(all)
+        if (!errorTextLabel.truncated)
+            return
+        var fits = 0
+        var tooMany = all
+        while (tooMany - fits > 1) {
+            var middle = Math.floor((fits + tooMany) / 2)
+            showTaken(middle)
+            if (errorTextLabel.truncated)
+                tooMany = middle
+            else
+                fits = middle
+        }
+        showTaken(fits)
     }
 
     function downloadLog() {
@@ -721,8 +770,10 @@ BasicDialog {
         visible: logsBasicDialog.localLogsFilesList.length === 0
     }
 
-    // The name prompt, over the whole dialog.
-    Rectangle {
+    // The name prompt, over the whole dialog: a dark layer over the frame,
+    // and over the body a black card that hides the dialog under it, on
+    // which the prompt's texts and controls lie, each in a band of its own.
+    Item {
         id: saveLogDialog
         objectName: "saveLogDialog"
 
@@ -731,77 +782,104 @@ BasicDialog {
 
         anchors.fill: parent
         z: 100
-        color: "black"
-        opacity: 0.8
         visible: false
 
         MouseArea {
             anchors.fill: parent
         }
 
-        BasicLabel {
-            id: errorTextLabel
-            objectName: "errorTextLabel"
-            // Written out in capitals around the files' names it lists.
-            property bool keepsCase: false
-            font.capitalization: keepsCase ? Font.MixedCase : Font.AllUppercase
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: nameTextField.top
-            anchors.bottomMargin: 2.5 * height
-            width: 0.8 * saveLogDialog.width
-            height: 2 * font.pixelSize
-            color: "red"
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            // A long list of names grows upwards, away from the field.
-            verticalAlignment: Text.AlignBottom
+        Rectangle {
+            objectName: "promptShade"
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.8
         }
-        BasicLabel {
-            id: promptLabel
-            objectName: "promptLabel"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: nameTextField.top
-            anchors.bottomMargin: height / 2
-            text: "Введите имя файла для сохранения"
-            color: "white"
-        }
-        MyTextField {
-            id: nameTextField
-            objectName: "nameTextField"
-            anchors.centerIn: parent
-            width: saveLogDialog.width / 1.5
-            height: 80 * AppStyle.pixelScale
-            onTextChanged: logsBasicDialog.checkName()
-            // Enter on a refused name does nothing: the field keeps the focus
-            // and the keys typed next.
-            Keys.onReturnPressed: function (event) { event.accepted = !saveLogButton.enabled }
-            Keys.onEnterPressed: function (event) { event.accepted = !saveLogButton.enabled }
-            onAccepted: {
-                if (saveLogButton.enabled)
-                    logsBasicDialog.downloadLog()
-            }
-        }
-        Row {
-            objectName: "promptButtons"
-            anchors.horizontalCenter: nameTextField.horizontalCenter
-            anchors.top: nameTextField.bottom
-            anchors.topMargin: saveLogButton.height / 2
-            spacing: 60 * AppStyle.pixelScale
 
-            BasicButton {
-                id: saveLogButton
-                objectName: "saveLogButton"
-                text: "Сохранить"
-                enabled: false
-                onClicked: logsBasicDialog.downloadLog()
+        Rectangle {
+            id: promptCard
+            objectName: "promptCard"
+            x: logsBasicDialog.backgroundItem.x
+            y: logsBasicDialog.backgroundItem.y
+            width: logsBasicDialog.backgroundItem.width
+            height: logsBasicDialog.backgroundItem.height
+            color: "black"
+        }
+
+        // Drawn at the layer's opacity, as the prompt has always been.
+        Item {
+            id: promptContent
+            objectName: "promptContent"
+            anchors.fill: promptCard
+            opacity: 0.8
+
+            // Between the card's top and the prompt's label: as many lines
+            // as the band holds, growing upwards from the label.
+            BasicLabel {
+                id: errorTextLabel
+                objectName: "errorTextLabel"
+                // Written out in capitals around the files' names it lists.
+                property bool keepsCase: false
+                readonly property real gap: promptLabel.height
+                font.capitalization: keepsCase ? Font.MixedCase : Font.AllUppercase
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: gap
+                width: 0.95 * promptContent.width
+                height: Math.max(0, promptLabel.y - 2 * gap)
+                color: "red"
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignBottom
+                onWidthChanged: logsBasicDialog.fitRefusal()
+                onHeightChanged: logsBasicDialog.fitRefusal()
             }
-            BasicButton {
-                id: cancelLogButton
-                objectName: "cancelLogButton"
-                text: "Отмена"
-                color: "gray"
-                onClicked: logsBasicDialog.closePrompt()
+            BasicLabel {
+                id: promptLabel
+                objectName: "promptLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: nameTextField.top
+                anchors.bottomMargin: height / 2
+                text: "Введите имя файла для сохранения"
+                color: "white"
+            }
+            MyTextField {
+                id: nameTextField
+                objectName: "nameTextField"
+                anchors.centerIn: parent
+                width: saveLogDialog.width / 1.5
+                height: 80 * AppStyle.pixelScale
+                onTextChanged: logsBasicDialog.checkName()
+                // Enter on a refused name does nothing: the field keeps the focus
+                // and the keys typed next.
+                Keys.onReturnPressed: function (event) { event.accepted = !saveLogButton.enabled }
+                Keys.onEnterPressed: function (event) { event.accepted = !saveLogButton.enabled }
+                onAccepted: {
+                    if (saveLogButton.enabled)
+                        logsBasicDialog.downloadLog()
+                }
+            }
+            Row {
+                objectName: "promptButtons"
+                anchors.horizontalCenter: nameTextField.horizontalCenter
+                anchors.top: nameTextField.bottom
+                anchors.topMargin: saveLogButton.height / 2
+                spacing: 60 * AppStyle.pixelScale
+
+                BasicButton {
+                    id: saveLogButton
+                    objectName: "saveLogButton"
+                    text: "Сохранить"
+                    enabled: false
+                    onClicked: logsBasicDialog.downloadLog()
+                }
+                BasicButton {
+                    id: cancelLogButton
+                    objectName: "cancelLogButton"
+                    text: "Отмена"
+                    color: "gray"
+                    onClicked: logsBasicDialog.closePrompt()
+                }
             }
         }
     }
