@@ -495,6 +495,128 @@ Rectangle {
         return shownTexts(item).filter(runsPastBox).map(describeText)
     }
 
+    // Where an item lies in the window: { x, y, width, height }.
+    function sceneBox(item) {
+        var r = item.mapToItem(null, 0, 0, item.width, item.height)
+        return { x: r.x, y: r.y, width: r.width, height: r.height }
+    }
+    // Where the letters of the Text `text` lie in the window: its lines as
+    // wide and high as they are, placed as it aligns them in its padding.
+    function letterBox(text) {
+        var room = text.width - text.leftPadding - text.rightPadding
+        var high = text.height - text.topPadding - text.bottomPadding
+        var x = text.leftPadding
+        if (text.effectiveHorizontalAlignment === Text.AlignRight)
+            x += room - text.contentWidth
+        else if (text.effectiveHorizontalAlignment === Text.AlignHCenter)
+            x += (room - text.contentWidth) / 2
+        var y = text.topPadding
+        if (text.verticalAlignment === Text.AlignBottom)
+            y += high - text.contentHeight
+        else if (text.verticalAlignment === Text.AlignVCenter)
+            y += (high - text.contentHeight) / 2
+        var r = text.mapToItem(null, x, y, text.contentWidth, text.contentHeight)
+        return { x: r.x, y: r.y, width: r.width, height: r.height }
+    }
+    function isText(item) {
+        return item.fontInfo !== undefined && item.text !== undefined
+    }
+    // A button, or anything else Tab stops at (a click area, a field).
+    function isButton(item) {
+        return (item.autoExclusive !== undefined && item.checkable !== undefined) || item.activeFocusOnTab === true
+    }
+    function isFace(item) {
+        return item.radius !== undefined && item.border !== undefined && item.color !== undefined
+    }
+    function boxesMeet(a, b) {
+        var w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x)
+        var h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y)
+        return w > 0.5 && h > 0.5
+    }
+    function boxWithin(inner, outer) {
+        return inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5
+                && inner.x + inner.width <= outer.x + outer.width + 0.5
+                && inner.y + inner.height <= outer.y + outer.height + 0.5
+    }
+    function boxAnd(a, b) {
+        var x = Math.max(a.x, b.x)
+        var y = Math.max(a.y, b.y)
+        return { x: x, y: y, width: Math.max(0, Math.min(a.x + a.width, b.x + b.width) - x),
+                 height: Math.max(0, Math.min(a.y + a.height, b.y + b.height) - y) }
+    }
+    function isInside(item, ancestor) {
+        for (var it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // The texts and buttons the window shows, and the faces that hide what
+    // lies under them, in the order they are drawn: the children under
+    // their parent (negative z) first, then the item, then the others, by z
+    // and then as declared. What an item clips or scrolls shows only inside
+    // it; nothing shows outside the window.
+    function drawnMarks(item, clip, opacity, found) {
+        if (!item.visible || item.opacity <= 0)
+            return
+        var seen = opacity * item.opacity
+        var box = sceneBox(item)
+        var scrolls = item.contentY !== undefined && item.flicking !== undefined
+        var inner = item.clip || scrolls ? boxAnd(clip, box) : clip
+        var children = Array.from(item.children || [])
+        children = children.map(function (child, i) { return { child: child, i: i } }).sort(function (a, b) {
+            return a.child.z - b.child.z || a.i - b.i
+        }).map(function (entry) { return entry.child })
+        var below = children.filter(function (child) { return child.z < 0 })
+        var above = children.filter(function (child) { return child.z >= 0 })
+        for (var child of below)
+            drawnMarks(child, inner, seen, found)
+        var order = found.length
+        if (isText(item) && String(item.text) !== "")
+            found.push({ item: item, box: boxAnd(letterBox(item), clip), order: order, kind: "text" })
+        else if (isButton(item))
+            found.push({ item: item, box: boxAnd(box, clip), order: order, kind: "button" })
+        else if (isFace(item) && item.color.a * seen >= 0.9)
+            found.push({ item: item, box: boxAnd(box, clip), order: order, kind: "face" })
+        else
+            found.push({ item: item, box: box, order: order, kind: "" })
+        for (var child2 of above)
+            drawnMarks(child2, inner, seen, found)
+    }
+
+    // The other texts and buttons the window shows that `item` lies over
+    // or under, described; none for an item that keeps clear of them. The
+    // item counts where its box is and, a Text, where its letters are too;
+    // what lies inside it does not count, nor what a face of 90 % or more
+    // drawn later hides wholly.
+    function overlaps(item) {
+        var root = item
+        while (root.parent)
+            root = root.parent
+        var found = []
+        drawnMarks(root, sceneBox(root), 1, found)
+        var boxes = [sceneBox(item)]
+        if (isText(item) && String(item.text) !== "")
+            boxes.push(letterBox(item))
+        var faces = found.filter(function (mark) { return mark.kind === "face" })
+        return found.filter(function (mark) {
+            if (mark.kind !== "text" && mark.kind !== "button")
+                return false
+            if (mark.box.width <= 0 || mark.box.height <= 0 || isInside(mark.item, item))
+                return false
+            if (!boxes.some(function (box) { return boxesMeet(box, mark.box) }))
+                return false
+            return !faces.some(function (face) {
+                return face.order > mark.order && boxWithin(mark.box, face.box) && !isInside(face.item, mark.item)
+            })
+        }).map(function (mark) {
+            return mark.kind + " " + (mark.item.objectName || String(mark.item)) + (mark.kind === "text"
+                    ? " \"" + String(mark.item.text).replace(/\n/g, "\\n") + "\"" : "") + " at "
+                    + [mark.box.x, mark.box.y, mark.box.width, mark.box.height].map(Math.round).join(", ")
+        })
+    }
+
     // How many pixels inside the box of the Text `text` the window shows now
     // in that Text's colour (each channel within 0.1): 0 when its letters
     // are not drawn, whatever its properties say. Only for text over a face
