@@ -21,16 +21,29 @@ class TestFreePlace : public QObject
     static constexpr int kWindowWidth = 400;
     static constexpr int kWindowHeight = 300;
 
-    std::unique_ptr<QQuickItem> makeScene(QQmlEngine &engine, QQuickWindow &window, const QByteArray &body)
+    // A window showing a scene of its size, with the notice.
+    struct Shown {
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> scene;
+        QQuickItem *notice = nullptr;
+    };
+
+    static std::unique_ptr<Shown> show(const QByteArray &body)
     {
-        return makeSceneIn(engine, window,
-                           "import QtQuick 2.15\n"
-                           "import QtQuick.Controls.Basic 2.15\n"
-                           "Item {\n"
-                           " width: 400; height: 300\n"
-                           " Rectangle { objectName: 'notice'; width: 10; height: 10; opacity: 0.7; color: 'black'\n"
-                           "   Text { x: 100; y: 100; text: 'its own words' } }\n"
-                           + body + "\n}\n");
+        auto shown = std::make_unique<Shown>();
+        shown->window.resize(kWindowWidth, kWindowHeight);
+        shown->scene = makeSceneIn(shown->engine, shown->window,
+                                   "import QtQuick 2.15\n"
+                                   "import QtQuick.Controls.Basic 2.15\n"
+                                   "Item {\n"
+                                   " width: 400; height: 300\n"
+                                   " Rectangle { objectName: 'notice'; width: 10; height: 10; opacity: 0.7\n"
+                                   "   color: 'black'; Text { x: 100; y: 100; text: 'its own words' } }\n"
+                                   + body + "\n}\n");
+        if (shown->scene)
+            shown->notice = shown->scene->findChild<QQuickItem *>(QStringLiteral("notice"));
+        return shown;
     }
 
     static QVariantMap place(qreal x, qreal y, qreal width = 80, qreal height = 40, QQuickItem *yields = nullptr)
@@ -105,31 +118,21 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, covers);
-        QQmlEngine engine;
-        QQuickWindow window;
-        window.resize(kWindowWidth, kWindowHeight);
-        const std::unique_ptr<QQuickItem> scene = makeScene(engine, window, body);
-        QVERIFY(scene);
-        auto *notice = scene->findChild<QQuickItem *>(QStringLiteral("notice"));
-        QVERIFY(notice);
-        QCOMPARE(FreePlace::coveredCount(notice, QRectF(100, 100, 80, 40), nullptr) > 0, covers);
+        const std::unique_ptr<Shown> shown = show(body);
+        QVERIFY(shown->notice);
+        QCOMPARE(FreePlace::coveredCount(shown->notice, QRectF(100, 100, 80, 40), nullptr) > 0, covers);
     }
 
     // The first place that covers nothing; where each covers something,
     // the first of those covering the fewest; what yields counts nowhere.
     void firstFree()
     {
-        QQmlEngine engine;
-        QQuickWindow window;
-        window.resize(kWindowWidth, kWindowHeight);
-        const std::unique_ptr<QQuickItem> scene =
-            makeScene(engine, window,
-                      "Text { objectName: 'title'; x: 10; y: 10; width: 200; text: 'a title that goes on and on' }\n"
-                      "Text { x: 10; y: 200; text: 'one' }\n Text { x: 60; y: 200; text: 'two' }\n"
-                      "Text { x: 10; y: 250; text: 'three' }");
-        QVERIFY(scene);
-        auto *notice = scene->findChild<QQuickItem *>(QStringLiteral("notice"));
-        auto *title = scene->findChild<QQuickItem *>(QStringLiteral("title"));
+        const std::unique_ptr<Shown> shown =
+            show("Text { objectName: 'title'; x: 10; y: 10; width: 200; text: 'a title that goes on and on' }\n"
+                 "Text { x: 10; y: 200; text: 'one' }\n Text { x: 60; y: 200; text: 'two' }\n"
+                 "Text { x: 10; y: 250; text: 'three' }");
+        QQuickItem *notice = shown->notice;
+        auto *title = shown->scene ? shown->scene->findChild<QQuickItem *>(QStringLiteral("title")) : nullptr;
         QVERIFY(notice && title);
         const FreePlace free;
         QCOMPARE(free.firstFree(notice, {place(0, 0), place(300, 0), place(300, 100)}), 1);
@@ -166,14 +169,9 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, bar);
-        QQmlEngine engine;
-        QQuickWindow window;
-        window.resize(kWindowWidth, kWindowHeight);
-        const std::unique_ptr<QQuickItem> scene = makeScene(engine, window, body);
-        QVERIFY(scene);
-        auto *notice = scene->findChild<QQuickItem *>(QStringLiteral("notice"));
-        QVERIFY(notice);
-        QQuickItem *found = FreePlace().topBar(notice);
+        const std::unique_ptr<Shown> shown = show(body);
+        QVERIFY(shown->notice);
+        QQuickItem *found = FreePlace().topBar(shown->notice);
         QCOMPARE(found ? found->objectName() : QString(), bar);
     }
 };
