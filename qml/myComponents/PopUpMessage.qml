@@ -44,7 +44,10 @@ Rectangle {
     // coordinates (right of the bar's title, left of its buttons); null
     // while it lies elsewhere or is out of sight.
     property Item bar: null
-    readonly property real barX: bar !== null ? bar.buttonsStart() - bar.titleGap - width : 0
+    readonly property real barX: bar !== null ? dockLeft(bar) : 0
+    function dockLeft(inBar) {
+        return inBar.buttonsStart() - inBar.titleGap - width
+    }
     // Its place elsewhere (its top-left corner shown, in the window's
     // coordinates), and where the bar lies in the window.
     property point freeAt: Qt.point(0, 0)
@@ -78,7 +81,7 @@ Rectangle {
             return found
         var top = freePlaces.topBar(popUpMessage)
         if (top !== null && typeof top.buttonsStart === "function") {
-            var left = top.buttonsStart() - top.titleGap - width
+            var left = dockLeft(top)
             if (left - top.titleGap >= top.titleItem.x + width / 2) {
                 var origin = top.mapToItem(null, 0, 0)
                 found.push({ x: origin.x + left, y: origin.y + (top.height - height) / 2, width: width,

@@ -7,8 +7,9 @@ import OKIRO 1.0
 // the red label of the log download prompt, listing the names taken, stays
 // on the prompt's card above its field, whatever the number of names, and
 // the toast stays clear of the header's title and buttons and of a message
-// raised while it shows. The window's own kernel, offline, calls the lost
-// link out every second, as the toast gets it in the program.
+// it comes over. The window's own kernel, offline, calls the lost link out
+// every second, as the toast gets it in the program; where a test raises
+// the toast's texts itself, the toast no longer hears the kernel.
 HarnessWindow {
     id: oKiro
     answersKernel: true
