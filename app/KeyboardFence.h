@@ -29,7 +29,9 @@ class QKeyEvent;
 //   list with the lists nested in it before the next row), and wrap; a
 //   control inside a scrolled list is scrolled into view. What something
 //   drawn over it covers (a prompt or a panel inside a page, the busy
-//   display) is not reached, whatever the page declares (PointerReach).
+//   display) is not reached, whatever the page declares (PointerReach). A
+//   panel that took the focus as it opened walks its own controls before
+//   it has slid into view, as after.
 // - A click on a control chooses it, as Tab does: what it opens gives the
 //   focus back to it (the focus itself stays where it was, in a field
 //   being typed into, unless the control takes it).
@@ -57,7 +59,8 @@ class QKeyEvent;
 // top again with the focus on none of them, the focus goes back, once the
 // keys down are let go (or count as let go), to the owner's last control;
 // when that control is gone, to the one that stands in its place, or to
-// what opened it (FocusMemory).
+// what opened it (FocusMemory). Given back, it is scrolled into view,
+// whatever moved its list meanwhile.
 class KeyboardFence : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -98,6 +101,7 @@ private:
     PointerReach pointerReach() const;
     QQuickItem *topOwnerIn(QQuickItem *item) const;
     bool moveFocus(QQuickItem *owner, bool forward);
+    void goTo(QQuickItem *owner, QQuickItem *target, Qt::FocusReason reason);
     void scrollIntoView(QQuickItem *item);
     void showRow(QQuickItem *view, QQuickItem *contentChild);
     void setMarked(QQuickItem *item);
