@@ -1,6 +1,7 @@
 #include "KeyboardFence.h"
 
 #include "ItemTree.h"
+#include "ListArrows.h"
 #include "PointerReach.h"
 #include "TabOrder.h"
 #include "WindowKeyGuard.h"
@@ -377,6 +378,27 @@ void KeyboardFence::goTo(QQuickItem *owner, QQuickItem *target, Qt::FocusReason 
     setMarked(target);
 }
 
+// The lists the focus lies in answer the arrows that no control inside
+// them took (ListArrows): the fence watches them for such a key.
+void KeyboardFence::watchListArrows(QQuickItem *focus, const QQuickItem *owner)
+{
+    for (QQuickItem *it = focus ? focus->parentItem() : nullptr; it && it != owner; it = it->parentItem()) {
+        if (itemTree::isItemView(it))
+            it->installEventFilter(this);
+    }
+}
+
+bool KeyboardFence::listArrow(QQuickItem *view, const QKeyEvent *key)
+{
+    QQuickWindow *window = quickWindow();
+    QQuickItem *owner = keyboardOwner();
+    const listArrows::Move move = listArrows::move(view, key->key(), window ? window->activeFocusItem() : nullptr,
+                                                   owner, [this] { return pointerReach(); });
+    if (move.to)
+        goTo(owner, move.to, Qt::OtherFocusReason);
+    return move.taken;
+}
+
 // Every flickable the item lies in, innermost first, scrolls the least that
 // shows it whole (or its start, when it is larger than the view).
 void KeyboardFence::scrollIntoView(QQuickItem *item)
@@ -634,6 +656,11 @@ void KeyboardFence::onFrame()
 
 bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key that no control took reaching a list the focus lies in.
+    if (watched != m_window) {
+        auto *view = qobject_cast<QQuickItem *>(watched);
+        return view && event->type() == QEvent::KeyPress && listArrow(view, static_cast<QKeyEvent *>(event));
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -723,6 +750,8 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         if (control && !hasOpenList(control) && !pointerReach().reaches(control))
             return true;
     }
+    if (!tab && press && listArrows::isArrow(key->key()))
+        watchListArrows(focus, owner);
     if (!tab)
         return pressesButton(key, focus, owner);
     if (press) {

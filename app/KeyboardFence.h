@@ -40,6 +40,9 @@ class QKeyEvent;
 //   and Escape always reaches it. A key on a control of its own that
 //   something now covers goes nowhere; the control keeps the focus.
 // - Return and Enter press the focused button as Space does.
+// - The arrows along a list that the focused control in it does not take
+//   go to the row before or after, in place, or nowhere at the list's ends,
+//   never to the list's own current row (ListArrows).
 // - A key held down acts once, on the control it went down on (HeldKeys):
 //   its repeats press no button, and neither they nor its release reach a
 //   control the focus has moved to since; a held Tab walks on. Nor do they
@@ -102,6 +105,8 @@ private:
     QQuickItem *topOwnerIn(QQuickItem *item) const;
     bool moveFocus(QQuickItem *owner, bool forward);
     void goTo(QQuickItem *owner, QQuickItem *target, Qt::FocusReason reason);
+    void watchListArrows(QQuickItem *focus, const QQuickItem *owner);
+    bool listArrow(QQuickItem *view, const QKeyEvent *key);
     void scrollIntoView(QQuickItem *item);
     void showRow(QQuickItem *view, QQuickItem *contentChild);
     void setMarked(QQuickItem *item);
