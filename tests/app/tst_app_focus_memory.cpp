@@ -79,6 +79,45 @@ class TestFocusMemory : public QObject
         return root->findChild<QQuickItem *>(name);
     }
 
+    // One step on `target` as below ("choose", "press", "move", "return",
+    // "show", "hide", "destroy"); false for any other verb.
+    static bool act(FocusMemory &memory, QQuickItem *owner, QQuickItem *target, const QString &verb,
+                    const FocusMemory::Reaches &reaches)
+    {
+        if (verb == QLatin1String("choose") || verb == QLatin1String("press"))
+            memory.remember(owner, target, FocusMemory::How::Chosen, reaches);
+        else if (verb == QLatin1String("move"))
+            memory.remember(owner, target, FocusMemory::How::Moved, reaches);
+        else if (verb == QLatin1String("return"))
+            memory.remember(owner, target, FocusMemory::How::Returned, reaches);
+        else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
+            target->setVisible(verb == QLatin1String("show"));
+        else if (verb == QLatin1String("destroy"))
+            delete target;
+        else
+            return false;
+        if (verb == QLatin1String("press"))
+            memory.pressed(owner, target);
+        return true;
+    }
+
+    // Whether a click reaches an item of the window now.
+    static FocusMemory::Reaches reachesIn(QQuickWindow &window)
+    {
+        return [&window](QQuickItem *item) {
+            return PointerReach(window.contentItem(), QRectF(0, 0, kWindowWidth, kWindowHeight)).reaches(item);
+        };
+    }
+
+    // What the focus goes back to in `owner`, among its Tab stops now.
+    static QQuickItem *recallIn(FocusMemory &memory, QQuickWindow &window, QQuickItem *owner)
+    {
+        const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
+        const QVector<QQuickItem *> stops =
+            tabOrder::collect(owner, nullptr, PointerReach(window.contentItem(), windowRect));
+        return memory.recall(owner, QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
+    }
+
 private slots:
     void recall_data()
     {
@@ -138,10 +177,7 @@ private slots:
         tiles->ensurePolished();
 
         FocusMemory memory;
-        const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
-        const FocusMemory::Reaches reaches = [&window, windowRect](QQuickItem *item) {
-            return PointerReach(window.contentItem(), windowRect).reaches(item);
-        };
+        const FocusMemory::Reaches reaches = reachesIn(window);
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString name = step.section(QLatin1Char(' '), 1);
@@ -154,24 +190,9 @@ private slots:
             }
             QQuickItem *target = item(owner.get(), name);
             QVERIFY2(target, qPrintable(step));
-            if (verb == QLatin1String("choose") || verb == QLatin1String("press"))
-                memory.remember(owner.get(), target, FocusMemory::How::Chosen, reaches);
-            else if (verb == QLatin1String("move"))
-                memory.remember(owner.get(), target, FocusMemory::How::Moved, reaches);
-            else if (verb == QLatin1String("return"))
-                memory.remember(owner.get(), target, FocusMemory::How::Returned, reaches);
-            else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
-                target->setVisible(verb == QLatin1String("show"));
-            else if (verb == QLatin1String("destroy"))
-                delete target;
-            else
-                QFAIL(qPrintable(step));
-            if (verb == QLatin1String("press"))
-                memory.pressed(owner.get(), target);
+            QVERIFY2(act(memory, owner.get(), target, verb, reaches), qPrintable(step));
         }
-        const QVector<QQuickItem *> stops =
-            tabOrder::collect(owner.get(), nullptr, PointerReach(window.contentItem(), windowRect));
-        QQuickItem *back = memory.recall(owner.get(), QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
+        QQuickItem *back = recallIn(memory, window, owner.get());
         QVERIFY(back);
         QCOMPARE(back, item(owner.get(), recalled));
         QVERIFY(back->isVisible());
@@ -238,9 +259,7 @@ private slots:
 
         FocusMemory memory;
         const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
-        const FocusMemory::Reaches reaches = [&window, windowRect](QQuickItem *item) {
-            return PointerReach(window.contentItem(), windowRect).reaches(item);
-        };
+        const FocusMemory::Reaches reaches = reachesIn(window);
         QPointer<QQuickItem> first;
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
@@ -261,18 +280,9 @@ private slots:
             QVERIFY2(target, qPrintable(step));
             if (!first && isIndex)
                 first = target;
-            if (verb == QLatin1String("choose") || verb == QLatin1String("press"))
-                memory.remember(owner.get(), target, FocusMemory::How::Chosen, reaches);
-            else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
-                target->setVisible(verb == QLatin1String("show"));
-            else
-                QFAIL(qPrintable(step));
-            if (verb == QLatin1String("press"))
-                memory.pressed(owner.get(), target);
+            QVERIFY2(act(memory, owner.get(), target, verb, reaches), qPrintable(step));
         }
-        const QVector<QQuickItem *> stops =
-            tabOrder::collect(owner.get(), nullptr, PointerReach(window.contentItem(), windowRect));
-        QQuickItem *back = memory.recall(owner.get(), QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
+        QQuickItem *back = recallIn(memory, window, owner.get());
         QVERIFY(back);
         if (recalledRow < 0) {
             QCOMPARE(back->objectName(), QStringLiteral("line"));
