@@ -2,6 +2,7 @@
 
 #include "ItemTree.h"
 #include "PointerReach.h"
+#include "TabOrder.h"
 
 #include <QQuickItem>
 
@@ -40,7 +41,12 @@ FocusMemory::Place FocusMemory::placeOf(QQuickItem *control, const QQuickItem *o
     Place place;
     place.control = control;
     place.name = control->objectName();
-    place.rows = rowsAround(control, owner);
+    for (const QQuickItem *it = control; it && it != owner; it = it->parentItem()) {
+        if (QQuickItem *view = itemTree::viewOfRow(it)) {
+            place.rows.append(itemTree::indexOfRow(view, it));
+            place.lists.append(view);
+        }
+    }
     place.rect = sceneRect(control);
     return place;
 }
@@ -69,6 +75,38 @@ QQuickItem *FocusMemory::standIn(const Place &place, const QQuickItem *owner, co
         }
     }
     return nearest;
+}
+
+// The one in the place of a control whose row its list dropped: the lists
+// that still stand (a list inside a dropped row went with it) make its rows
+// again, the outermost first, each brought into view.
+QQuickItem *FocusMemory::standInMadeAgain(const Place &place, const QQuickItem *owner)
+{
+    QQuickItem *row = nullptr;
+    for (int i = int(place.lists.size()) - 1; i >= 0; --i) {
+        QQuickItem *view = place.lists.at(i);
+        const int index = place.rows.at(i);
+        if (!view || !itemTree::isWithin(view, owner) || !itemTree::isShown(view) || index < 0
+            || index >= view->property("count").toInt())
+            continue;
+        row = itemTree::rowAt(view, index);
+        if (!row)
+            row = itemTree::makeRow(view, index);
+    }
+    if (!row)
+        return nullptr;
+    QList<QQuickItem *> candidates;
+    const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        if (!itemTree::isShown(item))
+            return;
+        if (item->objectName() == place.name && tabOrder::isTabStop(item) && rowsAround(item, owner) == place.rows)
+            candidates.append(item);
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
+            look(child);
+    };
+    look(row);
+    return standIn(place, owner, candidates);
 }
 
 FocusMemory::Entry *FocusMemory::find(const QQuickItem *owner)
@@ -174,6 +212,12 @@ bool FocusMemory::lastLayInList(QQuickItem *owner) const
     return entry && !entry->last.rows.isEmpty();
 }
 
+bool FocusMemory::isLast(const QQuickItem *owner, const QQuickItem *control) const
+{
+    const Entry *entry = find(owner);
+    return entry && control && entry->last.control == control;
+}
+
 QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &stops, const QRectF &windowRect)
 {
     Entry *entry = find(owner);
@@ -199,11 +243,15 @@ QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &st
     };
     if (QQuickItem *found = standIn(entry->last, owner, stops))
         return take(found, 0);
+    if (QQuickItem *found = standInMadeAgain(entry->last, owner))
+        return take(found, 0);
     for (int i = 0; i < entry->openers.size(); ++i) {
         const Place &opener = entry->openers.at(i);
         if (isThere(opener.control, owner))
             return take(opener.control, i + 1);
         if (QQuickItem *found = standIn(opener, owner, stops))
+            return take(found, i + 1);
+        if (QQuickItem *found = standInMadeAgain(opener, owner))
             return take(found, i + 1);
     }
     // Any other only where it shows now.

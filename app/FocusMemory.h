@@ -17,7 +17,9 @@ class QQuickItem;
 // list refilled under the control), it goes to
 // 1. that control, while it is shown;
 // 2. else the one in its place: of the same name in the same rows of the
-//    same lists (a list rebuilt makes its rows anew);
+//    same lists (a list rebuilt makes its rows anew, and a list that was
+//    scrolled far, or laid out anew for another size of the window, drops
+//    the rows out of view: the row is made again, brought into view);
 // 3. else what opened it, or the one in that one's place: the control the
 //    user pressed (Space, Return, a click) last before going to it, when
 //    what the user went to covered that control (the tile whose prompt
@@ -58,6 +60,8 @@ public:
     bool isGone(QQuickItem *owner) const;
     // Whether the owner's last control lay in a row of a list.
     bool lastLayInList(QQuickItem *owner) const;
+    // Whether `control` is the owner's last control.
+    bool isLast(const QQuickItem *owner, const QQuickItem *control) const;
 
     // What the focus goes back to in `owner`, as above (the owner's last
     // control from then on), among its controls `stops` (in Tab's order);
@@ -72,12 +76,14 @@ public:
 
 private:
     // A control as remembered: itself while it lives, and what tells the
-    // one in its place once it is gone: its name, its rows and where it
-    // showed, in window coordinates.
+    // one in its place once it is gone: its name, its rows (and the lists
+    // that hold them, innermost first) and where it showed, in window
+    // coordinates.
     struct Place {
         QPointer<QQuickItem> control;
         QString name;
         QVector<int> rows;
+        QVector<QPointer<QQuickItem>> lists;
         QRectF rect;
     };
     struct Entry {
@@ -99,6 +105,7 @@ private:
     static Place placeOf(QQuickItem *control, const QQuickItem *owner);
     static bool isThere(const QQuickItem *control, const QQuickItem *owner);
     static QQuickItem *standIn(const Place &place, const QQuickItem *owner, const QList<QQuickItem *> &stops);
+    static QQuickItem *standInMadeAgain(const Place &place, const QQuickItem *owner);
     Entry *find(const QQuickItem *owner);
     Entry *entryOf(QQuickItem *owner);
     const Entry *find(const QQuickItem *owner) const;

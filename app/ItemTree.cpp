@@ -94,6 +94,14 @@ QQuickItem *viewOfRow(const QQuickItem *row)
     return isItemView(view) && view->property("contentItem").value<QQuickItem *>() == content ? view : nullptr;
 }
 
+QQuickItem *makeRow(QQuickItem *view, int index)
+{
+    constexpr int containMode = 4; // ListView.Contain
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, containMode));
+    QMetaObject::invokeMethod(view, "forceLayout");
+    return rowAt(view, index);
+}
+
 QList<QQuickItem *> drawnOrder(const QQuickItem *item)
 {
     QList<QQuickItem *> children = item->childItems();

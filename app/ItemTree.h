@@ -64,5 +64,8 @@ int indexOfRow(QQuickItem *view, const QQuickItem *row);
 // The list or grid view of which `row` is a row (a child of its content
 // item); null when it is none.
 QQuickItem *viewOfRow(const QQuickItem *row);
+// Has the view show its row `index` (and so make it, with the rows it lays
+// out around it), and gives the row.
+QQuickItem *makeRow(QQuickItem *view, int index);
 
 } // namespace itemTree

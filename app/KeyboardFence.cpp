@@ -1,6 +1,7 @@
 #include "KeyboardFence.h"
 
 #include "ItemTree.h"
+#include "ListArrows.h"
 #include "PointerReach.h"
 #include "TabOrder.h"
 #include "WindowKeyGuard.h"
@@ -23,6 +24,7 @@ using itemTree::isFlickable;
 using itemTree::isItemView;
 using itemTree::isShown;
 using itemTree::isWithin;
+using itemTree::makeRow;
 using itemTree::rowAt;
 using itemTree::viewOfRow;
 using tabOrder::isTabStop;
@@ -102,16 +104,6 @@ bool holdsTabStop(const QQuickItem *item)
     return std::any_of(children.cbegin(), children.cend(), holdsTabStop);
 }
 
-// Has the view show its row `index` (and so make it, with the rows it lays
-// out around it), and gives the row.
-QQuickItem *makeRow(QQuickItem *view, int index)
-{
-    constexpr int containMode = 4; // ListView.Contain
-    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, containMode));
-    QMetaObject::invokeMethod(view, "forceLayout");
-    return rowAt(view, index);
-}
-
 // A list makes its rows as they come into view, and keeps only a few out of
 // it: the rows after the focused one (before it, for Shift+Tab) up to the
 // next that holds a control are made, in every list the focus lies in, so
@@ -179,6 +171,28 @@ QQuickItem *controlAround(QQuickItem *focus, const QQuickItem *owner)
             return it;
     }
     return nullptr;
+}
+
+// The controls of the part of the owner the focus lies in, when that part
+// shows nowhere yet: a panel that took the focus as it opened still lies
+// outside its area, where it slides in from. Tab walks its controls in their
+// order all the same (each is marked once it shows), not past it, from
+// wherever the part lies now. Empty for a focus anywhere else: in what shows
+// (a panel on its way in shows some of its controls, which are read where
+// they show), or in a part that its list or flickable scrolled away, which
+// scrolls into view when reached.
+QVector<QQuickItem *> unshownPartAround(QQuickItem *focus, const QQuickItem *owner, const QRectF &windowRect)
+{
+    QQuickItem *part = nullptr;
+    for (QQuickItem *it = focus; it && it != owner; it = it->parentItem()) {
+        if (!isShown(it))
+            return {};
+        if (isFlickable(it))
+            part = nullptr;
+        else if (PointerReach::shownRect(it, windowRect).isEmpty())
+            part = it;
+    }
+    return part ? tabOrder::collectAll(part) : QVector<QQuickItem *>();
 }
 
 // Moves the flickable's content by `delta` along one axis, within its bounds.
@@ -305,12 +319,23 @@ QList<QQuickItem *> KeyboardFence::tabStops(QQuickItem *owner) const
 
 bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
 {
-    QQuickItem *focus = quickWindow()->activeFocusItem();
-    makeNextRows(focus, owner, forward);
+    QQuickWindow *window = quickWindow();
+    QQuickItem *focus = window->activeFocusItem();
     QQuickItem *target = nullptr;
+    const QVector<QQuickItem *> unshown =
+        unshownPartAround(focus, owner, QRectF(0, 0, window->width(), window->height()));
+    if (!unshown.isEmpty()) {
+        const int at = unshown.indexOf(controlAround(focus, owner));
+        const int next = at < 0 ? (forward ? 0 : int(unshown.size()) - 1) : at + (forward ? 1 : -1);
+        if (next >= 0 && next < unshown.size())
+            target = unshown.at(next);
+    }
+    const bool entered = target != nullptr;
+    if (!entered)
+        makeNextRows(focus, owner, forward);
     // Each round may make rows of a list that the walk enters; a list can
     // only make so many, so the rounds end.
-    for (int round = 0; round < kRowRounds; ++round) {
+    for (int round = 0; round < kRowRounds && !entered; ++round) {
         int focusPosition = -1;
         const QVector<QQuickItem *> stops = tabOrder::collect(owner, focus, pointerReach(), &focusPosition);
         if (stops.isEmpty())
@@ -336,14 +361,42 @@ bool KeyboardFence::moveFocus(QQuickItem *owner, bool forward)
             break;
     }
 
+    goTo(owner, target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// The user goes to `target` by a key: it takes the focus, shows and is
+// marked.
+void KeyboardFence::goTo(QQuickItem *owner, QQuickItem *target, Qt::FocusReason reason)
+{
     {
         const QScopedValueRollback<FocusMemory::How> walked(m_focusMoveBy, FocusMemory::How::Chosen);
-        target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        target->forceActiveFocus(reason);
     }
     scrollIntoView(target);
     m_memory.markKeyed(owner, target);
     setMarked(target);
-    return true;
+}
+
+// The lists the focus lies in answer the arrows that no control inside
+// them took (ListArrows): the fence watches them for such a key.
+void KeyboardFence::watchListArrows(QQuickItem *focus, const QQuickItem *owner)
+{
+    for (QQuickItem *it = focus ? focus->parentItem() : nullptr; it && it != owner; it = it->parentItem()) {
+        if (itemTree::isItemView(it))
+            it->installEventFilter(this);
+    }
+}
+
+bool KeyboardFence::listArrow(QQuickItem *view, const QKeyEvent *key)
+{
+    QQuickWindow *window = quickWindow();
+    QQuickItem *owner = keyboardOwner();
+    const listArrows::Move move = listArrows::move(view, key->key(), window ? window->activeFocusItem() : nullptr,
+                                                   owner, [this] { return pointerReach(); });
+    if (move.to)
+        goTo(owner, move.to, Qt::OtherFocusReason);
+    return move.taken;
 }
 
 // Every flickable the item lies in, innermost first, scrolls the least that
@@ -439,7 +492,12 @@ void KeyboardFence::checkMark()
     // reaches it; a row a list handed the focus to is none the user was on.
     if (control && (!isShown(control) || control == m_strayControl))
         control = nullptr;
-    const PointerReach reach = pointerReach();
+    // The owner on top again with the focus on its last control already
+    // (handed back to it while what closed over it still showed): it shows
+    // again, as where the fence gives it back itself.
+    if (ownerReturned && control && m_memory.isLast(owner, control))
+        scrollIntoView(control);
+    PointerReach reach = pointerReach();
     m_lastOwner = owner;
     // The focus is on none of the owner's controls: the owner is on top
     // again (a page or dialog that closed over it handed the focus to it),
@@ -464,6 +522,8 @@ void KeyboardFence::checkMark()
     } else if (focusGoesBack) {
         QQuickItem *last = m_memory.recall(owner, tabStops(owner),
                                            QRectF(0, 0, window->width(), window->height()));
+        // A list may have made the row of the one in its place again.
+        reach = pointerReach();
         if (last && isShown(last) && reach.reaches(last)) {
             {
                 const QScopedValueRollback<FocusMemory::How> returned(m_focusMoveBy, FocusMemory::How::Returned);
@@ -556,6 +616,12 @@ void KeyboardFence::onActiveFocusItemChanged()
     } else if (control) {
         m_strayControl = nullptr;
         m_returnedOwner = nullptr;
+        // The control the user was on, given the focus back from outside
+        // the owner's controls (as what covered it went): it shows again,
+        // whatever moved its list meanwhile (the window's size changed under
+        // a dialog, and the list laid its rows out anew).
+        if (m_focusedControlOwner != owner && m_memory.isLast(owner, control))
+            scrollIntoView(control);
         m_memory.remember(owner, control, m_focusMoveBy,
                           [this](QQuickItem *item) { return pointerReach().reaches(item); });
         // An owner whose control the focus reached is no owner returned
@@ -590,6 +656,11 @@ void KeyboardFence::onFrame()
 
 bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key that no control took reaching a list the focus lies in.
+    if (watched != m_window) {
+        auto *view = qobject_cast<QQuickItem *>(watched);
+        return view && event->type() == QEvent::KeyPress && listArrow(view, static_cast<QKeyEvent *>(event));
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -679,6 +750,8 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         if (control && !hasOpenList(control) && !pointerReach().reaches(control))
             return true;
     }
+    if (!tab && press && listArrows::isArrow(key->key()))
+        watchListArrows(focus, owner);
     if (!tab)
         return pressesButton(key, focus, owner);
     if (press) {

@@ -29,7 +29,9 @@ class QKeyEvent;
 //   list with the lists nested in it before the next row), and wrap; a
 //   control inside a scrolled list is scrolled into view. What something
 //   drawn over it covers (a prompt or a panel inside a page, the busy
-//   display) is not reached, whatever the page declares (PointerReach).
+//   display) is not reached, whatever the page declares (PointerReach). A
+//   panel that took the focus as it opened walks its own controls before
+//   it has slid into view, as after.
 // - A click on a control chooses it, as Tab does: what it opens gives the
 //   focus back to it (the focus itself stays where it was, in a field
 //   being typed into, unless the control takes it).
@@ -38,6 +40,9 @@ class QKeyEvent;
 //   and Escape always reaches it. A key on a control of its own that
 //   something now covers goes nowhere; the control keeps the focus.
 // - Return and Enter press the focused button as Space does.
+// - The arrows along a list that the focused control in it does not take
+//   go to the row before or after, in place, or nowhere at the list's ends,
+//   never to the list's own current row (ListArrows).
 // - A key held down acts once, on the control it went down on (HeldKeys):
 //   its repeats press no button, and neither they nor its release reach a
 //   control the focus has moved to since; a held Tab walks on. Nor do they
@@ -57,7 +62,8 @@ class QKeyEvent;
 // top again with the focus on none of them, the focus goes back, once the
 // keys down are let go (or count as let go), to the owner's last control;
 // when that control is gone, to the one that stands in its place, or to
-// what opened it (FocusMemory).
+// what opened it (FocusMemory). Given back, it is scrolled into view,
+// whatever moved its list meanwhile.
 class KeyboardFence : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -98,6 +104,9 @@ private:
     PointerReach pointerReach() const;
     QQuickItem *topOwnerIn(QQuickItem *item) const;
     bool moveFocus(QQuickItem *owner, bool forward);
+    void goTo(QQuickItem *owner, QQuickItem *target, Qt::FocusReason reason);
+    void watchListArrows(QQuickItem *focus, const QQuickItem *owner);
+    bool listArrow(QQuickItem *view, const QKeyEvent *key);
     void scrollIntoView(QQuickItem *item);
     void showRow(QQuickItem *view, QQuickItem *contentChild);
     void setMarked(QQuickItem *item);

@@ -5,6 +5,8 @@
 
 #include <QQuickItem>
 
+#include <functional>
+
 namespace tabOrder {
 
 namespace {
@@ -56,12 +58,14 @@ struct Part {
     QRectF place;
 };
 
-Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus, const PointerReach &reach)
+using Takes = std::function<bool(QQuickItem *)>;
+
+Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus, const Takes &takes)
 {
     Part part;
     if (item == focus)
         part.focusAt = 0;
-    if (item != owner && isTabStop(item) && reach.reaches(item)) {
+    if (item != owner && isTabStop(item) && takes(item)) {
         part.stops.append(item);
         part.place = sceneRect(item);
     }
@@ -81,7 +85,7 @@ Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus
             continue;
         if (parentView && !isPlacedInView(parentView, child))
             continue;
-        Part inner = readPart(child, owner, focus, reach);
+        Part inner = readPart(child, owner, focus, takes);
         if (!inner.stops.isEmpty() || inner.focusAt >= 0)
             parts.append(std::move(inner));
     }
@@ -122,10 +126,15 @@ QVector<QQuickItem *> collect(QQuickItem *owner, const QQuickItem *focus, const 
 {
     if (!owner)
         return {};
-    Part part = readPart(owner, owner, focus, reach);
+    Part part = readPart(owner, owner, focus, [&reach](QQuickItem *item) { return reach.reaches(item); });
     if (focusPosition)
         *focusPosition = part.focusAt;
     return part.stops;
+}
+
+QVector<QQuickItem *> collectAll(QQuickItem *part)
+{
+    return part ? readPart(part, part, nullptr, [](QQuickItem *) { return true; }).stops : QVector<QQuickItem *>();
 }
 
 } // namespace tabOrder

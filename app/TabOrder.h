@@ -31,5 +31,8 @@ bool isTabStop(const QQuickItem *item);
 // into the list, goes into `focusPosition` (-1: not under `owner`).
 QVector<QQuickItem *> collect(QQuickItem *owner, const QQuickItem *focus, const PointerReach &reach,
                               int *focusPosition = nullptr);
+// The controls of `part` in Tab's order, whether a click reaches them or not
+// (where the part shows nowhere yet).
+QVector<QQuickItem *> collectAll(QQuickItem *part);
 
 } // namespace tabOrder

@@ -19,10 +19,12 @@ Item {
     readonly property bool holdsKeyboard: true
 
     // Once the fade runs, later calls change nothing: one destruction. The
-    // focus goes back at once to where it was, or to the overlay beneath.
+    // focus goes back at once to where it was, or to the overlay beneath,
+    // and the keyboard with it: a dialog fading out holds it no more.
     function hideThisDialog() {
         if (opacityAndDestroy.running)
             return
+        enabled = false
         frameFocus.handBack()
         opacityAndDestroy.start()
     }

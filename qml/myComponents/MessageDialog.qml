@@ -123,6 +123,21 @@ Popup {
         return popup.visible && okBtn.enabled && (isInputMode || !isCancelBtnVisible)
     }
 
+    // A message with its one button takes Space as it takes Return, on the
+    // press, wherever the keyboard is in it (in a field Space is a letter,
+    // and a question waits for a button chosen).
+    function isSpaceKey(event) {
+        return event.key === Qt.Key_Space && event.modifiers === Qt.NoModifier
+    }
+
+    function tryAcceptBySpace(event) {
+        if (isInputMode || isCancelBtnVisible)
+            return
+        event.accepted = true
+        if (!event.isAutoRepeat && canAcceptByEnter())
+            acceptClicked()
+    }
+
     function tryAcceptByEnter(event) {
         if (!canAcceptByEnter())
             return
@@ -217,6 +232,8 @@ Popup {
         Keys.onPressed: function (event) {
             if (popup.isEnterKey(event))
                 popup.tryAcceptByEnter(event)
+            else if (popup.isSpaceKey(event))
+                popup.tryAcceptBySpace(event)
             else
                 messageBody.scrollKey(event)
         }

@@ -74,7 +74,10 @@ Rectangle {
     property real openness: isActive ? 1 : 0
     Behavior on openness { NumberAnimation { duration: 750; easing.type: Easing.OutQuint } }
     x: parent.width - openness * (parent.width - areaWidth + width)
-    visible: openness > 0
+    // Shown from the moment it opens, before its slide has drawn a frame:
+    // it holds the focus from then on, and a Tab pressed at once goes into
+    // it (KeyboardFence), not past it.
+    visible: isActive || openness > 0
 
     // The panel takes every click, press and turn of the wheel on its whole
     // area, its empty parts too, beneath its own controls: nothing under it

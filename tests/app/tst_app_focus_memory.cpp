@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -78,6 +79,45 @@ class TestFocusMemory : public QObject
         return root->findChild<QQuickItem *>(name);
     }
 
+    // One step on `target` as below ("choose", "press", "move", "return",
+    // "show", "hide", "destroy"); false for any other verb.
+    static bool act(FocusMemory &memory, QQuickItem *owner, QQuickItem *target, const QString &verb,
+                    const FocusMemory::Reaches &reaches)
+    {
+        if (verb == QLatin1String("choose") || verb == QLatin1String("press"))
+            memory.remember(owner, target, FocusMemory::How::Chosen, reaches);
+        else if (verb == QLatin1String("move"))
+            memory.remember(owner, target, FocusMemory::How::Moved, reaches);
+        else if (verb == QLatin1String("return"))
+            memory.remember(owner, target, FocusMemory::How::Returned, reaches);
+        else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
+            target->setVisible(verb == QLatin1String("show"));
+        else if (verb == QLatin1String("destroy"))
+            delete target;
+        else
+            return false;
+        if (verb == QLatin1String("press"))
+            memory.pressed(owner, target);
+        return true;
+    }
+
+    // Whether a click reaches an item of the window now.
+    static FocusMemory::Reaches reachesIn(QQuickWindow &window)
+    {
+        return [&window](QQuickItem *item) {
+            return PointerReach(window.contentItem(), QRectF(0, 0, kWindowWidth, kWindowHeight)).reaches(item);
+        };
+    }
+
+    // What the focus goes back to in `owner`, among its Tab stops now.
+    static QQuickItem *recallIn(FocusMemory &memory, QQuickWindow &window, QQuickItem *owner)
+    {
+        const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
+        const QVector<QQuickItem *> stops =
+            tabOrder::collect(owner, nullptr, PointerReach(window.contentItem(), windowRect));
+        return memory.recall(owner, QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
+    }
+
 private slots:
     void recall_data()
     {
@@ -137,10 +177,7 @@ private slots:
         tiles->ensurePolished();
 
         FocusMemory memory;
-        const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
-        const FocusMemory::Reaches reaches = [&window, windowRect](QQuickItem *item) {
-            return PointerReach(window.contentItem(), windowRect).reaches(item);
-        };
+        const FocusMemory::Reaches reaches = reachesIn(window);
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString name = step.section(QLatin1Char(' '), 1);
@@ -153,29 +190,108 @@ private slots:
             }
             QQuickItem *target = item(owner.get(), name);
             QVERIFY2(target, qPrintable(step));
-            if (verb == QLatin1String("choose") || verb == QLatin1String("press"))
-                memory.remember(owner.get(), target, FocusMemory::How::Chosen, reaches);
-            else if (verb == QLatin1String("move"))
-                memory.remember(owner.get(), target, FocusMemory::How::Moved, reaches);
-            else if (verb == QLatin1String("return"))
-                memory.remember(owner.get(), target, FocusMemory::How::Returned, reaches);
-            else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
-                target->setVisible(verb == QLatin1String("show"));
-            else if (verb == QLatin1String("destroy"))
-                delete target;
-            else
-                QFAIL(qPrintable(step));
-            if (verb == QLatin1String("press"))
-                memory.pressed(owner.get(), target);
+            QVERIFY2(act(memory, owner.get(), target, verb, reaches), qPrintable(step));
         }
-        const QVector<QQuickItem *> stops =
-            tabOrder::collect(owner.get(), nullptr, PointerReach(window.contentItem(), windowRect));
-        QQuickItem *back = memory.recall(owner.get(), QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
+        QQuickItem *back = recallIn(memory, window, owner.get());
         QVERIFY(back);
         QCOMPARE(back, item(owner.get(), recalled));
         QVERIFY(back->isVisible());
         // It is the last control from now on.
         QVERIFY(!memory.isGone(owner.get()));
+    }
+
+    // A list that was scrolled far (or laid out anew for another size of the
+    // window) drops its rows out of view: the control of the row the user
+    // was on stands in its row made again, brought into view, also when it
+    // is what opened the control gone; a row the list no longer has is
+    // made by nobody.
+    void recallMakesTheRowAgain_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("recalledRow");
+
+        QTest::newRow("the control itself") << QStringList{"choose 1", "scroll"} << 1;
+        QTest::newRow("what opened the control gone")
+            << QStringList{"press 2", "show panel", "choose panelField", "scroll", "hide panel"} << 2;
+        QTest::newRow("a row the list no longer has: the nearest") << QStringList{"choose 19", "shorten"} << -1;
+    }
+
+    void recallMakesTheRowAgain()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, recalledRow);
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(kWindowWidth, kWindowHeight);
+        // A list of twenty lines, three in view, that keeps none out of
+        // view, each line a control named "line"; a panel over it.
+        std::unique_ptr<QQuickItem> owner = makeSceneIn(engine, window,
+            "import QtQuick 2.15\n"
+            "Item {\n"
+            "  width: 400; height: 400\n"
+            "  ListView {\n"
+            "    objectName: 'lines'; y: 100; width: 200; height: 60; clip: true; cacheBuffer: 0\n"
+            "    model: 20\n"
+            "    delegate: Item { width: 200; height: 20\n"
+            "      MouseArea { objectName: 'line'; x: 10; width: 40; height: 20; activeFocusOnTab: true } }\n"
+            "  }\n"
+            "  Item {\n"
+            "    objectName: 'panel'; width: 400; height: 400; visible: false\n"
+            "    MouseArea { anchors.fill: parent }\n"
+            "    MouseArea { objectName: 'panelField'; x: 300; y: 300; width: 40; height: 20; activeFocusOnTab: true }\n"
+            "  }\n"
+            "}\n");
+        QVERIFY(owner);
+        auto *lines = owner->findChild<QQuickItem *>(QStringLiteral("lines"));
+        QVERIFY(lines);
+        lines->ensurePolished();
+        const auto row = [lines](int index) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(lines, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+            return item;
+        };
+        const auto line = [&row, lines](int index) {
+            QMetaObject::invokeMethod(lines, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
+            QMetaObject::invokeMethod(lines, "forceLayout");
+            QQuickItem *made = row(index);
+            return made ? made->findChild<QQuickItem *>(QStringLiteral("line")) : nullptr;
+        };
+
+        FocusMemory memory;
+        const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
+        const FocusMemory::Reaches reaches = reachesIn(window);
+        QPointer<QQuickItem> first;
+        for (const QString &step : steps) {
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString name = step.section(QLatin1Char(' '), 1);
+            bool isIndex = false;
+            const int index = name.toInt(&isIndex);
+            QQuickItem *target = isIndex ? line(index) : owner->findChild<QQuickItem *>(name);
+            if (verb == QLatin1String("scroll") || verb == QLatin1String("shorten")) {
+                if (verb == QLatin1String("shorten"))
+                    lines->setProperty("model", 5);
+                QMetaObject::invokeMethod(lines, verb == QLatin1String("scroll") ? "positionViewAtEnd"
+                                                                                 : "positionViewAtBeginning");
+                QMetaObject::invokeMethod(lines, "forceLayout");
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY2(!first, "the list dropped the row");
+                continue;
+            }
+            QVERIFY2(target, qPrintable(step));
+            if (!first && isIndex)
+                first = target;
+            QVERIFY2(act(memory, owner.get(), target, verb, reaches), qPrintable(step));
+        }
+        QQuickItem *back = recallIn(memory, window, owner.get());
+        QVERIFY(back);
+        if (recalledRow < 0) {
+            QCOMPARE(back->objectName(), QStringLiteral("line"));
+            return;
+        }
+        QCOMPARE(back, row(recalledRow) ? row(recalledRow)->findChild<QQuickItem *>(QStringLiteral("line")) : nullptr);
+        // Where the list shows it.
+        QVERIFY(!PointerReach::shownRect(back, windowRect).isEmpty());
+        QVERIFY(PointerReach(window.contentItem(), windowRect).reaches(back));
     }
 
     // Gone: hidden, switched off or destroyed; a control that only moved is

@@ -9,7 +9,10 @@ import "qrc:/harness/qml"
 // opened it (by a click, by Return, by Space), whatever row the keys were on
 // before; a CAN input's panel of the module, and the CAN decoding panel of
 // the dash's sensor data sources, closed from one of their fields, to the
-// row's cog that opened them (not to the control nearest to that field).
+// row's cog that opened them (not to the control nearest to that field); the
+// CAN data item editor, which takes the keyboard as it opens, after an apply
+// from its page's header, to "Добавить данные"; the gear dialog of the data
+// sources, after the window changed its size under it, to its cog, shown.
 HarnessWindow {
     id: oKiro
 
@@ -19,6 +22,8 @@ HarnessWindow {
         when: windowShown
 
         readonly property var kernel: oKiro.oKiroKernel
+        // The fake module of a test that applies.
+        property var device: null
         readonly property var sizes: [{ tag: "900x562", width: 900, height: 562 },
                                       { tag: "672x420", width: 672, height: 420 },
                                       { tag: "560x350", width: 560, height: 350 }]
@@ -39,6 +44,11 @@ HarnessWindow {
             oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
             wait(0)
             oKiro.closePopups(testCase)
+            if (device) {
+                device.stop()
+                device = null
+                tryCompare(kernel, "oKiroStatus", 0, 10000)
+            }
             oKiro.mainMenuLeft.visible = false
             oKiro.setUp(1280, 800, false)
             tryVerify(function () { return oKiro.sizeApplied })
@@ -182,7 +192,126 @@ HarnessWindow {
             compare(stack.currentItem, page)
             tryVerify(function () { return oKiro.marks(cog) }, 5000, "the cog is marked, not " + focusName())
         }
-    
+
+        // ---- the CAN data item editor ----
+
+        // Sent message 0 of the module in use, with its item 0.
+        function useFirstCanData() {
+            var message = DevSettings.pdm.customCan.canOutMessages[0]
+            message.isMessageEnabled = true
+            message.frameSize = 8
+            var item = message.userData[0]
+            item.inChannelType = OkiroEnums.ChannelType_Tic124LogicInput
+            item.inChannel = 0
+            item.dataSize = 8
+            item.dataByteIndex = 0
+            item.dataValueMultiplier = 1
+            item.dataValueDivider = 1
+            DevSettings.pdm.hasChanges = false
+        }
+
+        function itemsInUse() {
+            return DevSettings.pdm.customCan.canOutMessages[0].userData.filter(function (item) {
+                return item.inChannelType !== OkiroEnums.ChannelType_DisabledFunction
+            }).length
+        }
+
+        // The items in use of sent message 0 in the module's image: the
+        // source type of each item, which is none for an unused one.
+        function itemsInUseOnTheModule() {
+            var image = new Uint8Array(device.image())
+            var used = 0
+            for (var k = 0; k < 16; ++k) {
+                if (image[30536 + 12 * k] !== OkiroEnums.ChannelType_DisabledFunction)
+                    ++used
+            }
+            return used
+        }
+
+        // Each key as the platform delivers it, all before the window draws
+        // its next frame.
+        function keysAtOnce(keys) {
+            keys.forEach(function (key) {
+                var text = key === Qt.Key_Space ? " " : ""
+                harness.sendKey({ type: "press", key: key, text: text })
+                harness.sendKey({ type: "release", key: key, text: text })
+            })
+        }
+
+        function test_dataEditorTakesTheKeyboard_data() {
+            var rows = []
+            sizes.forEach(function (size) {
+                rows.push({ tag: "keys at once, " + size.tag, width: size.width, height: size.height, atOnce: true })
+                rows.push({ tag: "keys once it shows, " + size.tag, width: size.width, height: size.height,
+                            atOnce: false })
+            })
+            return rows
+        }
+        // "Добавить данные" by Space opens the editor of the new item, which
+        // takes the keyboard at once: the next Tabs walk its controls, also
+        // when they come before it has drawn a frame. Escape after an apply
+        // from the header gives the focus and the mark back to "Добавить
+        // данные", and the next Space adds an item: none was deleted.
+        function test_dataEditorTakesTheKeyboard(data) {
+            setSize(data)
+            useFirstCanData()
+            device = oKiro.connectDevice(testCase, "pdm")
+            var stack = openMenu()
+            use(menuRow(stack.currentItem, "Can передача").rowMouseArea, Qt.Key_Space)
+            tryVerify(function () {
+                return stack.currentItem.objectName === "canOutputMessagesDialog" && stack.currentItem.opacity === 1
+                       && !stack.busy
+            }, 10000)
+            var messages = findChild(stack.currentItem, "listOfMessages")
+            tryVerify(function () { return messages.itemAtIndex(0) !== null })
+            use(findChild(messages.itemAtIndex(0), "configBtn"), Qt.Key_Space)
+            tryVerify(function () {
+                return stack.currentItem.objectName === "canOutputDataDialog" && stack.currentItem.opacity === 1
+                       && !stack.busy
+            }, 10000)
+            var page = stack.currentItem
+            var rows = findChild(page, "listOfData")
+            var addButton = function () {
+                var row = rows.itemAtIndex(page.canOutputDataModel.count - 1)
+                return row ? findChild(row, "addDataBtn") : null
+            }
+            tryVerify(function () { return page.canOutputDataModel.count === 2 && addButton() !== null })
+            verify(oKiro.tabTo(testCase, addButton()), "Tab reaches Добавить данные")
+            var panel = page.settingsPopUp
+            if (data.atOnce) {
+                keysAtOnce([Qt.Key_Space, Qt.Key_Tab, Qt.Key_Tab])
+            } else {
+                keyClick(Qt.Key_Space)
+                tryVerify(function () { return panel.openness === 1 }, 5000, "the editor shows")
+                keyClick(Qt.Key_Tab)
+                keyClick(Qt.Key_Tab)
+            }
+            verify(panel.isActive, "the editor opened")
+            compare(itemsInUse(), 2)
+            var focus = oKiro.Window.activeFocusItem
+            compare(focus, page.inChannelCombo, "the second Tab is on the editor's second control, not on "
+                    + focusName())
+            tryVerify(function () { return oKiro.marks(page.inChannelCombo) }, 5000, "marked once it shows")
+
+            // On through the editor and the header's Back to Применить.
+            var apply = page.applyButtonRight
+            verify(apply.visible)
+            verify(oKiro.tabTo(testCase, apply), "Tab reaches Применить")
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return !apply.visible }, 10000, "the changes went")
+            tryVerify(function () { return itemsInUseOnTheModule() === 2 }, 10000, "the module has both items")
+            verify(panel.isActive, "the editor stays open")
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return !panel.isActive && panel.openness === 0 }, 5000, "Escape closes the editor")
+            tryVerify(function () { return oKiro.marks(addButton()) }, 5000,
+                      "Добавить данные is marked, not " + focusName())
+            compare(itemsInUse(), 2, "no item was deleted")
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return panel.isActive }, 5000, "Space adds an item")
+            compare(itemsInUse(), 3)
+            compare(itemsInUseOnTheModule(), 2, "nothing more went to the module")
+        }
+
     SensorSourcesCase {
         id: sensorsCase
         name: "SensorCanPanelFocus"
@@ -222,6 +351,58 @@ HarnessWindow {
             keyClick(Qt.Key_Escape)
             waitPanel("customCanPopup", false)
             tryVerify(function () { return oKiro.marks(cog) }, 5000, "the cog is marked, not " + testCase.focusName())
+        }
+
+        // The window drags its size to another one and back, a step a
+        // frame, as a user drags its corner; the list of the page under the
+        // dialog lays its rows out anew at each.
+        function dragSize(from, to) {
+            var steps = 8
+            for (var step = 1; step <= steps; ++step) {
+                oKiro.setUp(Math.round(from.width + (to.width - from.width) * step / steps),
+                            Math.round(from.height + (to.height - from.height) * step / steps), false)
+                tryVerify(function () { return oKiro.sizeApplied })
+            }
+        }
+
+        function test_gearDialogGivesTheFocusBackToItsCog_data() {
+            return testCase.sizes.map(function (size) {
+                var other = size.width === 900 ? testCase.sizes[2] : testCase.sizes[0]
+                return { tag: size.tag + " to " + other.tag + " and back", width: size.width,
+                         height: size.height, other: other }
+            })
+        }
+        // The gear dialog, opened by Space from its cog, closed by Escape
+        // after the window changed its size under it and back: the cog has
+        // the focus and the mark, shown whole, and Space opens the dialog
+        // again.
+        function test_gearDialogGivesTheFocusBackToItsCog(data) {
+            testCase.setSize(data)
+            sensor(OkiroEnums.Gear_index).inputDataSource = OkiroEnums.InputSourceCalculated
+            DevSettings.dash.hasChanges = false
+            openPage()
+            var cog = findChild(row(OkiroEnums.Gear_index), "configBtn")
+            tryVerify(function () { return cog.visible && cog.enabled })
+            verify(oKiro.tabTo(sensorsCase, cog), "Tab reaches the gear's cog")
+            keyClick(Qt.Key_Space)
+            var dialog = null
+            tryVerify(function () {
+                dialog = findChild(oKiro, "gearSettingsDialog")
+                return dialog !== null && dialog.opacity === 1
+            }, 5000, "the gear dialog opens")
+            dragSize(data, data.other)
+            dragSize(data.other, data)
+            // Its rows take their new heights in a short bounce.
+            verify(oKiro.waitUntilStill(sensorsCase, function () {
+                return list().contentHeight + " " + list().contentY
+            }, 500, 10000), "the list under the dialog stands still")
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return findChild(oKiro, "gearSettingsDialog") === null }, 5000)
+            tryVerify(function () { return oKiro.marks(cog) }, 5000, "the cog is marked, not " + testCase.focusName())
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return findChild(oKiro, "gearSettingsDialog") !== null }, 5000,
+                      "Space opens the gear dialog again")
+            findChild(oKiro, "gearSettingsDialog").destroy()
         }
     }
 }

@@ -159,6 +159,7 @@ HarnessWindow {
             return [
                 { tag: "ok", act: function (d) { mouseClick(part(d, "okButton")) } },
                 { tag: "return", act: function (d) { keyClick(Qt.Key_Return) } },
+                { tag: "space", act: function (d) { keyClick(Qt.Key_Space) } },
                 { tag: "enter", act: function (d) { keyClick(Qt.Key_Enter) } },
                 { tag: "escape", act: function (d) { keyClick(Qt.Key_Escape) } },
                 { tag: "outside", act: function (d) { mouseClick(oKiro, 5, oKiro.height / 2) } },

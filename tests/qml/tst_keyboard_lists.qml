@@ -3,7 +3,8 @@ import QtTest 1.2
 import OKIRO 1.0
 
 // Lists follow the keyboard: a field that Tab reaches in a list of rows is
-// scrolled into view, so that what the user types lands where they look.
+// scrolled into view, so that what the user types lands where they look;
+// Up and Down move to the row before or after, in place, or do nothing.
 HarnessWindow {
     id: oKiro
 
@@ -167,6 +168,49 @@ HarnessWindow {
             }
         }
 
+        Component {
+            id: ownerWithPairs
+            // A list whose rows each hold the same controls: an edit and a
+            // remove button, and a counter that takes Up and Down itself.
+            Item {
+                property alias list: pairs
+                readonly property bool holdsKeyboard: true
+                anchors.fill: parent
+                z: 100
+                ListView {
+                    id: pairs
+                    objectName: "pairs"
+                    width: 300
+                    height: 120
+                    clip: true
+                    cacheBuffer: 1000
+                    model: 6
+                    delegate: Item {
+                        width: 300
+                        height: 40
+                        Rectangle {
+                            objectName: "edit"
+                            x: 10; y: 10; width: 60; height: 20
+                            activeFocusOnTab: true
+                        }
+                        Rectangle {
+                            objectName: "counter"
+                            property int count: 0
+                            x: 110; y: 10; width: 60; height: 20
+                            activeFocusOnTab: true
+                            Keys.onUpPressed: count += 1
+                            Keys.onDownPressed: count -= 1
+                        }
+                        Rectangle {
+                            objectName: "remove"
+                            x: 210; y: 10; width: 60; height: 20
+                            activeFocusOnTab: true
+                        }
+                    }
+                }
+            }
+        }
+
         // The names of the controls that `presses` presses of Tab reach, one
         // by one, each checked to be shown in its lists.
         function tabWalk(page, presses) {
@@ -246,6 +290,117 @@ HarnessWindow {
                 backward.push(focus.objectName)
             }
             compare(backward, forward.slice().reverse())
+        }
+
+        // The dash settings menu on the program's stack; its list.
+        function openDashMenu() {
+            AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oKiro7
+            oKiro.mainMenuLeft.visible = true
+            mouseClick(oKiro.mainMenuLeft.settingsButton)
+            var stack = oKiro.settingsStacks()[0]
+            tryVerify(function () {
+                return stack.currentItem !== null && stack.currentItem.opacity === 1 && !stack.busy
+            }, 10000)
+            return stack.currentItem
+        }
+
+        // The index of the row whose title is `title` (the dash menu), or
+        // `title` itself (a list of the file's).
+        function rowIndex(list, title) {
+            if (typeof title !== "string")
+                return title
+            for (var i = 0; i < list.model.count; ++i) {
+                if (list.model.get(i).title === title)
+                    return i
+            }
+            return -1
+        }
+
+        // Whether the focus is on the control `name` of row `index` of the
+        // list.
+        function focusAt(list, index, name) {
+            var focus = oKiro.Window.activeFocusItem
+            var row = focus
+            while (row && row.parent !== list.contentItem)
+                row = row.parent
+            return focus !== null && row !== null && focus.objectName === name
+                   && list.itemAtIndex(index) === row
+        }
+
+        // Where each arrow of `keys` goes from `from` ([row, name]; a row by
+        // its title in the dash menu, else by its index): to `to`, marked,
+        // shown whole in its list; the list's own current row stays as it
+        // was, and a control that takes the arrow itself keeps it.
+        function test_arrowsAlongARow_data() {
+            var load = "Загрузить настройки oKiro из файла"
+            var menu = [
+                { tag: "menu, Down", from: [load, "rowMouseArea"], keys: [Qt.Key_Down],
+                  to: ["Сохранить настройки oKiro в файл", "rowMouseArea"] },
+                { tag: "menu, Up", from: [load, "rowMouseArea"], keys: [Qt.Key_Up],
+                  to: ["Сбросить настройки oKiro", "rowMouseArea"] },
+                { tag: "menu, Down to a row of buttons, and past the end",
+                  from: ["Сохранить настройки oKiro в файл", "rowMouseArea"], keys: [Qt.Key_Down, Qt.Key_Down],
+                  to: ["Логотип, заставка", "logoLoadButton"] },
+                { tag: "menu, Up to a row of buttons", from: ["Can 1 передача", "rowMouseArea"], keys: [Qt.Key_Up],
+                  to: ["Can 1 прием ->", "canPageButton0"] }
+            ]
+            var rows = []
+            ;[[900, 562], [672, 420], [560, 350]].forEach(function (size) {
+                menu.forEach(function (row) {
+                    rows.push(Object.assign({}, row, { tag: row.tag + ", " + size[0] + "x" + size[1], page: "menu",
+                                                       width: size[0], height: size[1] }))
+                })
+            })
+            return rows.concat([
+                { tag: "rows, Down in place", page: "pairs", from: [1, "remove"], keys: [Qt.Key_Down],
+                  to: [2, "remove"] },
+                { tag: "rows, Up in place", page: "pairs", from: [4, "edit"], keys: [Qt.Key_Up, Qt.Key_Up],
+                  to: [2, "edit"] },
+                { tag: "rows, Up at the top", page: "pairs", from: [0, "edit"], keys: [Qt.Key_Up], to: [0, "edit"] },
+                { tag: "rows, Down at the end", page: "pairs", from: [5, "remove"], keys: [Qt.Key_Down],
+                  to: [5, "remove"] },
+                { tag: "rows, a control that takes the arrow", page: "pairs", from: [3, "counter"],
+                  keys: [Qt.Key_Up, Qt.Key_Up], to: [3, "counter"], counted: 2 },
+                { tag: "rows that are controls", page: "list", from: [2, "row2"], keys: [Qt.Key_Down, Qt.Key_Up,
+                                                                                           Qt.Key_Up],
+                  to: [1, "row1"] },
+                { tag: "a list that keeps no row out of view", page: "long", from: [0, "row0"],
+                  keys: Array(30).fill(Qt.Key_Down), to: [29, "row29"] }
+            ])
+        }
+        function test_arrowsAlongARow(data) {
+            oKiro.setUp(data.width || 900, data.height || 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var page = null
+            var list = null
+            if (data.page === "menu") {
+                page = openDashMenu()
+                list = findChild(page, "mainSettingListView")
+            } else {
+                page = createTemporaryObject({ pairs: ownerWithPairs, list: ownerWithList,
+                                               long: ownerWithLongList }[data.page], oKiro)
+                list = page.list
+            }
+            tryVerify(function () { return list.count > 0 && list.itemAtIndex(0) !== null })
+            var from = rowIndex(list, data.from[0])
+            var to = rowIndex(list, data.to[0])
+            verify(from >= 0 && to >= 0)
+            // (A list may make its rows anew as Tab scrolls it.)
+            for (var n = 0; n < 200 && !focusAt(list, from, data.from[1]); ++n)
+                keyClick(Qt.Key_Tab)
+            verify(focusAt(list, from, data.from[1]), "Tab reaches " + data.from.join(" "))
+            var current = list.currentIndex
+            data.keys.forEach(function (key, n) {
+                keyClick(key)
+                var focus = oKiro.Window.activeFocusItem
+                compare(shownInItsLists(focus, page), "", "key ×" + (n + 1) + ": " + focus.objectName)
+                verify(oKiro.marks(focus), "key ×" + (n + 1) + ": " + focus.objectName + " is marked")
+            })
+            verify(focusAt(list, to, data.to[1]), "the focus is on " + data.to.join(" ") + ", not on "
+                   + oKiro.Window.activeFocusItem.objectName)
+            compare(list.currentIndex, current, "the list's current row stays")
+            if (data.counted !== undefined)
+                compare(oKiro.Window.activeFocusItem.count, data.counted)
         }
 
         function test_focusedFieldIsScrolledIntoView_data() {

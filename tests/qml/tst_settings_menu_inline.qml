@@ -667,6 +667,43 @@ HarnessWindow {
             compare(oKiro.callsOf("showFileDialog").length, 0)
         }
 
+        // Offline, by the keyboard at each window size: the logo buttons'
+        // messages, each with one button, close on the press of Space, and
+        // the button that opened one has the focus and the mark back.
+        function test_logoMessagesByKeys_data() {
+            var rows = []
+            ;[[900, 562], [672, 420], [560, 350]].forEach(function (size) {
+                ;[["load", "logoLoadButton"], ["remove", "logoRemoveButton"],
+                  ["rules", "logoInfoButton"]].forEach(function (button) {
+                    rows.push({ tag: button[0] + ", " + size[0] + "x" + size[1], name: button[1],
+                                width: size[0], height: size[1] })
+                })
+            })
+            return rows
+        }
+        function test_logoMessagesByKeys(data) {
+            oKiro.setUp(data.width, data.height, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            // (The list may make its rows anew as Tab scrolls it.)
+            for (var n = 0; n < 100 && oKiro.Window.activeFocusItem.objectName !== data.name; ++n)
+                keyClick(Qt.Key_Tab)
+            var button = oKiro.Window.activeFocusItem
+            compare(button.objectName, data.name, "Tab reaches " + data.name)
+            // A message pop-up, or the rules in a message frame (disabled as
+            // it fades out).
+            var shown = function () {
+                var rules = findChild(oKiro, "infoDialog")
+                return (oKiro.lastDialog !== null && oKiro.lastDialog.visible) || (rules !== null && rules.enabled)
+            }
+            keyClick(Qt.Key_Space)
+            tryVerify(shown, 5000, "the message opens")
+            harness.sendKey({ type: "press", key: Qt.Key_Space, text: " " })
+            verify(!shown(), "Space closes the message on its press")
+            harness.sendKey({ type: "release", key: Qt.Key_Space, text: " " })
+            tryVerify(function () { return oKiro.marks(button) }, 5000, data.name + " is marked")
+            compare(oKiro.callsOf("showFileDialog").length, 0)
+        }
+
         function test_logoOnline() {
             var S = OkiroEnums
             connectDash()

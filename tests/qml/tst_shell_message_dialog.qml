@@ -195,6 +195,40 @@ HarnessWindow {
             }
         }
 
+        // A message with its one button closes on the press of Space, as on
+        // Return, wherever the keyboard is in it; a question waits for the
+        // button the user chooses (Space presses only a button Tab went to),
+        // and an entry takes Space as the field does.
+        function test_spaceByMode_data() {
+            return [
+                { tag: "message", props: { dialogText: "Файл сохранен успешно" }, accepts: true },
+                { tag: "message with the close icon", props: { dialogText: "Нет связи", isExitBtnVisible: true },
+                  accepts: true },
+                { tag: "message while its OK waits", props: { dialogText: "Подождите", acceptBtnDelay: 60000 },
+                  accepts: false },
+                { tag: "question", props: { isCancelBtnVisible: true, dialogText: "Применить?" }, accepts: false },
+                { tag: "text", props: { isTextInput: true, dialogText: "Lap" }, accepts: false, field: "textInput",
+                  shown: " " },
+                { tag: "whole number", props: { isIntInput: true, intValue: 5 }, accepts: false, field: "intInput",
+                  shown: "5" }
+            ]
+        }
+        function test_spaceByMode(data) {
+            var dialog = openDialog(data.props)
+            harness.sendKey({ type: "press", key: Qt.Key_Space, text: " " })
+            compare(acceptedCount, data.accepts ? 1 : 0, "on the press")
+            harness.sendKey({ type: "release", key: Qt.Key_Space, text: " " })
+            compare(acceptedCount, data.accepts ? 1 : 0)
+            compare(canceledCount, 0)
+            if (data.accepts) {
+                tryVerify(function () { return gone(dialog) })
+                return
+            }
+            verify(dialog.visible)
+            if (data.field !== undefined)
+                compare(part(dialog, data.field).text, data.shown)
+        }
+
         // Return and Enter press the button the keyboard is on, as Space
         // does, whatever opened the pop-up.
         function test_keysOnAFocusedButton_data() {

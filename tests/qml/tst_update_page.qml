@@ -504,6 +504,49 @@ HarnessWindow {
 
         // ---- installing ----
 
+        // By the keyboard, at each window size: the offline hint, a message
+        // with one button, closes on the press of Space; the install question
+        // takes neither Space nor Return until the user chose a button, and
+        // Escape leaves it. Either way the install button has the focus and
+        // the mark back.
+        function test_installByKeys_data() {
+            var rows = []
+            ;[[900, 562], [672, 420], [560, 350]].forEach(function (size) {
+                var at = ", " + size[0] + "x" + size[1]
+                rows.push({ tag: "offline hint" + at, width: size[0], height: size[1], status: 0, question: false })
+                rows.push({ tag: "install question" + at, width: size[0], height: size[1], status: 1,
+                            question: true })
+            })
+            return rows
+        }
+        function test_installByKeys(data) {
+            oKiro.setUp(data.width, data.height, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            oKiroKernel.availableFirmwares = [entry("firmware", "S1.20", 512, true, false)]
+            openPage()
+            settle()
+            oKiroKernel.oKiroStatus = data.status
+            page.isLoading = false
+            var flash = rowPart(0, "flashButton")
+            verify(oKiro.tabTo(testCase, flash), "Tab reaches the install button")
+            keyClick(Qt.Key_Space)
+            var popup = oKiro.shownPopup(testCase)
+            compare(popup.isCancelBtnVisible, data.question)
+            harness.sendKey({ type: "press", key: Qt.Key_Space, text: " " })
+            harness.sendKey({ type: "release", key: Qt.Key_Space, text: " " })
+            if (data.question) {
+                keyClick(Qt.Key_Return)
+                wait(300)
+                verify(oKiro.lastDialog === popup && popup.visible, "the question waits for a button")
+                keyClick(Qt.Key_Escape)
+            }
+            tryCompare(oKiro, "lastDialog", null)
+            compare(page.isLoading, false, "nothing was installed")
+            // (The page makes its rows anew as the link changes.)
+            tryVerify(function () { return oKiro.marks(rowPart(0, "flashButton")) }, 5000,
+                      "the install button is marked")
+        }
+
         // An install click by the link status at the moment.
         function test_installClick_data() {
             return [

@@ -1,0 +1,69 @@
+#include "ListArrows.h"
+
+#include "ItemTree.h"
+#include "PointerReach.h"
+#include "TabOrder.h"
+
+#include <QQuickItem>
+
+#include <algorithm>
+
+namespace listArrows {
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+Move move(QQuickItem *view, int key, QQuickItem *focus, const QQuickItem *owner,
+          const std::function<PointerReach()> &reach)
+{
+    Move move;
+    if (!itemTree::isItemView(view) || !view->property("keyNavigationEnabled").toBool() || !isArrow(key))
+        return move;
+    // A list's own arrows are those along it; a grid (no orientation) takes
+    // all four.
+    const QVariant orientation = view->property("orientation");
+    const bool vertical = orientation.isValid() && orientation.toInt() == Qt::Vertical;
+    const bool horizontal = orientation.isValid() && orientation.toInt() == Qt::Horizontal;
+    const bool back = (vertical && key == Qt::Key_Up) || (horizontal && key == Qt::Key_Left);
+    const bool on = (vertical && key == Qt::Key_Down) || (horizontal && key == Qt::Key_Right);
+    if (orientation.isValid() && !back && !on)
+        return move;
+    move.taken = true;
+    if (!orientation.isValid() || !focus || !owner || !itemTree::isWithin(view, owner))
+        return move;
+    QQuickItem *row = focus;
+    while (row && itemTree::viewOfRow(row) != view)
+        row = row->parentItem();
+    const int index = row ? itemTree::indexOfRow(view, row) : -1;
+    if (index < 0)
+        return move;
+    QString name;
+    for (const QQuickItem *it = focus; it && it != owner && name.isEmpty(); it = it->parentItem()) {
+        if (tabOrder::isTabStop(it))
+            name = it->objectName();
+    }
+    const int step = back ? -1 : 1;
+    const int count = view->property("count").toInt();
+    for (int next = index + step; next >= 0 && next < count; next += step) {
+        QQuickItem *made = itemTree::rowAt(view, next);
+        if (!made)
+            made = itemTree::makeRow(view, next);
+        if (!made)
+            return move;
+        const PointerReach now = reach();
+        QVector<QQuickItem *> stops = tabOrder::collect(made, nullptr, now);
+        if (tabOrder::isTabStop(made) && itemTree::isShown(made) && now.reaches(made))
+            stops.prepend(made);
+        if (stops.isEmpty())
+            continue;
+        const auto same = std::find_if(stops.cbegin(), stops.cend(),
+                                       [&name](const QQuickItem *stop) { return stop->objectName() == name; });
+        move.to = same != stops.cend() ? *same : stops.first();
+        return move;
+    }
+    return move;
+}
+
+} // namespace listArrows
