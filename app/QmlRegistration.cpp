@@ -4,6 +4,7 @@
 #include "CustomAnalogSensor.h"
 #include "CustomCan.h"
 #include "CustomCanBlocks.h"
+#include "DashKeypads.h"
 #include "DialogAnswers.h"
 #include "ExtraSettings.h"
 #include "FreePlace.h"
@@ -182,6 +183,7 @@ void registerQmlTypes()
     readOnly<PdmRealtimeData>("PdmRealtimeData");
     readOnly<OkiroLamp>("OkiroLamp");
     readOnly<OkiroAction>("OkiroAction");
+    readOnly<OkiroKeypad>("OkiroKeypad");
     readOnly<OkiroExtraSettings>("OkiroExtraSettings");
     readOnly<TheCustomAnalogSensor>("TheCustomAnalogSensor");
     readOnly<GpsAccelerationMeasureSettings>("GpsAccelerationMeasureSettings");

@@ -101,6 +101,12 @@ QString readCharField(const char *field, int size);
 // file may hold one, goes back out whole when it was not edited.
 void copyToCharField(char *field, int size, const QString &text);
 
+// What copyToCharField writes of `text` into an empty field of `size` bytes,
+// as it reads back: the whole text when its UTF-8 is shorter than the
+// field, else its longest start of whole characters that leaves room for
+// the NUL.
+QString keptInCharField(const QString &text, int size);
+
 // The first `size` bytes of `bytes`, padded with zero bytes when shorter.
 void putBytes(char *base, int offset, int size, const QByteArray &bytes);
 

@@ -25,6 +25,7 @@
 #include "PacketCodec.h"
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
+#include "RefLapAndStartLine.h"
 #include "SendQueue.h"
 #include "SensorConfig.h"
 
@@ -114,6 +115,10 @@ public:
     static constexpr int kDashLegacyImageSize = 16588;
     static constexpr int kPdmImageSize = 40960;
     static constexpr int kStartLineRecordSize = 76;
+    // The bytes of UTF-8 a start line's record keeps of its name: its field
+    // but the NUL that ends it. The start-line name fields take no more.
+    enum Limits { StartLineNameBytes = startline::NameSize - 1 };
+    Q_ENUM(Limits)
     static inline const QString kClientVersion = QStringLiteral("1.86");
 
     // ---- property reads and writes ----

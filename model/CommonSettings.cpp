@@ -71,8 +71,8 @@ void ThePreferenceTransport::loadFromStruct(const char *record)
     m_inputPortAssigment = bin::getList<uint8_t>(record, 352, 4);
     m_fansSettings = bin::getTable<uint8_t>(record, 356, 3, 5);
     m_fuelLevelApproxTime = bin::get<uint8_t>(record, 371);
-    m_userLabel = bin::readCharField(record + 372, 32);
-    m_userLogin = bin::readCharField(record + 404, 32);
+    m_userLabel = bin::readCharField(record + 372, commonRecord::NameSize);
+    m_userLogin = bin::readCharField(record + 404, commonRecord::NameSize);
     m_userPasswordHash = QByteArray(record + 436, 32);
     m_fuelPressDiffBoost = bin::get<uint16_t>(record, 492);
     m_keptBytesA = QByteArray(record + 468, 12);
@@ -86,7 +86,7 @@ void ThePreferenceTransport::loadFromStruct(const char *record)
     m_egt2canSensorsCount = bin::get<uint8_t>(record, 647);
     if (m_gpsAccelerationMeasureSettings)
         m_gpsAccelerationMeasureSettings->loadFromStruct(record);
-    m_deviceName = bin::readCharField(record + 720, 32);
+    m_deviceName = bin::readCharField(record + 720, commonRecord::NameSize);
     m_pdmsSerial = bin::getList<uint16_t>(record, 752, 3);
     m_recordCrc = bin::get<uint32_t>(record, commonRecord::CrcOffset);
     emit dataChanged();
@@ -124,8 +124,8 @@ void ThePreferenceTransport::saveToStruct(char *record)
     bin::putList<uint8_t>(record, 352, 4, m_inputPortAssigment);
     bin::putTable<uint8_t>(record, 356, 3, 5, m_fansSettings);
     bin::put<uint8_t>(record, 371, m_fuelLevelApproxTime);
-    bin::copyToCharField(record + 372, 32, m_userLabel);
-    bin::copyToCharField(record + 404, 32, m_userLogin);
+    bin::copyToCharField(record + 372, commonRecord::NameSize, m_userLabel);
+    bin::copyToCharField(record + 404, commonRecord::NameSize, m_userLogin);
     bin::putBytes(record, 436, 32, m_userPasswordHash);
     bin::put<uint16_t>(record, 492, m_fuelPressDiffBoost);
     bin::putBytes(record, 468, 12, m_keptBytesA);
@@ -139,7 +139,7 @@ void ThePreferenceTransport::saveToStruct(char *record)
     bin::put<uint8_t>(record, 647, m_egt2canSensorsCount);
     if (m_gpsAccelerationMeasureSettings)
         m_gpsAccelerationMeasureSettings->saveToStruct(record);
-    bin::copyToCharField(record + 720, 32, m_deviceName);
+    bin::copyToCharField(record + 720, commonRecord::NameSize, m_deviceName);
     bin::putList<uint16_t>(record, 752, 3, m_pdmsSerial);
     m_recordCrc = deviceCrc32(record, commonRecord::CrcOffset);
     bin::put<uint32_t>(record, commonRecord::CrcOffset, m_recordCrc);
@@ -327,13 +327,13 @@ void ThePreferenceTransport::setFuelLevelApproxTime(uint8_t value)
 
 void ThePreferenceTransport::setUserLabel(const QString & value)
 {
-    if (model::assign(m_userLabel, value))
+    if (model::assignName(m_userLabel, value, commonRecord::NameSize))
         emit dataChanged();
 }
 
 void ThePreferenceTransport::setUserLogin(const QString & value)
 {
-    if (model::assign(m_userLogin, value))
+    if (model::assignName(m_userLogin, value, commonRecord::NameSize))
         emit dataChanged();
 }
 
@@ -393,7 +393,7 @@ void ThePreferenceTransport::setGpsAccelerationMeasureSettings(GpsAccelerationMe
 
 void ThePreferenceTransport::setDeviceName(const QString & value)
 {
-    if (model::assign(m_deviceName, value))
+    if (model::assignName(m_deviceName, value, commonRecord::NameSize))
         emit dataChanged();
 }
 

@@ -34,6 +34,7 @@ namespace commonRecord {
 constexpr int Size = 980;
 constexpr int CrcOffset = 976;     // deviceCrc32 of bytes 0..975
 constexpr int OffsetInImage = 5880; // where the dash image keeps the record
+constexpr int NameSize = 32;        // userLabel at 372, userLogin at 404, deviceName at 720
 } // namespace commonRecord
 
 class ThePreferenceTransport : public QObject

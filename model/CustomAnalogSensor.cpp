@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int nameSize = 32;
 constexpr int pointsOffset = 48;
 constexpr int pointSize = 8;
 
@@ -39,7 +38,7 @@ TheCustomAnalogSensor::TheCustomAnalogSensor(QObject *parent)
 
 void TheCustomAnalogSensor::loadFromStruct(const char *record)
 {
-    m_name = bin::readCharField(record, nameSize);
+    m_name = bin::readCharField(record, customAnalogRecord::NameSize);
     m_sensorType = bin::get<uint8_t>(record, 32);
     m_tableSize = qMax<uint8_t>(bin::get<uint8_t>(record, 33), customAnalogRecord::MinimumTableSize);
     m_rangeTolerance = bin::get<uint16_t>(record, 34);
@@ -56,7 +55,7 @@ void TheCustomAnalogSensor::loadFromStruct(const char *record)
 
 void TheCustomAnalogSensor::saveToStruct(char *record) const
 {
-    bin::copyToCharField(record, nameSize, m_name);
+    bin::copyToCharField(record, customAnalogRecord::NameSize, m_name);
     bin::put<uint8_t>(record, 32, m_sensorType);
     bin::put<uint8_t>(record, 33, m_tableSize);
     bin::put<uint16_t>(record, 34, m_rangeTolerance);
@@ -72,7 +71,7 @@ void TheCustomAnalogSensor::saveToStruct(char *record) const
 
 void TheCustomAnalogSensor::setName(const QString &value)
 {
-    if (model::assign(m_name, value))
+    if (model::assignName(m_name, value, customAnalogRecord::NameSize))
         emit dataChanged();
 }
 

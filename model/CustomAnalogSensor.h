@@ -20,6 +20,7 @@ namespace customAnalogRecord {
 constexpr int Size = 304;
 constexpr int Count = 32;             // records in the dash image
 constexpr int OffsetInImage = 6860;   // first record in the dash image
+constexpr int NameSize = 32;          // the name's field at 0
 constexpr int PointCount = 32;        // points every record holds
 constexpr int MinimumTableSize = 2;   // a stored 0 or 1 loads as this
 } // namespace customAnalogRecord
@@ -36,6 +37,11 @@ class TheCustomAnalogSensor : public QObject
     Q_PROPERTY(QList<QList<float>> analogTable READ analogTable WRITE setAnalogTable NOTIFY dataChanged)
 
 public:
+    // The bytes of UTF-8 the record keeps of a name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = customAnalogRecord::NameSize - 1 };
+    Q_ENUM(Limits)
+
     explicit TheCustomAnalogSensor(QObject *parent = nullptr);
 
     // Fills every field from `record` and notifies once. A points-in-use

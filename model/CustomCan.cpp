@@ -235,7 +235,7 @@ void UserOutCanMessage::saveToStruct(char *record) const
 
 UserCanDigitalInput::UserCanDigitalInput(QObject *parent) : QObject(parent) {}
 
-void UserCanDigitalInput::setInputName(const QString &value) { if (model::assign(m_inputName, value)) Q_EMIT dataChanged(); }
+void UserCanDigitalInput::setInputName(const QString &value) { if (model::assignName(m_inputName, value, customcan::DigitalInputNameSize)) Q_EMIT dataChanged(); }
 void UserCanDigitalInput::setCanInMessageIndex(uint8_t value) { if (model::assign(m_canInMessageIndex, value)) Q_EMIT dataChanged(); }
 void UserCanDigitalInput::setIsInputEnabled(bool value) { if (model::assign(m_isInputEnabled, value)) Q_EMIT dataChanged(); }
 void UserCanDigitalInput::setIsSetupByMask(bool value) { if (model::assign(m_isSetupByMask, value)) Q_EMIT dataChanged(); }

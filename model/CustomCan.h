@@ -242,6 +242,11 @@ class UserCanDigitalInput : public QObject
     Q_PROPERTY(uint8_t dataMask READ dataMask WRITE setDataMask NOTIFY dataChanged)
     Q_PROPERTY(uint8_t dataByteIndex READ dataByteIndex WRITE setDataByteIndex NOTIFY dataChanged)
 public:
+    // The bytes of UTF-8 the record keeps of a name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = customcan::DigitalInputNameSize - 1 };
+    Q_ENUM(Limits)
+
     explicit UserCanDigitalInput(QObject *parent = nullptr);
 
     QString inputName() const { return m_inputName; }

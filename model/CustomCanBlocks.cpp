@@ -157,7 +157,7 @@ void OkiroUserCanAnalogInput::saveToStruct(char *record) const
 
 PdmUserCanAnalogInput::PdmUserCanAnalogInput(QObject *parent) : QObject(parent) {}
 
-void PdmUserCanAnalogInput::setInputName(const QString &value) { if (model::assign(m_inputName, value)) Q_EMIT dataChanged(); }
+void PdmUserCanAnalogInput::setInputName(const QString &value) { if (model::assignName(m_inputName, value, customcan::ModuleAnalogNameSize)) Q_EMIT dataChanged(); }
 void PdmUserCanAnalogInput::setDataByteIndex(uint8_t value) { if (model::assign(m_fields.dataByteIndex, value)) Q_EMIT dataChanged(); }
 void PdmUserCanAnalogInput::setFrameId(uint8_t value) { if (model::assign(m_fields.frameId, value)) Q_EMIT dataChanged(); }
 void PdmUserCanAnalogInput::setIsInputEnabled(bool value) { if (model::assign(m_fields.isInputEnabled, value)) Q_EMIT dataChanged(); }

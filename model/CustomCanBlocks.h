@@ -175,6 +175,11 @@ class PdmUserCanAnalogInput : public QObject
     Q_PROPERTY(int16_t dataValueMultiplier READ dataValueMultiplier WRITE setDataValueMultiplier NOTIFY dataChanged)
     Q_PROPERTY(int16_t dataValueDivider READ dataValueDivider WRITE setDataValueDivider NOTIFY dataChanged)
 public:
+    // The bytes of UTF-8 the record keeps of a name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = customcan::ModuleAnalogNameSize - 1 };
+    Q_ENUM(Limits)
+
     explicit PdmUserCanAnalogInput(QObject *parent = nullptr);
 
     QString inputName() const { return m_inputName; }

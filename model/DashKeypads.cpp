@@ -52,7 +52,7 @@ void OkiroKeypad::setBlueColor(uint8_t value) { if (model::assign(m_blueColor, v
 void OkiroKeypad::setKeypadConfigBits(uint8_t value) { if (model::assign(m_keypadConfigBits, value)) Q_EMIT settingsChanged(); }
 void OkiroKeypad::setKeypadType(uint8_t value) { if (model::assign(m_keypadType, value)) Q_EMIT settingsChanged(); }
 void OkiroKeypad::setKeypadSerial(uint16_t value) { if (model::assign(m_keypadSerial, value)) Q_EMIT settingsChanged(); }
-void OkiroKeypad::setButtonsNames(const QStringList &value) { if (model::assign(m_buttonsNames, fixedLength(value))) Q_EMIT settingsChanged(); }
+void OkiroKeypad::setButtonsNames(const QStringList &value) { if (model::assignNames(m_buttonsNames, fixedLength(value), ButtonNameSize)) Q_EMIT settingsChanged(); }
 void OkiroKeypad::setCanId(uint16_t value) { if (model::assign(m_canId, value)) Q_EMIT settingsChanged(); }
 void OkiroKeypad::setRedFunctionsActiveBits(uint16_t value) { if (model::assign(m_redFunctionsActiveBits, value)) Q_EMIT settingsChanged(); }
 void OkiroKeypad::setGreenFunctionsActiveBits(uint16_t value) { if (model::assign(m_greenFunctionsActiveBits, value)) Q_EMIT settingsChanged(); }

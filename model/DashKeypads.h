@@ -42,6 +42,10 @@ public:
     static constexpr int RecordSize = 576;
     static constexpr int ButtonCount = 16;
     static constexpr int ButtonNameSize = 32;
+    // The bytes of UTF-8 the record keeps of each name: its field but the
+    // NUL that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = ButtonNameSize - 1 };
+    Q_ENUM(Limits)
 
     // The values a keypad record without a usable identity is given.
     static constexpr uint16_t DefaultSerial = 0xFFFF;

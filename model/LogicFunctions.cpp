@@ -1,6 +1,7 @@
 #include "LogicFunctions.h"
 
 #include "BinaryFields.h"
+#include "ModelSupport.h"
 #include "RecordHelpers.h"
 
 #include <utility>
@@ -144,10 +145,8 @@ PdmFunctionSettings::PdmFunctionSettings(QObject *parent)
 
 void PdmFunctionSettings::setFunctionName(const QString &value)
 {
-    if (m_functionName == value)
-        return;
-    m_functionName = value;
-    Q_EMIT settingsChanged();
+    if (model::assignName(m_functionName, value, NameSize))
+        Q_EMIT settingsChanged();
 }
 
 #define OKIRO_FUNCTION_SETTER(Name, member)                                                      \

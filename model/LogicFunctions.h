@@ -94,6 +94,10 @@ public:
     static constexpr int RecordSize = 88;
     static constexpr int NameSize = 40;
     static constexpr int OverrideSlots = 4;
+    // The bytes of UTF-8 the record keeps of a name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = NameSize - 1 };
+    Q_ENUM(Limits)
 
     explicit PdmFunctionSettings(QObject *parent = nullptr);
 

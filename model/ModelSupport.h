@@ -7,7 +7,11 @@
 // identity, and floats are unequal whenever either side is NaN (so writing
 // NaN always notifies).
 
+#include "BinaryFields.h"
+
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cmath>
 
@@ -47,6 +51,29 @@ inline bool assign(T &member, const U &value)
         return false;
     member = converted;
     return true;
+}
+
+// Stores a name that its record keeps in a text field of `fieldSize` bytes.
+// A new name is cut as the field will keep it (bin::keptInCharField), so
+// that the model, and every page that shows it, holds no more than the
+// record stores. Writing the name held already changes nothing, a loaded one
+// that fills its field without a NUL included.
+inline bool assignName(QString &member, const QString &value, int fieldSize)
+{
+    if (member == value)
+        return false;
+    return assign(member, bin::keptInCharField(value, fieldSize));
+}
+
+// The same for a list of such names, entry by entry: an entry that is not
+// new keeps what it held.
+inline bool assignNames(QStringList &member, QStringList value, int fieldSize)
+{
+    for (int i = 0; i < value.size(); ++i) {
+        if (i >= member.size() || member.at(i) != value.at(i))
+            value[i] = bin::keptInCharField(value.at(i), fieldSize);
+    }
+    return assign(member, value);
 }
 
 // True when `list` holds exactly `count` objects and none is null: list

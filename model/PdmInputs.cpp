@@ -42,7 +42,7 @@ void PdmTicInput::setConfig(uint16_t value)
 
 void PdmTicInput::setInputName(const QString &value)
 {
-    if (model::assign(m_inputName, value))
+    if (model::assignName(m_inputName, value, NameSize))
         emit settingsChanged();
 }
 
@@ -114,7 +114,7 @@ void PdmKeypadConfig::setKeypadSerial(uint16_t value)
 
 void PdmKeypadConfig::setButtonsNames(const QStringList &value)
 {
-    if (model::assign(m_buttonsNames, value))
+    if (model::assignNames(m_buttonsNames, value, NameSize))
         emit settingsChanged();
 }
 
@@ -126,7 +126,7 @@ void PdmKeypadConfig::setTic124InputsConfig(const QList<uint8_t> &value)
 
 void PdmKeypadConfig::setTic124InputsNames(const QStringList &value)
 {
-    if (model::assign(m_tic124InputsNames, value))
+    if (model::assignNames(m_tic124InputsNames, value, NameSize))
         emit settingsChanged();
 }
 

@@ -31,6 +31,10 @@ public:
     static constexpr int ConfigOffset = 2048;
     static constexpr int NamesOffset = 2672;
     static constexpr int NameSize = 32;
+    // The bytes of UTF-8 the record keeps of a name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = NameSize - 1 };
+    Q_ENUM(Limits)
 
     explicit PdmTicInput(QObject *parent = nullptr);
 
@@ -82,6 +86,10 @@ public:
     static constexpr int ButtonsCount = 16;
     static constexpr int ExtraInputsCount = 24;
     static constexpr int NameSize = 32;
+    // The bytes of UTF-8 the record keeps of each name: its field but the
+    // NUL that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = NameSize - 1 };
+    Q_ENUM(Limits)
 
     explicit PdmKeypadConfig(QObject *parent = nullptr);
 

@@ -51,7 +51,7 @@ PdmOutputSettings::PdmOutputSettings(QObject *parent)
 
 void PdmOutputSettings::setOutputName(const QString &value)
 {
-    if (model::assign(m_outputName, value))
+    if (model::assignName(m_outputName, value, NameSize))
         emit settingsChanged();
 }
 

@@ -40,6 +40,10 @@ class PdmOutputSettings : public ObjectWithChildFunctions
 public:
     static constexpr int RecordSize = 92;
     static constexpr int NameSize = 32;
+    // The bytes of UTF-8 the record keeps of a name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = NameSize - 1 };
+    Q_ENUM(Limits)
     static constexpr int PwmSteps = 16;
 
     explicit PdmOutputSettings(QObject *parent = nullptr);

@@ -130,7 +130,7 @@ void PdmOtherSettings::setPasswordHash(const QByteArray &value)
 
 void PdmOtherSettings::setDeviceName(const QString &value)
 {
-    if (model::assign(m_deviceName, value))
+    if (model::assignName(m_deviceName, value, DeviceNameSize))
         emit settingsChanged();
 }
 

@@ -281,6 +281,12 @@ void TheSensorConfig::setConfigBit(int bit, bool value)
     emit dataChanged();
 }
 
+void TheSensorConfig::setCustomShortName(const QString &value)
+{
+    if (model::assignName(m_customShortName, value, sensorRecord::NameSize))
+        emit dataChanged();
+}
+
 #define OKIRO_SENSOR_SETTER(Setter, member, Type)                                                  \
     void TheSensorConfig::Setter(Type value)                                                       \
     {                                                                                              \
@@ -291,7 +297,6 @@ void TheSensorConfig::setConfigBit(int bit, bool value)
 OKIRO_SENSOR_SETTER(setSensorID, m_sensorID, uint8_t)
 OKIRO_SENSOR_SETTER(setAnalogGroup, m_analogGroup, uint8_t)
 OKIRO_SENSOR_SETTER(setConfig, m_config, uint16_t)
-OKIRO_SENSOR_SETTER(setCustomShortName, m_customShortName, const QString &)
 OKIRO_SENSOR_SETTER(setAnalogTableID, m_analogTableID, uint8_t)
 OKIRO_SENSOR_SETTER(setInputDataSource, m_inputDataSource, uint8_t)
 OKIRO_SENSOR_SETTER(setInputSourceIndex, m_inputSourceIndex, uint8_t)

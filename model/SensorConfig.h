@@ -101,6 +101,11 @@ class TheSensorConfig : public QObject
     Q_PROPERTY(QStringList analogGroupListNames READ analogGroupListNames CONSTANT)
 
 public:
+    // The bytes of UTF-8 the record keeps of a custom name: its field but the NUL
+    // that ends it. The pages' name fields take no more.
+    enum Limits { NameBytes = sensorRecord::NameSize - 1 };
+    Q_ENUM(Limits)
+
     // `parent` is the settings container; it is also `ownerSettings`, and
     // when it implements SensorOwner the sensor reads its settings there.
     explicit TheSensorConfig(QObject *parent = nullptr);

@@ -20,6 +20,7 @@ CanInputsPage {
     dialogTitle.text: "Настройка приема данных кан"
     settingsPopUp.width: content.width
     inputCount: customCan.canAnalogInputs.length
+    nameBytes: PdmUserCanAnalogInput.NameBytes
     popUpContent: popUpContent
 
     function inputAt(i) {

@@ -19,6 +19,7 @@ CanInputsPage {
     dialogTitle.text: "Настройка цифровых Can входов"
     settingsPopUp.width: 0.65 * content.width
     inputCount: customCanSettings.canDigitalInputs.length
+    nameBytes: UserCanDigitalInput.NameBytes
     popUpContent: popUpContent
 
     function inputAt(i) {

@@ -43,6 +43,7 @@ CanListRow {
         height: 0.58 * inputRow.height
         placeholderText: "имя входа"
         maximumLength: 30
+        maximumBytes: page.nameBytes
         enabled: false
         onTextChanged: {
             if (!enabled)

@@ -11,7 +11,8 @@ import OKIRO 1.0
 //
 // What a page gives:
 // - `inputAt(i)`: input i of the block, read through `customCanSettings`
-//   each time; `inputCount`: how many there are.
+//   each time; `inputCount`: how many there are; `nameBytes`: the bytes of
+//   UTF-8 an input's record keeps of its name.
 // - `enablingDefaults(input)`: what an input gets besides the first
 //   message when a name turns it on.
 // - `popUpContent`: the panel's contents, a DeferredLoader whose item has
@@ -22,6 +23,7 @@ CanPage {
     id: canInputsPage
 
     property int inputCount: 0
+    property int nameBytes: -1
     property var popUpContent: null
 
     property alias inputsModel: inputsModel

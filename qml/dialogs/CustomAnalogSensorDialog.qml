@@ -363,10 +363,6 @@ BasicDialog {
             MyTextField {
                 id: sensorNameField
                 objectName: "sensorNameField"
-
-                // The last text that fits the record.
-                property string fittingText: ""
-
                 anchors.left: rowLabel.right
                 anchors.leftMargin: rowLabel.anchors.leftMargin / 2
                 y: (listBtn.basicHeight - height) / 2
@@ -374,17 +370,9 @@ BasicDialog {
                 height: sensorTypeCombo.height
                 placeholderText: "без имени"
                 maximumLength: 30
+                maximumBytes: TheCustomAnalogSensor.NameBytes
 
                 onTextChanged: {
-                    // A character that would not fit the record's bytes is
-                    // refused, typed or pasted.
-                    var fitted = UserAnalogSensors.fitEditedName(fittingText, text)
-                    if (fitted !== null) {
-                        text = fitted.text
-                        cursorPosition = fitted.cursor
-                        return
-                    }
-                    fittingText = text
                     if (!listBtn.inited)
                         return
                     listBtn.thisSensor.name = text

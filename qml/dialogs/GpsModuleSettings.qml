@@ -361,6 +361,7 @@ BasicDialog {
                         width: parent.width
                         height: AppStyle.textInputHeight
                         maximumLength: Math.max(MyDefines.trackNameLength, gpsModuleSettingsDialog.loadedNameLength)
+                        maximumBytes: OkiroKernel.StartLineNameBytes
                         fitsText: true
                         onTextChanged: gpsModuleSettingsDialog.nameEdited()
                     }

@@ -256,7 +256,8 @@ BasicDialog {
             dialogText: "",
             isCancelBtnVisible: true,
             isTextInput: true,
-            textMaxLength: MyDefines.trackNameLength
+            textMaxLength: MyDefines.trackNameLength,
+            textMaxBytes: OkiroKernel.StartLineNameBytes
         }, function (dialog) { action(dialog.dialogText) })
     }
 

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import OKIRO 1.0
-import "UserAnalogSensors.js" as UserAnalogSensors
 
 // The dash's user gauges: the first twenty of the 32 custom sensors (ids
 // 100 to 119), each with a short name and the kind of quantity it shows
@@ -14,8 +13,6 @@ BasicDialog {
     objectName: "userCustomSensorDialog"
 
     readonly property int maxCustomSensorsCount: 20
-    // The record keeps the name in 24 bytes, the last one a NUL.
-    readonly property int maxNameBytes: 23
     // True while loadModel() empties and refills the lists: no row writes.
     property bool loading: false
 
@@ -102,7 +99,6 @@ BasicDialog {
                 if (!thisRowSensor)
                     return
                 sensorTypeCombo.currentIndex = thisRowSensor.analogGroup
-                sensorNameField.fittingText = thisRowSensor.customShortName
                 sensorNameField.text = thisRowSensor.customShortName
                 sensorNameField.cursorPosition = 0
                 sensorTypeCombo.enabled = !userCustomSensorDialog.isBlank(thisRowSensor.customShortName)
@@ -185,40 +181,14 @@ BasicDialog {
                 MyTextField {
                     id: sensorNameField
                     objectName: "sensorNameField"
-
-                    // The last text that fits the record.
-                    property string fittingText: ""
-
                     anchors.verticalCenter: parent.verticalCenter
                     width: listBtn.restWidth / 4
                     height: sensorTypeCombo.height
                     placeholderText: "название"
                     maximumLength: 11
+                    maximumBytes: TheSensorConfig.NameBytes
 
-                    onTextChanged: {
-                        if (listBtn.inited) {
-                            // The length limit may have kept half of a
-                            // character: it goes.
-                            var whole = UserAnalogSensors.withoutLoneSurrogates(text)
-                            if (whole !== text) {
-                                var cursor = cursorPosition - (text.length - whole.length)
-                                text = whole
-                                cursorPosition = Math.max(0, Math.min(cursor, whole.length))
-                                return
-                            }
-                            // A character that would not fit the record's
-                            // bytes is refused, typed or pasted.
-                            var fitted = UserAnalogSensors.fitEditedName(fittingText, text,
-                                                                         userCustomSensorDialog.maxNameBytes)
-                            if (fitted !== null) {
-                                text = fitted.text
-                                cursorPosition = fitted.cursor
-                                return
-                            }
-                        }
-                        fittingText = text
-                        listBtn.changeName()
-                    }
+                    onTextChanged: listBtn.changeName()
                     onAccepted: listBtn.changeName()
                 }
 

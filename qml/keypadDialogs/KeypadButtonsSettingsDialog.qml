@@ -199,6 +199,7 @@ BasicDialog {
                     width: 0.8 * nameColumn.width
                     placeholderText: "название кнопки"
                     maximumLength: 30
+                    maximumBytes: keypadButtonsSettingsDialog.isDash ? OkiroKeypad.NameBytes : PdmKeypadConfig.NameBytes
                     enabled: false
                     onTextChanged: {
                         if (keypadButtonsSettingsDialog.inited && enabled)

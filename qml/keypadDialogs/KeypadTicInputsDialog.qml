@@ -144,6 +144,7 @@ BasicDialog {
                 width: inputRow.width / 4
                 placeholderText: "название входа"
                 maximumLength: 30
+                maximumBytes: PdmKeypadConfig.NameBytes
                 enabled: false
                 onTextChanged: {
                     if (keypadTicInputsDialog.inited && enabled)

@@ -424,6 +424,7 @@ BasicDialog {
                 height: counterFunctionDialog.rowHeight
                 placeholderText: "название счетчика"
                 maximumLength: 38
+                maximumBytes: PdmFunctionSettings.NameBytes
                 borderColor: text === "" ? "red" : AppStyle.borderColor
             }
 

@@ -448,6 +448,7 @@ BasicDialog {
             width: 30 * font.pixelSize / 2
             placeholderText: "название функции"
             maximumLength: 30
+            maximumBytes: PdmFunctionSettings.NameBytes
             borderColor: activeFocus ? "lightGreen" : AppStyle.borderColor
 
             onActiveFocusChanged: {

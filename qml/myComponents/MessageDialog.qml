@@ -27,8 +27,10 @@ Popup {
     property bool isCancelBtnVisible: false
     property bool isExitBtnVisible: false
     property bool isTextInput: false
-    // The longest text the text input takes (a track name's limit).
+    // The longest text the text input takes (a track name's limit), and the
+    // bytes of UTF-8 it is stored in (-1: none; MyTextField.maximumBytes).
     property int textMaxLength: 32767
+    property int textMaxBytes: -1
     property bool isIntInput: false
     property bool isFloatInput: false
     property int intValue: 0
@@ -306,6 +308,7 @@ Popup {
             anchors.topMargin: 20 * AppStyle.pixelScale
             visible: popup.isTextInput
             maximumLength: popup.textMaxLength
+            maximumBytes: popup.textMaxBytes
             // A long name shows whole, smaller, rather than without its
             // first letters.
             fitsText: true

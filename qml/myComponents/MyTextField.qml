@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls.Basic 2.15
 import OKIRO 1.0
+import "ByteLimit.js" as ByteLimit
 
 // The single-line text field. It writes in the platform's font (not the
 // application font), keeps the focus when its input is accepted (closing
@@ -13,7 +14,8 @@ import OKIRO 1.0
 // of scrolled. Otherwise such a text shows its beginning and ends in an
 // ellipsis while the field is not being edited. A fitted text goes no
 // smaller than the window's smallest text: a field that must show a long
-// text whole is made wide enough for it.
+// text whole is made wide enough for it. With `maximumBytes` the field
+// takes no more than a stored text field of that many bytes keeps.
 TextField {
     id: textField
 
@@ -21,6 +23,13 @@ TextField {
     property string borderColor: AppStyle.borderColor
     property bool autoSelectAll: false
     property bool fitsText: false
+    // The bytes of UTF-8 the text is stored in (a settings record's name
+    // field, without the NUL that ends it); -1: none. What the user types,
+    // pastes or composes is kept only as far as those bytes hold it, in
+    // whole characters, so that the field, and every title, list and
+    // question that shows the stored name, shows what is stored. A text the
+    // program sets is shown as it is. `maximumLength` still counts.
+    property int maximumBytes: -1
 
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
@@ -56,6 +65,23 @@ TextField {
     // closes the on-screen keyboard, but the field keeps the focus: the
     // keyboard's walk goes on from here, and its mark stays on the field.
     onAccepted: Qt.inputMethod.hide()
+
+    // The text before the edit that textEdited (sent before textChanged)
+    // announces.
+    QtObject {
+        id: byteLimit
+        property string before: ""
+    }
+    onTextChanged: byteLimit.before = text
+    onTextEdited: {
+        if (maximumBytes < 0)
+            return
+        var fitted = ByteLimit.fitEdit(byteLimit.before, text, cursorPosition, maximumBytes)
+        if (fitted === null)
+            return
+        text = fitted.text
+        cursorPosition = fitted.cursor
+    }
 
     FontMetrics {
         id: lineMetrics

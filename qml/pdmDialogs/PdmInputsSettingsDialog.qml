@@ -145,6 +145,7 @@ BasicDialog {
                     width: inputBtn.width / 4
                     placeholderText: "название входа"
                     maximumLength: 30
+                    maximumBytes: PdmTicInput.NameBytes
                     enabled: false
                     // Every change is an edit, even one that comes back to
                     // the stored name.

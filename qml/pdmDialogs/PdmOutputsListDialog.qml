@@ -143,6 +143,7 @@ BasicDialog {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 275 * scaleX
                 maximumLength: 30
+                maximumBytes: PdmOutputSettings.NameBytes
                 placeholderText: "название выхода"
                 enabled: false
                 // Every keystroke is an edit; blanks around the name are not

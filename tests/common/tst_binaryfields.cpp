@@ -57,6 +57,36 @@ private Q_SLOTS:
         QCOMPARE(field, expected);
     }
 
+    // What a field keeps of a text, as keptInCharField tells it, is what
+    // copyToCharField writes into an empty field and readCharField reads
+    // back: whole characters, room left for the NUL.
+    void keptInCharField_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("Latin, one short of the field") << 8 << "abcdefg" << "abcdefg";
+        QTest::newRow("Latin, as long as the field") << 8 << "abcdefgh" << "abcdefg";
+        QTest::newRow("Cyrillic at the limit") << 9 << QStringLiteral("Жжжж") << QStringLiteral("Жжжж");
+        QTest::newRow("Cyrillic past the limit") << 9 << QStringLiteral("Жжжжж") << QStringLiteral("Жжжж");
+        QTest::newRow("limit inside a two-byte letter") << 8 << QStringLiteral("abЖЖЖ") << QStringLiteral("abЖЖ");
+        QTest::newRow("three-byte signs") << 8 << QStringLiteral("€€€") << QStringLiteral("€€");
+        QTest::newRow("emoji at the limit") << 7 << QStringLiteral("ab😀") << QStringLiteral("ab😀");
+        QTest::newRow("emoji one byte past") << 6 << QStringLiteral("ab😀") << QStringLiteral("ab");
+        QTest::newRow("nothing fits") << 2 << QStringLiteral("Ж") << "";
+        QTest::newRow("no field") << 0 << "abc" << "";
+    }
+    void keptInCharField()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(bin::keptInCharField(text, size), kept);
+        QByteArray field(size, '\0');
+        bin::copyToCharField(field.data(), size, text);
+        QCOMPARE(bin::readCharField(field.constData(), size), kept);
+    }
+
     void longCyrillicNameKeepsFifteenLetters()
     {
         const QString name(40, QChar(0x0416)); // 40 x "Ж", 80 bytes of UTF-8

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QHostAddress>
@@ -346,6 +347,17 @@ bool HarnessRecord::typeText(const QString &text) const
         QCoreApplication::sendEvent(window, &release);
         i += units;
     }
+    return true;
+}
+
+bool HarnessRecord::sendInputMethod(const QString &preedit, const QString &commit) const
+{
+    QObject *target = QGuiApplication::focusObject();
+    if (!target)
+        return false;
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(target, &event);
     return true;
 }
 

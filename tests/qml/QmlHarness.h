@@ -123,6 +123,11 @@ public:
     // that language sends it (QML's keyClick knows Latin keys only). False
     // when no window has the focus.
     Q_INVOKABLE bool typeText(const QString &text) const;
+    // Sends the item that has the keyboard what an input method sends while
+    // the user composes: `preedit`, the text being composed (shown, not yet
+    // part of the text), and `commit`, the text it hands over. False when
+    // nothing has the keyboard.
+    Q_INVOKABLE bool sendInputMethod(const QString &preedit, const QString &commit) const;
 
     // Sends one key event to the window that has the focus, as the platform
     // delivers it: `event` holds "type" ("press" or "release"), "key" (a

@@ -401,10 +401,10 @@ HarnessWindow {
 
         // ---- through Apply ----
 
-        // Named with 16 Cyrillic letters and set to take 40000 on time-out,
-        // input #2 reaches the module with 15 letters, a NUL and the value's
-        // 16 bits; reopened it reads 40000, and 65535 is refused, leaving
-        // 40000.
+        // Named with 16 Cyrillic letters, input #2 takes the 15 its record
+        // keeps; set to take 40000 on time-out, it reaches the module with
+        // those 15 letters, a NUL and the value's 16 bits; reopened it reads
+        // 40000, and 65535 is refused, leaving 40000.
         function test_appliedToTheModule() {
             enableMessage(6, {})
             device = oKiro.connectDevice(testCase, "pdm")
@@ -414,7 +414,8 @@ HarnessWindow {
             mouseClick(can.control(1, "nameField"))
             verify(harness.typeText(name))
             var input = block().canAnalogInputs[1]
-            compare([input.inputName, input.canInMessageIndex], [name, 6])
+            compare(can.control(1, "nameField").text, name.substring(0, 15))
+            compare([input.inputName, input.canInMessageIndex], [name.substring(0, 15), 6])
             openEditor(1)
             mouseClick(editor("forceStateRadioBtn"))
             verify(input.isSetValueOnTimeout)

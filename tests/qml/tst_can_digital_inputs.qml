@@ -191,7 +191,9 @@ HarnessWindow {
         }
 
         // Leading and trailing blanks are not stored; the field takes 30
-        // characters; an input on with an empty name cannot be configured.
+        // characters, and no more than the record's 31 bytes keep (15
+        // Cyrillic letters); an input on with an empty name cannot be
+        // configured.
         function test_nameLimits() {
             var dev = module
             enableMessage(dev, 0, {})
@@ -204,9 +206,12 @@ HarnessWindow {
 
             retypeName(2, "  Стоп  ")
             compare(block(dev).canDigitalInputs[2].inputName, "Стоп")
-            retypeName(3, "абвгдеёжзийклмнопрстуфхцчшщъыьэюя")
+            retypeName(3, "abcdefghijklmnopqrstuvwxyz0123456789")
             compare(can.control(3, "nameField").text.length, 30)
-            compare(block(dev).canDigitalInputs[3].inputName, "абвгдеёжзийклмнопрстуфхцчшщъыь")
+            compare(block(dev).canDigitalInputs[3].inputName, "abcdefghijklmnopqrstuvwxyz0123")
+            retypeName(4, "абвгдеёжзийклмнопрстуфхцчшщъыьэюя")
+            compare(can.control(4, "nameField").text, "абвгдеёжзийклмн")
+            compare(block(dev).canDigitalInputs[4].inputName, "абвгдеёжзийклмн")
             verify(DevSettings.pdm.hasChanges)
         }
 

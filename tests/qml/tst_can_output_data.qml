@@ -265,9 +265,9 @@ HarnessWindow {
                   },
                   shown: "PDM: значение счетчика (a&lt;/font&gt;&lt;font color=&#39;#FF0000&#39;&gt;&amp;b)" },
                 { tag: "output", type: OkiroEnums.ChannelType_PdmOutputState, channel: 3,
-                  name: "<img src=\"http://127.0.0.1:1/p.png\">",
+                  name: "<img src=http://127.0.0.1:1/p>",
                   rename: function (name) { DevSettings.pdm.outputs[3].outputName = name },
-                  shown: "PDM: выход #4(&lt;img src=&quot;http://127.0.0.1:1/p.png&quot;&gt;)" }
+                  shown: "PDM: выход #4(&lt;img src=http://127.0.0.1:1/p&gt;)" }
             ]
         }
         function test_namesInRowTextsAreText(data) {
@@ -276,7 +276,7 @@ HarnessWindow {
             open(OkiroEnums.Device_oZor12)
             var text = can.control(0, "rowText")
             waitForRendering(text)
-            compare(harness.requestCount("p.png"), 0)
+            compare(harness.requestCount("127.0.0.1:1/p"), 0)
             verify(text.text.indexOf("Источник: <font color='#000000'>" + data.shown + "</td>") > 0, text.text)
             verify(text.text.indexOf("<font color='#FF0000'>") < 0)
         }

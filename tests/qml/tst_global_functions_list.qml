@@ -251,7 +251,7 @@ HarnessWindow {
         // ---- renaming ----
 
         function test_renaming() {
-            setEntries([[2, "g", "Новая функция", 0], [5, "g", "Очень длинное название функции номер 1", 1]])
+            setEntries([[2, "g", "Новая функция", 0], [5, "g", "Fuel pump relay, front left side 1", 1]])
             openPage()
             var field = part(0, "nameField")
             // Tapping in empties the default name, which is stored empty.
@@ -278,8 +278,8 @@ HarnessWindow {
             compare(func(2).functionName, "")
             // A stored name longer than 30 characters shows its start and
             // stays whole until edited.
-            compare(part(1, "nameField").text, "Очень длинное название функции")
-            compare(func(5).functionName, "Очень длинное название функции номер 1")
+            compare(part(1, "nameField").text, "Fuel pump relay, front left si")
+            compare(func(5).functionName, "Fuel pump relay, front left side 1")
         }
 
         // A counter's title follows its name at once; its description is

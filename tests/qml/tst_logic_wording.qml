@@ -102,8 +102,8 @@ HarnessWindow {
             compare(boundRow.text, "вход PDM #3(Вентилятор) не активен")
         }
 
-        // A name holding a picture shows as written in either summary and
-        // loads nothing.
+        // A name holding a picture (as short as an input's record keeps it)
+        // shows as written in either summary and loads nothing.
         function test_markupInNames_data() {
             return [
                 { tag: "global function", global: true },
@@ -111,7 +111,7 @@ HarnessWindow {
             ]
         }
         function test_markupInNames(data) {
-            var name = "<img src=\"http://127.0.0.1:1/p.png\">"
+            var name = "<img src=http://127.0.0.1:1/p>"
             apply([["input", 0, name],
                    ["fn", 11, { bits: [Cases.INTERNAL], inChannelType: 1 }],
                    ["fn", 30, { bits: [Cases.GLOBAL], functionsCount: 1, functionsOrder: Cases.order([11]) }],
@@ -122,7 +122,7 @@ HarnessWindow {
             richReader.text = text
             waitForRendering(richLabel)
             verify(richReader.getText(0, richReader.length).indexOf(name) >= 0, richReader.getText(0, richReader.length))
-            compare(harness.requestCount("p.png"), 0)
+            compare(harness.requestCount("127.0.0.1:1/p"), 0)
         }
     }
 }

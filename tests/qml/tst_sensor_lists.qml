@@ -278,13 +278,14 @@ HarnessWindow {
             tryCompare(part(data.id, "quickWarning"), "y", 0, 5000)
         }
 
-        // A name from the image shows as it is written.
+        // A name from the image (at most the 24 bytes its record keeps)
+        // shows as it is written.
         function test_nameWithMarkup() {
-            store({ 101: { customShortName: "<b>Тур</b><img src='x.png'>" } })
+            store({ 101: { customShortName: "<b>T</b><img src=x.png>" } })
             open("warnings")
             var title = part(101, "titleLabel")
             compare(title.textFormat, Text.PlainText)
-            compare(title.text, "<b>Тур</b><img src='x.png'>")
+            compare(title.text, "<b>T</b><img src=x.png>")
             compare(harness.requestCount("x.png"), 0)
         }
 

@@ -63,7 +63,7 @@ TestCase {
             "ObjectWithChildFunctions", "PdmCustomCanSettings", "PdmFunctionSettings", "PdmKeypadConfig",
             "PdmOtherSettings", "PdmOutputSettings", "PdmTicInput", "PdmUserCanAnalogInput",
             "UserCanDigitalInput", "UserInCanMessage", "UserOutCanMessage", "UserOutCanMessageData",
-            "PdmSettings", "PdmRealtimeData", "OkiroLamp", "OkiroAction", "OkiroExtraSettings",
+            "PdmSettings", "PdmRealtimeData", "OkiroLamp", "OkiroAction", "OkiroKeypad", "OkiroExtraSettings",
             "TheCustomAnalogSensor", "GpsAccelerationMeasureSettings", "LogsSettings",
             "ThePreferenceTransport", "TheSensorConfig", "OkiroSettings", "OkiroCustomCanSettings"
         ].map(function (name) { return { tag: name, type: name } })

@@ -205,21 +205,22 @@ HarnessWindow {
             compare(target.sensorName, "-----")
         }
 
-        // A custom sensor's name comes from the settings image or a file and
-        // shows as it is; a rename shows at once.
+        // A custom sensor's name comes from the settings image or a file (at
+        // most the 24 bytes its record keeps) and shows as it is; a rename
+        // shows at once.
         function test_customNameShowsLiterally() {
             var custom = oKiroKernel.getSensor(100)
             var saved = custom.customShortName
             var target = cell(makeLayout(), "standardCell")
             target.sensID = 100
-            var name = "<img src=\"http://127.0.0.1:1/name.png\">"
+            var name = "<img src=http://x/n>"
             custom.customShortName = name
             var label = findChild(target, "nameLabel")
             compare(target.sensorName, name)
             compare(label.text, name)
             compare(label.textFormat, Text.PlainText)
             waitForRendering(target)
-            compare(harness.requestCount("name.png"), 0)
+            compare(harness.requestCount("http://x/n"), 0)
             custom.customShortName = saved
         }
 

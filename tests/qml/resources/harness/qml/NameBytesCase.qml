@@ -1,0 +1,249 @@
+import QtQuick 2.15
+import QtTest 1.2
+import OKIRO 1.0
+
+// A test case around the name fields whose names a settings record keeps in
+// a fixed number of bytes, for a HarnessWindow file (id `oKiro`; declare
+// `MyTextField { id: clipboardSource; visible: false }` in it too). A file
+// gives its fields as rows of a table and runs `checkRow(row)` for each:
+// against a fake device of the row's kind, names are typed key by key and
+// pasted into six of the field's slots, "Применить" sends them, the bytes
+// the device then holds are read, the settings are downloaded again and
+// the page reopened. Every name must show as it was typed as far as the
+// record holds it, in whole letters, reach the device exactly as the field
+// showed it, and come back the same.
+//
+// A row: { tag, device ("pdm" or "dash"), size (the record's field, in
+// bytes, the NUL that ends a shorter name included), chars (the field's
+// character limit), open() (opens the page; the case keeps it in `page`),
+// list and field (object names of the page's row list and of a row's name
+// field), offset(k) (where slot k's field lies in the device's image),
+// optional: prepare() (sets up the model first), mixed (a name of Latin
+// and wider letters whose limit falls inside a letter, when the default
+// cannot), enter(k, action) and shown(k) (for an editor that opens per
+// slot: acts and returns the field's text after it) }.
+TestCase {
+    id: nameBytesCase
+
+    readonly property var kernel: oKiro.oKiroKernel
+    property var page: null
+    property var device: null
+    readonly property int slotCount: 6
+
+    readonly property string latin: "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    readonly property string cyrillic: "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯабвгдежзийклмнопрстуфхцчшщэюя"
+    readonly property string pasted: "Вентилятор_радиатора_левый_очень_длинный_Fan_Left_Radiator_Cooling"
+
+    SignalSpy {
+        id: downloads
+        target: nameBytesCase.kernel
+        signalName: "newConfigDownloadedFromOkiro"
+    }
+
+    function init() {
+        kernel.resetOkiroSettings()
+        kernel.loadDefaultPdmSettings(true)
+        DevSettings.dash.hasChanges = false
+        DevSettings.pdm.hasChanges = false
+    }
+
+    function cleanup() {
+        closePages()
+        if (device) {
+            device.stop()
+            device = null
+            tryCompare(kernel, "oKiroStatus", 0, 10000)
+        }
+        oKiro.isPdmSettingsOnScreen = false
+        oKiro.setUp(1280, 800, false)
+        tryCompare(oKiro, "sizeApplied", true)
+    }
+
+    function closePages() {
+        for (var name of ["counterFunctionDialog", "popup", "infoDialog"]) {
+            var left = findChild(oKiro, name)
+            while (left) {
+                left.destroy()
+                wait(0)
+                left = findChild(oKiro, name)
+            }
+        }
+        oKiro.settingsStacks().forEach(function (stack) { stack.destroy() })
+        page = null
+        wait(0)
+    }
+
+    // ---- names and their bytes, counted here on their own ----
+
+    // The code points of `text`, each as its text.
+    function codePoints(text) {
+        var points = []
+        for (var i = 0; i < text.length; ++i) {
+            var unit = text.charCodeAt(i)
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.length) {
+                points.push(text.substr(i, 2))
+                ++i
+            } else {
+                points.push(text[i])
+            }
+        }
+        return points
+    }
+
+    function utf8Size(text) {
+        return encodeURIComponent(text).replace(/%[0-9A-F]{2}/g, "x").length
+    }
+
+    // What a field of `chars` characters and `bytes` bytes takes of `text`,
+    // typed or pasted: its longest start within both.
+    function fitted(text, bytes, chars) {
+        var kept = ""
+        for (var point of codePoints(text)) {
+            if (kept.length + point.length > chars || utf8Size(kept + point) > bytes)
+                break
+            kept += point
+        }
+        return kept
+    }
+
+    // The name in the `size` bytes at `offset` of `image`: up to the first
+    // NUL, as UTF-8.
+    function nameIn(image, offset, size) {
+        var bytes = new Uint8Array(image).slice(offset, offset + size)
+        var end = bytes.indexOf(0)
+        if (end < 0)
+            end = size
+        return decodeURIComponent(Array.from(bytes.slice(0, end), function (b) {
+            return "%" + (b < 16 ? "0" : "") + b.toString(16)
+        }).join(""))
+    }
+
+    // The six names of a row: a Latin name at the limit and one past it, a
+    // Cyrillic one at the limit and one past it, a mixed one whose limit
+    // falls inside a two-byte letter, and a long pasted one. None has a
+    // narrower letter after a wider one that does not fit, so that typed
+    // key by key it keeps the start `fitted` gives.
+    function namesOf(row) {
+        var limit = row.size - 1
+        var latinAt = Math.min(limit, row.chars)
+        var cyrillicAt = Math.min(Math.floor(limit / 2), row.chars)
+        var mixed = row.mixed
+        if (mixed === undefined) {
+            var lead = latin.substr(0, (limit - 1) % 2 === 0 ? 2 : 1)
+            mixed = lead + cyrillic.substr(0, Math.ceil((limit - lead.length) / 2) + 1)
+        }
+        return [
+            { tag: "Latin at the limit", text: latin.substr(0, latinAt) },
+            { tag: "Latin past the limit", text: latin.substr(0, latinAt + 1) },
+            { tag: "Cyrillic at the limit", text: cyrillic.substr(0, cyrillicAt) },
+            { tag: "Cyrillic past the limit", text: cyrillic.substr(0, cyrillicAt + 1) },
+            { tag: "mixed, the limit inside a letter", text: mixed, inside: true },
+            { tag: "pasted", text: pasted, paste: true }
+        ]
+    }
+
+    // ---- acting as a user does ----
+
+    function listRow(row, k) {
+        var view = findChild(page, row.list)
+        verify(view !== null, row.list)
+        tryVerify(function () {
+            view.positionViewAtIndex(k, ListView.Contain)
+            view.forceLayout()
+            return view.itemAtIndex(k) !== null
+        }, 5000, "row " + k)
+        return view.itemAtIndex(k)
+    }
+
+    function fieldOf(row, k) {
+        var field = findChild(listRow(row, k), row.field)
+        verify(field !== null, row.field + " of row " + k)
+        return field
+    }
+
+    // Empties `field` and types `name` into it, or pastes it through the
+    // clipboard with the keyboard's shortcut.
+    function enterInto(field, name) {
+        mouseClick(field)
+        tryVerify(function () { return field.activeFocus }, 5000, "the field has the keyboard")
+        field.selectAll()
+        keyClick(Qt.Key_Delete)
+        compare(field.text, "")
+        if (name.paste) {
+            clipboardSource.text = name.text
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            field.forceActiveFocus()
+            keySequence(StandardKey.Paste)
+        } else {
+            verify(harness.typeText(name.text))
+        }
+        return field.text
+    }
+
+    function enter(row, k, name) {
+        if (row.enter)
+            return row.enter(k, function (field) { return enterInto(field, name) })
+        return enterInto(fieldOf(row, k), name)
+    }
+
+    function shown(row, k) {
+        return row.shown ? row.shown(k) : fieldOf(row, k).text
+    }
+
+    function storedNames(row) {
+        var image = device.image()
+        var names = []
+        for (var k = 0; k < slotCount; ++k)
+            names.push(nameIn(image, row.offset(k), row.size))
+        return names
+    }
+
+    // ---- the whole round ----
+
+    function checkRow(row) {
+        var names = namesOf(row)
+        var limit = row.size - 1
+        if (row.prepare)
+            row.prepare()
+        DevSettings.dash.hasChanges = false
+        DevSettings.pdm.hasChanges = false
+        var dev = row.device === "pdm" ? OkiroEnums.Device_oZor12 : OkiroEnums.Device_oKiro7
+        oKiro.changeCurrentDeviceInterface(dev)
+        device = oKiro.connectDevice(nameBytesCase, row.device)
+        row.open()
+
+        var typed = []
+        for (var k = 0; k < slotCount; ++k) {
+            var text = enter(row, k, names[k])
+            var expected = fitted(names[k].text, limit, row.chars)
+            compare(text, expected, names[k].tag)
+            verify(utf8Size(text) <= limit, names[k].tag)
+            if (names[k].inside) {
+                // The case is what it claims: the next letter, two bytes
+                // wide, would end one byte past the limit.
+                var next = codePoints(names[k].text)[codePoints(text).length]
+                compare(utf8Size(text), limit - 1, names[k].tag)
+                compare(utf8Size(next), 2, names[k].tag)
+            }
+            typed.push(text)
+        }
+
+        mouseClick(page.applyButtonRight)
+        var last = []
+        tryVerify(function () {
+            last = storedNames(row)
+            return JSON.stringify(last) === JSON.stringify(typed)
+        }, 10000, "the names sent")
+        compare(last, typed)
+
+        closePages()
+        downloads.clear()
+        kernel.sendToOkiroQueue(OkiroEnums.CommandMessage, OkiroEnums.GetSettings, 0)
+        tryVerify(function () { return downloads.count > 0 }, 10000, "the settings came")
+        verify(oKiro.settleLink(nameBytesCase, device))
+        row.open()
+        for (k = 0; k < slotCount; ++k)
+            compare(shown(row, k), typed[k], names[k].tag + ", downloaded")
+    }
+}
