@@ -6,6 +6,7 @@
 // for the laps dialog. The caller reads the file (and tells the user of a
 // reader failure); this component never sees the kernel.
 
+#include "GpsLapTimer.h"
 #include "OlogReader.h"
 
 #include <QString>
@@ -13,7 +14,6 @@
 
 #include <functional>
 
-class GPS;
 
 // A start point as the dash settings hold it.
 struct StartPoint
@@ -21,6 +21,15 @@ struct StartPoint
     float lat = 0;
     float lon = 0;
     float course = 0;
+};
+
+// What one lap search read and found, kept for a look at its laps: the log
+// as read (its data shared, not copied) and the track of every lap of its
+// list, in order.
+struct FoundLaps
+{
+    OlogData log;
+    QList<LapTrack> tracks;
 };
 
 class LapFinder
@@ -35,7 +44,10 @@ public:
     // The result for a log the reader could not read.
     static QVariantMap fileErrorResult();
 
-    QVariantMap find(const OlogData &log, const StartPoint &dashStartPoint);
+    // With `tracks`, it also receives the track of every lap of the list,
+    // in the same order (LapTrack: empty for a broken lap), as the lap timer
+    // kept them while timing the laps.
+    QVariantMap find(const OlogData &log, const StartPoint &dashStartPoint, QList<LapTrack> *tracks = nullptr);
 
     // Geodesic distance in metres, as the lap timer measures it.
     static double gpsDistance(double lat1, double lon1, double lat2, double lon2);
