@@ -9,6 +9,9 @@
 #include "HttpRawPost.h"
 #include "IncomingFileSource.h"
 #include "KeyboardFence.h"
+#include "LapAnalysisModel.h"
+#include "LapMapItem.h"
+#include "LapPlotItem.h"
 #include "Logic.h"
 #include "LogicFunctions.h"
 #include "OkiroEnums.h"
@@ -158,6 +161,10 @@ void registerQmlTypes()
     qmlRegisterType<KeyboardFence>(kModule, 1, 0, "KeyboardFence");
     // A kept dialog's one answer per opening (the file dialogs hold one).
     qmlRegisterType<DialogAnswers>(kModule, 1, 0, "DialogAnswers");
+    // A lap's analysis: the page's model and its drawings.
+    qmlRegisterType<LapAnalysisModel>(kModule, 1, 0, "LapAnalysisModel");
+    qmlRegisterType<LapMapItem>(kModule, 1, 0, "LapMap");
+    qmlRegisterType<LapPlotItem>(kModule, 1, 0, "LapPlot");
     qmlRegisterType<HttpRawPost>(kNetModule, 1, 0, "HttpRawPost");
     qmlRegisterType<RawHttpReply>(kNetModule, 1, 0, "RawHttpReply");
 
