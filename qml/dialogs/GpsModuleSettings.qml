@@ -583,6 +583,17 @@ BasicDialog {
                     dynamicHeight: true
 
                     BasicButton {
+                        id: showRefLapBtn
+                        objectName: "showRefLapBtn"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: uploadStartBtn.width
+                        text: "Показать круг"
+                        color: "#2385b2"
+                        icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
+                        enabled: gpsModuleSettingsDialog.refLapData["isLapExist"] === true
+                        onClicked: openDialog("qrc:/OKIRO/qml/dialogs/LapAnalysisDialog.qml", { referenceLapOnly: true })
+                    }
+                    BasicButton {
                         objectName: "uploaRefLapBtn"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Загрузить"
