@@ -95,7 +95,7 @@ void LapAnalysisModel::setKernelObject(QObject *object)
 void LapAnalysisModel::clear()
 {
     m_found.reset();
-    m_logLaps.clear();
+    m_logLaps = nullptr;
     m_referenceLap = {};
     m_channels.clear();
     m_lapIndex = NoComparison;
@@ -125,8 +125,8 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
 
     clear();
     m_found = found;
-    for (const LapTrack &track : found->tracks)
-        m_logLaps.push_back(lapanalysis::lapOf(track));
+    m_logLaps = &found->analysedLaps();
+    const std::vector<lapanalysis::Lap> &laps = *m_logLaps;
     const std::optional<reflap::Record> stored = reflap::parse(m_kernel->store().value(RefLapKey).toByteArray());
     if (stored)
         m_referenceLap = lapanalysis::lapOf(lapanalysis::trackOfRecord(*stored));
@@ -154,19 +154,18 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     // The comparisons: none, the reference lap, every other lap that can
     // be drawn, the best marked.
     int best = -1;
-    for (size_t i = 0; i < m_logLaps.size(); ++i) {
-        if (!m_logLaps[i].isEmpty() && (best < 0 || m_logLaps[i].lapMsecs < m_logLaps[size_t(best)].lapMsecs))
+    for (size_t i = 0; i < laps.size(); ++i) {
+        if (!laps[i].isEmpty() && (best < 0 || laps[i].lapMsecs < laps[size_t(best)].lapMsecs))
             best = int(i);
     }
     if (!m_referenceLap.isEmpty()) {
         m_comparisonNames.append(TextReferenceLap);
         m_comparisonChoices.append(ReferenceLap);
     }
-    for (size_t i = 0; i < m_logLaps.size(); ++i) {
-        if (m_logLaps[i].isEmpty() || int(i) == lapIndex)
+    for (size_t i = 0; i < laps.size(); ++i) {
+        if (laps[i].isEmpty() || int(i) == lapIndex)
             continue;
-        QString name = lapNumberName(int(i)) + QStringLiteral("  ")
-                + GPS::lapTimeText(int64_t(m_logLaps[i].lapMsecs));
+        QString name = lapNumberName(int(i)) + QStringLiteral("  ") + GPS::lapTimeText(int64_t(laps[i].lapMsecs));
         if (int(i) == best)
             name += TextBestMark;
         m_comparisonNames.append(name);
@@ -175,7 +174,7 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
 
     m_lapIndex = lapIndex;
     m_lapName = lapNumberName(lapIndex);
-    showLap(found->tracks.at(lapIndex));
+    showLap(laps[size_t(lapIndex)], lapanalysis::problemOf(found->tracks.at(lapIndex)));
     if (ready())
         chooseDefaultComparison();
     updateChannelSeries();
@@ -195,8 +194,10 @@ void LapAnalysisModel::openReferenceLap()
     m_lapName = TextReferenceLap;
     const std::optional<reflap::Record> stored =
             m_kernel ? reflap::parse(m_kernel->store().value(RefLapKey).toByteArray()) : std::nullopt;
-    if (stored && stored->header.pointCount > 0)
-        showLap(lapanalysis::trackOfRecord(*stored));
+    if (stored && stored->header.pointCount > 0) {
+        const LapTrack track = lapanalysis::trackOfRecord(*stored);
+        showLap(lapanalysis::lapOf(track), lapanalysis::problemOf(track));
+    }
     updateSectors();
     Q_EMIT lapChanged();
     Q_EMIT comparisonChanged();
@@ -205,10 +206,9 @@ void LapAnalysisModel::openReferenceLap()
     Q_EMIT cursorChanged();
 }
 
-void LapAnalysisModel::showLap(const LapTrack &track)
+void LapAnalysisModel::showLap(const lapanalysis::Lap &lap, lapanalysis::Problem problem)
 {
-    const lapanalysis::Problem problem = lapanalysis::problemOf(track);
-    m_lap = lapanalysis::lapOf(track);
+    m_lap = lap;
     m_problemText = problem == lapanalysis::Problem::None ? QString() : textOfProblem(problem);
     m_speedSeries = lapanalysis::speedSeries(m_lap);
     m_windowStart = 0;
@@ -218,9 +218,9 @@ void LapAnalysisModel::showLap(const LapTrack &track)
 
 const lapanalysis::Lap *LapAnalysisModel::logLap(int index) const
 {
-    if (index < 0 || size_t(index) >= m_logLaps.size() || m_logLaps[size_t(index)].isEmpty())
+    if (!m_logLaps || index < 0 || size_t(index) >= m_logLaps->size() || (*m_logLaps)[size_t(index)].isEmpty())
         return nullptr;
-    return &m_logLaps[size_t(index)];
+    return &(*m_logLaps)[size_t(index)];
 }
 
 void LapAnalysisModel::chooseDefaultComparison()
@@ -230,7 +230,7 @@ void LapAnalysisModel::chooseDefaultComparison()
     for (const QVariant &choice : std::as_const(m_comparisonChoices)) {
         const int index = choice.toInt();
         const lapanalysis::Lap *lap = logLap(index);
-        if (lap && (best < 0 || lap->lapMsecs < m_logLaps[size_t(best)].lapMsecs))
+        if (lap && (best < 0 || lap->lapMsecs < logLap(best)->lapMsecs))
             best = index;
     }
     if (best == NoComparison && !m_referenceLap.isEmpty())
@@ -335,9 +335,9 @@ void LapAnalysisModel::updateSectors()
     m_sectorBestTimes.clear();
     m_sectorBestLaps.clear();
     m_idealLap = NaN;
-    if (ready() && !m_logLaps.empty()) {
+    if (ready() && m_logLaps && !m_logLaps->empty()) {
         std::vector<std::vector<double>> all;
-        for (const lapanalysis::Lap &lap : m_logLaps)
+        for (const lapanalysis::Lap &lap : *m_logLaps)
             all.push_back(lapanalysis::sectorTimes(lap, m_sectorCount));
         const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
         m_sectorBestTimes = numbers(bests.times);

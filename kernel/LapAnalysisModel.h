@@ -172,7 +172,7 @@ Q_SIGNALS:
 
 private:
     void clear();
-    void showLap(const LapTrack &track);
+    void showLap(const lapanalysis::Lap &lap, lapanalysis::Problem problem);
     void chooseDefaultComparison();
     void updateSectors();
     void updateChannelSeries();
@@ -184,8 +184,8 @@ private:
     QPointer<oKiro> m_kernel;
     std::shared_ptr<const FoundLaps> m_found;
     // The laps of the search as the analysis reads them (empty where a lap
-    // cannot be drawn), and the stored reference lap.
-    std::vector<lapanalysis::Lap> m_logLaps;
+    // cannot be drawn; kept with the search), and the stored reference lap.
+    const std::vector<lapanalysis::Lap> *m_logLaps = nullptr;
     lapanalysis::Lap m_referenceLap;
     std::vector<LapChannel> m_channels;
 

@@ -576,16 +576,24 @@ void GPS::finishLap(double d, const OlogGpsRecord &record, float speedKnots)
     if (refLapTime == 0 || refLapTime > m_bestLapMsecs)
         storeReference();
     if (m_keepLapTracks) {
-        // Handed over whole: the next lap starts on fresh arrays.
+        // Handed over whole; the next lap starts on fresh arrays of the
+        // same room, as the lap's own would have been after a clear.
+        const qsizetype room = m_trackDistances.size();
         LapTrack track;
-        track.distances = std::move(m_trackDistances);
-        track.times = std::move(m_trackTimes);
-        track.lats = std::move(m_trackLats);
-        track.lons = std::move(m_trackLons);
-        track.speeds = std::move(m_trackSpeeds);
-        track.records = std::move(m_trackRecords);
+        track.distances = std::exchange(m_trackDistances, {});
+        track.times = std::exchange(m_trackTimes, {});
+        track.lats = std::exchange(m_trackLats, {});
+        track.lons = std::exchange(m_trackLons, {});
+        track.speeds = std::exchange(m_trackSpeeds, {});
+        track.records = std::exchange(m_trackRecords, {});
         track.lapMsecs = uint32_t(lapMsecs);
         m_lapTracks.append(std::move(track));
+        m_trackDistances.reserve(room);
+        m_trackTimes.reserve(room);
+        m_trackLats.reserve(room);
+        m_trackLons.reserve(room);
+        m_trackSpeeds.reserve(room);
+        m_trackRecords.reserve(room);
     }
 
     m_lapDistance = d;

@@ -104,52 +104,64 @@ Lap lapOf(const LapTrack &track)
     if (problemOf(track) != Problem::None)
         return lap;
 
-    struct Point
-    {
-        double distance, time, speed, lat, lon;
-        int64_t record;
-    };
-    std::vector<Point> points;
     const qsizetype n = pointCount(track);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!hasPosition(track, i))
-            continue;
-        const int64_t record = i < track.records.size() ? int64_t(track.records.at(i)) : -1;
-        points.push_back({track.distances.at(i), double(track.times.at(i)),
-                          std::max(0.0, track.speeds.at(i) / TenthsPerKmh), track.lats.at(i), track.lons.at(i),
-                          record});
-    }
-    const Point &last = points.back();
+    qsizetype last = n - 1;
+    while (!hasPosition(track, last))
+        --last;
+    qsizetype first = 0;
+    while (!hasPosition(track, first))
+        ++first;
+    const double lastSpeed = std::max(0.0, track.speeds.at(last) / TenthsPerKmh);
     const double lapMsecs = double(track.lapMsecs);
-    const double length = last.distance + last.speed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - last.time);
-    const Point &first = points.front();
+    const double length = track.distances.at(last)
+            + lastSpeed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - double(track.times.at(last)));
 
     // From the finish back to the start: a point stays only before the one
     // after it, in distance and in time.
-    std::vector<Point> kept;
-    kept.push_back({length, lapMsecs, last.speed, last.lat, last.lon, -1});
-    for (auto it = points.rbegin(); it != points.rend(); ++it) {
-        const Point &next = kept.back();
-        if (it->distance < next.distance && it->time < next.time && it->distance > 0 && it->time > 0)
-            kept.push_back(*it);
+    std::vector<uint8_t> keep(size_t(n), 0);
+    size_t kept = 2;
+    double nextDistance = length;
+    double nextTime = lapMsecs;
+    for (qsizetype i = last; i >= first; --i) {
+        const double d = track.distances.at(i);
+        const double t = double(track.times.at(i));
+        if (hasPosition(track, i) && d < nextDistance && t < nextTime && d > 0 && t > 0) {
+            keep[size_t(i)] = 1;
+            nextDistance = d;
+            nextTime = t;
+            ++kept;
+        }
     }
-    kept.push_back({0, 0, first.speed, first.lat, first.lon, -1});
-    std::reverse(kept.begin(), kept.end());
 
-    for (const Point &p : kept) {
-        lap.distance.push_back(p.distance);
-        lap.time.push_back(p.time);
-        lap.speed.push_back(p.speed);
-        lap.lat.push_back(p.lat);
-        lap.lon.push_back(p.lon);
-        lap.record.push_back(p.record);
+    lap.distance.reserve(kept);
+    lap.time.reserve(kept);
+    lap.speed.reserve(kept);
+    lap.lat.reserve(kept);
+    lap.lon.reserve(kept);
+    lap.record.reserve(kept);
+    const auto add = [&lap](double d, double t, double v, double lat, double lon, int64_t record) {
+        lap.distance.push_back(d);
+        lap.time.push_back(t);
+        lap.speed.push_back(v);
+        lap.lat.push_back(lat);
+        lap.lon.push_back(lon);
+        lap.record.push_back(record);
+    };
+    add(0, 0, std::max(0.0, track.speeds.at(first) / TenthsPerKmh), track.lats.at(first), track.lons.at(first), -1);
+    const bool hasRecords = track.records.size() >= n;
+    for (qsizetype i = first; i <= last; ++i) {
+        if (keep[size_t(i)]) {
+            add(track.distances.at(i), double(track.times.at(i)), std::max(0.0, track.speeds.at(i) / TenthsPerKmh),
+                track.lats.at(i), track.lons.at(i), hasRecords ? int64_t(track.records.at(i)) : -1);
+        }
     }
+    add(length, lapMsecs, lastSpeed, track.lats.at(last), track.lons.at(last), -1);
     lap.length = length;
     lap.lapMsecs = lapMsecs;
 
     // The usual step is read between the fixes themselves; the start and
     // the finish lie within a step of their neighbours.
-    const size_t count = kept.size();
+    const size_t count = lap.distance.size();
     const double step = count > 3 ? usualStep(lap.time, 1, count - 2) : 0;
     lap.gapAfter.assign(count, 0);
     if (step > 0) {
@@ -202,20 +214,36 @@ Series deltaSeries(const Lap &lap, const Lap &other)
     Series s;
     if (lap.isEmpty() || other.isEmpty())
         return s;
-    // The other lap's gaps, in order, each to be broken at once even where
-    // no point of this lap falls inside it.
-    std::vector<double> otherGaps;
-    for (int k = 0; k + 1 < other.size(); ++k) {
-        if (other.gapAfter[size_t(k)])
-            otherGaps.push_back((other.distance[size_t(k)] + other.distance[size_t(k + 1)]) / 2);
-    }
-    size_t nextGap = 0;
+    s.x.reserve(size_t(lap.size()) + 8);
+    s.y.reserve(size_t(lap.size()) + 8);
+    // Both laps walked once, in order of distance: `k` is the segment of the
+    // other lap that holds this lap's point (its gaps each break the line,
+    // even where no point of this lap falls inside one).
+    int k = 0;
     for (int i = 0; i < lap.size(); ++i) {
         const double x = lap.distance[size_t(i)];
-        for (; nextGap < otherGaps.size() && otherGaps[nextGap] < x; ++nextGap)
-            appendBreak(s, otherGaps[nextGap]);
+        while (k + 1 < other.size() && other.distance[size_t(k + 1)] <= x) {
+            // (A point of this lap past the gap's middle broke the line
+            // already, being unknown, and the line's distances keep their
+            // order.)
+            const double middle = (other.distance[size_t(k)] + other.distance[size_t(k + 1)]) / 2;
+            if (other.gapAfter[size_t(k)] && (s.x.empty() || s.x.back() <= middle))
+                appendBreak(s, middle);
+            ++k;
+        }
+        double y = NaN;
+        if (x <= other.length) {
+            if (other.distance[size_t(k)] == x) {
+                y = (lap.time[size_t(i)] - other.time[size_t(k)]) / 1000.0;
+            } else if (k + 1 < other.size() && !other.gapAfter[size_t(k)]) {
+                const double share = (x - other.distance[size_t(k)])
+                        / (other.distance[size_t(k + 1)] - other.distance[size_t(k)]);
+                const double t = other.time[size_t(k)] + share * (other.time[size_t(k + 1)] - other.time[size_t(k)]);
+                y = (lap.time[size_t(i)] - t) / 1000.0;
+            }
+        }
         s.x.push_back(x);
-        s.y.push_back(isUnknownAt(other, x) ? NaN : (lap.time[size_t(i)] - timeAt(other, x)) / 1000.0);
+        s.y.push_back(y);
         if (i + 1 < lap.size() && lap.gapAfter[size_t(i)])
             appendBreak(s, (x + lap.distance[size_t(i + 1)]) / 2);
     }

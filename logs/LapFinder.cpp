@@ -35,6 +35,17 @@ bool hasAll(float lat, float lon, float course)
 
 } // namespace
 
+const std::vector<lapanalysis::Lap> &FoundLaps::analysedLaps() const
+{
+    if (!m_analysedReady) {
+        m_analysed.reserve(size_t(tracks.size()));
+        for (const LapTrack &track : tracks)
+            m_analysed.push_back(lapanalysis::lapOf(track));
+        m_analysedReady = true;
+    }
+    return m_analysed;
+}
+
 LapFinder::LapFinder(GPS &gps, Progress progress)
     : m_gps(gps), m_progress(std::move(progress))
 {

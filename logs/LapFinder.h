@@ -7,12 +7,14 @@
 // reader failure); this component never sees the kernel.
 
 #include "GpsLapTimer.h"
+#include "LapAnalysis.h"
 #include "OlogReader.h"
 
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <vector>
 
 
 // A start point as the dash settings hold it.
@@ -30,6 +32,16 @@ struct FoundLaps
 {
     OlogData log;
     QList<LapTrack> tracks;
+
+    // The tracks as a lap's analysis reads them (lapanalysis::lapOf), one
+    // per track, worked out when first asked for and kept with the rest:
+    // every look at a lap of the search needs them all (its sectors are
+    // compared with the log's).
+    const std::vector<lapanalysis::Lap> &analysedLaps() const;
+
+private:
+    mutable std::vector<lapanalysis::Lap> m_analysed;
+    mutable bool m_analysedReady = false;
 };
 
 class LapFinder

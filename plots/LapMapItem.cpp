@@ -2,6 +2,7 @@
 
 #include "LapAnalysis.h"
 #include "LapAnalysisModel.h"
+#include "PlotStrokes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -210,48 +211,48 @@ void LapMapItem::paintPath(QPainter *painter) const
     const lapanalysis::Lap &other = m_analysis->comparison();
     painter->setRenderHint(QPainter::Antialiasing, true);
 
-    // The comparison lap: thin, under the lap.
-    painter->setPen(QPen(m_comparisonColor, std::max(1.0, m_lineWidth / 3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPolygonF line;
-    for (size_t i = 0; i < m_comparisonPath.size(); ++i) {
-        line.append(toItem(m_comparisonPath[i]));
-        if (i + 1 == m_comparisonPath.size() || other.gapAfter[i]) {
-            painter->drawPolyline(line);
-            line.clear();
-        }
-    }
-
-    // The lap, each stretch in the colour of its speed; nothing across a
-    // gap in the fixes.
-    const double range = m_speedHigh - m_speedLow;
-    int shade = -1;
-    line.clear();
-    const auto flush = [&] {
-        if (line.size() > 1) {
-            painter->setPen(QPen(speedColor(double(shade) / (SpeedShades - 1)), m_lineWidth, Qt::SolidLine,
-                                 Qt::RoundCap, Qt::RoundJoin));
-            painter->drawPolyline(line);
-        }
-        line.clear();
+    // Points closer than this to the one drawn before add nothing seen.
+    const double nearPixels = std::max(1.0, m_lineWidth / 3);
+    const auto far = [nearPixels](const QPointF &a, const QPointF &b) {
+        return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) >= nearPixels;
     };
+
+    // The comparison lap: thin, under the lap; nothing across a gap.
+    std::vector<QPolygonF> lines(1);
+    for (size_t i = 0; i < m_comparisonPath.size(); ++i) {
+        const QPointF p = toItem(m_comparisonPath[i]);
+        if (lines.back().isEmpty() || far(lines.back().last(), p) || i + 1 == m_comparisonPath.size())
+            lines.back().append(p);
+        if (i + 1 < m_comparisonPath.size() && other.gapAfter[i])
+            lines.emplace_back();
+    }
+    plotstrokes::strokeLines(painter, lines, m_comparisonColor, std::max(1.0, m_lineWidth / 3));
+
+    // The lap, each stretch in the colour of its speed.
+    const double range = m_speedHigh - m_speedLow;
+    std::vector<std::vector<QPolygonF>> shades(SpeedShades);
+    QPolygonF *line = nullptr;
+    int shade = -1;
     for (size_t i = 0; i + 1 < m_lapPath.size(); ++i) {
         if (lap.gapAfter[i]) {
-            flush();
+            line = nullptr;
             continue;
         }
         const double speed = (lap.speed[i] + lap.speed[i + 1]) / 2;
-        const int s = int(std::lround((speed - m_speedLow) / range * (SpeedShades - 1)));
-        if (s != shade && !line.isEmpty()) {
-            const QPointF joint = line.last();
-            flush();
-            line.append(joint);
+        const int s = std::clamp(int(std::lround((speed - m_speedLow) / range * (SpeedShades - 1))), 0, SpeedShades - 1);
+        const QPointF to = toItem(m_lapPath[i + 1]);
+        if (!line || s != shade) {
+            const QPointF from = line ? line->last() : toItem(m_lapPath[i]);
+            shades[size_t(s)].emplace_back();
+            line = &shades[size_t(s)].back();
+            line->append(from);
+            shade = s;
         }
-        shade = s;
-        if (line.isEmpty())
-            line.append(toItem(m_lapPath[i]));
-        line.append(toItem(m_lapPath[i + 1]));
+        if (far(line->last(), to) || i + 2 == m_lapPath.size())
+            line->append(to);
     }
-    flush();
+    for (int s = 0; s < SpeedShades; ++s)
+        plotstrokes::strokeLines(painter, shades[size_t(s)], speedColor(double(s) / (SpeedShades - 1)), m_lineWidth);
 
     // The start line across the path and an arrow along the way.
     const QPointF start = itemPointAt(lap, 0);
@@ -288,7 +289,8 @@ void LapMapItem::paint(QPainter *painter)
     }
     painter->drawImage(QPointF(0, 0), m_picture);
 
-    // The section the plots show, traced over the path.
+    // The section the plots show: a line along it over the path, and a
+    // mark across the path at either end.
     if (m_analysis->isZoomed()) {
         const lapanalysis::Lap &lap = m_analysis->lap();
         const double from = m_analysis->windowStart();
@@ -300,10 +302,19 @@ void LapMapItem::paint(QPainter *painter)
                 section.append(toItem(m_lapPath[size_t(i)]));
         }
         section.append(itemPointAt(lap, to));
-        QColor trace = m_markColor;
-        trace.setAlphaF(0.35);
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(QPen(trace, 3 * m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPolyline(section);
+        plotstrokes::strokeLines(painter, {section}, m_markColor, std::max(1.0, m_lineWidth / 2.5));
+        for (const double end : {from, to}) {
+            const QPointF at = itemPointAt(lap, end);
+            QPointF along = itemPointAt(lap, std::min(end + 5, lap.length)) - itemPointAt(lap, std::max(end - 5, 0.0));
+            const double run = std::hypot(along.x(), along.y());
+            if (!(run > 0))
+                continue;
+            along /= run;
+            const QPointF across(-along.y(), along.x());
+            const double half = StartMarkAcross * m_lineWidth / 2;
+            plotstrokes::strokeLines(painter, {QPolygonF({at - across * half, at + across * half})}, m_markColor,
+                                     std::max(1.0, m_lineWidth / 2.5));
+        }
     }
 }

@@ -1,11 +1,13 @@
 #include "LapPlotItem.h"
 
 #include "LapAnalysisModel.h"
+#include "PlotStrokes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +22,7 @@ constexpr double DistanceTickSpacing = 7.0;
 // The lines' room above and below, a share of their range.
 constexpr double ValuePadding = 0.06;
 const QString MetresSuffix = QStringLiteral(" м");
+
 
 int decimalsFor(const std::vector<double> &ticks)
 {
@@ -325,18 +328,24 @@ void LapPlotItem::paint(QPainter *painter)
 
     if (m_kind == Delta) {
         const double zero = yOf(0);
-        // Lost time above the zero line, won time below it.
-        for (const QPolygonF &line : runs(m_lapPoints)) {
+        // Lost time above the zero line, won time below it, in the colours
+        // laid over the white plot (drawn opaque: blending costs more).
+        const auto onWhite = [](QColor c) {
+            const float share = 0.55f;
+            return QColor::fromRgbF(1 - share + share * c.redF(), 1 - share + share * c.greenF(),
+                                    1 - share + share * c.blueF());
+        };
+        const QColor loss = onWhite(m_lossColor);
+        const QColor gain = onWhite(m_gainColor);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        const std::vector<QPolygonF> lines = runs(m_lapPoints);
+        for (const QPolygonF &line : lines) {
             if (line.size() < 2)
                 continue;
             QPolygonF area = line;
             area.append(QPointF(line.last().x(), zero));
             area.prepend(QPointF(line.first().x(), zero));
-            QColor loss = m_lossColor;
-            loss.setAlphaF(0.55);
-            QColor gain = m_gainColor;
-            gain.setAlphaF(0.55);
-            painter->setPen(Qt::NoPen);
             painter->save();
             painter->setClipRect(QRectF(m_area.left(), m_area.top(), m_area.width(), zero - m_area.top()),
                                  Qt::IntersectClip);
@@ -349,18 +358,13 @@ void LapPlotItem::paint(QPainter *painter)
             painter->drawPolygon(area);
             painter->restore();
         }
+        painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(QPen(m_textColor, 1));
         painter->drawLine(QPointF(m_area.left(), zero), QPointF(m_area.right(), zero));
-        painter->setPen(QPen(m_textColor, m_lineWidth * 2 / 3));
-        for (const QPolygonF &line : runs(m_lapPoints))
-            painter->drawPolyline(line);
+        plotstrokes::strokeLines(painter, lines, m_textColor, m_lineWidth * 2 / 3);
     } else {
-        painter->setPen(QPen(m_comparisonColor, m_lineWidth * 2 / 3));
-        for (const QPolygonF &line : runs(m_comparisonPoints))
-            painter->drawPolyline(line);
-        painter->setPen(QPen(m_lapColor, m_lineWidth));
-        for (const QPolygonF &line : runs(m_lapPoints))
-            painter->drawPolyline(line);
+        plotstrokes::strokeLines(painter, runs(m_comparisonPoints), m_comparisonColor, m_lineWidth * 2 / 3);
+        plotstrokes::strokeLines(painter, runs(m_lapPoints), m_lapColor, m_lineWidth);
     }
     painter->restore();
 

@@ -586,10 +586,9 @@ BasicDialog {
                         id: showRefLapBtn
                         objectName: "showRefLapBtn"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: uploadStartBtn.width
+                        width: Math.max(uploadStartBtn.width, implicitWidth)
                         text: "Показать круг"
                         color: "#2385b2"
-                        icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
                         enabled: gpsModuleSettingsDialog.refLapData["isLapExist"] === true
                         onClicked: openDialog("qrc:/OKIRO/qml/dialogs/LapAnalysisDialog.qml", { referenceLapOnly: true })
                     }

@@ -9,6 +9,7 @@
 #include "RefLapAndStartLine.h"
 #include "TestEnvironment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -312,6 +313,11 @@ private Q_SLOTS:
         QVERIFY(std::isnan(deltaAt(gap, steady, 120)));
         QVERIFY(std::isnan(deltaAt(steady, gap, 120)));
         QCOMPARE(deltaAt(gap, steady, 150), 0.0);
+
+        // The plot's line keeps its distances in order, whichever lap has
+        // the gap.
+        for (const Series &s : {deltaSeries(gap, steady), deltaSeries(steady, gap), deltaSeries(gap, gap)})
+            QVERIFY(std::is_sorted(s.x.begin(), s.x.end()));
 
         // No line across the gap, whichever lap has it.
         for (const Series &s : {speedSeries(gap), deltaSeries(gap, steady), deltaSeries(steady, gap)})
