@@ -296,6 +296,11 @@ BasicDialog {
                     hoverEnabled: !isMobile
                     property real pressX: 0
                     property bool dragged: false
+                    // The mouse comes over the plot: the cursor is where it is.
+                    onEntered: {
+                        if (!isMobile)
+                            analysisModel.cursorDistance = plot.distanceAt(mouseX)
+                    }
                     onPressed: function (mouse) {
                         plot.forceActiveFocus()
                         pressX = mouse.x

@@ -211,6 +211,106 @@ HarnessWindow {
             }
         }
 
+        // Tab walks the page's controls in the order they are seen, the
+        // plots among them, and reaches everything a click operates.
+        function test_keyboardReachesEveryControl() {
+            oKiro.setUp(900, 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 0)
+            var stops = oKiro.tabStopsOnTop()
+            var plots = ["speedBox", "deltaBox", "channelBox"].map(function (name) {
+                return findChild(part(page, name), "plot")
+            })
+            var expected = [part(page, "comparisonCombo"), part(page, "channelCombo"),
+                            findChild(part(page, "sectorSpin"), "minusButton"),
+                            findChild(part(page, "sectorSpin"), "plusButton"), part(page, "saveImageBtn")].concat(plots)
+            var at = expected.map(function (item) { return stops.indexOf(item) })
+            for (var i = 0; i < at.length; ++i) {
+                verify(at[i] >= 0, expected[i].objectName + " is a stop")
+                if (i > 0)
+                    verify(at[i] > at[i - 1], expected[i].objectName + " after " + expected[i - 1].objectName)
+            }
+            var fence = oKiro.keyboardFence
+            harness.clickTargets(page.backgroundItem).forEach(function (target) {
+                if (!fence.reachesPointer(target))
+                    return
+                var reached = stops.some(function (stop) {
+                    for (var it = target; it; it = it.parent) {
+                        if (it === stop)
+                            return true
+                    }
+                    for (it = stop; it; it = it.parent) {
+                        if (it === target)
+                            return true
+                    }
+                    return false
+                })
+                verify(reached, "Tab reaches '" + target.objectName + "'")
+            })
+            // The page's back button is one too, and Tab comes round.
+            verify(oKiro.tabTo(testCase, plots[2]))
+            keyClick(Qt.Key_Tab)
+            verify(!plots[2].activeFocus)
+        }
+
+        // The mouse: over a plot it moves the cursor; the wheel zooms
+        // around it, a drag moves the section, a click puts the cursor.
+        function test_cursorByMouse() {
+            oKiro.setUp(900, 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 0)
+            var model = part(page, "analysisModel")
+            var plot = findChild(part(page, "deltaBox"), "plot")
+            var y = (plot.plotTop + plot.plotBottom) / 2
+            var quarter = plot.plotLeft + (plot.plotRight - plot.plotLeft) / 4
+            mouseMove(plot, quarter, y)
+            tryVerify(function () { return Math.abs(page.cursorDistance - model.lapLength / 4) < model.lapLength / 200 })
+            var length = model.lapLength
+            mouseWheel(plot, quarter, y, 0, 120)
+            tryVerify(function () { return model.windowEnd - model.windowStart < length * 0.9 })
+            verify(model.windowStart <= length / 4 && length / 4 <= model.windowEnd)
+            var start = model.windowStart
+            mouseDrag(plot, quarter, y, -(plot.plotRight - plot.plotLeft) / 10, 0)
+            tryVerify(function () { return model.windowStart > start })
+            var middle = (plot.plotLeft + plot.plotRight) / 2
+            mouseClick(plot, middle, y)
+            tryVerify(function () { return Math.abs(page.cursorDistance - plot.distanceAt(middle)) < 1e-6 })
+            verify(plot.activeFocus, "a click gives the plot the keyboard")
+        }
+
+        // On a phone a finger moves the cursor and two fingers zoom.
+        function test_cursorByTouch() {
+            oKiro.setUp(2340, 1080, true)
+            tryCompare(oKiro, "sizeApplied", true)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 0)
+            var model = part(page, "analysisModel")
+            var area = part(page, "pageArea")
+            var box = part(page, "speedBox")
+            area.contentY = Math.min(box.y + part(page, "pictureArea").y, area.contentHeight - area.height)
+            var plot = findChild(box, "plot")
+            var y = (plot.plotTop + plot.plotBottom) / 2
+            var width = plot.plotRight - plot.plotLeft
+            var finger = touchEvent(plot)
+            finger.press(0, plot, plot.plotLeft + width / 4, y).commit()
+            finger.move(0, plot, plot.plotLeft + width / 2, y).commit()
+            tryVerify(function () { return Math.abs(page.cursorDistance - model.lapLength / 2) < model.lapLength / 100 })
+            finger.release(0, plot, plot.plotLeft + width / 2, y).commit()
+
+            var length = model.lapLength
+            var two = touchEvent(plot)
+            two.press(0, plot, plot.plotLeft + width * 0.4, y).press(1, plot, plot.plotLeft + width * 0.6, y).commit()
+            for (var step = 1; step <= 5; ++step) {
+                two.move(0, plot, plot.plotLeft + width * (0.4 - 0.05 * step), y)
+                   .move(1, plot, plot.plotLeft + width * (0.6 + 0.05 * step), y).commit()
+            }
+            two.release(0, plot, plot.plotLeft + width * 0.15, y).release(1, plot, plot.plotLeft + width * 0.85, y).commit()
+            tryVerify(function () { return model.windowEnd - model.windowStart < length * 0.6 }, 5000,
+                      "two fingers apart zoom in")
+        }
+
         // ---- the comparison and the channel ----
 
         function test_comparisonAndChannelChange() {
