@@ -272,62 +272,66 @@ BasicDialog {
             // The mouse: over the plot it moves the cursor, pressed it drags
             // the section, the wheel zooms. A finger moves the cursor; two
             // zoom and move the section.
-            PinchArea {
-                id: pinch
+            MouseArea {
+                id: pointer
+                objectName: "plotArea"
                 anchors.fill: parent
+                hoverEnabled: !isMobile
+                property real pressX: 0
+                property bool dragged: false
+                // The mouse comes over the plot: the cursor is where it is.
+                onEntered: {
+                    if (!isMobile)
+                        analysisModel.cursorDistance = plot.distanceAt(mouseX)
+                }
+                onPressed: function (mouse) {
+                    plot.forceActiveFocus()
+                    pressX = mouse.x
+                    dragged = false
+                    if (isMobile)
+                        analysisModel.cursorDistance = plot.distanceAt(mouse.x)
+                }
+                onPositionChanged: function (mouse) {
+                    if (isMobile || !pressed) {
+                        if (!pinch.active)
+                            analysisModel.cursorDistance = plot.distanceAt(mouse.x)
+                        return
+                    }
+                    // A drag moves the section shown under the mouse.
+                    if (Math.abs(mouse.x - pressX) > 3 * lapAnalysisDialog.scaled || dragged) {
+                        dragged = true
+                        analysisModel.pan(plot.distanceAt(pressX) - plot.distanceAt(mouse.x))
+                        pressX = mouse.x
+                    }
+                }
+                onClicked: function (mouse) {
+                    if (!dragged)
+                        analysisModel.cursorDistance = plot.distanceAt(mouse.x)
+                }
+                onWheel: function (wheel) {
+                    if (wheel.angleDelta.y !== 0)
+                        analysisModel.zoom(wheel.angleDelta.y > 0 ? 1.25 : 0.8, plot.distanceAt(wheel.x))
+                }
+            }
+            PinchHandler {
+                id: pinch
+                objectName: "plotPinch"
+                target: null
                 enabled: isMobile
                 property real lastScale: 1
                 property real lastX: 0
-                onPinchStarted: function (p) {
+                onActiveChanged: {
                     lastScale = 1
-                    lastX = p.center.x
+                    lastX = centroid.position.x
                 }
-                onPinchUpdated: function (p) {
-                    analysisModel.zoom(p.scale / lastScale, plot.distanceAt(p.center.x))
-                    analysisModel.pan(plot.distanceAt(lastX) - plot.distanceAt(p.center.x))
-                    lastScale = p.scale
-                    lastX = p.center.x
-                }
-
-                MouseArea {
-                    id: pointer
-                    objectName: "plotArea"
-                    anchors.fill: parent
-                    hoverEnabled: !isMobile
-                    property real pressX: 0
-                    property bool dragged: false
-                    // The mouse comes over the plot: the cursor is where it is.
-                    onEntered: {
-                        if (!isMobile)
-                            analysisModel.cursorDistance = plot.distanceAt(mouseX)
-                    }
-                    onPressed: function (mouse) {
-                        plot.forceActiveFocus()
-                        pressX = mouse.x
-                        dragged = false
-                        if (isMobile)
-                            analysisModel.cursorDistance = plot.distanceAt(mouse.x)
-                    }
-                    onPositionChanged: function (mouse) {
-                        if (isMobile || !pressed) {
-                            analysisModel.cursorDistance = plot.distanceAt(mouse.x)
-                            return
-                        }
-                        // A drag moves the section shown under the mouse.
-                        if (Math.abs(mouse.x - pressX) > 3 * lapAnalysisDialog.scaled || dragged) {
-                            dragged = true
-                            analysisModel.pan(plot.distanceAt(pressX) - plot.distanceAt(mouse.x))
-                            pressX = mouse.x
-                        }
-                    }
-                    onClicked: function (mouse) {
-                        if (!dragged)
-                            analysisModel.cursorDistance = plot.distanceAt(mouse.x)
-                    }
-                    onWheel: function (wheel) {
-                        if (wheel.angleDelta.y !== 0)
-                            analysisModel.zoom(wheel.angleDelta.y > 0 ? 1.25 : 0.8, plot.distanceAt(wheel.x))
-                    }
+                onActiveScaleChanged: {
+                    if (!active)
+                        return
+                    var x = centroid.position.x
+                    analysisModel.zoom(activeScale / lastScale, plot.distanceAt(x))
+                    analysisModel.pan(plot.distanceAt(lastX) - plot.distanceAt(x))
+                    lastScale = activeScale
+                    lastX = x
                 }
             }
         }
