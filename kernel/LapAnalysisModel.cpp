@@ -22,6 +22,9 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString RefLapKey = QStringLiteral("refLapData");
+// Two laps whose starts lie farther apart were driven on different tracks
+// (or lines): a start line's calibration moves it by metres, not more.
+constexpr double SameTrackMetres = 100;
 const QString ImageExtension = QStringLiteral(".png");
 
 const QString TextNoComparison = QStringLiteral("Без сравнения");
@@ -74,6 +77,7 @@ QVariantList numbers(const std::vector<double> &values)
 LapAnalysisModel::LapAnalysisModel(QObject *parent)
     : QObject(parent)
 {
+    clear();
 }
 
 LapAnalysisModel::~LapAnalysisModel() = default;
@@ -127,9 +131,17 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     m_found = found;
     m_logLaps = &found->analysedLaps();
     const std::vector<lapanalysis::Lap> &laps = *m_logLaps;
+    // The dash's reference lap is offered when it starts where this lap
+    // does: one of another track compares with nothing here.
     const std::optional<reflap::Record> stored = reflap::parse(m_kernel->store().value(RefLapKey).toByteArray());
-    if (stored)
-        m_referenceLap = lapanalysis::lapOf(lapanalysis::trackOfRecord(*stored));
+    const lapanalysis::Lap &chosen = laps[size_t(lapIndex)];
+    if (stored && !chosen.isEmpty()) {
+        lapanalysis::Lap reference = lapanalysis::lapOf(lapanalysis::trackOfRecord(*stored));
+        if (!reference.isEmpty()
+            && GPS::geodesicDistance(chosen.lat.front(), chosen.lon.front(), reference.lat.front(),
+                                     reference.lon.front()) <= SameTrackMetres)
+            m_referenceLap = std::move(reference);
+    }
 
     // The channels as the CSV export would name them now.
     oKiro *kernel = m_kernel;
@@ -179,11 +191,7 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
         chooseDefaultComparison();
     updateChannelSeries();
     updateSectors();
-    Q_EMIT lapChanged();
-    Q_EMIT comparisonChanged();
-    Q_EMIT channelChanged();
-    Q_EMIT windowChanged();
-    Q_EMIT cursorChanged();
+    announceLap();
     return true;
 }
 
@@ -199,6 +207,11 @@ void LapAnalysisModel::openReferenceLap()
         showLap(lapanalysis::lapOf(track), lapanalysis::problemOf(track));
     }
     updateSectors();
+    announceLap();
+}
+
+void LapAnalysisModel::announceLap()
+{
     Q_EMIT lapChanged();
     Q_EMIT comparisonChanged();
     Q_EMIT channelChanged();

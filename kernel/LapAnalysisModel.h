@@ -172,6 +172,8 @@ Q_SIGNALS:
 
 private:
     void clear();
+    // A lap was opened: everything the page shows is new.
+    void announceLap();
     void showLap(const lapanalysis::Lap &lap, lapanalysis::Problem problem);
     void chooseDefaultComparison();
     void updateSectors();

@@ -380,6 +380,37 @@ HarnessWindow {
             }
         }
 
+        // A reference lap of another place (its start far from this lap's)
+        // is not offered: it compares with nothing here.
+        function test_referenceLapOfAnotherTrackIsNotOffered() {
+            var points = 20
+            var buffer = new ArrayBuffer(48 + 30 * points)
+            var view = new DataView(buffer)
+            view.setUint32(0, 40000, true)
+            view.setFloat64(8, 10.5, true)
+            view.setFloat64(16, 20.5, true)
+            view.setFloat64(24, 90, true)
+            view.setUint32(36, points, true)
+            for (var i = 0; i < points; ++i) {
+                view.setInt32(48 + 4 * i, 100 + 2000 * i, true)
+                view.setInt16(48 + 4 * points + 2 * i, 1000, true)
+                view.setFloat64(48 + 6 * points + 8 * i, 2 + 55 * i, true)
+                view.setFloat64(48 + 14 * points + 8 * i, 10.5 + 0.0005 * i, true)
+                view.setFloat64(48 + 22 * points + 8 * i, 20.5, true)
+            }
+            var path = harness.makeFolder("другая трасса") + "/круг.orl"
+            verify(harness.writeFile(path, harness.packContainer(buffer)))
+            oKiroKernel.loadDataFromFile(fileUrl(path), OkiroEnums.Device_oKiro7, OkiroEnums.RefLap_FileType)
+            tryVerify(function () { return oKiroKernel.refLapData.isLapExist === true }, 5000)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 0)
+            var model = part(page, "analysisModel")
+            compare(model.comparisonChoices.indexOf(-1), -1)
+            var before = page.comparisonIndex
+            page.comparisonIndex = -1
+            compare(page.comparisonIndex, before)
+        }
+
         // ---- the picture ----
 
         // "Сохранить изображение" writes the map and the plots as a PNG, the
