@@ -5,7 +5,6 @@
 #include "PlotStrokes.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <array>

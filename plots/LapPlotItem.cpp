@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +22,7 @@ constexpr double DistanceTickSpacing = 7.0;
 constexpr double ValuePadding = 0.06;
 const QString MetresSuffix = QStringLiteral(" м");
 
-
+// The decimals the figures of an axis need: as many as its step has.
 int decimalsFor(const std::vector<double> &ticks)
 {
     if (ticks.size() < 2)
@@ -162,16 +161,10 @@ const lapanalysis::Series *LapPlotItem::comparisonLine() const
     return nullptr;
 }
 
-bool LapPlotItem::hasLine() const
-{
-    return lapLine() != nullptr;
-}
-
 void LapPlotItem::linesMoved()
 {
     measure();
     place();
-    Q_EMIT linesChanged();
 }
 
 void LapPlotItem::measure()

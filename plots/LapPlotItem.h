@@ -21,7 +21,6 @@
 
 #include <vector>
 
-
 class LapPlotItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -51,7 +50,6 @@ class LapPlotItem : public QQuickPaintedItem
     Q_PROPERTY(qreal cursorX READ cursorX NOTIFY cursorXChanged)
     // Points the last painting drew, of all lines together.
     Q_PROPERTY(int pointsDrawn READ pointsDrawn NOTIFY painted)
-    Q_PROPERTY(bool hasLine READ hasLine NOTIFY linesChanged)
 
 public:
     enum Kind { Speed, Delta, Channel };
@@ -89,7 +87,6 @@ public:
     qreal plotBottom() const { return m_area.bottom(); }
     qreal cursorX() const;
     int pointsDrawn() const { return m_pointsDrawn; }
-    bool hasLine() const;
 
     // The distance (metres) at `x` across the item, within the section.
     Q_INVOKABLE double distanceAt(qreal x) const;
@@ -105,7 +102,6 @@ Q_SIGNALS:
     void leftRoomChanged();
     void cursorXChanged();
     void painted();
-    void linesChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

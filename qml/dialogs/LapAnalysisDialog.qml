@@ -140,7 +140,7 @@ BasicDialog {
                 isTextInput: true
             }, function (dialog) {
                 var written = analysisModel.phoneImagePath(dialog.dialogText)
-                replaceAfterQuestion(written, function () { writeImage(written, null) })
+                replaceAfterQuestion(written, function () { writeImage(written) })
             })
             return
         }
@@ -158,18 +158,15 @@ BasicDialog {
 
     function imageChosen() {
         var written = analysisModel.imagePath(String(imageDialog.files[0]))
-        replaceAfterQuestion(written, function () { writeImage(written, imageDialog) })
+        replaceAfterQuestion(written, function () { writeImage(written) })
     }
 
-    // Draws the map and the plots and writes them at `path`; `dialog`, the
-    // file dialog, remembers the folder once the file is written.
-    function writeImage(path, dialog) {
+    // Draws the map and the plots and writes them at `path`; the message
+    // shows the path as it is written.
+    function writeImage(path) {
         var started = pictureArea.grabToImage(function (result) {
             var outcome = analysisModel.saveImage(result.image, path)
-            if (outcome.saved && dialog !== null)
-                dialog.rememberChosenFolder()
-            var name = path.slice(path.lastIndexOf("/") + 1)
-            infoDialog(outcome.message, [name])
+            infoDialog(outcome.message, [path])
         })
         if (!started)
             infoDialog("Не удалось сохранить изображение")
@@ -200,15 +197,14 @@ BasicDialog {
 
     // ---- parts ----
 
-    // A plot with its title and legend above it and the cursor over it.
+    // A plot with its title and legend (the lap, and the comparison lap
+    // where it is drawn) above it and the cursor over it.
     component PlotBox: Item {
         id: box
         property alias plot: plot
         property alias kind: plot.kind
         property alias leftRoom: plot.leftRoom
         property string title: ""
-        // The legend: the lap, and the comparison lap where it is drawn.
-        property bool showsComparison: true
 
         BasicLabel {
             id: boxTitle
@@ -235,7 +231,7 @@ BasicDialog {
                 maxWidth: legend.share
             }
             LegendEntry {
-                visible: plot.kind === LapPlot.Delta || box.showsComparison && analysisModel.hasComparison
+                visible: plot.kind === LapPlot.Delta || analysisModel.hasComparison
                 swatch: plot.kind === LapPlot.Delta ? lapAnalysisDialog.gainColor : lapAnalysisDialog.comparisonColor
                 text: plot.kind === LapPlot.Delta ? "выигрыш" : analysisModel.comparisonName
                 maxWidth: legend.share
