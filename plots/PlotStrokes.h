@@ -5,7 +5,7 @@
 // ten milliseconds and more in the software renderer; the one-pixel pen
 // draws straight into the pixels. A wider line is that pen laid a little
 // apart several times over (the ink of a line a few pixels wide, its
-// corners left off as a round pen's).
+// corners left off as a round pen's), up to the width the passes fill.
 
 #include <QColor>
 #include <QPainter>
@@ -25,6 +25,14 @@ constexpr double PassSpacing = 0.75;
 
 inline void strokeLines(QPainter *painter, const std::vector<QPolygonF> &lines, const QColor &color, double width)
 {
+    // Wider than the passes can fill without a seam (the large screens of
+    // phones): the wide pen, slower but whole.
+    if (width > (MaxPasses - 1) * PassSpacing + 1) {
+        painter->setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const QPolygonF &line : lines)
+            painter->drawPolyline(line);
+        return;
+    }
     QPen pen(color, 1);
     pen.setCosmetic(true);
     painter->setPen(pen);

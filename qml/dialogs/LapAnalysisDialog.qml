@@ -525,7 +525,7 @@ BasicDialog {
                     analysis: analysisModel
                     comparisonColor: lapAnalysisDialog.comparisonColor
                     markColor: lapAnalysisDialog.textColor
-                    lineWidth: Math.max(2, 5 * lapAnalysisDialog.scaled)
+                    lineWidth: Math.max(2, 4 * lapAnalysisDialog.scaled)
 
                     Rectangle {
                         objectName: "mapCursor"
