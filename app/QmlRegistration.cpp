@@ -11,6 +11,9 @@
 #include "HttpRawPost.h"
 #include "IncomingFileSource.h"
 #include "KeyboardFence.h"
+#include "LapAnalysisModel.h"
+#include "LapMapItem.h"
+#include "LapPlotItem.h"
 #include "Logic.h"
 #include "LogicFunctions.h"
 #include "OkiroEnums.h"
@@ -162,6 +165,10 @@ void registerQmlTypes()
     qmlRegisterType<DialogAnswers>(kModule, 1, 0, "DialogAnswers");
     // Where the toast covers nothing the window shows (PopUpMessage holds one).
     qmlRegisterType<FreePlace>(kModule, 1, 0, "FreePlace");
+    // A lap's analysis: the page's model and its drawings.
+    qmlRegisterType<LapAnalysisModel>(kModule, 1, 0, "LapAnalysisModel");
+    qmlRegisterType<LapMapItem>(kModule, 1, 0, "LapMap");
+    qmlRegisterType<LapPlotItem>(kModule, 1, 0, "LapPlot");
     qmlRegisterType<HttpRawPost>(kNetModule, 1, 0, "HttpRawPost");
     qmlRegisterType<RawHttpReply>(kNetModule, 1, 0, "RawHttpReply");
 

@@ -40,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class GPS;
 class QNetworkAccessManager;
@@ -52,6 +53,7 @@ class KernelFlasher;
 class KernelLogTransfer;
 class KernelUpdateClient;
 class KernelLogTools;
+struct FoundLaps;
 
 class oKiro : public QObject
 {
@@ -203,6 +205,9 @@ public:
     SendQueue *sendQueue() const { return m_sendQueue; }
     QTcpSocket *linkSocket() const { return m_linkSocket; }
     GPS *lapEngine() const { return m_gps; }
+    // What the latest lap search read and found, while its laps page keeps
+    // it (null when it found no lap list, or was let go).
+    std::shared_ptr<const FoundLaps> foundLaps() const { return m_foundLaps; }
     // The one road of every progress value: progressMoving and, with the
     // piece of work (oKiroEnums::ProgressWork), workProgress. Every piece
     // ends with 100, however it ends.
@@ -343,6 +348,9 @@ public Q_SLOTS:
     // page that keeps the number of its own search knows whether the
     // engine's best lap is still that of its log.
     int lapSearchCount() const;
+    // The laps page of search `searchNumber` has gone: what that search read
+    // is let go, unless another search has replaced it.
+    void forgetLapSearch(int searchNumber);
     double getGpsDistance(double lat1, double lon1, double lat2, double lon2);
     QVariantMap getRefLapInfo();
     void setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply);
@@ -404,6 +412,7 @@ private:
     QString m_passWifi, m_ssidWifi, m_pdmPassWifi, m_pdmSsidWifi;
     GPS *m_gps = nullptr;
     int m_lapSearchCount = 0;
+    std::shared_ptr<const FoundLaps> m_foundLaps;
     Logic *m_logic = nullptr;
     QVariantMap m_pdmDescriptionVariant2;
     QVariantMap m_pdmDescriptionVariant1;

@@ -202,8 +202,23 @@ QVariantMap oKiro::findLapsInLog(QString inputPath)
         return LapFinder::fileErrorResult();
     }
     ++m_lapSearchCount;
+    m_foundLaps.reset();
     LapFinder finder(*m_gps, [this](int percent) { reportProgress(oKiroEnums::LapSearchWork, uint(percent)); });
-    return finder.find(log, logSnapshot::dashStartPoint(dashImage()));
+    auto found = std::make_shared<FoundLaps>();
+    const QVariantMap result = finder.find(log, logSnapshot::dashStartPoint(dashImage()), &found->tracks);
+    // A lap's analysis opens from the laps page at once: what the search
+    // read stays while the page is open, rather than being read again.
+    if (result.contains(QStringLiteral("lapsList"))) {
+        found->log = log;
+        m_foundLaps = std::move(found);
+    }
+    return result;
+}
+
+void oKiro::forgetLapSearch(int searchNumber)
+{
+    if (searchNumber == m_lapSearchCount)
+        m_foundLaps.reset();
 }
 
 int oKiro::lapSearchCount() const

@@ -30,8 +30,6 @@ constexpr uint8_t PdmModuleId = 203;
 constexpr int LastSlotId = 31;
 constexpr int LastSensorNamedId = 179;
 
-const char GpsHeader[] =
-    "GpsLat,GpsLon,GpsSpeed(Knots),GpsCourse,GpsTime,GpsDate,GpsAltitude,GpsSatellites";
 
 // Number formatting without the C library's locale (the process locale may
 // use "," as the decimal point) and without allocation.
@@ -102,44 +100,23 @@ QString csvName(const QString &name)
     return latin;
 }
 
-// Sensor slots 0-31 and the custom and lap-timer ids 100-179 can have a
-// sensor object; other ids below 200 never do.
-bool hasSensorObject(uint8_t id, const CsvExportSettings &settings)
-{
-    const bool sensorId = id <= LastSlotId || (id >= olog::FirstCustomNamedId && id <= LastSensorNamedId);
-    return sensorId && settings.sensors[id].exists;
-}
-
 std::string sensorHeader(uint8_t id, const CsvExportSettings &settings)
 {
-    const CsvSensorEntry &sensor = settings.sensors[id];
-    if (id <= LastSlotId)
-        return sensor.name.toUtf8().toStdString();
-    if (sensor.name.isEmpty())
-        return (QStringLiteral("Custom ") + QString::number(id - olog::FirstCustomNamedId)).toStdString();
-    return csvName(sensor.name).toUtf8().toStdString();
+    return olog::csvSensorColumn(id, settings).toUtf8().toStdString();
 }
 
-std::string pdmHeader(const CsvExportSettings &settings)
+// The outputs' columns, each for every output in turn ("%1" the number,
+// "%2" the name).
+QStringList pdmOutputPatterns()
 {
-    QString header = QStringLiteral("PDM_BoardTemp,PDM_TotalCurrent,PDM_Battery_Voltage,");
-    auto number = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    for (int i = 0; i < CsvExportSettings::PdmInputCount; ++i) {
-        header += QStringLiteral("PDM_Input State #%1 (%2),")
-                      .arg(number(i + 1), csvName(settings.pdmInputNames[size_t(i)]));
-    }
-    const QString patterns[] = {
-        QStringLiteral("PDM_Output State #%1 (%2),"),
-        QStringLiteral("PDM_Output Current #%1 (%2),"),
-        QStringLiteral("PDM_Output Overcurrent Flag #%1 (%2),"),
-        QStringLiteral("PDM_Output Fault Flag #%1 (%2),"),
-        QStringLiteral("PDM_Output PWM Duty #%1 (%2),"),
-    };
-    for (const QString &pattern : patterns) {
-        for (int i = 0; i < CsvExportSettings::PdmOutputCount; ++i)
-            header += pattern.arg(number(i + 1), csvName(settings.pdmOutputNames[size_t(i)]));
-    }
-    return header.toUtf8().toStdString();
+    return {QStringLiteral("PDM_Output State #%1 (%2)"), QStringLiteral("PDM_Output Current #%1 (%2)"),
+            QStringLiteral("PDM_Output Overcurrent Flag #%1 (%2)"), QStringLiteral("PDM_Output Fault Flag #%1 (%2)"),
+            QStringLiteral("PDM_Output PWM Duty #%1 (%2)")};
+}
+
+std::string joinedHeader(const QStringList &columns)
+{
+    return columns.join(QLatin1Char(',')).toUtf8().toStdString();
 }
 
 void appendBits(std::string &line, uint32_t bits, int count)
@@ -186,7 +163,7 @@ CsvLogWriter::CsvLogWriter(const OlogData &log, const CsvExportSettings &setting
         const bool mismatched = m_log.isMismatched(id);
         if (mismatched) {
             column.kind = Kind::Skipped;
-        } else if (id < olog::FirstModuleId && !hasSensorObject(id, settings)) {
+        } else if (id < olog::FirstModuleId && !olog::csvHasSensorColumn(id, settings)) {
             // No sensor object: an empty name and an empty value keep the
             // line's fields in step, also when the channel comes last.
             column.kind = Kind::Nothing;
@@ -198,10 +175,11 @@ CsvLogWriter::CsvLogWriter(const OlogData &log, const CsvExportSettings &setting
             column.kind = Kind::Nothing;
         } else if (id == GpsModuleId) {
             column.kind = Kind::Gps;
-            m_header += GpsHeader;
+            m_header += joinedHeader(olog::csvGpsColumns());
         } else if (id == PdmModuleId) {
             column.kind = Kind::Pdm;
-            m_header += pdmHeader(settings);
+            // The module's columns always end with a separator of their own.
+            m_header += joinedHeader(olog::csvPdmColumns(settings)) + ',';
         } else {
             column.kind = Kind::Zero;
         }
@@ -350,6 +328,47 @@ bool CsvLogWriter::writeLines(const std::function<void(uint)> &progress,
 }
 
 namespace olog {
+
+bool csvHasSensorColumn(uint8_t id, const CsvExportSettings &settings)
+{
+    // Sensor slots 0-31 and the custom and lap-timer ids 100-179 can have a
+    // sensor object; other ids below 200 never do.
+    const bool sensorId = id <= LastSlotId || (id >= olog::FirstCustomNamedId && id <= LastSensorNamedId);
+    return sensorId && settings.sensors[id].exists;
+}
+
+QString csvSensorColumn(uint8_t id, const CsvExportSettings &settings)
+{
+    const CsvSensorEntry &sensor = settings.sensors[id];
+    if (id <= LastSlotId)
+        return sensor.name;
+    if (sensor.name.isEmpty())
+        return QStringLiteral("Custom ") + QString::number(id - olog::FirstCustomNamedId);
+    return csvName(sensor.name);
+}
+
+QStringList csvGpsColumns()
+{
+    return {QStringLiteral("GpsLat"), QStringLiteral("GpsLon"), QStringLiteral("GpsSpeed(Knots)"),
+            QStringLiteral("GpsCourse"), QStringLiteral("GpsTime"), QStringLiteral("GpsDate"),
+            QStringLiteral("GpsAltitude"), QStringLiteral("GpsSatellites")};
+}
+
+QStringList csvPdmColumns(const CsvExportSettings &settings)
+{
+    QStringList columns = {QStringLiteral("PDM_BoardTemp"), QStringLiteral("PDM_TotalCurrent"),
+                           QStringLiteral("PDM_Battery_Voltage")};
+    auto number = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < CsvExportSettings::PdmInputCount; ++i) {
+        columns.append(QStringLiteral("PDM_Input State #%1 (%2)")
+                           .arg(number(i + 1), csvName(settings.pdmInputNames[size_t(i)])));
+    }
+    for (const QString &pattern : pdmOutputPatterns()) {
+        for (int i = 0; i < CsvExportSettings::PdmOutputCount; ++i)
+            columns.append(pattern.arg(number(i + 1), csvName(settings.pdmOutputNames[size_t(i)])));
+    }
+    return columns;
+}
 
 int convertOlogToCsv(const QString &inputPath, const QString &outputPath, bool compress,
                      const CsvExportSettings &settings, const LogExportReport &report,

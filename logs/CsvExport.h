@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -114,6 +115,19 @@ private:
 };
 
 namespace olog {
+
+// The names the header line gives the columns: of a sensor channel (the
+// standard sensor's English short name for a slot, else the sensor's name
+// transliterated, "," made a blank), of the GPS channel's eight columns and
+// of the module channel's columns (board temperature, total current,
+// battery voltage, the inputs' states, then the outputs' states, currents,
+// overcurrent and fault flags and PWM duties, each output 1 first).
+QString csvSensorColumn(uint8_t id, const CsvExportSettings &settings);
+// Whether a sensor channel has a column with a name (an id without a
+// sensor object gets an empty one).
+bool csvHasSensorColumn(uint8_t id, const CsvExportSettings &settings);
+QStringList csvGpsColumns();
+QStringList csvPdmColumns(const CsvExportSettings &settings);
 
 // The whole export of the log file at `inputPath` to `outputPath` (with
 // `compress`, to outputPath + ".gzip" instead). Reports through `report`:

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -273,6 +274,8 @@ void GPS::resetLap()
     m_lastLapText = NoLapTime;
     // A new run must not report the best lap of the previous one.
     m_bestLapFullText.clear();
+    m_recordCount = 0;
+    m_lapTracks.clear();
     stopLap();
 }
 
@@ -287,6 +290,7 @@ void GPS::stopLap()
     m_trackLats.clear();
     m_trackLons.clear();
     m_trackSpeeds.clear();
+    m_trackRecords.clear();
     Q_EMIT lapRunningStateChanged(false);
 }
 
@@ -372,6 +376,7 @@ void GPS::appendTrackPoint(double time, float speedKnots)
     m_trackLats.append(m_currentLat);
     m_trackLons.append(m_currentLon);
     m_trackSpeeds.append(tenthsKmh(speedKnots));
+    m_trackRecords.append(m_recordCount - 1);
 }
 
 void GPS::restartTrack(double firstPointTime, float speedKnots)
@@ -382,6 +387,7 @@ void GPS::restartTrack(double firstPointTime, float speedKnots)
     m_trackLats.clear();
     m_trackLons.clear();
     m_trackSpeeds.clear();
+    m_trackRecords.clear();
     appendTrackPoint(firstPointTime, speedKnots);
 }
 
@@ -415,6 +421,7 @@ void GPS::processRecord(PreparedGpsRecord &prepared)
 
 void GPS::process(const OlogGpsRecord &record, PreparedGpsRecord *prepared)
 {
+    ++m_recordCount;
     if (!m_startLineValid)
         return;
 
@@ -522,6 +529,8 @@ void GPS::startLap(double d, const OlogGpsRecord &, float speedKnots)
         broken.insert(QStringLiteral("lapTimeString"), QString());
         broken.insert(QStringLiteral("isLapValid"), false);
         m_lapsList.append(broken);
+        if (m_keepLapTracks)
+            m_lapTracks.append(LapTrack());
     }
     m_crossingOffset = std::trunc(offset) == NoCrossing ? 3.0 : offset;
     m_lapWasStarted = true;
@@ -566,6 +575,26 @@ void GPS::finishLap(double d, const OlogGpsRecord &record, float speedKnots)
     const uint32_t refLapTime = bin::get<uint32_t>(m_refHeader.data(), reflap::LapTimeOffset);
     if (refLapTime == 0 || refLapTime > m_bestLapMsecs)
         storeReference();
+    if (m_keepLapTracks) {
+        // Handed over whole; the next lap starts on fresh arrays of the
+        // same room, as the lap's own would have been after a clear.
+        const qsizetype room = m_trackDistances.size();
+        LapTrack track;
+        track.distances = std::exchange(m_trackDistances, {});
+        track.times = std::exchange(m_trackTimes, {});
+        track.lats = std::exchange(m_trackLats, {});
+        track.lons = std::exchange(m_trackLons, {});
+        track.speeds = std::exchange(m_trackSpeeds, {});
+        track.records = std::exchange(m_trackRecords, {});
+        track.lapMsecs = uint32_t(lapMsecs);
+        m_lapTracks.append(std::move(track));
+        m_trackDistances.reserve(room);
+        m_trackTimes.reserve(room);
+        m_trackLats.reserve(room);
+        m_trackLons.reserve(room);
+        m_trackSpeeds.reserve(room);
+        m_trackRecords.reserve(room);
+    }
 
     m_lapDistance = d;
     restartTrack(std::trunc(100 - offset), speedKnots);
@@ -638,6 +667,11 @@ void GPS::storeReference()
     const QByteArray headerBytes = reflap::headerBytes(header);
     std::copy(headerBytes.cbegin(), headerBytes.cend(), m_refHeader.begin());
     m_bestLapRecordStale = true;
+}
+
+QList<LapTrack> GPS::takeLapTracks()
+{
+    return std::exchange(m_lapTracks, {});
 }
 
 QByteArray GPS::bestLapRecord() const

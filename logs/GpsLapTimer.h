@@ -63,6 +63,22 @@ struct PreparedGpsRecord
     double stepMetres = 0;
 };
 
+// The track of one lap as the lap timer kept it while timing it, with the
+// lap's time: what its reference-lap arrays hold when it is the best lap,
+// and, for each point, the record it came from (counted from the first
+// record given since the last reset). A lap that was broken off keeps no
+// track and no time.
+struct LapTrack
+{
+    QList<double> distances;
+    QList<int32_t> times;
+    QList<double> lats;
+    QList<double> lons;
+    QList<int16_t> speeds;
+    QList<uint32_t> records;
+    uint32_t lapMsecs = 0;
+};
+
 class GPS : public QObject
 {
     Q_OBJECT
@@ -112,6 +128,11 @@ public:
     QString gainLossText();
     int16_t takeCrossingOffset();
     QByteArray bestLapRecord() const;
+    // With `keep`, every lap of the run leaves its track behind, one per
+    // entry of the lap list (an empty one for a broken lap), until the next
+    // reset; the lap search asks for them, the other runs do not.
+    void setKeepLapTracks(bool keep) { m_keepLapTracks = keep; }
+    QList<LapTrack> takeLapTracks();
     void setUtcOffset(int32_t seconds) { m_utcOffsetSecs = seconds; }
 
     bool isStartLineValid() const { return m_startLineValid; }
@@ -185,6 +206,11 @@ private:
     QList<double> m_trackLats;
     QList<double> m_trackLons;
     QList<int16_t> m_trackSpeeds;
+    QList<uint32_t> m_trackRecords;
+    // Records given since the last reset, and the laps' tracks kept.
+    uint32_t m_recordCount = 0;
+    bool m_keepLapTracks = false;
+    QList<LapTrack> m_lapTracks;
 
     QList<double> m_refDistances;
     QList<int32_t> m_refTimes;

@@ -35,6 +35,17 @@ bool hasAll(float lat, float lon, float course)
 
 } // namespace
 
+const std::vector<lapanalysis::Lap> &FoundLaps::analysedLaps() const
+{
+    if (!m_analysedReady) {
+        m_analysed.reserve(size_t(tracks.size()));
+        for (const LapTrack &track : tracks)
+            m_analysed.push_back(lapanalysis::lapOf(track));
+        m_analysedReady = true;
+    }
+    return m_analysed;
+}
+
 LapFinder::LapFinder(GPS &gps, Progress progress)
     : m_gps(gps), m_progress(std::move(progress))
 {
@@ -81,8 +92,10 @@ void LapFinder::report(int percent) const
         m_progress(percent);
 }
 
-QVariantMap LapFinder::find(const OlogData &log, const StartPoint &dashStartPoint)
+QVariantMap LapFinder::find(const OlogData &log, const StartPoint &dashStartPoint, QList<LapTrack> *tracks)
 {
+    if (tracks)
+        tracks->clear();
     QVariantMap result;
     result.insert(KeyVersion, int(log.version));
     result.insert(KeyFileName, log.fileName);
@@ -128,6 +141,7 @@ QVariantMap LapFinder::find(const OlogData &log, const StartPoint &dashStartPoin
     const int64_t available = std::max<int64_t>(0, int64_t(log.logData.size()) - offset);
     n = std::min(n, available / OlogGpsRecord::Size);
 
+    m_gps.setKeepLapTracks(tracks != nullptr);
     int lastPercent = 1;
     const char *block = n > 0 ? log.channelData(gpsIndex) : nullptr;
     for (int64_t j = 0; j < n; ++j) {
@@ -139,6 +153,9 @@ QVariantMap LapFinder::find(const OlogData &log, const StartPoint &dashStartPoin
         m_gps.processRecord(OlogGpsRecord::fromBytes(block + j * OlogGpsRecord::Size));
     }
 
+    m_gps.setKeepLapTracks(false);
+    if (tracks)
+        *tracks = m_gps.takeLapTracks();
     const QVariantList laps = m_gps.lapsList();
     if (laps.isEmpty()) {
         result.insert(KeyLapsError, textNoLaps());

@@ -6,14 +6,16 @@
 // for the laps dialog. The caller reads the file (and tells the user of a
 // reader failure); this component never sees the kernel.
 
+#include "GpsLapTimer.h"
+#include "LapAnalysis.h"
 #include "OlogReader.h"
 
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <vector>
 
-class GPS;
 
 // A start point as the dash settings hold it.
 struct StartPoint
@@ -21,6 +23,25 @@ struct StartPoint
     float lat = 0;
     float lon = 0;
     float course = 0;
+};
+
+// What one lap search read and found, kept for a look at its laps: the log
+// as read (its data shared, not copied) and the track of every lap of its
+// list, in order.
+struct FoundLaps
+{
+    OlogData log;
+    QList<LapTrack> tracks;
+
+    // The tracks as a lap's analysis reads them (lapanalysis::lapOf), one
+    // per track, worked out when first asked for and kept with the rest:
+    // every look at a lap of the search needs them all (its sectors are
+    // compared with the log's).
+    const std::vector<lapanalysis::Lap> &analysedLaps() const;
+
+private:
+    mutable std::vector<lapanalysis::Lap> m_analysed;
+    mutable bool m_analysedReady = false;
 };
 
 class LapFinder
@@ -35,7 +56,10 @@ public:
     // The result for a log the reader could not read.
     static QVariantMap fileErrorResult();
 
-    QVariantMap find(const OlogData &log, const StartPoint &dashStartPoint);
+    // With `tracks`, it also receives the track of every lap of the list,
+    // in the same order (LapTrack: empty for a broken lap), as the lap timer
+    // kept them while timing the laps.
+    QVariantMap find(const OlogData &log, const StartPoint &dashStartPoint, QList<LapTrack> *tracks = nullptr);
 
     // Geodesic distance in metres, as the lap timer measures it.
     static double gpsDistance(double lat1, double lon1, double lat2, double lon2);

@@ -584,6 +584,16 @@ BasicDialog {
                     dynamicHeight: true
 
                     BasicButton {
+                        id: showRefLapBtn
+                        objectName: "showRefLapBtn"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.max(uploadStartBtn.width, implicitWidth)
+                        text: "Показать круг"
+                        color: "#2385b2"
+                        enabled: gpsModuleSettingsDialog.refLapData["isLapExist"] === true
+                        onClicked: openDialog("qrc:/OKIRO/qml/dialogs/LapAnalysisDialog.qml", { referenceLapOnly: true })
+                    }
+                    BasicButton {
                         objectName: "uploaRefLapBtn"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Загрузить"

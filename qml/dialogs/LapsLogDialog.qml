@@ -59,6 +59,11 @@ BasicDialog {
                                           "oKiro log file (*.olog)", "LD log file (*.ld)"]
     readonly property var exportSuffixes: ["csv", "csv.gzip", "olog", "ld"]
 
+    // The lap "Анализ круга" opens: the row made current, else the best.
+    readonly property int analysisLap: listOfLaps.currentIndex >= 0 && listOfLaps.currentIndex < lapsList.length
+                                       ? listOfLaps.currentIndex : bestLapNum
+    readonly property bool hasAnalysisLap: logInfo !== undefined && lapsErrorString === "" && lapsList.length > 0
+
     // Work waiting for a frame that shows the loading view.
     property var pendingWork: null
 
@@ -170,6 +175,31 @@ BasicDialog {
                 showAnalysis(info)
             if ("bestLapMsec" in info)
                 action()
+        })
+    }
+
+    // Runs `action` once the kernel keeps this log's lap search again (a
+    // search of another log since replaced it).
+    function withOwnSearch(action) {
+        if (oKiroKernel.lapSearchCount() === ownLapSearch) {
+            action()
+            return
+        }
+        runAfterLoadingFrame(function () {
+            var info = analyse()
+            if (JSON.stringify(info) !== JSON.stringify(logInfo))
+                showAnalysis(info)
+            if ("lapsList" in info)
+                action()
+        })
+    }
+
+    // The analysis of the lap chosen, above this page.
+    function openLapAnalysis() {
+        var lap = analysisLap
+        withOwnSearch(function () {
+            if (lap < lapsList.length)
+                openDialog("qrc:/OKIRO/qml/dialogs/LapAnalysisDialog.qml", { searchNumber: ownLapSearch, openedLap: lap })
         })
     }
 
@@ -305,6 +335,8 @@ BasicDialog {
 
     Component.onCompleted: runAfterLoadingFrame(function () { showAnalysis(analyse()) })
     Component.onDestruction: {
+        // What the search read is kept for the lap analysis while the page is open.
+        oKiroKernel.forgetLapSearch(ownLapSearch)
         if (isExternalFile)
             oKiroKernel.ios_stop_securityScope(logFilePath)
     }
@@ -468,8 +500,8 @@ BasicDialog {
             clip: true
             flickableDirection: Flickable.VerticalFlick
             contentWidth: width
-            contentHeight: exportGroup.height + startLineGroup.height + bestLapGroup.height
-                           + 2 * sideBar.topPadding + 2 * sideBar.spacing
+            contentHeight: exportGroup.height + startLineGroup.height + bestLapGroup.height + lapAnalysisGroup.height
+                           + 2 * sideBar.topPadding + 3 * sideBar.spacing
 
             ScrollBar.vertical: ScrollBar {
                 objectName: "sideBarScrollBar"
@@ -644,6 +676,39 @@ BasicDialog {
                             enabled: lapsLogDialog.hasBestLap
                             onClicked: lapsLogDialog.applyBestLap()
                         }
+                    }
+                }
+
+                MyGroup {
+                    id: lapAnalysisGroup
+                    objectName: "lapAnalysisGroup"
+                    width: 0.9 * sideBar.width
+                    height: 120 * AppStyle.pixelScale
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    title: "Выбранный круг"
+
+                    BasicLabel {
+                        objectName: "analysisLapLbl"
+                        width: lapAnalysisGroup.availableWidth - lapAnalysisButton.width
+                        height: lapAnalysisGroup.availableHeight
+                        elide: Text.ElideRight
+                        text: {
+                            if (!lapsLogDialog.hasAnalysisLap)
+                                return ""
+                            var lap = lapsLogDialog.lapsList[lapsLogDialog.analysisLap]
+                            return "Круг " + (lapsLogDialog.analysisLap + 1) + "\n"
+                                    + (lap.isLapValid ? lap.lapTimeString : "Не полный круг")
+                        }
+                    }
+                    BasicButton {
+                        id: lapAnalysisButton
+                        objectName: "lapAnalysisButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Анализ круга"
+                        icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
+                        enabled: lapsLogDialog.hasAnalysisLap
+                        onClicked: lapsLogDialog.openLapAnalysis()
                     }
                 }
             }

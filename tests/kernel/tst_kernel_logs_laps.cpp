@@ -11,6 +11,7 @@
 #include "CommonSettings.h"
 #include "CompressedContainer.h"
 #include "FakeDevice.h"
+#include "LapFinder.h"
 #include "LogExportSnapshot.h"
 #include "OkiroSettings.h"
 #include "RefLapAndStartLine.h"
@@ -184,6 +185,40 @@ private Q_SLOTS:
                  result.value(QStringLiteral("bestLapString")).toString());
         QCOMPARE(info2.value(QStringLiteral("isStartPointValid")).toBool(), true);
         QCOMPARE(kernel.property("refLapData").toMap(), info2);
+    }
+
+    // What a search read stays for a look at its laps (the log and every
+    // lap's track) until its laps page lets it go or another search comes;
+    // a search without a lap list keeps nothing.
+    void searchKeepsWhatItReadUntilLetGo()
+    {
+        const gpstest::Circuit c;
+        storeDashStartPoint(float(c.startLat()), float(c.startLon()), float(c.startCourse()));
+        oKiro kernel;
+        const QString log = ologtest::writeFile(m_dir.filePath(QStringLiteral("laps.olog")),
+                                                ologtest::pack(olderCircuitLog()));
+        const QVariantMap result = kernel.findLapsInLog(log);
+        const int first = kernel.lapSearchCount();
+        std::shared_ptr<const FoundLaps> found = kernel.foundLaps();
+        QVERIFY(found);
+        QCOMPARE(found->tracks.size(), result.value(QStringLiteral("lapsList")).toList().size());
+        QCOMPARE(found->log.fileName, QStringLiteral("laps.olog"));
+        QVERIFY(!found->log.logData.isEmpty());
+        QCOMPARE(found->analysedLaps().size(), size_t(found->tracks.size()));
+
+        kernel.forgetLapSearch(first - 1); // an older page's
+        QCOMPARE(kernel.foundLaps(), found);
+        kernel.forgetLapSearch(first);
+        QVERIFY(!kernel.foundLaps());
+        // One holding it still reads it whole.
+        QCOMPARE(found->tracks.size(), 2);
+
+        kernel.findLapsInLog(log);
+        QVERIFY(kernel.foundLaps());
+        const QString noLine = ologtest::writeFile(m_dir.filePath(QStringLiteral("short.olog")),
+                                                   ologtest::pack(olderCircuitLog(12 * 3600000LL, 30)));
+        QVERIFY(kernel.findLapsInLog(noLine).contains(QStringLiteral("lapsError")));
+        QVERIFY(!kernel.foundLaps());
     }
 
     // A search that finished no lap leaves nothing to take: the reference

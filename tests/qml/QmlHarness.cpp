@@ -1,9 +1,11 @@
 #include "QmlHarness.h"
 
 #include "CircuitLog.h"
+#include "DemoDash.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -552,6 +554,12 @@ QVariantMap HarnessRecord::writeCircuitLog(const QString &path, const QVariantMa
             {QStringLiteral("startPointLat"), line.lat},
             {QStringLiteral("startPointLon"), line.lon},
             {QStringLiteral("startPointCourse"), line.course}};
+}
+
+bool HarnessRecord::writeDemoLog(const QString &path, int session) const
+{
+    const QList<demodash::Log> logs = demodash::logs(QDateTime::currentDateTime().offsetFromUtc());
+    return session >= 0 && session < logs.size() && writeFile(path, logs.at(session).file);
 }
 
 QVariant HarnessRecord::evaluateInFreshEngine(const QString &expression) const

@@ -117,6 +117,9 @@ public:
     // Returns { written, size } and the track's start line as the newer
     // header records it: { startPointLat, startPointLon, startPointCourse }.
     Q_INVOKABLE QVariantMap writeCircuitLog(const QString &path, const QVariantMap &options) const;
+    // Writes log `session` (0 to 2) of the demo's dash, as the demo's dash
+    // hands it over; false when it cannot.
+    Q_INVOKABLE bool writeDemoLog(const QString &path, int session) const;
 
     // Types `text` into the window that has the focus, one key press and
     // release per character, each carrying the character as a keyboard of

@@ -377,13 +377,16 @@ HarnessWindow {
             oKiro.popUpMessage.visible = false
             var side = lapsPart(page, "sideBar")
             var area = lapsPart(page, "sideBarArea")
-            compare(area.contentHeight, lapsPart(page, "exportGroup").height * 3 + 4 * side.topPadding)
+            compare(area.contentHeight, lapsPart(page, "exportGroup").height * 3 + lapsPart(page, "lapAnalysisGroup").height
+                                        + 5 * side.topPadding)
             // The buttons stand inside their groups.
-            ;["convertLogBtn", "deleteBtn", "exportStartBtn", "applyStartBtn", "exportBestLaptBtn", "applyBestLapBtn"]
+            ;["convertLogBtn", "deleteBtn", "exportStartBtn", "applyStartBtn", "exportBestLaptBtn", "applyBestLapBtn",
+              "lapAnalysisButton"]
                     .forEach(function (name) {
                         var button = lapsPart(page, name)
-                        var group = lapsPart(page, name.indexOf("Start") > 0 ? "startLineGroup"
-                                                                              : name.indexOf("Best") > 0 ? "bestLapGroup" : "exportGroup")
+                        var group = lapsPart(page, name === "lapAnalysisButton" ? "lapAnalysisGroup"
+                                                   : name.indexOf("Start") > 0 ? "startLineGroup"
+                                                   : name.indexOf("Best") > 0 ? "bestLapGroup" : "exportGroup")
                         var at = button.mapToItem(group, 0, 0)
                         verify(at.x >= 0 && at.y >= 0 && at.x + button.width <= group.width
                                && at.y + button.height <= group.height, name)

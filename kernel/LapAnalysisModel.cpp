@@ -1,0 +1,502 @@
+#include "LapAnalysisModel.h"
+
+#include "LapFinder.h"
+#include "LogExportSnapshot.h"
+#include "OkiroEnums.h"
+#include "RefLapAndStartLine.h"
+#include "SafeFiles.h"
+#include "SensorConfig.h"
+#include "SettingsFiles.h"
+#include "oKiro.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+const QString RefLapKey = QStringLiteral("refLapData");
+// Two laps whose starts lie farther apart were driven on different tracks
+// (or lines): a start line's calibration moves it by metres, not more.
+constexpr double SameTrackMetres = 100;
+const QString ImageExtension = QStringLiteral(".png");
+
+const QString TextNoComparison = QStringLiteral("Без сравнения");
+const QString TextReferenceLap = QStringLiteral("Лучший круг oKiro");
+const QString TextBestMark = QStringLiteral(" (лучший)");
+const QString TextNoData = QStringLiteral("Данные круга недоступны");
+const QString TextBroken = QStringLiteral("Круг не полный:\nего время неизвестно");
+const QString TextTooFewFixes = QStringLiteral("Недостаточно точек GPS\nдля анализа круга");
+const QString TextNoSpeed = QStringLiteral("В данных круга\nнет скорости");
+const QString TextImageFailed = QStringLiteral("Не удалось сохранить изображение");
+
+QString lapNumberName(int index)
+{
+    return QStringLiteral("Круг %1").arg(index + 1);
+}
+
+QString textOfProblem(lapanalysis::Problem problem)
+{
+    switch (problem) {
+    case lapanalysis::Problem::Broken:
+        return TextBroken;
+    case lapanalysis::Problem::TooFewFixes:
+        return TextTooFewFixes;
+    case lapanalysis::Problem::NoSpeed:
+        return TextNoSpeed;
+    case lapanalysis::Problem::None:
+        break;
+    }
+    return QString();
+}
+
+QString sensorUnit(TheSensorConfig *sensor)
+{
+    if (!sensor)
+        return QString();
+    const QString unit = sensor->units().trimmed();
+    return unit.isEmpty() ? sensor->ldUnits().trimmed() : unit;
+}
+
+QVariantList numbers(const std::vector<double> &values)
+{
+    QVariantList list;
+    for (const double v : values)
+        list.append(v);
+    return list;
+}
+
+} // namespace
+
+LapAnalysisModel::LapAnalysisModel(QObject *parent)
+    : QObject(parent)
+{
+    clear();
+}
+
+LapAnalysisModel::~LapAnalysisModel() = default;
+
+QObject *LapAnalysisModel::kernelObject() const
+{
+    return m_kernel;
+}
+
+void LapAnalysisModel::setKernelObject(QObject *object)
+{
+    oKiro *kernel = qobject_cast<oKiro *>(object);
+    if (m_kernel == kernel)
+        return;
+    m_kernel = kernel;
+    Q_EMIT kernelChanged();
+}
+
+void LapAnalysisModel::clear()
+{
+    m_found.reset();
+    m_logLaps = nullptr;
+    m_referenceLap = {};
+    m_channels.clear();
+    m_lapIndex = NoComparison;
+    m_lap = {};
+    m_lapName.clear();
+    m_problemText = TextNoData;
+    m_comparisonIndex = NoComparison;
+    m_comparison = {};
+    m_comparisonNames = {TextNoComparison};
+    m_comparisonChoices = {NoComparison};
+    m_channelNames.clear();
+    m_channelIndex = -1;
+    m_speedSeries = {};
+    m_comparisonSpeedSeries = {};
+    m_deltaSeries = {};
+    m_channelSeries = {};
+    m_comparisonChannelSeries = {};
+}
+
+bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
+{
+    if (!m_kernel || m_kernel->lapSearchCount() != searchNumber)
+        return false;
+    const std::shared_ptr<const FoundLaps> found = m_kernel->foundLaps();
+    if (!found || lapIndex < 0 || lapIndex >= found->tracks.size())
+        return false;
+
+    clear();
+    m_found = found;
+    m_logLaps = &found->analysedLaps();
+    const std::vector<lapanalysis::Lap> &laps = *m_logLaps;
+    // The dash's reference lap is offered when it starts where this lap
+    // does: one of another track compares with nothing here.
+    const std::optional<reflap::Record> stored = reflap::parse(m_kernel->store().value(RefLapKey).toByteArray());
+    const lapanalysis::Lap &chosen = laps[size_t(lapIndex)];
+    if (stored && !chosen.isEmpty()) {
+        lapanalysis::Lap reference = lapanalysis::lapOf(lapanalysis::trackOfRecord(*stored));
+        if (!reference.isEmpty()
+            && GPS::geodesicDistance(chosen.lat.front(), chosen.lon.front(), reference.lat.front(),
+                                     reference.lon.front()) <= SameTrackMetres)
+            m_referenceLap = std::move(reference);
+    }
+
+    // The channels as the CSV export would name them now.
+    oKiro *kernel = m_kernel;
+    const CsvExportSettings names = logSnapshot::csvSettings([kernel](uint8_t id) { return kernel->getSensor(id); },
+                                                             kernel->pdmImageBytes());
+    m_channels = lapchannels::list(found->log, names, [kernel](uint8_t id) { return sensorUnit(kernel->getSensor(id)); });
+    for (const LapChannel &c : m_channels)
+        m_channelNames.append(c.unit.isEmpty() ? c.name : c.name + QStringLiteral(", ") + c.unit);
+    if (!m_channels.empty()) {
+        // Engine speed first, where the log has it.
+        m_channelIndex = 0;
+        for (size_t i = 0; i < m_channels.size(); ++i) {
+            const LapChannel &c = m_channels[i];
+            if (c.kind == LapChannel::Kind::Sensor
+                && found->log.channelIds.at(c.channelIndex) == uint8_t(oKiroEnums::EngineRpm_index)) {
+                m_channelIndex = int(i);
+                break;
+            }
+        }
+    }
+
+    // The comparisons: none, the reference lap, every other lap that can
+    // be drawn, the best marked.
+    int best = -1;
+    for (size_t i = 0; i < laps.size(); ++i) {
+        if (!laps[i].isEmpty() && (best < 0 || laps[i].lapMsecs < laps[size_t(best)].lapMsecs))
+            best = int(i);
+    }
+    if (!m_referenceLap.isEmpty()) {
+        m_comparisonNames.append(TextReferenceLap);
+        m_comparisonChoices.append(ReferenceLap);
+    }
+    for (size_t i = 0; i < laps.size(); ++i) {
+        if (laps[i].isEmpty() || int(i) == lapIndex)
+            continue;
+        QString name = lapNumberName(int(i)) + QStringLiteral("  ") + GPS::lapTimeText(int64_t(laps[i].lapMsecs));
+        if (int(i) == best)
+            name += TextBestMark;
+        m_comparisonNames.append(name);
+        m_comparisonChoices.append(int(i));
+    }
+
+    m_lapIndex = lapIndex;
+    m_lapName = lapNumberName(lapIndex);
+    showLap(laps[size_t(lapIndex)], lapanalysis::problemOf(found->tracks.at(lapIndex)));
+    if (ready())
+        chooseDefaultComparison();
+    updateChannelSeries();
+    updateSectors();
+    announceLap();
+    return true;
+}
+
+void LapAnalysisModel::openReferenceLap()
+{
+    clear();
+    m_lapIndex = ReferenceLap;
+    m_lapName = TextReferenceLap;
+    const std::optional<reflap::Record> stored =
+            m_kernel ? reflap::parse(m_kernel->store().value(RefLapKey).toByteArray()) : std::nullopt;
+    if (stored && stored->header.pointCount > 0) {
+        const LapTrack track = lapanalysis::trackOfRecord(*stored);
+        showLap(lapanalysis::lapOf(track), lapanalysis::problemOf(track));
+    }
+    updateSectors();
+    announceLap();
+}
+
+void LapAnalysisModel::announceLap()
+{
+    Q_EMIT lapChanged();
+    Q_EMIT comparisonChanged();
+    Q_EMIT channelChanged();
+    Q_EMIT windowChanged();
+    Q_EMIT cursorChanged();
+}
+
+void LapAnalysisModel::showLap(const lapanalysis::Lap &lap, lapanalysis::Problem problem)
+{
+    m_lap = lap;
+    m_problemText = problem == lapanalysis::Problem::None ? QString() : textOfProblem(problem);
+    m_speedSeries = lapanalysis::speedSeries(m_lap);
+    m_windowStart = 0;
+    m_windowEnd = m_lap.length;
+    m_cursor = 0;
+}
+
+const lapanalysis::Lap *LapAnalysisModel::logLap(int index) const
+{
+    if (!m_logLaps || index < 0 || size_t(index) >= m_logLaps->size() || (*m_logLaps)[size_t(index)].isEmpty())
+        return nullptr;
+    return &(*m_logLaps)[size_t(index)];
+}
+
+void LapAnalysisModel::chooseDefaultComparison()
+{
+    // The best lap of the log; the best of the others when this is it.
+    int best = NoComparison;
+    for (const QVariant &choice : std::as_const(m_comparisonChoices)) {
+        const int index = choice.toInt();
+        const lapanalysis::Lap *lap = logLap(index);
+        if (lap && (best < 0 || lap->lapMsecs < logLap(best)->lapMsecs))
+            best = index;
+    }
+    if (best == NoComparison && !m_referenceLap.isEmpty())
+        best = ReferenceLap;
+    m_comparisonIndex = NoComparison;
+    setComparisonIndex(best);
+}
+
+void LapAnalysisModel::setComparisonIndex(int index)
+{
+    if (index == m_comparisonIndex || !ready() || !m_comparisonChoices.contains(index)) {
+        // A refused choice puts the choosers back on the one that stands.
+        Q_EMIT comparisonChanged();
+        return;
+    }
+    m_comparisonIndex = index;
+    if (index == ReferenceLap)
+        m_comparison = m_referenceLap;
+    else if (const lapanalysis::Lap *lap = logLap(index))
+        m_comparison = *lap;
+    else
+        m_comparison = {};
+    m_comparisonSpeedSeries = lapanalysis::speedSeries(m_comparison);
+    m_deltaSeries = lapanalysis::deltaSeries(m_lap, m_comparison);
+    updateChannelSeries();
+    Q_EMIT comparisonChanged();
+    Q_EMIT channelChanged();
+    Q_EMIT cursorChanged();
+}
+
+double LapAnalysisModel::comparisonLapTimeMs() const
+{
+    return hasComparison() ? m_comparison.lapMsecs : NaN;
+}
+
+QString LapAnalysisModel::comparisonShortName() const
+{
+    if (m_comparisonIndex == ReferenceLap)
+        return TextReferenceLap;
+    return m_comparisonIndex >= 0 ? lapNumberName(m_comparisonIndex) : QString();
+}
+
+QString LapAnalysisModel::comparisonName() const
+{
+    const int at = int(m_comparisonChoices.indexOf(m_comparisonIndex));
+    return at > 0 ? m_comparisonNames.value(at) : QString();
+}
+
+void LapAnalysisModel::setChannelIndex(int index)
+{
+    if (index == m_channelIndex || index < 0 || size_t(index) >= m_channels.size()) {
+        Q_EMIT channelChanged();
+        return;
+    }
+    m_channelIndex = index;
+    updateChannelSeries();
+    Q_EMIT channelChanged();
+    Q_EMIT cursorChanged();
+}
+
+QString LapAnalysisModel::channelName() const
+{
+    return m_channelIndex >= 0 ? m_channels[size_t(m_channelIndex)].name : QString();
+}
+
+QString LapAnalysisModel::channelUnit() const
+{
+    return m_channelIndex >= 0 ? m_channels[size_t(m_channelIndex)].unit : QString();
+}
+
+std::function<double(int64_t)> LapAnalysisModel::channelReader() const
+{
+    if (m_channelIndex < 0 || !m_found)
+        return {};
+    const OlogData *log = &m_found->log;
+    const LapChannel channel = m_channels[size_t(m_channelIndex)];
+    return [log, channel](int64_t record) { return lapchannels::value(*log, channel, record); };
+}
+
+void LapAnalysisModel::updateChannelSeries()
+{
+    const auto reader = channelReader();
+    m_channelSeries = reader ? lapanalysis::channelSeries(m_lap, reader) : lapanalysis::Series();
+    m_comparisonChannelSeries = reader && comparisonHasChannel() ? lapanalysis::channelSeries(m_comparison, reader)
+                                                                  : lapanalysis::Series();
+}
+
+void LapAnalysisModel::setSectorCount(int count)
+{
+    count = std::clamp(count, MinSectors, MaxSectors);
+    if (count == m_sectorCount) {
+        Q_EMIT sectorsChanged();
+        return;
+    }
+    m_sectorCount = count;
+    updateSectors();
+}
+
+void LapAnalysisModel::updateSectors()
+{
+    m_sectorTimes = numbers(lapanalysis::sectorTimes(m_lap, m_sectorCount));
+    m_sectorBestTimes.clear();
+    m_sectorBestLaps.clear();
+    m_idealLap = NaN;
+    if (ready() && m_logLaps && !m_logLaps->empty()) {
+        std::vector<std::vector<double>> all;
+        for (const lapanalysis::Lap &lap : *m_logLaps)
+            all.push_back(lapanalysis::sectorTimes(lap, m_sectorCount));
+        const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
+        m_sectorBestTimes = numbers(bests.times);
+        for (const int lap : bests.laps)
+            m_sectorBestLaps.append(lap);
+        if (!bests.times.empty())
+            m_idealLap = bests.idealLap;
+    }
+    Q_EMIT sectorsChanged();
+}
+
+bool LapAnalysisModel::isZoomed() const
+{
+    return m_windowStart > 0 || m_windowEnd < m_lap.length;
+}
+
+void LapAnalysisModel::setWindow(double start, double end)
+{
+    const double length = m_lap.length;
+    const double width = std::clamp(end - start, std::min(MinWindow, length), length);
+    start = std::clamp(start, 0.0, length - width);
+    if (!std::isfinite(start) || (start == m_windowStart && start + width == m_windowEnd))
+        return;
+    m_windowStart = start;
+    m_windowEnd = start + width;
+    Q_EMIT windowChanged();
+}
+
+void LapAnalysisModel::zoom(double factor, double centre)
+{
+    if (!ready() || !(factor > 0) || !std::isfinite(centre))
+        return;
+    const double width = m_windowEnd - m_windowStart;
+    const double share = width > 0 ? (centre - m_windowStart) / width : 0.5;
+    const double newWidth = width / factor;
+    setWindow(centre - share * newWidth, centre - share * newWidth + newWidth);
+}
+
+void LapAnalysisModel::pan(double metres)
+{
+    if (ready() && std::isfinite(metres))
+        setWindow(m_windowStart + metres, m_windowEnd + metres);
+}
+
+void LapAnalysisModel::resetZoom()
+{
+    if (ready())
+        setWindow(0, m_lap.length);
+}
+
+void LapAnalysisModel::setCursorDistance(double metres)
+{
+    if (!ready() || !std::isfinite(metres))
+        return;
+    metres = std::clamp(metres, 0.0, m_lap.length);
+    if (metres == m_cursor)
+        return;
+    m_cursor = metres;
+    // The section shown follows the cursor.
+    if (m_cursor < m_windowStart)
+        pan(m_cursor - m_windowStart);
+    else if (m_cursor > m_windowEnd)
+        pan(m_cursor - m_windowEnd);
+    Q_EMIT cursorChanged();
+}
+
+void LapAnalysisModel::moveCursor(double metres)
+{
+    setCursorDistance(m_cursor + metres);
+}
+
+double LapAnalysisModel::cursorTimeMs() const
+{
+    return ready() ? lapanalysis::timeAt(m_lap, m_cursor) : NaN;
+}
+
+double LapAnalysisModel::comparisonTimeMs() const
+{
+    if (!hasComparison() || m_cursor > m_comparison.length)
+        return NaN;
+    return lapanalysis::timeAt(m_comparison, m_cursor);
+}
+
+double LapAnalysisModel::deltaSeconds() const
+{
+    return hasComparison() ? lapanalysis::deltaAt(m_lap, m_comparison, m_cursor) : NaN;
+}
+
+double LapAnalysisModel::cursorSpeed() const
+{
+    return lapanalysis::isUnknownAt(m_lap, m_cursor) ? NaN : lapanalysis::speedAt(m_lap, m_cursor);
+}
+
+double LapAnalysisModel::comparisonSpeed() const
+{
+    return lapanalysis::isUnknownAt(m_comparison, m_cursor) ? NaN : lapanalysis::speedAt(m_comparison, m_cursor);
+}
+
+double LapAnalysisModel::channelValueAt(const lapanalysis::Lap &lap, double metres) const
+{
+    const auto reader = channelReader();
+    return reader ? lapanalysis::channelAt(lap, metres, reader) : NaN;
+}
+
+double LapAnalysisModel::cursorChannelValue() const
+{
+    return channelValueAt(m_lap, m_cursor);
+}
+
+double LapAnalysisModel::comparisonChannelValue() const
+{
+    return comparisonHasChannel() ? channelValueAt(m_comparison, m_cursor) : NaN;
+}
+
+QString LapAnalysisModel::imagePath(const QString &chosen) const
+{
+    const QString path = safeFiles::localPath(chosen);
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || safeFiles::isFolder(path)
+        || path.endsWith(ImageExtension, Qt::CaseInsensitive))
+        return path;
+    return path + ImageExtension;
+}
+
+QString LapAnalysisModel::phoneImagePath(const QString &name) const
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString file = name.trimmed();
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return imagePath(QDir(folder).filePath(file));
+}
+
+QVariantMap LapAnalysisModel::saveImage(const QImage &image, const QString &path) const
+{
+    QString refusal = safeFiles::saveRefusal(path);
+    if (refusal.isEmpty() && image.isNull())
+        refusal = TextImageFailed;
+    QByteArray bytes;
+    if (refusal.isEmpty()) {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            refusal = TextImageFailed;
+    }
+    if (refusal.isEmpty() && !safeFiles::writeWhole(path, bytes))
+        refusal = settingsFiles::messages::WriteFailed;
+    if (!refusal.isEmpty())
+        return {{QStringLiteral("saved"), false}, {QStringLiteral("message"), refusal}};
+    return {{QStringLiteral("saved"), true},
+            {QStringLiteral("message"), settingsFiles::messages::Saved + QLatin1Char('\n') + path}};
+}

@@ -1,0 +1,602 @@
+#include "CircuitLog.h"
+#include "CsvExport.h"
+#include "GpsLapTimer.h"
+#include "GpsTestTrack.h"
+#include "LapAnalysis.h"
+#include "LapChannels.h"
+#include "LapFinder.h"
+#include "OlogReader.h"
+#include "RefLapAndStartLine.h"
+#include "TestEnvironment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace lapanalysis;
+
+Q_DECLARE_METATYPE(LapTrack)
+Q_DECLARE_METATYPE(std::vector<double>)
+
+namespace {
+
+constexpr double StartLat = 55.70;
+constexpr double StartLon = 37.60;
+constexpr int RecordsPerFix = 3;
+
+struct MadePoint
+{
+    double metres;
+    double ms;
+    double kmh;
+};
+
+// A made-up lap on a road heading north: its points as given, each fix
+// `RecordsPerFix` records after the one before.
+LapTrack madeLap(const std::vector<MadePoint> &points, uint32_t lapMs)
+{
+    LapTrack t;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const MadePoint &p = points[i];
+        t.distances.append(p.metres);
+        t.times.append(int32_t(std::lround(p.ms)));
+        t.lats.append(StartLat + p.metres / gpstest::metresPerDegreeLat(StartLat));
+        t.lons.append(StartLon);
+        t.speeds.append(int16_t(std::lround(p.kmh * 10)));
+        t.records.append(uint32_t(i * RecordsPerFix));
+    }
+    t.lapMsecs = lapMs;
+    return t;
+}
+
+// 20 m/s (72 km/h) for 10 s: a fix every 100 ms, 2 m apart, the last 2 m
+// before the finish line.
+std::vector<MadePoint> steadyPoints()
+{
+    std::vector<MadePoint> points;
+    for (int k = 1; k < 100; ++k)
+        points.push_back({2.0 * k, 100.0 * k, 72});
+    return points;
+}
+
+LapTrack steadyLap()
+{
+    return madeLap(steadyPoints(), 10000);
+}
+
+// The steady lap, but 1 s slower between 80 and 120 m (48 km/h there).
+double slowStretchExtraMs(double metres)
+{
+    if (metres <= 80)
+        return 0;
+    if (metres >= 120)
+        return 1000;
+    return (metres - 80) / 40 * 1000;
+}
+
+LapTrack slowStretchLap()
+{
+    std::vector<MadePoint> points = steadyPoints();
+    for (MadePoint &p : points) {
+        p.ms += slowStretchExtraMs(p.metres);
+        if (p.metres > 80 && p.metres <= 120)
+            p.kmh = 48;
+    }
+    return madeLap(points, 11000);
+}
+
+// The steady lap without fixes between 100 and 140 m: 2 s without one.
+LapTrack gapLap()
+{
+    std::vector<MadePoint> points;
+    for (const MadePoint &p : steadyPoints()) {
+        if (!(p.metres > 100 && p.metres < 140))
+            points.push_back(p);
+    }
+    return madeLap(points, 10000);
+}
+
+// Faster than steady before `metres` and slower after, by `share`.
+LapTrack unevenLap(double metres, double share)
+{
+    std::vector<MadePoint> points;
+    double t = 0;
+    double d = 0;
+    while (true) {
+        const double kmh = 72 * (d < metres ? 1 + share : 1 - share);
+        const double next = d + kmh / 3.6 * 0.1;
+        if (next >= 200)
+            break;
+        d = next;
+        t += 100;
+        points.push_back({d, t, kmh});
+    }
+    const double rest = (200 - d) / (points.back().kmh / 3.6) * 1000;
+    return madeLap(points, uint32_t(std::lround(t + rest)));
+}
+
+LapTrack trackNamed(const QString &name)
+{
+    if (name == QLatin1String("steady"))
+        return steadyLap();
+    if (name == QLatin1String("slow stretch"))
+        return slowStretchLap();
+    if (name == QLatin1String("gap"))
+        return gapLap();
+    return unevenLap(70, 0.3);
+}
+
+bool allFinite(const std::vector<PlotPoint> &points)
+{
+    for (const PlotPoint &p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    }
+    return true;
+}
+
+// Whether the series has a known value strictly between `from` and `to`.
+bool drawnBetween(const Series &s, double from, double to)
+{
+    for (size_t i = 0; i < s.x.size(); ++i) {
+        if (s.x[i] > from && s.x[i] < to && std::isfinite(s.y[i]))
+            return true;
+    }
+    return false;
+}
+
+// A circuit driven by the lap timer, keeping every lap's track.
+struct DrivenCircuit
+{
+    GPS gps;
+    QList<LapTrack> tracks;
+
+    explicit DrivenCircuit(const QList<gpstest::Circuit::Segment> &segments)
+    {
+        const gpstest::Circuit c;
+        gps.setStartLine(c.startLat(), c.startLon(), GPS::DefaultLineWidth, c.startCourse());
+        gps.setKeepLapTracks(true);
+        for (const gpstest::Fix &f : c.drive(segments, 40, 20))
+            gps.processRecord(gpstest::record(f));
+        tracks = gps.takeLapTracks();
+    }
+};
+
+OlogData parsedLog(const QByteArray &data)
+{
+    OlogData log;
+    QString error;
+    if (!olog::parseOlogData(data, log, &error))
+        qFatal("test log not readable: %s", qPrintable(error));
+    return log;
+}
+
+} // namespace
+
+class TestLapAnalysis : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void steadyLapGivesStraightDistanceOverTime_data()
+    {
+        QTest::addColumn<double>("metres");
+        QTest::addRow("start line") << 0.0;
+        QTest::addRow("first metre") << 1.0;
+        QTest::addRow("at a fix") << 50.0;
+        QTest::addRow("between fixes") << 100.5;
+        QTest::addRow("after the last fix") << 199.0;
+        QTest::addRow("finish line") << 200.0;
+    }
+    void steadyLapGivesStraightDistanceOverTime()
+    {
+        QFETCH(double, metres);
+        const Lap lap = lapOf(steadyLap());
+        QCOMPARE(lap.length, 200.0);
+        QCOMPARE(lap.lapMsecs, 10000.0);
+        QVERIFY(qAbs(timeAt(lap, metres) - metres / 20 * 1000) < 1e-9);
+        QVERIFY(qAbs(speedAt(lap, metres) - 72) < 1e-9);
+    }
+
+    // The lap timer times the first point of a lap by a rule of its own,
+    // which can put it after the next one: the lap keeps strict order.
+    void firstPointOutOfOrderIsLeftOut()
+    {
+        std::vector<MadePoint> points = steadyPoints();
+        points.front().ms = 250; // after the second fix (200 ms)
+        const Lap lap = lapOf(madeLap(points, 10000));
+        QCOMPARE(lap.size(), int(points.size()) + 1); // the start and finish lines, less that point
+        for (int i = 1; i < lap.size(); ++i) {
+            QVERIFY(lap.time[size_t(i)] > lap.time[size_t(i - 1)]);
+            QVERIFY(lap.distance[size_t(i)] > lap.distance[size_t(i - 1)]);
+        }
+    }
+
+    void lapsThatCannotBeDrawn_data()
+    {
+        QTest::addColumn<LapTrack>("track");
+        QTest::addColumn<int>("problem");
+        LapTrack broken = steadyLap();
+        broken.lapMsecs = 0;
+        QTest::addRow("broken off") << broken << int(Problem::Broken);
+        QTest::addRow("no point") << LapTrack{{}, {}, {}, {}, {}, {}, 5000} << int(Problem::TooFewFixes);
+        QTest::addRow("one fix") << madeLap({{2, 100, 72}}, 5000) << int(Problem::TooFewFixes);
+        LapTrack unplaced = steadyLap();
+        for (qsizetype i = 1; i < unplaced.lats.size(); ++i)
+            unplaced.lats[i] = std::numeric_limits<double>::quiet_NaN();
+        QTest::addRow("one fix with a position") << unplaced << int(Problem::TooFewFixes);
+        LapTrack still = steadyLap();
+        still.speeds.fill(0);
+        QTest::addRow("no speed") << still << int(Problem::NoSpeed);
+        QTest::addRow("a lap") << steadyLap() << int(Problem::None);
+    }
+    void lapsThatCannotBeDrawn()
+    {
+        QFETCH(LapTrack, track);
+        QFETCH(int, problem);
+        QCOMPARE(int(problemOf(track)), problem);
+        QCOMPARE(lapOf(track).isEmpty(), problem != int(Problem::None));
+        // Nothing of an empty lap reaches a plot.
+        const Lap lap = lapOf(track);
+        QVERIFY(allFinite(reduceToColumns(speedSeries(lap), 0, 200, 50)));
+        QVERIFY(allFinite(reduceToColumns(deltaSeries(lap, lapOf(steadyLap())), 0, 200, 50)));
+    }
+
+    void identicalLapsDifferByZero()
+    {
+        const Lap lap = lapOf(slowStretchLap());
+        const Lap copy = lapOf(slowStretchLap());
+        const Series delta = deltaSeries(lap, copy);
+        QCOMPARE(delta.x.size(), size_t(lap.size()));
+        for (const double y : delta.y)
+            QCOMPARE(y, 0.0);
+        for (double m = 0; m <= 200; m += 0.37)
+            QCOMPARE(deltaAt(lap, copy, m), 0.0);
+    }
+
+    // A lap of the lap timer and its copy as the reference lap (its best
+    // lap packed into a record and read back) are one lap, bit for bit.
+    void lapAndItsReferenceCopyDifferByZero()
+    {
+        DrivenCircuit run({{400, 0.3}, {420, 0.3}, {380, 0.6}, {400, 0.3}});
+        const auto record = reflap::parse(qUncompress(run.gps.bestLapRecord()));
+        QVERIFY(record);
+        const LapTrack &best = run.tracks.at(1); // 380 fixes: the fastest
+        QCOMPARE(best.lapMsecs, record->header.lapTimeMsecs);
+        QCOMPARE(best.distances, record->distances);
+        QCOMPARE(best.times, record->times);
+        QCOMPARE(best.speeds, record->speeds);
+
+        const Lap lap = lapOf(best);
+        const Lap reference = lapOf(trackOfRecord(*record));
+        QVERIFY(!lap.isEmpty());
+        for (const double y : deltaSeries(lap, reference).y)
+            QCOMPARE(y, 0.0);
+        for (double m = 0; m <= lap.length; m += 1.3)
+            QCOMPARE(deltaAt(lap, reference, m), 0.0);
+        QCOMPARE(sectorTimes(lap, 7), sectorTimes(reference, 7));
+    }
+
+    void slowStretchIsAStepOfOneSecond_data()
+    {
+        QTest::addColumn<double>("metres");
+        QTest::addColumn<double>("seconds");
+        QTest::addRow("start") << 0.0 << 0.0;
+        QTest::addRow("before the stretch") << 40.0 << 0.0;
+        QTest::addRow("its start") << 80.0 << 0.0;
+        QTest::addRow("its middle") << 100.0 << 0.5;
+        QTest::addRow("its end") << 120.0 << 1.0;
+        QTest::addRow("after it") << 160.3 << 1.0;
+        QTest::addRow("finish") << 200.0 << 1.0;
+    }
+    void slowStretchIsAStepOfOneSecond()
+    {
+        QFETCH(double, metres);
+        QFETCH(double, seconds);
+        const Lap slow = lapOf(slowStretchLap());
+        const Lap steady = lapOf(steadyLap());
+        QVERIFY(qAbs(deltaAt(slow, steady, metres) - seconds) < 1e-9);
+        QVERIFY(qAbs(deltaAt(steady, slow, metres) + seconds) < 1e-9);
+        // The line the plot draws says the same at the lap's own points.
+        const Series delta = deltaSeries(slow, steady);
+        for (size_t i = 0; i < delta.x.size(); ++i)
+            QVERIFY(qAbs(delta.y[i] - slowStretchExtraMs(delta.x[i]) / 1000) < 1e-9);
+    }
+
+    void gapIsABreak()
+    {
+        const Lap gap = lapOf(gapLap());
+        const Lap steady = lapOf(steadyLap());
+        QVERIFY(isUnknownAt(gap, 120));
+        QVERIFY(!isUnknownAt(gap, 100));
+        QVERIFY(!isUnknownAt(gap, 140));
+        QVERIFY(std::isnan(deltaAt(gap, steady, 120)));
+        QVERIFY(std::isnan(deltaAt(steady, gap, 120)));
+        QCOMPARE(deltaAt(gap, steady, 150), 0.0);
+
+        // The plot's line keeps its distances in order, whichever lap has
+        // the gap.
+        for (const Series &s : {deltaSeries(gap, steady), deltaSeries(steady, gap), deltaSeries(gap, gap)})
+            QVERIFY(std::is_sorted(s.x.begin(), s.x.end()));
+
+        // No line across the gap, whichever lap has it.
+        for (const Series &s : {speedSeries(gap), deltaSeries(gap, steady), deltaSeries(steady, gap)})
+            QVERIFY(!drawnBetween(s, 100, 140));
+        const auto value = [](int64_t record) { return double(record); };
+        QVERIFY(!drawnBetween(channelSeries(gap, value), 100, 140));
+
+        // Reduced for a plot: two runs, the second starting after the gap.
+        const std::vector<PlotPoint> points = reduceToColumns(speedSeries(gap), 0, 200, 100);
+        QVERIFY(allFinite(points));
+        int runs = 0;
+        for (const PlotPoint &p : points) {
+            if (p.startsRun) {
+                ++runs;
+                QVERIFY(p.x <= 0 || p.x >= 70);
+            }
+            QVERIFY(!(p.x > 50 && p.x < 70));
+        }
+        QCOMPARE(runs, 2);
+    }
+
+    void channelIsPlacedBetweenFixesByItsRecord_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<double>("metres");
+        QTest::addRow("at a fix") << 30 << 22.0;   // fix 10 at 22 m
+        QTest::addRow("a third on") << 31 << 22.0 + 2.0 / 3;
+        QTest::addRow("two thirds on") << 32 << 22.0 + 4.0 / 3;
+        QTest::addRow("last fix") << 98 * RecordsPerFix << 198.0;
+    }
+    void channelIsPlacedBetweenFixesByItsRecord()
+    {
+        QFETCH(int, record);
+        QFETCH(double, metres);
+        const Lap lap = lapOf(steadyLap());
+        const Series s = channelSeries(lap, [](int64_t r) { return double(r); });
+        bool found = false;
+        for (size_t i = 0; i < s.x.size(); ++i) {
+            if (s.y[i] == record) {
+                QVERIFY(qAbs(s.x[i] - metres) < 1e-9);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        QCOMPARE(channelAt(lap, metres, [](int64_t r) { return double(r); }), double(record));
+    }
+
+    void sectorsAddUpToTheLap_data()
+    {
+        QTest::addColumn<QString>("lap");
+        QTest::addColumn<int>("count");
+        for (const char *lap : {"steady", "slow stretch", "gap", "uneven"}) {
+            for (int count = 2; count <= 10; ++count)
+                QTest::addRow("%s, %d sectors", lap, count) << QString::fromLatin1(lap) << count;
+        }
+    }
+    void sectorsAddUpToTheLap()
+    {
+        QFETCH(QString, lap);
+        QFETCH(int, count);
+        const LapTrack track = trackNamed(lap);
+        const std::vector<double> sectors = sectorTimes(lapOf(track), count);
+        QCOMPARE(int(sectors.size()), count);
+        double sum = 0;
+        for (const double t : sectors) {
+            QVERIFY(t > 0);
+            QCOMPARE(t, std::round(t));
+            sum += t;
+        }
+        QCOMPARE(sum, double(track.lapMsecs));
+    }
+
+    void steadySectorsAreEqual()
+    {
+        QCOMPARE(sectorTimes(lapOf(steadyLap()), 4), (std::vector<double>{2500, 2500, 2500, 2500}));
+        // Cut at 50, 100 and 150 m: the second sector holds half the slow
+        // stretch (0.5 s), the third the other half.
+        QCOMPARE(sectorTimes(lapOf(slowStretchLap()), 4), (std::vector<double>{2500, 3000, 3000, 2500}));
+    }
+
+    void idealLapIsNeverSlowerThanTheBest_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("count");
+        for (int seed = 1; seed <= 6; ++seed)
+            QTest::addRow("laps %d, %d sectors", seed, seed + 1) << seed << seed + 1;
+    }
+    void idealLapIsNeverSlowerThanTheBest()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, count);
+        circuitlog::Random random{uint64_t(seed)};
+        std::vector<std::vector<double>> all;
+        double best = 1e18;
+        for (int i = 0; i < 8; ++i) {
+            const LapTrack track = unevenLap(20 + random.uniform() * 160, random.symmetric(0.4));
+            best = std::min(best, double(track.lapMsecs));
+            all.push_back(sectorTimes(lapOf(track), count));
+        }
+        all.insert(all.begin() + 3, std::vector<double>()); // a lap that cannot be drawn
+        const SectorBests bests = sectorBests(all);
+        QCOMPARE(int(bests.times.size()), count);
+        QVERIFY(bests.idealLap <= best);
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(bests.laps[size_t(i)] != 3);
+            QCOMPARE(bests.times[size_t(i)], all[size_t(bests.laps[size_t(i)])][size_t(i)]);
+        }
+    }
+
+    void idealLapJoinsTheBestSectorsOfDifferentLaps()
+    {
+        // Fast early and slow late, or the other way round: the best of
+        // each half is another lap's.
+        const std::vector<std::vector<double>> all = {sectorTimes(lapOf(unevenLap(100, 0.2)), 2),
+                                                      sectorTimes(lapOf(unevenLap(100, -0.2)), 2)};
+        const SectorBests bests = sectorBests(all);
+        QCOMPARE(bests.laps, (std::vector<int>{0, 1}));
+        QVERIFY(bests.idealLap < all[0][0] + all[0][1]);
+        QVERIFY(bests.idealLap < all[1][0] + all[1][1]);
+    }
+
+    void reductionKeepsTwoPointsPerColumnAndEveryPeak_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addRow("one column") << 1;
+        QTest::addRow("seven") << 7;
+        QTest::addRow("a plot") << 640;
+        QTest::addRow("more columns than points in the window") << 30000;
+    }
+    void reductionKeepsTwoPointsPerColumnAndEveryPeak()
+    {
+        QFETCH(int, width);
+        Series s;
+        for (int i = 0; i < 20000; ++i) {
+            s.x.push_back(i * 0.1);
+            s.y.push_back(std::sin(i * 0.01) + (i == 12345 ? 50 : 0) - (i == 777 ? 40 : 0));
+        }
+        s.y[5000] = std::numeric_limits<double>::infinity();
+        s.y[5001] = std::numeric_limits<double>::quiet_NaN();
+        const std::vector<PlotPoint> points = reduceToColumns(s, 50, 1900, width);
+        QVERIFY(allFinite(points));
+        std::vector<int> perColumn(size_t(width), 0);
+        int outside = 0;
+        double greatest = -1e9, least = 1e9;
+        for (const PlotPoint &p : points) {
+            if (p.x < 0 || p.x > width + 1e-6) {
+                ++outside;
+                continue;
+            }
+            ++perColumn[size_t(std::min(width - 1, int(p.x)))];
+            greatest = std::max(greatest, p.y);
+            least = std::min(least, p.y);
+        }
+        QVERIFY(outside <= 2);
+        for (const int n : perColumn)
+            QVERIFY(n <= 4); // two, and two more where the line breaks
+        QVERIFY(int(points.size()) <= 2 * width + 4);
+        QCOMPARE(greatest, s.y[12345]);
+        QCOMPARE(least, s.y[777]);
+        double lo = 0, hi = 0;
+        QVERIFY(valueRange(points, width, &lo, &hi));
+        QCOMPARE(hi, s.y[12345]);
+    }
+
+    void reductionOfNothingDrawsNothing_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("width");
+        QTest::addRow("no width") << 0.0 << 10.0 << 0;
+        QTest::addRow("empty window") << 5.0 << 5.0 << 100;
+        QTest::addRow("window backwards") << 9.0 << 1.0 << 100;
+        QTest::addRow("window not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0 << 100;
+    }
+    void reductionOfNothingDrawsNothing()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, width);
+        QVERIFY(reduceToColumns(speedSeries(lapOf(steadyLap())), from, to, width).empty());
+    }
+
+    void axisTicksAreRound_data()
+    {
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("greatest");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<std::vector<double>>("ticks");
+        QTest::addRow("speeds") << 63.0 << 187.0 << 4 << std::vector<double>{100, 150};
+        QTest::addRow("seconds") << -0.7 << 1.3 << 5 << std::vector<double>{-0.5, 0, 0.5, 1};
+        QTest::addRow("metres") << 0.0 << 2190.0 << 5 << std::vector<double>{0, 500, 1000, 1500, 2000};
+        QTest::addRow("nothing") << 1.0 << 1.0 << 5 << std::vector<double>{};
+    }
+    void axisTicksAreRound()
+    {
+        QFETCH(double, least);
+        QFETCH(double, greatest);
+        QFETCH(int, count);
+        QFETCH(std::vector<double>, ticks);
+        const std::vector<double> got = axisTicks(least, greatest, count);
+        QCOMPARE(got.size(), ticks.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            QVERIFY(qAbs(got[i] - ticks[i]) < 1e-9);
+    }
+
+    // The lap search hands every lap's track over as the lap timer timed
+    // it: one per entry of the list, the broken one empty, each point
+    // naming the record it came from.
+    void lapSearchGivesEveryLapsTrack()
+    {
+        circuitlog::Options o;
+        o.seconds = 900;
+        o.logRate = 10;
+        o.pitLap = 3;
+        o.sensorChannels = 2;
+        const OlogData log = parsedLog(circuitlog::logData(o));
+        GPS gps;
+        LapFinder finder(gps, {});
+        QList<LapTrack> tracks;
+        const QVariantMap result = finder.find(log, StartPoint{}, &tracks);
+        const QVariantList laps = result.value(QStringLiteral("lapsList")).toList();
+        QVERIFY(laps.size() > 5);
+        QCOMPARE(tracks.size(), laps.size());
+        const int gpsIndex = int(log.channelIds.indexOf(uint8_t(202)));
+        int broken = 0;
+        for (qsizetype i = 0; i < laps.size(); ++i) {
+            const QVariantMap entry = laps.at(i).toMap();
+            const LapTrack &t = tracks.at(i);
+            QCOMPARE(t.lapMsecs, entry.value(QStringLiteral("lapTimeMsecs")).toUInt());
+            if (!entry.value(QStringLiteral("isLapValid")).toBool()) {
+                ++broken;
+                QVERIFY(t.distances.isEmpty());
+                continue;
+            }
+            QVERIFY(t.distances.size() > 100);
+            QCOMPARE(t.records.size(), t.distances.size());
+            for (qsizetype p = 0; p < t.records.size(); p += 17) {
+                const OlogGpsRecord fix = OlogGpsRecord::fromBytes(log.channelData(gpsIndex) + t.records.at(p) * 80);
+                QCOMPARE(double(fix.latitude()), t.lats.at(p));
+                QCOMPARE(double(fix.longitude()), t.lons.at(p));
+            }
+        }
+        QCOMPARE(broken, 1);
+
+        // Without asking, nothing is kept.
+        finder.find(log, StartPoint{});
+        QVERIFY(gps.takeLapTracks().isEmpty());
+    }
+
+    // Every channel is named as the CSV export's header names its column,
+    // and reads the value the CSV writes in that column.
+    void channelsReadAsTheCsvWritesThem()
+    {
+        circuitlog::Options o;
+        o.seconds = 20;
+        o.sensorChannels = 36; // slots and custom channels
+        const OlogData log = parsedLog(circuitlog::logData(o));
+        const CsvExportSettings names = circuitlog::csvSettings(o);
+        const std::vector<LapChannel> channels =
+                lapchannels::list(log, names, [](uint8_t id) { return QStringLiteral("u%1").arg(id); });
+        CsvLogWriter writer(log, names);
+        const QStringList header = QString::fromStdString(writer.headerLine()).trimmed().split(QLatin1Char(','));
+        QCOMPARE(int(channels.size()), 36 + 3 + 3 + 20 + 4 * 30 + 2);
+        for (const uint32_t record : {0u, 17u, 333u}) {
+            std::string line;
+            writer.buildRow(record, line);
+            const QStringList row = QString::fromStdString(line).trimmed().split(QLatin1Char(','));
+            for (const LapChannel &c : channels) {
+                const int column = int(header.indexOf(c.name));
+                QVERIFY2(column >= 0, qPrintable(c.name));
+                const double written = row.at(column).toDouble();
+                QVERIFY2(qAbs(lapchannels::value(log, c, record) - written) <= 0.05 + 1e-9, qPrintable(c.name));
+            }
+        }
+        QCOMPARE(channels.front().unit, QStringLiteral("u1"));
+        QVERIFY(std::isnan(lapchannels::value(log, channels.front(), log.recordCount)));
+        QVERIFY(std::isnan(lapchannels::value(log, channels.front(), -1)));
+    }
+};
+
+OKIRO_TEST_MAIN(TestLapAnalysis)
+#include "tst_logs_lap_analysis.moc"
