@@ -95,9 +95,9 @@ DashSync::Verdict DashSync::checkAnswered(bool alike)
     if (m_verification != Verification::Idle)
         m_stale = true;
     m_reverify = false;
-    if (!alike || m_pending != 0)
+    if (!alike)
         return Verdict::Ask;
-    if (m_confirmed)
+    if (m_pending == 0 && m_confirmed)
         return Verdict::Synced;
     if (m_verification == Verification::AwaitingImage) {
         // The image on its way was asked for before this answer: a new
@@ -124,16 +124,16 @@ DashSync::Verdict DashSync::imageArrived(const QByteArray &image, const QByteArr
     m_verification = Verification::Idle;
     if (m_stale) {
         m_stale = false;
-        const bool again = m_reverify && m_pending == 0 && !m_confirmed;
+        const bool again = m_reverify;
         m_reverify = false;
         return again ? Verdict::Verify : Verdict::None;
     }
-    if (m_pending != 0)
-        return Verdict::Ask;
     const bool alike = covered > 0 && image.size() >= covered && own.size() >= covered
                        && image.left(covered) == own.left(covered);
     if (!alike)
         return Verdict::Ask;
+    // The dash holds the program's bytes: whatever waited has reached it.
     m_confirmed = true;
+    m_pending = 0;
     return Verdict::Synced;
 }

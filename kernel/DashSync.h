@@ -14,17 +14,22 @@
 // every change.) Two facts make up for it:
 //  - the sections changed here that the dash has not acknowledged
 //    ("pending"; the kernel keeps them in the settings store, so that they
-//    outlive a restart): while any waits, the check ends in the sync
-//    question, never in "synchronized";
+//    outlive a restart): while any waits, a check that finds both alike is
+//    never taken for "synchronized";
 //  - whether, on this link, the dash's copy of that record is known to be
 //    the program's ("confirmed"): by the program's bytes of it
 //    acknowledged, by the dash's image taken as the program's, or by a
 //    verification that fetches the dash's image and compares it byte for
 //    byte.
+// A check that finds both alike while something waits or nothing is
+// confirmed is followed by the verification: a dash without the waiting
+// edit (or with a change of its own) brings the sync question; a dash that
+// holds the program's bytes already (its acknowledgement lost with the
+// link, say) is in sync, and nothing waits any more.
 //
-//   check answered ─ differ, or pending ──────────────────────────▶ Ask
-//        │ alike, nothing pending
-//        ├─ confirmed ────────────────────────────────────────────▶ Synced
+//   check answered ─ differ ──────────────────────────────────────▶ Ask
+//        │ alike
+//        ├─ nothing pending, confirmed ───────────────────────────▶ Synced
 //        └─ Verify: request queued ─written quiet─▶ awaiting image
 //                      │                              │ image
 //                      │ written for the user         ├─ alike ───▶ Synced
@@ -107,7 +112,8 @@ public:
     bool verificationRequested();
     // The image the verification awaited, as the dash sent it; `own` is the
     // program's image and `covered` the number of its bytes the check
-    // covers (the older layout's, for a dash of that firmware).
+    // covers (the older layout's, for a dash of that firmware). Alike,
+    // nothing waits any more (see pending()).
     Verdict imageArrived(const QByteArray &image, const QByteArray &own, int covered);
 
 private:

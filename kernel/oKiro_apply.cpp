@@ -103,8 +103,9 @@ void oKiro::applyNewOkiroSettings(bool isFull)
     // image is stored, so that a restart cannot lose them. Offline, or with
     // a module on the link, the edit waits in the stored image: the sync
     // check of the next connection to a dash may not find it (its checksum
-    // cannot see the common settings record), so that connection asks the
-    // user whatever the check answers. Online the sections wait until the
+    // cannot see the common settings record), so that connection compares
+    // the dash's image with the program's whatever the check answers, and
+    // asks the user when they differ. Online the sections wait until the
     // dash acknowledges them; an extra block that the dash's firmware
     // cannot take does not wait.
     const bool online = isDashOnline();

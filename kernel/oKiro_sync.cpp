@@ -91,5 +91,9 @@ void oKiro::onVerificationImage(const QByteArray &payload)
     // Compared with every byte the check covers, and nothing else done:
     // the image is neither stored nor loaded, so edits on the pages stay.
     const int covered = PacketCodec::dashImageSizeFor(dashFirmwareValue());
-    settleSync(m_dashSync.imageArrived(payload, dashImageBytes(), covered));
+    const unsigned pendingBefore = m_dashSync.pending();
+    const DashSync::Verdict verdict = m_dashSync.imageArrived(payload, dashImageBytes(), covered);
+    if (m_dashSync.pending() != pendingBefore)
+        storeDashPending();
+    settleSync(verdict);
 }

@@ -195,9 +195,6 @@ private Q_SLOTS:
 
         FakeDevice dash(FakeDevice::Role::Dash);
         if (online) {
-            // An earlier row's edit applied offline waits for a dash in the
-            // store, and would make this connection ask: none waits here.
-            QSettings().remove(QStringLiteral("pendingDashSections"));
             QVERIFY(dash.listen());
             qputenv("OKIRO_DEVICE_PORT", QByteArray::number(dash.port()));
         }

@@ -74,9 +74,7 @@ void putFullLengthNames(char *image, bool dash)
     }
 }
 
-// The kernel dials `device` and waits until its sync check has ended: in
-// agreement, or (for a kernel whose applied settings still wait for a dash)
-// in the sync question.
+// The kernel dials `device` and waits until both sides agree on the settings.
 bool linkUp(oKiro &kernel, FakeDevice &device, const QByteArray &image)
 {
     if (!device.listen())
@@ -84,10 +82,9 @@ bool linkUp(oKiro &kernel, FakeDevice &device, const QByteArray &image)
     device.setImage(image);
     qputenv("OKIRO_DEVICE_PORT", QByteArray::number(device.port()));
     QSignalSpy synced(&kernel, &oKiro::syncCompletedSignal);
-    QSignalSpy asked(&kernel, &oKiro::showSyncDiaglog);
     kernel.linkSocket()->abort();
     kernel.wifi_keepOnlineTimeout();
-    return QTest::qWaitFor([&] { return synced.count() + asked.count() > 0; }, kLinkWaitMs);
+    return QTest::qWaitFor([&] { return synced.count() > 0; }, kLinkWaitMs);
 }
 
 // The plain payload of the one data message of `type` the device received.

@@ -203,30 +203,39 @@ private Q_SLOTS:
 
     // An edit applied while no dash is linked; the dash comes back holding
     // its old image. The edit either reaches it or is put to the user with
-    // the sync question, whatever the checksum answers; never
+    // the sync question, whatever the checksum answers (the dash's image is
+    // fetched and compared first when the checksum finds both alike); never
     // "synchronized" with the old bytes on the dash. The question answered
-    // with the program's settings then brings the edit to the dash.
+    // with the program's settings then brings the edit to the dash. A dash
+    // that comes back holding the edit already (its acknowledgement lost
+    // with the link, say) is in sync, and nothing waits any more.
     void editAppliedWithoutTheDash_data()
     {
         QTest::addColumn<Change>("change");
         QTest::addColumn<QByteArray>("property");
         QTest::addColumn<int>("value");
         QTest::addColumn<bool>("restart");
+        QTest::addColumn<bool>("dashHasIt");
         QTest::addColumn<bool>("checkSeesIt");
-        QTest::newRow("CAN 1 speed") << Change::CommonField << QByteArray("can1BaudId")
-                                     << int(oKiroEnums::CanbusBaud_500kbps) << false << false;
-        QTest::newRow("language") << Change::CommonField << QByteArray("isRu") << -1 << false << false;
-        QTest::newRow("stoichiometry") << Change::CommonField << QByteArray("fuelType_stoichiometry") << 1450
-                                       << false << false;
+        const QByteArray can = "can1BaudId";
+        const int kbps500 = oKiroEnums::CanbusBaud_500kbps;
+        const QByteArray stoichiometry = "fuelType_stoichiometry";
+        QTest::newRow("CAN 1 speed") << Change::CommonField << can << kbps500 << false << false << false;
+        QTest::newRow("language") << Change::CommonField << QByteArray("isRu") << -1 << false << false << false;
+        QTest::newRow("stoichiometry") << Change::CommonField << stoichiometry << 1450 << false << false << false;
         QTest::newRow("a sensor's source") << Change::SensorField << QByteArray("inputDataSource") << -1 << false
-                                           << true;
-        QTest::newRow("CAN 1 speed, program restarted") << Change::CommonField << QByteArray("can1BaudId")
-                                                        << int(oKiroEnums::CanbusBaud_500kbps) << true << false;
-        QTest::newRow("stoichiometry, program restarted") << Change::CommonField
-                                                          << QByteArray("fuelType_stoichiometry") << 1450 << true
-                                                          << false;
-        QTest::newRow("a settings file imported") << Change::ImportedFile << QByteArray() << 0 << false << false;
-        QTest::newRow("reset to the defaults") << Change::Reset << QByteArray() << 0 << false << false;
+                                           << false << true;
+        QTest::newRow("CAN 1 speed, program restarted") << Change::CommonField << can << kbps500 << true << false
+                                                        << false;
+        QTest::newRow("stoichiometry, program restarted") << Change::CommonField << stoichiometry << 1450 << true
+                                                          << false << false;
+        QTest::newRow("a settings file imported") << Change::ImportedFile << QByteArray() << 0 << false << false
+                                                  << false;
+        QTest::newRow("reset to the defaults") << Change::Reset << QByteArray() << 0 << false << false << true;
+        QTest::newRow("CAN 1 speed, the dash has it already") << Change::CommonField << can << kbps500 << false
+                                                              << true << false;
+        QTest::newRow("CAN 1 speed, the dash has it already, program restarted")
+            << Change::CommonField << can << kbps500 << true << true << false;
     }
     void editAppliedWithoutTheDash()
     {
@@ -234,8 +243,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, property);
         QFETCH(int, value);
         QFETCH(bool, restart);
+        QFETCH(bool, dashHasIt);
         QFETCH(bool, checkSeesIt);
         QTemporaryDir files;
+        // Settings of the user's own, which a reset replaces, with the check
+        // word every writer of the common record leaves.
+        QByteArray own = healthyDashImage(QStringLiteral("own settings"));
+        renewCommonCheckWord(own);
+        QSettings().setValue(ktest::kDashKey, own);
         AwayAndBack run;
         QVERIFY(run.linkFirstDash());
         const QByteArray old = run.kernel->dashImageBytes();
@@ -271,30 +286,37 @@ private Q_SLOTS:
             break;
         }
         const QByteArray edited = run.kernel->dashImageBytes();
+        QVERIFY(edited != old);
+        QCOMPARE(syncChecksum(true, edited) != syncChecksum(true, old), checkSeesIt);
         QCOMPARE(ktest::storedValue(ktest::kDashKey), edited);
         QVERIFY(ktest::storedValue(kPendingKey).toUInt() != 0);
-        if (change != Change::Reset) {
-            QVERIFY(edited != old);
-            QCOMPARE(syncChecksum(true, edited) != syncChecksum(true, old), checkSeesIt);
-        }
 
         if (restart)
             run.programRestarts();
-        const std::unique_ptr<Outcome> outcome = run.dashComesBack(old);
+        const std::unique_ptr<Outcome> outcome = run.dashComesBack(dashHasIt ? edited : old);
         QVERIFY(outcome);
         oKiro &kernel = *run.kernel;
         QVERIFY(QTest::qWaitFor([&] { return outcome->settled(); }, kLinkWaitMs));
         QTest::qWait(kQuietMs);
         QCOMPARE(kernel.dashImageBytes(), edited);
+        QCOMPARE(outcome->loaded.count(), 0);
+        // The checksum's "alike" is followed by a look at the dash's image;
+        // its "differ" is answered with the question at once.
+        QCOMPARE(run.dash->receivedOf(kCommand, oKiroEnums::GetSettings).size(), checkSeesIt ? 0 : 1);
+        if (dashHasIt) {
+            QCOMPARE(outcome->synced.count(), 1);
+            QCOMPARE(outcome->asked.count(), 0);
+            QVERIFY(kernel.isLinkSynced());
+            QCOMPARE(kernel.pendingDashSections(), 0u);
+            QCOMPARE(ktest::storedValue(kPendingKey).toUInt(), 0u);
+            return;
+        }
         QCOMPARE(run.dash->image(), old);
         QVERIFY(!outcome->calledSynchronized());
         QCOMPARE(outcome->asked.count(), 1);
         QCOMPARE(outcome->asked.first().at(0).toBool(), false);
         QVERIFY(!kernel.isLinkSynced());
-        QCOMPARE(outcome->loaded.count(), 0);
-        // The edit known to wait is put to the user without fetching the
-        // dash's image first.
-        QCOMPARE(run.dash->receivedOf(kCommand, oKiroEnums::GetSettings).size(), 0);
+        QVERIFY(kernel.pendingDashSections() != 0);
 
         // "СТЕРЕТЬ НАСТРОЙКИ и применить новые": the program's image goes
         // whole, the dash acknowledges it, nothing waits any more.
