@@ -507,8 +507,8 @@ private:
     // The image the verification awaited: compared, never taken.
     void onVerificationImage(const QByteArray &payload);
     // A message of the send queue goes to the link: written, and told to
-    // the sync record; false when the link takes nothing now.
-    bool writeQueued(const SendQueueEntry &entry);
+    // the sync record.
+    void writeQueued(const SendQueueEntry &entry);
     DashSync m_dashSync;
     // The settings image arriving now is the verification's: it shows no
     // busy display and no progress, from its header to its end.

@@ -50,13 +50,11 @@ void oKiro::noteDashImageTaken()
         storeDashPending();
 }
 
-bool oKiro::writeQueued(const SendQueueEntry &entry)
+void oKiro::writeQueued(const SendQueueEntry &entry)
 {
-    if (!writeMessage(entry.action, entry.dataOrCommand, entry.parameter, entry.quiet))
-        return false;
-    if (m_linkModel == oKiroEnums::Device_oKiro7)
+    if (writeMessage(entry.action, entry.dataOrCommand, entry.parameter, entry.quiet)
+        && m_linkModel == oKiroEnums::Device_oKiro7)
         m_dashSync.written(entry.action, entry.dataOrCommand, entry.quiet);
-    return true;
 }
 
 void oKiro::settleSync(DashSync::Verdict verdict)
