@@ -64,10 +64,11 @@ uint32_t SendQueue::localEpochSeconds()
     return uint32_t(now.toMSecsSinceEpoch() / 1000 + now.offsetFromUtc());
 }
 
-void SendQueue::enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter)
+void SendQueue::enqueue(const SendQueueEntry &entry)
 {
-    const SendQueueEntry entry{action, dataOrCommand, parameter};
     if (!m_queue.isEmpty() && m_queue.first() == entry) {
+        if (!entry.quiet)
+            m_queue.first().quiet = false;
         if (!m_pumpTimer.isActive())
             m_pumpTimer.start();
         return;
@@ -116,12 +117,13 @@ void SendQueue::tick()
             emit entryDiscarded(entry);
         } else {
             if (entry.isData()) {
-                if (entry.dataOrCommand == data::PdmCommonSettings
-                    || entry.dataOrCommand == data::PdmDefaultCommonSettings)
+                if (!entry.quiet
+                    && (entry.dataOrCommand == data::PdmCommonSettings
+                        || entry.dataOrCommand == data::PdmDefaultCommonSettings))
                     emit busyRequested(BusyTimeoutMs);
             } else if (entry.dataOrCommand == cmd::PdmStartRealTimeDataLoop) {
                 emit liveDataResetRequested();
-            } else if (!isQuietCommand(entry.dataOrCommand)) {
+            } else if (!isQuietCommand(entry.dataOrCommand) && !entry.quiet) {
                 emit busyRequested(BusyTimeoutMs);
             }
 

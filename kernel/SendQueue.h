@@ -8,8 +8,9 @@
 //                  ▲                                               │
 //                  └──── replyArrived() or 300 ticks (120 s) ◀─────┘
 //
-// A request equal to the head is not queued twice; a keep-alive is dropped
-// while other work waits; what is taken off while the link is down is thrown
+// A request equal to the head is not queued twice (the head then raises the
+// busy display when either asked for it); a keep-alive is dropped while
+// other work waits; what is taken off while the link is down is thrown
 // away (keep-alives excepted), and so is what is meant for the other kind of
 // device than the one connected (proto::isForModel). After the last data message of a batch to the
 // dash the pump asks the dash whether both sides hold the same settings.
@@ -32,6 +33,10 @@ struct SendQueueEntry
     uint8_t action = proto::ActionCommand;
     uint8_t dataOrCommand = 0;
     uint32_t parameter = 0;
+    // Raises no busy display, whatever its command: work of the program's
+    // own that the user did not ask for and that changes nothing shown.
+    // Not part of what makes two requests the same.
+    bool quiet = false;
 
     bool isData() const { return action == proto::ActionData; }
     bool isKeepOnline() const { return action == proto::ActionCommand && dataOrCommand == proto::cmd::KeepOnline; }
@@ -67,8 +72,11 @@ public:
     void setClock(ClockFunction clock);
 
     // Adds a request (the rules of the head and of keep-alives apply).
-    void enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter = 0);
-    void enqueue(const SendQueueEntry &entry) { enqueue(entry.action, entry.dataOrCommand, entry.parameter); }
+    void enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter = 0)
+    {
+        enqueue(SendQueueEntry{action, dataOrCommand, parameter});
+    }
+    void enqueue(const SendQueueEntry &entry);
 
     // Empties the queue; the wait and its countdown are left as they are.
     void clear();

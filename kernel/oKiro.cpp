@@ -78,6 +78,9 @@ oKiro::oKiro(QObject *parent)
     initCircuitSensors();
     m_analogPresetNames = catalogues::analogPresetNames();
 
+    // The dash sections applied in an earlier run that the dash never
+    // acknowledged still wait for it.
+    m_dashSync = DashSync(m_store.value(QStringLiteral("pendingDashSections"), 0u).toUInt());
     loadPdmSettingsFromStore(false);
     loadDashSettingsFromStore(false);
 

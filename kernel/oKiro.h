@@ -11,6 +11,9 @@
 //   oKiro_store.cpp      the two store loaders and their repairs
 //   oKiro_link.cpp       socket, timers, send queue, packet writer, receive wiring
 //   oKiro_apply.cpp      applying edits, defaults, reset, legacy migration
+//   oKiro_sync.cpp       what the program knows of the dash's copy: edits
+//                        waiting for it, the sync check's outcome, the
+//                        verification of what the check cannot see
 //   oKiro_files.cpp      settings / start-line / reference-lap / logo files, incoming files
 //   oKiro_replies.cpp    command and data messages from the devices
 //   oKiro_display.cpp    skin, brightness, Wi-Fi and password operations
@@ -19,6 +22,7 @@
 //   oKiro_logs.cpp       log conversion, laps, reference lap and start line
 //   oKiro_update.cpp     update service, firmware downloads, program update
 
+#include "DashSync.h"
 #include "Downloader.h"
 #include "Logic.h"
 #include "OkiroSettings.h"
@@ -213,8 +217,12 @@ public:
     // ends with 100, however it ends.
     void reportProgress(int work, uint progress);
     QString dataFolder() const { return m_dataFolder; }
+    // Both sides are known to hold the same settings on this link.
     bool isLinkSynced() const { return m_isLinkSynced; }
     void setLinkSynced(bool synced) { m_isLinkSynced = synced; }
+    // The dash sections applied here that the dash has not acknowledged
+    // (DashSync::Section bits), as the settings store keeps them.
+    unsigned pendingDashSections() const { return m_dashSync.pending(); }
     uint8_t pdmBoardVariant() const { return m_pdmBoardVariant; }
     // The model of the device on the link (see m_linkModel).
     uint8_t linkModel() const { return m_linkModel; }
@@ -398,6 +406,9 @@ private:
     // The link identified its device: it is the device on the link, and the
     // chosen one, until the link drops.
     void takeLinkModel(uint8_t model);
+    // Writes one message to the link (a quiet settings request raises no
+    // busy display); false when the link takes nothing now.
+    bool writeMessage(uint8_t action, uint8_t type, uint32_t parameter, bool quiet);
     // what the packet writer needs to build a message
     OutgoingSources outgoingSources() const;
     CommandContext commandContext() const;
@@ -497,6 +508,25 @@ private:
     // The last module image that passed its check word or was stored by
     // the program: what stays when a damaged one arrives.
     QByteArray m_lastGoodPdmImage;
+
+    // what the program knows of the dash's copy (oKiro_sync.cpp)
+    // The program's image changed in these sections (DashSync::Section)
+    // and the dash has not got them yet: they wait, in the store too.
+    void noteDashChange(unsigned sections);
+    // The program took the dash's image: nothing waits any more.
+    void noteDashImageTaken();
+    void storeDashPending();
+    // Acts on what the dash's sync answer or the verification decided.
+    void settleSync(DashSync::Verdict verdict);
+    // The image the verification awaited: compared, never taken.
+    void onVerificationImage(const QByteArray &payload);
+    // A message of the send queue goes to the link: written, and told to
+    // the sync record.
+    void writeQueued(const SendQueueEntry &entry);
+    DashSync m_dashSync;
+    // The settings image arriving now is the verification's: it shows no
+    // busy display and no progress, from its header to its end.
+    bool m_quietImage = false;
 
     // replies, display operations, log transfer
     // (oKiro_replies.cpp, oKiro_display.cpp, oKiro_logtransfer.cpp)

@@ -26,16 +26,6 @@ const QString kOutdatedFirmware = QStringLiteral(
 const QString kStoreWriteFailed = QStringLiteral(
     "Ошибка сохранения настроек, пожалуйста проверьте привелегии приложения");
 
-// Section bits of a dash apply, in the order the sections are visited.
-enum DashSection : unsigned {
-    SkinsSection = 1,
-    SensorsSection = 2,
-    CustomSensorsSection = 4,
-    CommonSection = 8,
-    CustomAnalogSection = 16,
-    ExtraSection = 32,
-};
-
 // The extra block reaches dashes from this firmware on.
 constexpr double kExtraBlockFirmware = 0.945;
 constexpr int kFirmwareTextLength = 5;
@@ -80,64 +70,76 @@ void oKiro::applyNewOkiroSettings(bool isFull)
     if (!isFull && !settings->hasChanges())
         return;
 
+    using Section = DashSync::Section;
     char *image = m_dashImage.data();
     unsigned mask = 0;
     if (settings->skinsPosHasChanges()) {
         settings->saveSkinsToStruct(image);
-        mask |= SkinsSection;
+        mask |= Section::SkinsSection;
     }
     if (settings->sensorsHasChanges()) {
         settings->saveSensorsToStruct(image);
-        mask |= SensorsSection;
+        mask |= Section::SensorsSection;
     }
     if (settings->customSensorsHasChanges()) {
         settings->saveCustomSensorsToStruct(image);
-        mask |= CustomSensorsSection;
+        mask |= Section::CustomSensorsSection;
     }
     if (settings->commonSettingsHasChanges()) {
         settings->commonSettings()->saveToStruct(image + okiroImage::CommonSettingsOffset);
-        mask |= CommonSection;
+        mask |= Section::CommonSection;
     }
     if (settings->customAnalogSensorsHasChanges()) {
         settings->saveCustomAnalogSensorsToStruct(image);
-        mask |= CustomAnalogSection;
+        mask |= Section::CustomAnalogSection;
     }
     if (settings->extraSettingsHasChanges()) {
         settings->extra()->saveToStruct(image + okiroImage::ExtraSettingsOffset);
-        mask |= ExtraSection;
+        mask |= Section::ExtraSection;
     }
     settings->setHasChanges(false);
 
+    // The changed sections are recorded as waiting for the dash before the
+    // image is stored, so that a restart cannot lose them. Offline, or with
+    // a module on the link, the edit waits in the stored image: the sync
+    // check of the next connection to a dash may not find it (its checksum
+    // cannot see the common settings record), so that connection compares
+    // the dash's image with the program's whatever the check answers, and
+    // asks the user when they differ. Online the sections wait until the
+    // dash acknowledges them; an extra block that the dash's firmware
+    // cannot take does not wait.
+    const bool online = isDashOnline();
+    const bool extraRefused = online && mask == Section::ExtraSection
+                              && !firmwareTakesExtraBlock(m_currFirmwareVersion);
+    if (!extraRefused)
+        noteDashChange(isFull ? unsigned(Section::AllSections) : mask);
     storeSettingsValue(kDashImageKey, dashImageBytes());
     Q_EMIT configChangedSignal();
 
-    // Offline, or with a module on the link, the edit waits in the stored
-    // image; the sync check of the next connection to a dash finds the
-    // difference.
-    if (!isDashOnline())
+    if (!online)
         return;
     if (isFull) {
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
         return;
     }
     switch (mask) {
-    case SkinsSection:
+    case Section::SkinsSection:
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::SkinsPosData,
                          uint8_t(image[okiroImage::CommonSettingsOffset])); // current skin
         break;
-    case SensorsSection:
+    case Section::SensorsSection:
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllSensorData, 0);
         break;
-    case CustomSensorsSection:
+    case Section::CustomSensorsSection:
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllCustomSensorData, 0);
         break;
-    case CommonSection:
+    case Section::CommonSection:
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::CommonSettingsData, 0);
         break;
-    case CustomAnalogSection:
+    case Section::CustomAnalogSection:
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::CustomAnalogSensorsData, 0);
         break;
-    case ExtraSection:
+    case Section::ExtraSection:
         if (firmwareTakesExtraBlock(m_currFirmwareVersion))
             sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::DashExtraSettingsData, 0);
         else
@@ -231,6 +233,8 @@ void oKiro::loadDefaultPdmSettings(bool isForceReset)
 
 void oKiro::resetOkiroSettings()
 {
+    // The defaults replace the whole image, and nothing here sends them.
+    noteDashChange(DashSync::AllSections);
     m_store.remove(kDashImageKey);
     m_store.remove(QStringLiteral("startPointName"));
     m_store.remove(QStringLiteral("refLapData"));

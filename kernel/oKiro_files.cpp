@@ -202,6 +202,9 @@ void oKiro::importDashSettings(const QByteArray &image)
         return;
     }
     m_keepSkinModeOnSync = true;
+    // The file's image waits for the dash as a whole until it acknowledges
+    // it (offline: until the user answers the next connection's question).
+    noteDashChange(DashSync::AllSections);
     std::memcpy(m_dashImage.data(), image.constData(), size_t(image.size()));
     if (image.size() == kDashLegacyImageSize) {
         loadDefaultExtraSettings();
@@ -217,6 +220,7 @@ void oKiro::importDashSettings(const QByteArray &image)
     if (m_oKiroStatus != oKiroEnums::oKiroOffline && m_linkModel == kDeviceDash) {
         if (m_sendQueue)
             m_sendQueue->clear();
+        m_dashSync.queueCleared();
         sendToOkiroQueue(oKiroEnums::FlashData, oKiroEnums::AllData, 0);
         sendToOkiroQueue(oKiroEnums::CommandMessage, oKiroEnums::ChangeScreen, m_curSkinMode);
     }

@@ -67,8 +67,7 @@ void oKiro::wifi_init()
     m_linkSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_linkSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
 
-    m_sendQueue = new SendQueue(
-        [this](const SendQueueEntry &entry) { sendToOkiro(entry.action, entry.dataOrCommand, entry.parameter); },
+    m_sendQueue = new SendQueue([this](const SendQueueEntry &entry) { writeQueued(entry); },
         [this] {
             LinkConditions conditions;
             conditions.socketConnected = m_linkSocket->state() == QAbstractSocket::ConnectedState;
@@ -82,14 +81,15 @@ void oKiro::wifi_init()
     // Receive side.
     connect(m_parser, &ReceiveParser::commandReceived, this, &oKiro::handleCommandMessage);
     connect(m_parser, &ReceiveParser::dataHeaderReceived, this, [this](const PacketHeader &header) {
-        if (isSettingsImage(header))
+        m_quietImage = header.type == oKiroEnums::AllData && m_dashSync.isAwaitingImage();
+        if (isSettingsImage(header) && !m_quietImage)
             Q_EMIT hideBusy();
         if (m_keepOnlineTimer->isActive() && header.type != oKiroEnums::PdmRealtimeData_MessageType)
             m_keepOnlineTimer->start();
     });
     connect(m_parser, &ReceiveParser::payloadProgress, this,
             [this](const PacketHeader &header, quint32 collected, int percent) {
-                if (isSettingsImage(header)) {
+                if (isSettingsImage(header) && !m_quietImage) {
                     if (collected == 0)
                         Q_EMIT showBusy();
                     reportProgress(oKiroEnums::SettingsDownloadWork, uint(percent));
@@ -99,9 +99,9 @@ void oKiro::wifi_init()
             });
     // A settings image's progress ends with its payload, however that ends:
     // complete (its checksum right or not), stalled, or abandoned when the
-    // link goes.
+    // link goes. The verification's image showed none.
     auto endImageProgress = [this](const PacketHeader &header) {
-        if (isSettingsImage(header))
+        if (isSettingsImage(header) && !m_quietImage)
             reportProgress(oKiroEnums::SettingsDownloadWork, 100);
     };
     auto payloadEnded = [this, endImageProgress](const PacketHeader &header) {
@@ -199,14 +199,18 @@ CommandContext oKiro::commandContext() const
 
 void oKiro::sendToOkiro(uint action, uint dataOrCommand, uint i_parameter)
 {
-    const auto act = uint8_t(action);
-    const auto type = uint8_t(dataOrCommand);
+    writeMessage(uint8_t(action), uint8_t(dataOrCommand), i_parameter, false);
+}
+
+bool oKiro::writeMessage(uint8_t act, uint8_t type, uint32_t i_parameter, bool quiet)
+{
     if (!PacketCodec::isWriteAllowed(act, type, m_oKiroStatus, m_linkModel) || !m_linkSocket)
-        return;
+        return false;
 
     if (act == oKiroEnums::CommandMessage) {
         if (type == oKiroEnums::GetSettings) {
-            Q_EMIT showBusyWithTimeout(proto::BusyTimeoutMs);
+            if (!quiet)
+                Q_EMIT showBusyWithTimeout(proto::BusyTimeoutMs);
         } else if (type == oKiroEnums::GetLogFile) {
             reportProgress(oKiroEnums::LogDownloadWork, 1);
             m_logBuffer.clear();
@@ -224,10 +228,15 @@ void oKiro::sendToOkiro(uint action, uint dataOrCommand, uint i_parameter)
     m_linkSocket->waitForBytesWritten(kSocketWaitMs);
     if (bytes.size() > proto::HeaderSize)
         m_linkSocket->write(bytes.constData() + proto::HeaderSize, bytes.size() - proto::HeaderSize);
+    return true;
 }
 
 void oKiro::sendToOkiroQueue(uint action, uint dataOrCommand, uint parameter)
 {
+    // A dash section on its way waits until the dash acknowledges it: the
+    // link may go before it is written or answered.
+    if (action == oKiroEnums::FlashData)
+        noteDashChange(DashSync::sectionsOf(uint8_t(dataOrCommand)));
     if (m_sendQueue)
         m_sendQueue->enqueue(uint8_t(action), uint8_t(dataOrCommand), parameter);
 }
@@ -243,6 +252,7 @@ void oKiro::wifi_sendToOkiroTimeout()
 void oKiro::onWifiConnected()
 {
     m_sendQueue->clear();
+    m_dashSync.linkLost();
     m_checkOnlineTimer->start(kCheckOnlineMs);
     if (m_oKiroStatus != oKiroEnums::oKiroOnline) {
         m_keepOnlineTimer->start();
@@ -261,6 +271,7 @@ void oKiro::onWifiDisconnected()
     Q_EMIT hideBusy();
     Q_EMIT popUpSignal(kPopUpDisconnected);
     m_isLinkSynced = false;
+    m_dashSync.linkLost();
 }
 
 void oKiro::onWifiError(QAbstractSocket::SocketError socketError)
@@ -272,6 +283,7 @@ void oKiro::onWifiError(QAbstractSocket::SocketError socketError)
     m_linkSocket->disconnectFromHost();
     m_linkSocket->abort();
     m_isLinkSynced = false;
+    m_dashSync.linkLost();
 }
 
 void oKiro::wifi_keepOnlineTimeout()

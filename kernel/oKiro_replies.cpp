@@ -41,7 +41,6 @@ const QString kSpeedCalibrationText = QStringLiteral(
     "для калибровки, вы должны находиться в движении\n\nлибо проверьте подключение датчика к нужному порту");
 const QString kStartLineText = QStringLiteral("Настройки стартовой линии применены");
 const QString kNoCourseText = QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!");
-const QString kSyncedText = QStringLiteral("Подключен и синхронизирован");
 const QString kDashLinkText = QStringLiteral("есть связь");
 const QString kPdmLinkText = QStringLiteral("есть связь с PDM");
 const QString kPdmBootText = QStringLiteral("PDM в режиме\nобновления");
@@ -79,6 +78,7 @@ void oKiro::initReplies()
 void oKiro::handleCommandMessage(const PacketHeader &header)
 {
     if (header.type == oKiroEnums::AskResendPrevPacket) {
+        m_dashSync.resendAsked();
         const auto verdict = m_replies->resends().request(header.parameter);
         if (verdict.resend && m_sendQueue)
             m_sendQueue->enqueue(m_sendQueue->lastSentEntry());
@@ -114,6 +114,8 @@ void oKiro::handleCommandMessage(const PacketHeader &header)
         break;
     case oKiroEnums::VerifiedOk:
         Q_EMIT hideBusy();
+        if (header.sender == proto::SenderDash && m_dashSync.acknowledged())
+            storeDashPending();
         break;
     case oKiroEnums::SpeedSensor_1_GpsCalibration:
     case oKiroEnums::SpeedSensor_2_GpsCalibration:
@@ -232,16 +234,13 @@ void oKiro::onSyncReply(const PacketHeader &header)
         m_isPdmEeepromOk = (header.extra & 1u) != 0;
     }
 
-    if (header.parameter != 0) {
-        m_isLinkSynced = true;
-        Q_EMIT popUpSignal(kSyncedText);
-        Q_EMIT configChangedSignal();
-        Q_EMIT syncCompletedSignal();
-        if (m_keepOnlineTimer)
-            m_keepOnlineTimer->start();
-    } else {
-        Q_EMIT showSyncDiaglog(false);
-    }
+    const bool alike = header.parameter != 0;
+    // The module's checksum sees its whole image; the dash's answer is
+    // weighed with what its checksum cannot see.
+    if (header.type == oKiroEnums::CheckSettingsSync)
+        settleSync(m_dashSync.checkAnswered(alike));
+    else
+        settleSync(alike ? DashSync::Verdict::Synced : DashSync::Verdict::Ask);
 }
 
 void oKiro::onAnalogCalibrationReply(const PacketHeader &header)
@@ -381,6 +380,10 @@ void oKiro::handleDataMessage(const PacketHeader &header, const QByteArray &payl
 
 void oKiro::onDashSettingsImage(const QByteArray &payload)
 {
+    if (m_dashSync.isAwaitingImage()) {
+        onVerificationImage(payload);
+        return;
+    }
     const replies::DashPayload kind = replies::classifyDashPayload(payload.size());
     if (kind == replies::DashPayload::Unexpected) {
         Q_EMIT hideBusy();
@@ -389,6 +392,9 @@ void oKiro::onDashSettingsImage(const QByteArray &payload)
     }
     const bool legacy = kind == replies::DashPayload::Legacy;
     std::memcpy(m_dashImage.data(), payload.constData(), legacy ? kDashLegacyImageSize : kDashImageSize);
+    // The program's image is the dash's now; what the loading mends and
+    // sends waits again until the dash acknowledges it.
+    noteDashImageTaken();
 
     if (legacy || bin::get<uint32_t>(m_dashImage.data(), proto::DashExtraOffset) != proto::DashExtraMarker) {
         loadDefaultExtraSettings();

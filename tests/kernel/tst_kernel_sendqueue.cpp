@@ -155,6 +155,33 @@ private Q_SLOTS:
         QCOMPARE(f.queue.isPumpRunning(), waits);
     }
 
+    // A quiet request (the program's own, unasked for) raises no busy
+    // display but is answered and waited for like any other; the user's
+    // same request merged into it raises the display after all.
+    void quietRequestRaisesNoBusyDisplay_data()
+    {
+        QTest::addColumn<bool>("userAsksToo");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("quiet alone") << false << false;
+        QTest::newRow("the user asks the same meanwhile") << true << true;
+    }
+    void quietRequestRaisesNoBusyDisplay()
+    {
+        QFETCH(bool, userAsksToo);
+        QFETCH(bool, busy);
+        Fixture f;
+        QSignalSpy busySpy(&f.queue, &SendQueue::busyRequested);
+        f.queue.enqueue(SendQueueEntry{Command, proto::cmd::GetSettings, 0, true});
+        if (userAsksToo)
+            f.queue.enqueue(Command, proto::cmd::GetSettings, 0);
+        f.queue.tick();
+        QCOMPARE(f.written.size(), 1);
+        QCOMPARE(f.written.first().quiet, !busy);
+        QCOMPARE(busySpy.count(), busy ? 1 : 0);
+        QVERIFY(f.queue.isAwaitingReply());
+        QVERIFY(f.queue.entries().isEmpty());
+    }
+
     void liveDataStartResetsTheLiveData()
     {
         Fixture f;

@@ -700,18 +700,26 @@ Rectangle {
 
     // Starts the fake device of `role` with the kernel's own settings image,
     // dials it and waits, through `testCase`, until the link is up and its
-    // first exchanges are over (the dash's settings check among them);
-    // returns the device with its record emptied.
+    // first exchanges are over: the settings check has ended (in agreement,
+    // for the dash only once the image it fetches after the check has been
+    // compared, or in the sync question) and the link is quiet; returns the
+    // device with its record emptied.
     function connectDevice(testCase, role) {
         var device = harness.startDevice(role)
         testCase.verify(device !== null, role)
         device.takeImageOf(harnessKernel)
-        harness.redial(harnessKernel)
-        testCase.tryCompare(harnessKernel, "oKiroStatus", 1, 10000)
-        if (role === "dash") {
-            testCase.tryVerify(function () {
-                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
-            }, 5000)
+        var checkEnded = false
+        function endCheck() { checkEnded = true }
+        harnessKernel.syncCompletedSignal.connect(endCheck)
+        harnessKernel.showSyncDiaglog.connect(endCheck)
+        try {
+            harness.redial(harnessKernel)
+            testCase.tryCompare(harnessKernel, "oKiroStatus", 1, 10000)
+            if (role === "dash" || role === "pdm")
+                testCase.tryVerify(function () { return checkEnded }, 10000, "the settings check ended")
+        } finally {
+            harnessKernel.syncCompletedSignal.disconnect(endCheck)
+            harnessKernel.showSyncDiaglog.disconnect(endCheck)
         }
         testCase.verify(settleLink(testCase, device), "the connection's exchanges went on")
         device.clearReceived()

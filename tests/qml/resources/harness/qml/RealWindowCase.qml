@@ -93,16 +93,27 @@ TestCase {
 
     // A fake device of `role` ("dash" or "pdm") holding the window kernel's
     // own image, so that the connection raises no sync dialog, once the
-    // kernel is online, the device has been asked the settings check and the
-    // busy display of the connection's exchanges has gone: it takes every
-    // click, and on a busy machine it is still up well after the status
-    // turns online.
+    // kernel is online, its settings check has ended (for the dash, after
+    // the image it fetches once the check found both alike has been
+    // compared: the window hears "synchronized" only then) and the busy
+    // display of the connection's exchanges has gone: it takes every click,
+    // and on a busy machine it is still up well after the status turns
+    // online.
     function connectDevice(role) {
-        var device = startDevice(role)
-        verify(device.takeImageOf(kernel))
-        tryCompare(kernel, "oKiroStatus", 1, 10000)
-        var check = role === "pdm" ? OkiroEnums.CheckPdmSettingsSync : OkiroEnums.CheckSettingsSync
-        tryVerify(function () { return device.receivedCount(OkiroEnums.CommandMessage, check) > 0 }, 10000)
+        var checkEnded = false
+        function endCheck() { checkEnded = true }
+        kernel.syncCompletedSignal.connect(endCheck)
+        kernel.showSyncDiaglog.connect(endCheck)
+        var device = null
+        try {
+            device = startDevice(role)
+            verify(device.takeImageOf(kernel))
+            tryCompare(kernel, "oKiroStatus", 1, 10000)
+            tryVerify(function () { return checkEnded }, 10000, "the settings check ended")
+        } finally {
+            kernel.syncCompletedSignal.disconnect(endCheck)
+            kernel.showSyncDiaglog.disconnect(endCheck)
+        }
         tryCompare(win, "isBusyOnScreen", false, 10000)
         return device
     }
