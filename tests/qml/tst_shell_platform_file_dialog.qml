@@ -323,10 +323,13 @@ RealWindowCase {
         tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
     }
 
-    // The window's dialog answered by Return, and Return again 0.3 s later,
-    // while its completion list shows the file typed: the window acts once,
-    // and its window, given the keyboard back (by the window manager the
-    // virtual screen lacks), has it; no list is left.
+    // The window's dialog answered by Return while its completion list shows
+    // the file typed, and Return again 0.3 s later (on a busy machine, once
+    // the first has closed the dialog): the window acts once and has the
+    // keyboard back, with no window manager to hand it back, and no list is
+    // left. The second Return reaches the window: the message that the
+    // settings were loaded takes it, the question about the file in place
+    // takes no Return.
     function test_answersOnceWithTheCompletionList_data() {
         var t = OkiroEnums
         return [
@@ -349,6 +352,8 @@ RealWindowCase {
         }
         for (var key of folderKeys)
             AppSettings[key] = folderUrl(folder)
+        var said = []
+        kernel.showInfoMessage.connect(function (text) { said.push(text) })
         win.requestActivate()
         tryVerify(function () { return win.active }, 5000)
         win.showFileDialog(OkiroEnums.Device_oKiro7, data.type, data.isImport, "")
@@ -362,14 +367,20 @@ RealWindowCase {
         var ended = harness.xKeyHoldsEnded
         verify(harness.holdKeyOnX("Return", 30))
         wait(300)
+        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+        if (data.isImport) {
+            tryVerify(function () { return openedNamed("infoDialog").length > 0 && harness.hasKeyboard(win) },
+                      10000)
+        }
         verify(harness.holdKeyOnX("Return", 30))
         tryCompare(harness, "xKeyHoldsEnded", ended + 2, 10000)
-        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
         compare(harness.fileQuestion, "")
         if (data.isImport) {
-            tryVerify(function () { return openedNamed("infoDialog").length > 0 }, 10000)
+            tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 5000,
+                      "the second Return closes the message")
             wait(500)
-            compare(openedNamed("infoDialog").map(function (d) { return d.infoMessageText }), [data.message])
+            compare(said, [data.message])
+            compare(openedNamed("infoDialog"), [])
         } else {
             var question = popupOf(win)
             verify(question !== null)
@@ -378,9 +389,7 @@ RealWindowCase {
             compare(question.dialogText, "Файл с таким именем уже существует:\n" + data.inPlace + "\nЗаменить его?")
         }
         compare(harness.shownPopupWindows(), [])
-        win.requestActivate()
-        tryVerify(function () { return win.active }, 5000)
-        verify(harness.hasKeyboard(win))
+        tryVerify(function () { return win.active && harness.hasKeyboard(win) }, 5000)
         if (!data.isImport) {
             // One question: cancelled, none is left under it.
             clickItem(findChild(question, "cancelBtn"))
@@ -422,10 +431,9 @@ RealWindowCase {
             return loaded !== null
         }, 10000)
         compare(loaded.infoMessageText, "Настройки oKiro 7 загружены")
-        // With no window manager on the virtual screen, the keyboard is
-        // handed back to the window as a window manager does.
-        win.requestActivate()
-        tryVerify(function () { return win.active }, 5000)
+        // The window has the keyboard back, with no window manager to hand
+        // it back.
+        tryVerify(function () { return harness.hasKeyboard(win) }, 5000)
         tapOnX(data.xName)
         tryVerify(function () {
             return openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" }).length === 0
