@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -22,6 +23,28 @@ QWidget *hangsOn(const QWidget *popup)
     if (QWidget *field = popup->focusProxy())
         return field->window();
     return nullptr;
+}
+
+// The widget window whose platform window is `handle`.
+QWidget *widgetOf(const QWindow *handle)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->windowHandle() == handle)
+            return window;
+    }
+    return nullptr;
+}
+
+// The window that opened `window`, which takes the keyboard back when it
+// closes: its parent's window, or the window it was shown over (a dialog
+// made for a window of Qt Quick has no parent widget).
+QWindow *openerOf(const QWidget *window)
+{
+    if (QWidget *parent = window->parentWidget())
+        return parent->window()->windowHandle();
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->transientParent() : nullptr;
 }
 
 } // namespace
@@ -49,6 +72,17 @@ QWidget *ClosedDialogGuard::ownerWindow(QWidget *widget)
     for (int depth = 0; window && isPopup(window) && depth < 16; ++depth)
         window = hangsOn(window);
     return window && !isPopup(window) ? window : nullptr;
+}
+
+bool ClosedDialogGuard::holdsKeyboard(const QWidget *window)
+{
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus)
+        return false;
+    if (focus == window->windowHandle())
+        return true;
+    QWidget *focused = widgetOf(focus);
+    return focused && isPopup(focused) && ownerWindow(focused) == window;
 }
 
 void ClosedDialogGuard::closePopupsOf(const QWidget *window)
@@ -79,8 +113,17 @@ bool ClosedDialogGuard::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Hide) {
         // A window that closes: its children are told too, and pop-ups are
         // windows of their own, whose closing is theirs.
-        if (widget->isWindow() && !isPopup(widget))
-            closePopupsOf(widget);
+        if (!widget->isWindow() || isPopup(widget))
+            return false;
+        const bool hadKeyboard = holdsKeyboard(widget);
+        closePopupsOf(widget);
+        // The keyboard it had goes back to the window that opened it, which
+        // the platform need not give it to.
+        if (hadKeyboard) {
+            QWindow *opener = openerOf(widget);
+            if (opener && opener->isVisible())
+                opener->requestActivate();
+        }
         return false;
     }
     QWidget *window = widget->window();

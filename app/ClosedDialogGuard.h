@@ -17,6 +17,16 @@ class QWidget;
 // goes nowhere (the pop-up closes). A pop-up belongs to the window of its
 // parent or, a completion list having none, of the field it completes.
 //
+// A dialog the program opened and closed is not the user leaving the
+// program either. When the window that had the keyboard closes, a desktop
+// without a window manager gives it to no window, and one with a window
+// manager need not give it to ours: with no window of the program active,
+// the program counts as left (its pages close, the dash is told so). So a
+// window of the program's widgets that closes with the keyboard, its own or
+// its pop-up's, hands it back to the window that opened it: its parent's, or
+// the window it was shown over (the platform's file dialog is shown over the
+// program's window of Qt Quick, with no parent widget).
+//
 // One guard watches the application's events; the file dialogs' answers
 // (DialogAnswers) install it when the first of them is made.
 class ClosedDialogGuard : public QObject {
@@ -34,6 +44,8 @@ protected:
 
 private:
     explicit ClosedDialogGuard(QObject *parent);
+    // Whether the keyboard's keys go to `window` or to a pop-up of it.
+    static bool holdsKeyboard(const QWidget *window);
     // Closes the shown pop-ups that belong to `window`.
     static void closePopupsOf(const QWidget *window);
 };

@@ -15,7 +15,8 @@
 // the tests). An opening is `visible` turning true.
 //
 // Once a dialog closes, nothing of it stays over the program or takes a key
-// either: the first of these installs the program's ClosedDialogGuard.
+// either, and the window it was shown over takes the keyboard back: the
+// first of these installs the program's ClosedDialogGuard.
 class DialogAnswers : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject *dialog READ dialog WRITE setDialog NOTIFY dialogChanged)

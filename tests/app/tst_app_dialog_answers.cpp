@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // What DialogAnswers watches of a dialog: `visible` and its two answers.
 class FakeDialog : public QObject
@@ -224,6 +225,71 @@ private slots:
         QCOMPARE(accepted.count(), 1);
         QVERIFY(!list->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // A window of the program that closes with the keyboard (its own, or
+    // its completion list's) hands it back to the window that opened it:
+    // the window it was shown over, as the platform's file dialog is over
+    // the program's window, or its parent's. A window closing without the
+    // keyboard leaves the keyboard where it is.
+    void keyboardGoesBackToTheOpener_data()
+    {
+        QTest::addColumn<QString>("keyboard");
+        QTest::addColumn<QString>("backTo");
+
+        QTest::newRow("the dialog had it") << "dialog" << "opener";
+        QTest::newRow("its completion list had it") << "list" << "opener";
+        QTest::newRow("a dialog of the dialog had it") << "inner" << "dialog";
+        QTest::newRow("another window had it") << "elsewhere" << "elsewhere";
+    }
+    void keyboardGoesBackToTheOpener()
+    {
+        QFETCH(QString, keyboard);
+        QFETCH(QString, backTo);
+        QVERIFY(ClosedDialogGuard::install());
+        QWidget opener;
+        opener.setObjectName(QStringLiteral("opener"));
+        opener.resize(200, 100);
+        QWidget elsewhere;
+        elsewhere.setObjectName(QStringLiteral("elsewhere"));
+        elsewhere.resize(200, 100);
+        opener.show();
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        // Made without a parent and shown over the opener, as the platform's
+        // file dialog is.
+        NameDialog names;
+        names.dialog.setObjectName(QStringLiteral("dialog"));
+        names.dialog.winId();
+        names.dialog.windowHandle()->setTransientParent(opener.windowHandle());
+        QVERIFY(names.showWithList());
+        QWidget *list = names.completer->popup();
+        QDialog inner(&names.dialog);
+        inner.setObjectName(QStringLiteral("inner"));
+        QWidget *closing = &names.dialog;
+        if (keyboard == QLatin1String("list")) {
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), list->windowHandle(), 5000);
+        } else {
+            list->hide();
+            QWidget *holder = keyboard == QLatin1String("inner") ? &inner
+                              : keyboard == QLatin1String("dialog") ? static_cast<QWidget *>(&names.dialog)
+                                                                    : &elsewhere;
+            holder->show();
+            holder->activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), holder->windowHandle(), 5000);
+            if (holder == &inner)
+                closing = &inner;
+        }
+        closing->hide();
+        QVERIFY(!list->isVisible());
+        // The platform tells of an activation through its queue of events.
+        QCoreApplication::processEvents();
+        const auto keyboardIn = [] {
+            const QWindow *focus = QGuiApplication::focusWindow();
+            return focus ? focus->objectName() : QStringLiteral("none");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardIn(), backTo + QStringLiteral("Window"), 5000);
     }
 
     // One guard for the whole program, however many install it.

@@ -6,6 +6,7 @@ import "qrc:/OKIRO/qml/utils/WindowFunctions.js" as WindowFunctions
 import "qrc:/OKIRO/qml/utils/LogicWording.js" as LogicWording
 import "qrc:/OKIRO/qml/myComponents/RefusedFields.js" as RefusedFields
 import "qrc:/harness/qml/OpenedItems.js" as OpenedItems
+import "qrc:/harness/qml/FocusMark.js" as FocusMark
 
 // Stand-in of the program's main window for the QML tests (README.md of this
 // folder). A test file makes it its root, with the id `oKiro`, and puts its
@@ -89,12 +90,7 @@ Rectangle {
     // Whether the keyboard's mark stands on `item`, shown whole in the
     // window: it has the active focus and the fence marks its place.
     function marks(item) {
-        if (!item.activeFocus || !keyboardFence.marking)
-            return false
-        var place = item.mapToItem(null, 0, 0, item.width, item.height)
-        var mark = keyboardFence.focusRect
-        return Math.abs(mark.x - place.x) < 1 && Math.abs(mark.y - place.y) < 1
-                && Math.abs(mark.width - place.width) < 1 && Math.abs(mark.height - place.height) < 1
+        return FocusMark.marks(keyboardFence, item)
     }
     // Presses Tab until `item` has the focus, at most once round what is on
     // top; whether it came to it.

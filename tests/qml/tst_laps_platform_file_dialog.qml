@@ -14,7 +14,7 @@ import OKIRO 1.0
 // - Return typed twice in the dialog while its completion list shows (on an
 //   X server, whose keyboard the list grabs): the import or export acts
 //   once, and nothing of the dialog stays over the program or keeps the
-//   keyboard.
+//   keyboard, which the program's window takes back.
 HarnessWindow {
     id: oKiro
 
@@ -169,8 +169,12 @@ HarnessWindow {
         // The name typed in the dialog's name field on the X display, over
         // what it proposed, until its completion list shows the file in
         // place; then Return, and Return again 0.3 s later, as a user who
-        // is not sure the first one took.
-        function returnTwiceOverTheCompletionList(typed) {
+        // is not sure the first one took (later on a busy machine: once the
+        // first has closed the dialog, and `beforeSecond()` holds when
+        // given). The second Return reaches the program's window, which took
+        // the keyboard back as the dialog closed, with no window manager to
+        // hand it back.
+        function returnTwiceOverTheCompletionList(typed, beforeSecond) {
             tryVerify(function () { return harness.platformFileDialog().active }, 5000, "the dialog has the keyboard")
             tapOnX("ctrl+a")
             typeOnX(typed)
@@ -180,19 +184,18 @@ HarnessWindow {
             var ended = harness.xKeyHoldsEnded
             verify(harness.holdKeyOnX("Return", 30))
             wait(300)
+            tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+            if (beforeSecond)
+                tryVerify(beforeSecond, 5000)
             verify(harness.holdKeyOnX("Return", 30))
             tryCompare(harness, "xKeyHoldsEnded", ended + 2, 10000)
-            tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
         }
 
-        // Nothing of the closed dialog shows, and the program's window, given
-        // the keyboard back (by the window manager a virtual screen lacks),
-        // has it.
+        // Nothing of the closed dialog shows, and the program's window has
+        // the keyboard.
         function compareNothingLeft(shown) {
             compare(harness.shownPopupWindows(), [])
-            shown.requestActivate()
-            tryVerify(function () { return shown.active }, 5000)
-            verify(harness.hasKeyboard(shown))
+            tryVerify(function () { return shown.active && harness.hasKeyboard(shown) }, 5000)
         }
 
         function activeWindowOf(item) {
@@ -203,7 +206,10 @@ HarnessWindow {
         }
 
         // The log files' import: the log is imported once, and the second
-        // Return does not import it again ("... уже присутсвуют").
+        // Return does not import it again ("... уже присутсвуют"): given
+        // once the focus is back on the import tile (made anew with the
+        // list), it presses the tile, and the dialog opens anew, as after
+        // any Return there.
         function test_importAnswersOnceWithTheCompletionList() {
             if (!oKiro.onX)
                 skip("the completion list's keyboard: the test entry qml-x/tst_laps_platform_file_dialog")
@@ -215,8 +221,13 @@ HarnessWindow {
             var shown = activeWindowOf(dialog)
             mouseClick(localTile(0))
             openedDialog()
-            returnTwiceOverTheCompletionList("newlog.olog")
-            tryVerify(function () { return localNames().length > 0 }, 10000)
+            returnTwiceOverTheCompletionList("newlog.olog", function () {
+                return harness.hasKeyboard(shown) && findChild(localTile(0), "localTileButton").activeFocus
+            })
+            openedDialog()
+            tryVerify(function () { return harness.platformFileDialog().active }, 5000, "the dialog has the keyboard")
+            tapOnX("Escape")
+            tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
             wait(500)
             compare(localNames(), ["newlog.olog"])
             verify(sameBytes(harness.readFile(localFile("newlog.olog").apath), log))
@@ -227,7 +238,8 @@ HarnessWindow {
         }
 
         // The laps page's LD export under the name of a file in place: the
-        // window asks once whether to replace it, and its answer acts once.
+        // window asks once whether to replace it, and its answer acts once
+        // (the question takes no Return).
         function test_exportAnswersOnceWithTheCompletionList() {
             if (!oKiro.onX)
                 skip("the completion list's keyboard: the test entry qml-x/tst_laps_platform_file_dialog")

@@ -17,10 +17,28 @@ import "qrc:/harness/qml"
 // - Return typed twice while the dialog's completion list shows (on an X
 //   server, whose keyboard the list grabs): the file is loaded or asked
 //   about once, and nothing of the dialog stays over the window or keeps
-//   the keyboard.
+//   the keyboard;
+// - a dialog closed by Return over its completion list leaves the program
+//   active, with no window manager to hand the keyboard back: the log files
+//   dialog stays open and the dash keeps its list open, and the focus is
+//   back, marked, on what opened the dialog or on the message it brought.
 RealWindowCase {
     id: testCase
     name: "ShellPlatformFileDialog"
+
+    // The application's state changes since `watchedFrom`, as
+    // [milliseconds since, state], and the window's applicationHidden
+    // signals meanwhile.
+    property var stateChanges: []
+    property int hiddenSignals: 0
+    property real watchedFrom: 0
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            testCase.stateChanges = testCase.stateChanges.concat([[Date.now() - testCase.watchedFrom,
+                                                                   Qt.application.state]])
+        }
+    }
 
     readonly property bool onX: Qt.platform.pluginName === "xcb"
     readonly property var folderKeys: ["lastSettingsFolder", "lastLogsFolder", "lastStartPointFolder",
@@ -40,6 +58,11 @@ RealWindowCase {
 
     function cleanup() {
         harness.closePlatformFileDialogs()
+        if (kernel) {
+            kernel.localLogsFilesList.forEach(function (file) { kernel.deleteFileWithAbsolutePath(file.apath) })
+        }
+        AppSettings.lastLogImportFolder = ""
+        AppSettings.lastLogExportFolder = ""
         closeWindow()
     }
 
@@ -323,10 +346,13 @@ RealWindowCase {
         tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
     }
 
-    // The window's dialog answered by Return, and Return again 0.3 s later,
-    // while its completion list shows the file typed: the window acts once,
-    // and its window, given the keyboard back (by the window manager the
-    // virtual screen lacks), has it; no list is left.
+    // The window's dialog answered by Return while its completion list shows
+    // the file typed, and Return again 0.3 s later (on a busy machine, once
+    // the first has closed the dialog): the window acts once and has the
+    // keyboard back, with no window manager to hand it back, and no list is
+    // left. The second Return reaches the window: the message that the
+    // settings were loaded takes it, the question about the file in place
+    // takes no Return.
     function test_answersOnceWithTheCompletionList_data() {
         var t = OkiroEnums
         return [
@@ -349,6 +375,8 @@ RealWindowCase {
         }
         for (var key of folderKeys)
             AppSettings[key] = folderUrl(folder)
+        var said = []
+        kernel.showInfoMessage.connect(function (text) { said.push(text) })
         win.requestActivate()
         tryVerify(function () { return win.active }, 5000)
         win.showFileDialog(OkiroEnums.Device_oKiro7, data.type, data.isImport, "")
@@ -362,14 +390,20 @@ RealWindowCase {
         var ended = harness.xKeyHoldsEnded
         verify(harness.holdKeyOnX("Return", 30))
         wait(300)
+        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+        if (data.isImport) {
+            tryVerify(function () { return openedNamed("infoDialog").length > 0 && harness.hasKeyboard(win) },
+                      10000)
+        }
         verify(harness.holdKeyOnX("Return", 30))
         tryCompare(harness, "xKeyHoldsEnded", ended + 2, 10000)
-        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
         compare(harness.fileQuestion, "")
         if (data.isImport) {
-            tryVerify(function () { return openedNamed("infoDialog").length > 0 }, 10000)
+            tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 5000,
+                      "the second Return closes the message")
             wait(500)
-            compare(openedNamed("infoDialog").map(function (d) { return d.infoMessageText }), [data.message])
+            compare(said, [data.message])
+            compare(openedNamed("infoDialog"), [])
         } else {
             var question = popupOf(win)
             verify(question !== null)
@@ -378,9 +412,7 @@ RealWindowCase {
             compare(question.dialogText, "Файл с таким именем уже существует:\n" + data.inPlace + "\nЗаменить его?")
         }
         compare(harness.shownPopupWindows(), [])
-        win.requestActivate()
-        tryVerify(function () { return win.active }, 5000)
-        verify(harness.hasKeyboard(win))
+        tryVerify(function () { return win.active && harness.hasKeyboard(win) }, 5000)
         if (!data.isImport) {
             // One question: cancelled, none is left under it.
             clickItem(findChild(question, "cancelBtn"))
@@ -390,6 +422,220 @@ RealWindowCase {
             compare(fileText(folder + "/" + data.inPlace), "the user's own line")
             compare(harness.fileNames(folder), [data.inPlace])
         }
+    }
+
+    // ---- the program stays active after its dialog ----
+
+    // How long the program is watched once its dialog has closed. Before it
+    // took the keyboard back itself, it went inactive 0.12 to 0.16 s after
+    // the Return that closed the dialog on this virtual screen (0.8 s on a
+    // desktop seen by a user); it must stay active many times that long.
+    readonly property int watchedMs: 3000
+
+    // The log files dialog open over the window, a fake dash linked.
+    function openLogFiles() {
+        var logs = win.openDialog(win.logsDialogUrl)
+        tryCompare(logs, "opacity", 1)
+        return logs
+    }
+
+    // The control of the log files' tile `index` that takes the keyboard.
+    function logTile(logs, index) {
+        var list = findChild(logs, "localListView")
+        tryVerify(function () { return list.itemAtIndex(index) !== null }, 5000)
+        return tabStopIn(list.itemAtIndex(index))
+    }
+
+    // A log of the program's own folder, named `name`.
+    function storeLog(name, circuit) {
+        var path = harness.makeFolder("stored " + name) + "/" + name
+        if (circuit)
+            verify(harness.writeCircuitLog(path, { seconds: 120, rate: 10 }).written)
+        else
+            verify(harness.writeFile(path, bytesOf("a log of the dash's")))
+        compare(kernel.importOlog(path), "")
+    }
+
+    function within(ancestor, item) {
+        for (var at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    function localNames() {
+        return kernel.localLogsFilesList.map(function (file) { return file.name })
+    }
+
+    // Each row opens its dialog by the keyboard from the log files dialog,
+    // types `typed` until the completion list shows the file in place, and
+    // holds Return there `holdMs` (or, `byButton`, confirms `typed` as the
+    // dialog's button does). `opener(logs)` opens the dialog and gives
+    // the control that opened it; `after(logs, opener, folder)` checks what
+    // the answer did and where the focus went, and puts away what it brought.
+    function test_programStaysActiveAfterItsDialog_data() {
+        var message = function (text) {
+            var shown = openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" })
+            compare(shown.map(function (d) { return d.infoMessageText }), [text])
+            return shown[0]
+        }
+        // The import tile, given the keyboard, opens the import.
+        var importTile = function (logs) {
+            var tile = logTile(logs, 0)
+            tile.forceActiveFocus()
+            tapOnX("Return")
+            return tile
+        }
+        // The laps page of the program's log "o1.olog", opened from its
+        // tile; its export button, given the keyboard, opens the export.
+        var exportButton = function (logs) {
+            var tile = logTile(logs, 1)
+            tile.forceActiveFocus()
+            tapOnX("Return")
+            var page = null
+            tryVerify(function () {
+                page = openedNamed("lapsLogDialog")[0] || null
+                return page !== null && page.logInfo !== undefined && !page.isLoading
+            }, 10000, "the laps page opens")
+            tryCompare(page, "opacity", 1)
+            var button = findChild(page, "convertLogBtn")
+            button.forceActiveFocus()
+            tapOnX("Return")
+            return button
+        }
+        var importedOnce = function (logs, opener) {
+            compare(localNames(), ["key2.olog"])
+            compare(openedNamed("infoDialog"), [])
+            // The list was filled anew: the focus is on the import tile made
+            // in its place.
+            var tile = logTile(logs, 0)
+            tryVerify(function () { return marks(tile) }, 5000, "the import tile is marked")
+        }
+        return [
+            { tag: "log import", typed: "key2.olog", holdMs: 30, opener: importTile, after: importedOnce },
+            // No completion list: the dialog itself had the keyboard.
+            { tag: "log import by the dialog's button", typed: "key2.olog", byButton: true, opener: importTile,
+              after: importedOnce },
+            // Its repeats reach the window that took the keyboard back, and
+            // press nothing there: the import tile does not open the dialog
+            // again.
+            { tag: "log import, Return held", typed: "key2.olog", holdMs: 1000, opener: importTile,
+              after: importedOnce },
+            { tag: "log import of a log already there", typed: "key2.olog", holdMs: 30, stored: true,
+              opener: importTile,
+              after: function (logs, opener) {
+                  // The message lies over the log files dialog, which
+                  // stays open: it has the keyboard, which goes to what is on
+                  // top. The first key closes it, and the focus goes back to
+                  // the tile.
+                  var shown = message("Файлы\nkey2.olog\nуже присутсвуют, их импорт отменен")
+                  tryVerify(function () { return marks(findChild(shown, "okButton")) }, 5000,
+                            "the message's Ok is marked")
+                  tapOnX("Return")
+                  tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 5000, "the message closes")
+                  compare(localNames(), ["key2.olog"])
+                  var tile = logTile(logs, 0)
+                  tryVerify(function () { return marks(tile) }, 5000, "the import tile is marked")
+              } },
+            { tag: "laps export over a file in place", typed: "run", holdMs: 30, inPlace: "run.csv",
+              opener: exportButton,
+              after: function (logs, opener, folder) {
+                  // The window asks; Escape cancels, and the focus goes back
+                  // to the export button.
+                  var question = popupOf(win)
+                  verify(question !== null)
+                  tryCompare(question, "opened", true)
+                  compare(question.dialogText, "Файл с таким именем уже существует:\nrun.csv\nЗаменить его?")
+                  tryVerify(function () { return within(question.contentItem.parent, win.activeFocusItem) }, 5000,
+                            "the question has the keyboard")
+                  tapOnX("Escape")
+                  tryVerify(function () { return popupOf(win) === null }, 5000)
+                  tryVerify(function () { return marks(opener) }, 5000, "the export button is marked")
+                  compare(harness.fileNames(folder), ["run.csv"])
+                  compare(fileText(folder + "/run.csv"), "the user's own run.csv")
+              } },
+            { tag: "laps export to a new file", typed: "ru", holdMs: 30, inPlace: "run.csv",
+              opener: exportButton,
+              after: function (logs, opener, folder) {
+                  // Written; the message that says so takes the first key,
+                  // and the focus goes back to the export button.
+                  var shown = null
+                  tryVerify(function () {
+                      shown = openedNamed("infoDialog").filter(function (d) {
+                          return d.infoMessageText.indexOf("Успешно экспортирован лог") === 0
+                      })[0] || null
+                      return shown !== null
+                  }, 20000, "the export says it wrote the file")
+                  compare(harness.fileNames(folder), ["ru.csv", "run.csv"])
+                  tryVerify(function () { return marks(findChild(shown, "okButton")) }, 5000,
+                            "the message's Ok is marked")
+                  tapOnX("Return")
+                  tryVerify(function () { return openedNamed("infoDialog").length === 0 }, 5000, "the message closes")
+                  tryVerify(function () { return marks(opener) }, 5000, "the export button is marked")
+              } }
+        ]
+    }
+    function test_programStaysActiveAfterItsDialog(data) {
+        if (!onX)
+            skip("the keyboard handed back on an X server: the test entry qml-x/tst_shell_platform_file_dialog")
+        openWindow()
+        var dash = connectDevice("dash")
+        win.applicationHidden.connect(function () { testCase.hiddenSignals += 1 })
+        var folder = harness.makeFolder("active " + data.tag)
+        if (data.inPlace) {
+            verify(harness.writeFile(folder + "/" + data.inPlace, bytesOf("the user's own " + data.inPlace)))
+            AppSettings.lastLogExportFolder = folderUrl(folder)
+            AppSettings.lastLogExportFileFormat = 0
+            storeLog("o1.olog", true)
+        } else {
+            verify(harness.writeFile(folder + "/" + data.typed, bytesOf("a log of the dash's")))
+            AppSettings.lastLogImportFolder = folderUrl(folder)
+            if (data.stored)
+                storeLog(data.typed, false)
+        }
+        var logs = openLogFiles()
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
+        var opener = data.opener(logs)
+        openedDialog()
+        tryVerify(function () { return harness.platformFileDialog().active }, 5000, "the dialog has the keyboard")
+        if (data.byButton) {
+            stateChanges = []
+            hiddenSignals = 0
+            watchedFrom = Date.now()
+            compare(harness.answerPlatformFileDialog(data.typed, "no").shown, false)
+        } else {
+            harness.answerFileQuestions("no")
+            tapOnX("ctrl+a")
+            typeOnX(data.typed)
+            tryCompare(harness.platformFileDialog(), "name", data.typed)
+            tryVerify(function () { return harness.shownPopupWindows().length === 1 }, 10000,
+                      "the completion list shows")
+            stateChanges = []
+            hiddenSignals = 0
+            watchedFrom = Date.now()
+            var ended = harness.xKeyHoldsEnded
+            verify(harness.holdKeyOnX("Return", data.holdMs))
+            tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+            tryCompare(harness, "xKeyHoldsEnded", ended + 1, 10000)
+        }
+        var closedAt = Date.now()
+        tryVerify(function () { return Date.now() - closedAt >= watchedMs }, watchedMs + 10000)
+        compare(stateChanges, [], "the application stays active")
+        compare(Qt.application.state, Qt.ApplicationActive)
+        compare(hiddenSignals, 0)
+        compare(harness.shownPopupWindows(), [])
+        verify(!harness.platformFileDialog().shown, "the dialog is not opened again")
+        compare(harness.fileQuestion, "")
+        compare(openedNamed("logsBasicDialog"), [logs], "the log files dialog stays open")
+        compare(dash.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.GetLogFilesList, 0), 0,
+                "the dash keeps its list open")
+        // The window has the keyboard back, handed by nobody but the program.
+        verify(win.active)
+        verify(harness.hasKeyboard(win))
+        data.after(logs, opener, folder)
+        compare(stateChanges, [])
     }
 
     // Settings loaded through the platform's dialog by the keyboard alone:
@@ -422,10 +668,9 @@ RealWindowCase {
             return loaded !== null
         }, 10000)
         compare(loaded.infoMessageText, "Настройки oKiro 7 загружены")
-        // With no window manager on the virtual screen, the keyboard is
-        // handed back to the window as a window manager does.
-        win.requestActivate()
-        tryVerify(function () { return win.active }, 5000)
+        // The window has the keyboard back, with no window manager to hand
+        // it back.
+        tryVerify(function () { return harness.hasKeyboard(win) }, 5000)
         tapOnX(data.xName)
         tryVerify(function () {
             return openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" }).length === 0

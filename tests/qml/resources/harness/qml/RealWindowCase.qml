@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import OKIRO 1.0
 import "OpenedItems.js" as OpenedItems
+import "FocusMark.js" as FocusMark
 
 // A test case around the program's own main window (qml/main.qml), created
 // as the program creates it, one fresh window with its own kernel per test.
@@ -116,6 +117,12 @@ TestCase {
         }
         tryCompare(win, "isBusyOnScreen", false, 10000)
         return device
+    }
+
+    // Whether the keyboard's mark stands on `item`: it has the active focus
+    // and the window's fence marks its place.
+    function marks(item) {
+        return FocusMark.marks(findChild(win, "keyboardFocusMark").fence, item)
     }
 
     function clickItem(item) {
