@@ -93,15 +93,21 @@ Rectangle {
         return FocusMark.marks(keyboardFence, item)
     }
     // Presses Tab until `item` has the focus, at most once round what is on
-    // top; whether it came to it.
+    // top; whether it came to it. `item` may be a function that finds the
+    // control anew at each step: a list may make the row again that holds it.
     function tabTo(testCase, item) {
+        var target = typeof item === "function" ? item : function () { return item }
+        var reached = function () {
+            var now = target()
+            return now !== null && now !== undefined && now.activeFocus
+        }
         // One round at most: until the focus is back on the first stop it
         // came to. The stops found now do not bound it: a list still making
         // its rows in the background has more of them by the time Tab gets
         // there (Tab makes the rows it goes to).
         var first = null
         var bound = Math.max(200, 4 * tabStopsOnTop().length)
-        for (var n = 0; n < bound && !item.activeFocus; ++n) {
+        for (var n = 0; n < bound && !reached(); ++n) {
             testCase.keyClick(Qt.Key_Tab)
             var now = harnessWindow.Window.activeFocusItem
             if (n === 0)
@@ -109,7 +115,7 @@ Rectangle {
             else if (now === first)
                 break
         }
-        return item.activeFocus
+        return reached()
     }
 
     // What the dash-screen preview reaches on the window by name.

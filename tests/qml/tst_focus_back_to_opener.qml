@@ -383,7 +383,13 @@ HarnessWindow {
             openPage()
             var cog = findChild(row(OkiroEnums.Gear_index), "configBtn")
             tryVerify(function () { return cog.visible && cog.enabled })
-            verify(oKiro.tabTo(sensorsCase, cog), "Tab reaches the gear's cog")
+            // The list may make the gear's row again as Tab scrolls it from
+            // the top: the cog is the one of the row there now.
+            var gearCog = function () {
+                var made = list().itemAtIndex(listedIds().indexOf(OkiroEnums.Gear_index))
+                return made ? findChild(made, "configBtn") : null
+            }
+            verify(oKiro.tabTo(sensorsCase, gearCog), "Tab reaches the gear's cog")
             keyClick(Qt.Key_Space)
             var dialog = null
             tryVerify(function () {
@@ -398,7 +404,8 @@ HarnessWindow {
             }, 500, 10000), "the list under the dialog stands still")
             keyClick(Qt.Key_Escape)
             tryVerify(function () { return findChild(oKiro, "gearSettingsDialog") === null }, 5000)
-            tryVerify(function () { return oKiro.marks(cog) }, 5000, "the cog is marked, not " + testCase.focusName())
+            tryVerify(function () { return oKiro.marks(gearCog()) }, 5000,
+                      "the cog is marked, not " + testCase.focusName())
             keyClick(Qt.Key_Space)
             tryVerify(function () { return findChild(oKiro, "gearSettingsDialog") !== null }, 5000,
                       "Space opens the gear dialog again")
