@@ -218,7 +218,16 @@ bool FocusMemory::isLast(const QQuickItem *owner, const QQuickItem *control) con
     return entry && control && entry->last.control == control;
 }
 
-QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &stops, const QRectF &windowRect)
+// The control hid itself, or was switched off, in a part of the owner that
+// stays: it did not go with a prompt or panel that closes.
+bool FocusMemory::wentAlone(const QQuickItem *control, const QQuickItem *owner)
+{
+    const QQuickItem *part = control ? control->parentItem() : nullptr;
+    return part && itemTree::isWithin(part, owner) && itemTree::isShown(part) && !itemTree::isShown(control);
+}
+
+QQuickItem *FocusMemory::recall(QQuickItem *owner, const Order &order, const QRectF &windowRect,
+                                const Reaches &reaches)
 {
     Entry *entry = find(owner);
     if (!entry)
@@ -226,6 +235,17 @@ QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &st
     QQuickItem *control = entry->last.control;
     if (isThere(control, owner))
         return control;
+    // A control that went alone (the header's apply, hidden once it has
+    // done its work) went with nothing that closes: whatever covers what
+    // opened it (the panel still open over its cog) stays as well, and the
+    // focus would wait for that, unmarked, for as long as the panel stays.
+    // What opened it counts then only where a click reaches it. What opened
+    // a control that went with its prompt or panel is there once that has
+    // gone.
+    const bool alone = wentAlone(control, owner);
+    int alonePlace = -1;
+    const QVector<QQuickItem *> stops = order(alone ? control : nullptr, &alonePlace);
+    const auto opens = [&](QQuickItem *found) { return found && (!alone || !reaches || reaches(found)); };
     // What takes the focus from here on keeps what opened the one it
     // stands for; what opened it takes what opened that one.
     const auto take = [&](QQuickItem *found, int openersPassed) {
@@ -247,13 +267,24 @@ QQuickItem *FocusMemory::recall(QQuickItem *owner, const QList<QQuickItem *> &st
         return take(found, 0);
     for (int i = 0; i < entry->openers.size(); ++i) {
         const Place &opener = entry->openers.at(i);
-        if (isThere(opener.control, owner))
-            return take(opener.control, i + 1);
+        if (isThere(opener.control, owner)) {
+            if (opens(opener.control))
+                return take(opener.control, i + 1);
+            continue;
+        }
         if (QQuickItem *found = standIn(opener, owner, stops))
             return take(found, i + 1);
-        if (QQuickItem *found = standInMadeAgain(opener, owner))
+        if (QQuickItem *found = standInMadeAgain(opener, owner); opens(found))
             return take(found, i + 1);
     }
+    // A control that went alone stands where it stood in Tab's order: the
+    // control a Tab from it goes to takes its place. That is one and the
+    // same whatever the window does meanwhile (a panel sliding in moves its
+    // controls nearer or farther, not their order). What opened the one
+    // gone still covered stays what opened it: the panel that closes later
+    // gives the focus back to its cog.
+    if (alone && alonePlace >= 0 && !stops.isEmpty())
+        return take(stops.at(alonePlace % stops.size()), 0);
     // Any other only where it shows now.
     QQuickItem *nearest = nullptr;
     qreal nearestDistance = 0;

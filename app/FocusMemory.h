@@ -24,8 +24,14 @@ class QQuickItem;
 //    user pressed (Space, Return, a click) last before going to it, when
 //    what the user went to covered that control (the tile whose prompt
 //    opened over it, the cog of the panel that slid over it); then what
-//    opened that one;
-// 4. else the owner's control nearest to where it stood.
+//    opened that one. Not so when the control hid itself (or was switched
+//    off) in a part that stays, while something still covers what opened
+//    it: the button that hides once it has done its work, beside the panel
+//    that stays open over the control that opened it. Nothing that closes
+//    would ever uncover that one;
+// 4. else, for a control that hid itself so, the one in its place in Tab's
+//    order: the control a Tab from it goes to;
+// 5. else the owner's control nearest to where it stood.
 class FocusMemory {
 public:
     // How a control came to have the focus.
@@ -63,12 +69,18 @@ public:
     // Whether `control` is the owner's last control.
     bool isLast(const QQuickItem *owner, const QQuickItem *control) const;
 
+    // The owner's controls in Tab's order, and where `focus` (when given:
+    // a control of the owner's, hidden or switched off) lies among them,
+    // into `focusAt`: the index of the first one read after it.
+    using Order = std::function<QVector<QQuickItem *>(const QQuickItem *focus, int *focusAt)>;
+
     // What the focus goes back to in `owner`, as above (the owner's last
-    // control from then on), among its controls `stops` (in Tab's order);
-    // `windowRect`: the window's area, where a control nearest to the
-    // last one's place must show. Null when the owner never had a control,
-    // or has none now.
-    QQuickItem *recall(QQuickItem *owner, const QList<QQuickItem *> &stops, const QRectF &windowRect);
+    // control from then on), among its controls in `order`; `windowRect`:
+    // the window's area, where a control nearest to the last one's place
+    // must show; `reaches`: whether a click reaches a control now (what
+    // opened a control that hid itself must be reached). Null when the
+    // owner never had a control, or has none now.
+    QQuickItem *recall(QQuickItem *owner, const Order &order, const QRectF &windowRect, const Reaches &reaches);
 
     // The index of each list row `item` lies in, below `owner`, innermost
     // first.
@@ -104,6 +116,7 @@ private:
 
     static Place placeOf(QQuickItem *control, const QQuickItem *owner);
     static bool isThere(const QQuickItem *control, const QQuickItem *owner);
+    static bool wentAlone(const QQuickItem *control, const QQuickItem *owner);
     static QQuickItem *standIn(const Place &place, const QQuickItem *owner, const QList<QQuickItem *> &stops);
     static QQuickItem *standInMadeAgain(const Place &place, const QQuickItem *owner);
     Entry *find(const QQuickItem *owner);

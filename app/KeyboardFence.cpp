@@ -283,6 +283,13 @@ PointerReach KeyboardFence::pointerReach() const
                         window ? QRectF(0, 0, window->width(), window->height()) : QRectF());
 }
 
+// Whether a click reaches a control, asked afresh each time: what the
+// focus memory does may make a list's row.
+FocusMemory::Reaches KeyboardFence::clickReach() const
+{
+    return [this](QQuickItem *item) { return pointerReach().reaches(item); };
+}
+
 bool KeyboardFence::reachesPointer(QQuickItem *item) const
 {
     return item && quickWindow() && item->window() == quickWindow() && pointerReach().reaches(item);
@@ -520,8 +527,11 @@ void KeyboardFence::checkMark()
         m_givingBack = true;
         m_markCheck.start(int(std::min<qint64>(m_heldKeys.msUntilLetGo(), HeldKeys::kLetGoAfterMs)) + 1);
     } else if (focusGoesBack) {
-        QQuickItem *last = m_memory.recall(owner, tabStops(owner),
-                                           QRectF(0, 0, window->width(), window->height()));
+        const FocusMemory::Order order = [this, owner](const QQuickItem *gone, int *goneAt) {
+            return tabOrder::collect(owner, gone, pointerReach(), goneAt);
+        };
+        QQuickItem *last =
+            m_memory.recall(owner, order, QRectF(0, 0, window->width(), window->height()), clickReach());
         // A list may have made the row of the one in its place again.
         reach = pointerReach();
         if (last && isShown(last) && reach.reaches(last)) {
@@ -579,7 +589,7 @@ void KeyboardFence::noteClick(const QPointF &scenePoint)
         return;
     QQuickItem *focus = window->activeFocusItem();
     if (!focus || !isWithin(focus, control))
-        m_memory.clicked(owner, control, [this](QQuickItem *item) { return pointerReach().reaches(item); });
+        m_memory.clicked(owner, control, clickReach());
     if (pressesAsButton(control))
         m_memory.pressed(owner, control);
 }
@@ -622,8 +632,7 @@ void KeyboardFence::onActiveFocusItemChanged()
         // a dialog, and the list laid its rows out anew).
         if (m_focusedControlOwner != owner && m_memory.isLast(owner, control))
             scrollIntoView(control);
-        m_memory.remember(owner, control, m_focusMoveBy,
-                          [this](QQuickItem *item) { return pointerReach().reaches(item); });
+        m_memory.remember(owner, control, m_focusMoveBy, clickReach());
         // An owner whose control the focus reached is no owner returned
         // to.
         m_lastOwner = owner;
@@ -711,8 +720,7 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         if (QQuickItem *control = controlAround(focus, owner)) {
             // The control the keys act on is the user's, whatever a click
             // chose meanwhile.
-            m_memory.remember(owner, control, FocusMemory::How::Chosen,
-                              [this](QQuickItem *item) { return pointerReach().reaches(item); });
+            m_memory.remember(owner, control, FocusMemory::How::Chosen, clickReach());
             m_memory.markKeyed(owner, control);
             if (isButtonKey(key->key()) && !key->isAutoRepeat() && pressesAsButton(control))
                 m_memory.pressed(owner, control);

@@ -62,8 +62,10 @@ class QKeyEvent;
 // top again with the focus on none of them, the focus goes back, once the
 // keys down are let go (or count as let go), to the owner's last control;
 // when that control is gone, to the one that stands in its place, or to
-// what opened it (FocusMemory). Given back, it is scrolled into view,
-// whatever moved its list meanwhile.
+// what opened it (FocusMemory); a button that hid itself beside a panel
+// left open, to the control after it in Tab's order, not to what opened the
+// panel beneath it. Given back, it is scrolled into view, whatever moved its
+// list meanwhile.
 class KeyboardFence : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -102,6 +104,7 @@ private:
     // Qt Quick window.
     QQuickWindow *quickWindow() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     PointerReach pointerReach() const;
+    FocusMemory::Reaches clickReach() const;
     QQuickItem *topOwnerIn(QQuickItem *item) const;
     bool moveFocus(QQuickItem *owner, bool forward);
     void goTo(QQuickItem *owner, QQuickItem *target, Qt::FocusReason reason);

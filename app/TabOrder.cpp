@@ -65,7 +65,7 @@ Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus
     Part part;
     if (item == focus)
         part.focusAt = 0;
-    if (item != owner && isTabStop(item) && takes(item)) {
+    if (item != owner && isTabStop(item) && isShown(item) && takes(item)) {
         part.stops.append(item);
         part.place = sceneRect(item);
     }
@@ -80,8 +80,10 @@ Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
         // A pop-up of the owner's is its own stop list; what is faded out
-        // or switched off is not seen.
-        if (itemTree::traitsOf(child).isPopupItem || !isShown(child))
+        // or switched off is not seen (a control the focus stayed on as it
+        // hid is read where it stood, to tell what comes after it).
+        if (itemTree::traitsOf(child).isPopupItem
+            || (!isShown(child) && !(focus && itemTree::isWithin(focus, child))))
             continue;
         if (parentView && !isPlacedInView(parentView, child))
             continue;

@@ -27,8 +27,9 @@ namespace tabOrder {
 bool isTabStop(const QQuickItem *item);
 
 // The controls of `owner` in Tab's order. Where `focus` lies among them
-// (before the control it is, or the first one read after it), as an index
-// into the list, goes into `focusPosition` (-1: not under `owner`).
+// (before the control it is, or the first one read after it; a control
+// hidden or switched off since is read where it stood), as an index into the
+// list, goes into `focusPosition` (-1: not under `owner`).
 QVector<QQuickItem *> collect(QQuickItem *owner, const QQuickItem *focus, const PointerReach &reach,
                               int *focusPosition = nullptr);
 // The controls of `part` in Tab's order, whether a click reaches them or not

@@ -78,13 +78,23 @@ Rectangle {
     // it holds the focus from then on, and a Tab pressed at once goes into
     // it (KeyboardFence), not past it.
     visible: isActive || openness > 0
+    // How far left of the panel it comes to rest, while it slides in: the
+    // areas that take the clicks lie there from the moment it opens.
+    readonly property real restShift: isActive ? areaWidth - width - x : 0
 
     // The panel takes every click, press and turn of the wheel on its whole
     // area, its empty parts too, beneath its own controls: nothing under it
-    // is reached by the mouse, nor so by Tab (KeyboardFence).
+    // is reached by the mouse, nor so by Tab (KeyboardFence). Opening, it
+    // takes them where it comes to rest from the start, while it slides
+    // there: what it slides over (a row's delete button) is left behind at
+    // once, not for as long as the slide has yet to cover it, and the keys
+    // that follow the opening find the same controls however fast they
+    // come.
     MouseArea {
         objectName: "sidePanelArea"
-        anchors.fill: parent
+        x: sidePanel.restShift
+        width: sidePanel.width
+        height: sidePanel.height
         z: -1
         acceptedButtons: Qt.AllButtons
         onWheel: function (wheel) { wheel.accepted = true }
@@ -121,7 +131,7 @@ Rectangle {
     // The shade beside the panel, below the page's header.
     MouseArea {
         objectName: "outsideArea"
-        x: -width
+        x: sidePanel.restShift - width
         y: sidePanel.headerReach
         width: sidePanel.areaWidth - sidePanel.width
         height: sidePanel.height - sidePanel.headerReach

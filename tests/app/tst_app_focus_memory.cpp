@@ -65,8 +65,9 @@ class TestFocusMemory : public QObject
     // One step: "choose NAME" (Tab or a click went there), "press NAME" (went
     // there and pressed it: Space, Return, a click), "move NAME" (the page
     // moved the focus there), "return NAME" (the focus was given back
-    // there), "show NAME", "hide NAME", "refill" (the tiles made anew),
-    // "destroy NAME"; NAME: an item's name, or a tile as "tile1".
+    // there), "show NAME", "hide NAME", "disable NAME", "refill" (the tiles
+    // made anew), "destroy NAME", "recall" (the focus went back meanwhile);
+    // NAME: an item's name, or a tile as "tile1".
     QQuickItem *item(QQuickItem *root, const QString &name)
     {
         if (name.startsWith(QLatin1String("tile")) && name != QLatin1String("tiles")) {
@@ -80,7 +81,7 @@ class TestFocusMemory : public QObject
     }
 
     // One step on `target` as below ("choose", "press", "move", "return",
-    // "show", "hide", "destroy"); false for any other verb.
+    // "show", "hide", "disable", "destroy"); false for any other verb.
     static bool act(FocusMemory &memory, QQuickItem *owner, QQuickItem *target, const QString &verb,
                     const FocusMemory::Reaches &reaches)
     {
@@ -92,6 +93,8 @@ class TestFocusMemory : public QObject
             memory.remember(owner, target, FocusMemory::How::Returned, reaches);
         else if (verb == QLatin1String("show") || verb == QLatin1String("hide"))
             target->setVisible(verb == QLatin1String("show"));
+        else if (verb == QLatin1String("disable"))
+            target->setEnabled(false);
         else if (verb == QLatin1String("destroy"))
             delete target;
         else
@@ -113,9 +116,10 @@ class TestFocusMemory : public QObject
     static QQuickItem *recallIn(FocusMemory &memory, QQuickWindow &window, QQuickItem *owner)
     {
         const QRectF windowRect(0, 0, kWindowWidth, kWindowHeight);
-        const QVector<QQuickItem *> stops =
-            tabOrder::collect(owner, nullptr, PointerReach(window.contentItem(), windowRect));
-        return memory.recall(owner, QList<QQuickItem *>(stops.cbegin(), stops.cend()), windowRect);
+        const FocusMemory::Order order = [&window, owner, windowRect](const QQuickItem *gone, int *goneAt) {
+            return tabOrder::collect(owner, gone, PointerReach(window.contentItem(), windowRect), goneAt);
+        };
+        return memory.recall(owner, order, windowRect, reachesIn(window));
     }
 
 private slots:
@@ -150,7 +154,7 @@ private slots:
             << "cog";
         // What the user pressed before still shows: it opened nothing the
         // control gone lay in.
-        QTest::newRow("a button that hides itself: the nearest, not the one pressed before")
+        QTest::newRow("a button that hides itself: the one after it, not the one pressed before")
             << QStringList{"press tile0", "choose settings", "press settings", "hide settings"} << "cog";
         // Given back to the tile, the prompt's field that it opened opens
         // nothing more.
@@ -158,6 +162,27 @@ private slots:
             << QStringList{"press tile1", "show prompt", "move field", "hide prompt", "return tile1",
                            "show prompt", "hide tiles"}
             << "save";
+        // What covers the cog stays open: the control hid itself (or was
+        // switched off) beside it or in it, and nothing that closes now
+        // would uncover the cog. The control after it in Tab's order takes
+        // its place, however near the others stand (the tile, after the
+        // panel's field, lies farther from it than "settings").
+        QTest::newRow("a button beside a panel hides itself: the one after it, not the cog under the panel")
+            << QStringList{"press cog", "show panel", "choose panelField", "choose settings", "press settings",
+                           "hide settings"}
+            << "panelField";
+        QTest::newRow("a button beside a panel is switched off: the one after it, not the cog under the panel")
+            << QStringList{"press cog", "show panel", "choose panelField", "choose settings", "press settings",
+                           "disable settings"}
+            << "panelField";
+        QTest::newRow("a field of a panel that stays hides itself: the one after it, not the cog under the panel")
+            << QStringList{"press cog", "show panel", "choose panelField", "press panelField", "hide panelField"}
+            << "tile0";
+        // (The button back for the next edit, nearer than the cog.)
+        QTest::newRow("the panel closed after a button beside it hid itself: the cog")
+            << QStringList{"press cog", "show panel", "choose panelField", "choose settings", "press settings",
+                           "hide settings", "recall", "show settings", "hide panel"}
+            << "cog";
         QTest::newRow("what opened it gone for good: the nearest to where the user was")
             << QStringList{"press cog", "show panel", "choose panelField", "destroy cog", "hide panel"}
             << "settings";
@@ -181,6 +206,10 @@ private slots:
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString name = step.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("recall")) {
+                QVERIFY2(recallIn(memory, window, owner.get()), "the focus goes back somewhere");
+                continue;
+            }
             if (verb == QLatin1String("refill")) {
                 tiles->setProperty("model", 0);
                 tiles->setProperty("model", 3);
@@ -341,7 +370,9 @@ private slots:
         memory.clicked(owner.get(), cog, {});
         QCOMPARE(memory.clickedAway(owner.get()), cog);
         QVERIFY(memory.isKeyed(owner.get()));
-        QCOMPARE(memory.recall(owner.get(), {}, QRectF(0, 0, kWindowWidth, kWindowHeight)), cog);
+        QCOMPARE(memory.recall(owner.get(), [](const QQuickItem *, int *) { return QVector<QQuickItem *>(); },
+                               QRectF(0, 0, kWindowWidth, kWindowHeight), {}),
+                 cog);
         cog->setVisible(false);
         QCOMPARE(memory.clickedAway(owner.get()), nullptr);
         cog->setVisible(true);

@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The order Tab visits a page's controls in: the order they are seen in,
@@ -141,8 +142,8 @@ private slots:
         QCOMPARE(namesOf(tabOrder::collect(scene.get(), nullptr, reach)), order);
     }
 
-    // The focus on an item that is no control lies where that item is read:
-    // the next Tab goes on from there.
+    // The focus on an item that is no control (or no more) lies where that
+    // item is read: the next Tab goes on from there.
     void focusAmongTheStops()
     {
         QQmlEngine engine;
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(scene);
         const PointerReach reach(window.contentItem(), QRectF(0, 0, kWindowWidth, kWindowHeight));
         int focusPosition = -2;
-        const auto *panel = scene->findChild<QQuickItem *>(QStringLiteral("panel"));
+        auto *panel = scene->findChild<QQuickItem *>(QStringLiteral("panel"));
         QCOMPARE(namesOf(tabOrder::collect(scene.get(), panel, reach, &focusPosition)),
                  (QStringList{"a", "b", "c"}));
         QCOMPARE(focusPosition, 1);
@@ -165,6 +166,20 @@ private slots:
         QCOMPARE(focusPosition, 0);
         tabOrder::collect(scene.get(), nullptr, reach, &focusPosition);
         QCOMPARE(focusPosition, -1);
+
+        // A control that hid, was switched off or went with its part, the
+        // focus staying on it, is read where it stood, and is no stop.
+        auto *b = scene->findChild<QQuickItem *>(QStringLiteral("b"));
+        const std::function<void(bool)> ways[] = {[b](bool on) { b->setVisible(on); },
+                                                   [b](bool on) { b->setEnabled(on); },
+                                                   [panel](bool on) { panel->setVisible(on); }};
+        for (const auto &setOn : ways) {
+            setOn(false);
+            focusPosition = -2;
+            QCOMPARE(namesOf(tabOrder::collect(scene.get(), b, reach, &focusPosition)), (QStringList{"a", "c"}));
+            QCOMPARE(focusPosition, 1);
+            setOn(true);
+        }
     }
 };
 

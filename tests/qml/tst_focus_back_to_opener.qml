@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.2
 import OKIRO 1.0
 import "qrc:/harness/qml"
+import "qrc:/OKIRO/qml/myComponents/FocusHandover.js" as FocusHandover
 
 // What is closed by Escape gives the focus back to what opened it, at the
 // three window sizes: a page of the module's menu to the menu's row that
@@ -13,6 +14,9 @@ import "qrc:/harness/qml"
 // CAN data item editor, which takes the keyboard as it opens, after an apply
 // from its page's header, to "Добавить данные"; the gear dialog of the data
 // sources, after the window changed its size under it, to its cog, shown.
+// An apply from a page's header hides its button: the focus goes with the
+// mark to a control of what is on top (the editor or panel left open, and
+// the header beside it), where Space does no harm.
 HarnessWindow {
     id: oKiro
 
@@ -238,20 +242,62 @@ HarnessWindow {
             })
         }
 
+        // Whether the control that has the focus is marked, and lies in one
+        // of `parts`.
+        function markedIn(parts) {
+            var focus = oKiro.Window.activeFocusItem
+            return focus !== null && oKiro.marks(focus) && parts.some(function (part) {
+                return FocusHandover.isWithin(focus, part)
+            })
+        }
+
+        // Space, through `test`, on the control that has the focus, once the
+        // link to the fake `peer` is quiet: the device reads nothing besides
+        // its keep-alives and keeps its image, and `settings` (the device's
+        // tree) has no change to apply. A box opens its list, which Escape
+        // closes: the box keeps the mark.
+        function spaceDoesNoHarm(test, peer, settings) {
+            test.verify(oKiro.settleLink(test, peer))
+            peer.clearReceived()
+            var image = Array.from(new Uint8Array(peer.image())).join()
+            var control = oKiro.Window.activeFocusItem
+            var shown = focusName()
+            test.keyClick(Qt.Key_Space)
+            if (control.popup !== undefined) {
+                test.tryVerify(function () { return control.popup.opened }, 5000, "Space opens the list of " + shown)
+                test.keyClick(Qt.Key_Escape)
+                test.tryVerify(function () { return !control.popup.visible }, 5000, "Escape closes the list")
+                test.tryVerify(function () { return oKiro.marks(control) }, 5000, shown + " keeps the mark")
+            }
+            test.verify(oKiro.settleLink(test, peer))
+            test.compare(peer.received.length - peer.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline),
+                         0, "Space on " + shown + " sent nothing")
+            test.compare(Array.from(new Uint8Array(peer.image())).join(), image)
+            test.verify(!settings.hasChanges, "Space on " + shown + " changed nothing")
+        }
+
         function test_dataEditorTakesTheKeyboard_data() {
             var rows = []
             sizes.forEach(function (size) {
-                rows.push({ tag: "keys at once, " + size.tag, width: size.width, height: size.height, atOnce: true })
-                rows.push({ tag: "keys once it shows, " + size.tag, width: size.width, height: size.height,
-                            atOnce: false })
+                ;[true, false].forEach(function (atOnce) {
+                    ;[false, true].forEach(function (space) {
+                        rows.push({ tag: (atOnce ? "keys at once, " : "keys once it shows, ")
+                                         + (space ? "Space after the apply, " : "") + size.tag,
+                                    width: size.width, height: size.height, atOnce: atOnce, space: space })
+                    })
+                })
             })
             return rows
         }
         // "Добавить данные" by Space opens the editor of the new item, which
         // takes the keyboard at once: the next Tabs walk its controls, also
-        // when they come before it has drawn a frame. Escape after an apply
-        // from the header gives the focus and the mark back to "Добавить
-        // данные", and the next Space adds an item: none was deleted.
+        // when they come before it has drawn a frame. The apply from the
+        // header hides its button, and the focus goes with the mark to a
+        // control of the editor or of the header beside it (the editor stays
+        // open over "Добавить данные"), where a Space deletes nothing and
+        // sends nothing. Escape gives the focus and the mark back to
+        // "Добавить данные", and the next Space adds an item: none was
+        // deleted.
         function test_dataEditorTakesTheKeyboard(data) {
             setSize(data)
             useFirstCanData()
@@ -301,6 +347,13 @@ HarnessWindow {
             tryVerify(function () { return !apply.visible }, 10000, "the changes went")
             tryVerify(function () { return itemsInUseOnTheModule() === 2 }, 10000, "the module has both items")
             verify(panel.isActive, "the editor stays open")
+            tryVerify(function () { return markedIn([panel, page.header]) }, 5000,
+                      "a control of the editor or of its header is marked, not " + focusName())
+            if (data.space) {
+                spaceDoesNoHarm(testCase, device, DevSettings.pdm)
+                compare(itemsInUse(), 2, "no item was deleted")
+                verify(panel.isActive, "the editor stays open")
+            }
             keyClick(Qt.Key_Escape)
             tryVerify(function () { return !panel.isActive && panel.openness === 0 }, 5000, "Escape closes the editor")
             tryVerify(function () { return oKiro.marks(addButton()) }, 5000,
@@ -348,6 +401,66 @@ HarnessWindow {
             else
                 verify(oKiro.tabTo(sensorsCase, field), "Tab reaches the multiplier")
             verify(field.activeFocus)
+            keyClick(Qt.Key_Escape)
+            waitPanel("customCanPopup", false)
+            tryVerify(function () { return oKiro.marks(cog) }, 5000, "the cog is marked, not " + testCase.focusName())
+        }
+
+        function test_applyLeavesTheFocusMarked_data() {
+            var rows = []
+            testCase.sizes.forEach(function (size) {
+                ;[false, true].forEach(function (panelOpen) {
+                    rows.push({ tag: (panelOpen ? "CAN panel open, " : "") + size.tag, width: size.width,
+                                height: size.height, panelOpen: panelOpen })
+                })
+            })
+            return rows
+        }
+        // The header's "Применить", by Space, hides once the dash has the
+        // changes: the focus goes with the mark to a control of the page,
+        // of the CAN panel or the header beside it while the panel stays
+        // open over the cog that opened it, where a Space sends and changes
+        // nothing. Escape then closes the panel and gives the focus and the
+        // mark back to the cog.
+        function test_applyLeavesTheFocusMarked(data) {
+            testCase.setSize(data)
+            var filter = DevSettings.dash.extra.customCan.canInMessages[0]
+            filter.canId = 0x360
+            filter.isMessageEnabled = true
+            var boost = sensor(OkiroEnums.BoostPressure_index)
+            boost.inputDataSource = OkiroEnums.InputSourceCustomCan
+            boost.inputSourceIndex = 0
+            DevSettings.dash.hasChanges = false
+            device = oKiro.connectDevice(sensorsCase, "dash")
+            openPage()
+            var sensorRow = row(OkiroEnums.BoostPressure_index)
+            tryCompare(sensorRow, "height", sensorRow.fullHeight)
+            var cog = findChild(sensorRow, "configBtn")
+            tryVerify(function () { return cog.visible && cog.enabled })
+            var can = panel("customCanPopup")
+            if (data.panelOpen) {
+                verify(oKiro.tabTo(sensorsCase, cog), "Tab reaches the cog")
+                keyClick(Qt.Key_Space)
+                waitPanel("customCanPopup", true)
+            }
+            DevSettings.dash.hasChanges = true
+            var apply = page.applyButtonRight
+            tryVerify(function () { return apply.visible })
+            verify(oKiro.tabTo(sensorsCase, apply), "Tab reaches Применить")
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return !apply.visible }, 10000, "the changes went")
+            // The settings reach the dash a while after the button hides,
+            // and a sync check follows them.
+            tryVerify(function () {
+                return device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.CheckSettingsSync) > 0
+            }, 20000, "the dash got the settings")
+            var onTop = data.panelOpen ? [can, page.header] : [page]
+            tryVerify(function () { return testCase.markedIn(onTop) }, 5000,
+                      "a control of what is on top is marked, not " + testCase.focusName())
+            testCase.spaceDoesNoHarm(sensorsCase, device, DevSettings.dash)
+            if (!data.panelOpen)
+                return
+            verify(can.isActive, "the panel stays open")
             keyClick(Qt.Key_Escape)
             waitPanel("customCanPopup", false)
             tryVerify(function () { return oKiro.marks(cog) }, 5000, "the cog is marked, not " + testCase.focusName())
