@@ -60,12 +60,15 @@ struct Part {
 
 using Takes = std::function<bool(QQuickItem *)>;
 
-Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus, const Takes &takes)
+// `hidden`: the item is faded out or switched off, read only for the focus
+// it holds; nothing in it is a stop.
+Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus, const Takes &takes,
+              bool hidden = false)
 {
     Part part;
     if (item == focus)
         part.focusAt = 0;
-    if (item != owner && isTabStop(item) && isShown(item) && takes(item)) {
+    if (!hidden && item != owner && isTabStop(item) && isShown(item) && takes(item)) {
         part.stops.append(item);
         part.place = sceneRect(item);
     }
@@ -82,12 +85,12 @@ Part readPart(QQuickItem *item, const QQuickItem *owner, const QQuickItem *focus
         // A pop-up of the owner's is its own stop list; what is faded out
         // or switched off is not seen (a control the focus stayed on as it
         // hid is read where it stood, to tell what comes after it).
-        if (itemTree::traitsOf(child).isPopupItem
-            || (!isShown(child) && !(focus && itemTree::isWithin(focus, child))))
+        const bool childHidden = hidden || !isShown(child);
+        if (itemTree::traitsOf(child).isPopupItem || (childHidden && !(focus && itemTree::isWithin(focus, child))))
             continue;
         if (parentView && !isPlacedInView(parentView, child))
             continue;
-        Part inner = readPart(child, owner, focus, takes);
+        Part inner = readPart(child, owner, focus, takes, childHidden);
         if (!inner.stops.isEmpty() || inner.focusAt >= 0)
             parts.append(std::move(inner));
     }

@@ -181,6 +181,28 @@ private slots:
             setOn(true);
         }
     }
+
+    // A part faded out with the focus left inside is read for where the
+    // focus lies only: its other controls, shown themselves, are no stops.
+    void focusInAFadedPart()
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(kWindowWidth, kWindowHeight);
+        const std::unique_ptr<QQuickItem> scene =
+            makeScene(engine, window,
+                      "Stop { objectName: 'a'; x: 10; y: 10 }\n"
+                      "Item { objectName: 'panel'; y: 100; width: 400; height: 100; opacity: 0\n"
+                      "  Stop { objectName: 'b'; x: 10; y: 10 }\n"
+                      "  Stop { objectName: 'b2'; x: 200; y: 10 } }\n"
+                      "Stop { objectName: 'c'; x: 10; y: 300 }");
+        QVERIFY(scene);
+        const PointerReach reach(window.contentItem(), QRectF(0, 0, kWindowWidth, kWindowHeight));
+        const auto *b = scene->findChild<QQuickItem *>(QStringLiteral("b"));
+        int focusPosition = -2;
+        QCOMPARE(namesOf(tabOrder::collect(scene.get(), b, reach, &focusPosition)), (QStringList{"a", "c"}));
+        QCOMPARE(focusPosition, 1);
+    }
 };
 
 OKIRO_TEST_MAIN_WITH(QGuiApplication, TestTabOrder)
