@@ -22,30 +22,41 @@ bool hasPosition(const LapTrack &t, qsizetype i)
     return std::isfinite(t.distances.at(i)) && std::isfinite(t.lats.at(i)) && std::isfinite(t.lons.at(i));
 }
 
-// The segment of `lap` that `metres` lies in: the index of its first point,
-// or -1 before the lap and the last index at or past its end.
-int segmentAt(const Lap &lap, double metres)
+// The segment of a lap's `distance` that `metres` lies in: the index of
+// its first point, or -1 before the lap and the last index at or past its
+// end.
+int segmentAt(const std::vector<double> &distance, double metres)
 {
-    const auto upper = std::upper_bound(lap.distance.begin(), lap.distance.end(), metres);
-    return int(upper - lap.distance.begin()) - 1;
+    const auto upper = std::upper_bound(distance.begin(), distance.end(), metres);
+    return int(upper - distance.begin()) - 1;
 }
 
-double interpolate(const Lap &lap, const std::vector<double> &values, double metres)
+int segmentAt(const Lap &lap, double metres)
 {
-    const int n = lap.size();
+    return segmentAt(lap.distance, metres);
+}
+
+double interpolate(const std::vector<double> &distance, const std::vector<double> &values, double metres)
+{
+    const int n = int(distance.size());
     if (n == 0)
         return NaN;
-    const int i = segmentAt(lap, metres);
+    const int i = segmentAt(distance, metres);
     if (i < 0)
         return values.front();
     if (i >= n - 1)
         return values.back();
     // At a point itself its own value, exactly: a lap compared with its
     // copy differs by nothing there.
-    if (lap.distance[size_t(i)] == metres)
+    if (distance[size_t(i)] == metres)
         return values[size_t(i)];
-    const double share = (metres - lap.distance[size_t(i)]) / (lap.distance[size_t(i + 1)] - lap.distance[size_t(i)]);
+    const double share = (metres - distance[size_t(i)]) / (distance[size_t(i + 1)] - distance[size_t(i)]);
     return values[size_t(i)] + share * (values[size_t(i + 1)] - values[size_t(i)]);
+}
+
+double interpolate(const Lap &lap, const std::vector<double> &values, double metres)
+{
+    return interpolate(lap.distance, values, metres);
 }
 
 void appendBreak(Series &s, double x)
@@ -66,6 +77,68 @@ double usualStep(const std::vector<double> &time, size_t first, size_t last)
     return steps[steps.size() / 2];
 }
 
+// Where a drawable track's lap runs: its first and last fixes with a
+// position, its length (the finish lies beyond the last fix by that fix's
+// speed over the time left to the lap's time), and the fixes between them
+// that the lap keeps: from the finish back to the start, a fix stays only
+// before the one after it, in distance and in time.
+struct Course
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    double lastSpeed = 0;
+    double length = 0;
+    std::vector<uint8_t> keep;
+    size_t kept = 2; // the start and the finish with them
+};
+
+Course courseOf(const LapTrack &track)
+{
+    Course c;
+    const qsizetype n = pointCount(track);
+    c.last = n - 1;
+    while (!hasPosition(track, c.last))
+        --c.last;
+    while (!hasPosition(track, c.first))
+        ++c.first;
+    c.lastSpeed = std::max(0.0, track.speeds.at(c.last) / TenthsPerKmh);
+    const double lapMsecs = double(track.lapMsecs);
+    c.length = track.distances.at(c.last)
+            + c.lastSpeed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - double(track.times.at(c.last)));
+
+    c.keep.assign(size_t(n), 0);
+    double nextDistance = c.length;
+    double nextTime = lapMsecs;
+    for (qsizetype i = c.last; i >= c.first; --i) {
+        const double d = track.distances.at(i);
+        const double t = double(track.times.at(i));
+        if (hasPosition(track, i) && d < nextDistance && t < nextTime && d > 0 && t > 0) {
+            c.keep[size_t(i)] = 1;
+            nextDistance = d;
+            nextTime = t;
+            ++c.kept;
+        }
+    }
+    return c;
+}
+
+// The lap cut into `count` parts of equal distance, over its points'
+// distances and times (see sectorTimes).
+std::vector<double> sectorTimesAlong(const std::vector<double> &distance, const std::vector<double> &time,
+                                     double length, double lapMsecs, int count)
+{
+    std::vector<double> sectors;
+    if (distance.size() < 2 || count < 1)
+        return sectors;
+    double before = std::round(time.front());
+    for (int k = 1; k <= count; ++k) {
+        const double at = k == count ? std::round(lapMsecs) : std::round(interpolate(distance, time, length * k / count));
+        sectors.push_back(at - before);
+        before = at;
+    }
+    return sectors;
+}
+
 } // namespace
 
 Problem problemOf(const LapTrack &track)
@@ -80,6 +153,8 @@ Problem problemOf(const LapTrack &track)
             continue;
         ++placed;
         moving = moving || track.speeds.at(i) > 0;
+        if (placed >= 2 && moving)
+            return Problem::None;
     }
     if (placed < 2)
         return Problem::TooFewFixes;
@@ -105,33 +180,14 @@ Lap lapOf(const LapTrack &track)
         return lap;
 
     const qsizetype n = pointCount(track);
-    qsizetype last = n - 1;
-    while (!hasPosition(track, last))
-        --last;
-    qsizetype first = 0;
-    while (!hasPosition(track, first))
-        ++first;
-    const double lastSpeed = std::max(0.0, track.speeds.at(last) / TenthsPerKmh);
+    const Course course = courseOf(track);
+    const qsizetype first = course.first;
+    const qsizetype last = course.last;
+    const double lastSpeed = course.lastSpeed;
+    const double length = course.length;
     const double lapMsecs = double(track.lapMsecs);
-    const double length = track.distances.at(last)
-            + lastSpeed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - double(track.times.at(last)));
-
-    // From the finish back to the start: a point stays only before the one
-    // after it, in distance and in time.
-    std::vector<uint8_t> keep(size_t(n), 0);
-    size_t kept = 2;
-    double nextDistance = length;
-    double nextTime = lapMsecs;
-    for (qsizetype i = last; i >= first; --i) {
-        const double d = track.distances.at(i);
-        const double t = double(track.times.at(i));
-        if (hasPosition(track, i) && d < nextDistance && t < nextTime && d > 0 && t > 0) {
-            keep[size_t(i)] = 1;
-            nextDistance = d;
-            nextTime = t;
-            ++kept;
-        }
-    }
+    const std::vector<uint8_t> &keep = course.keep;
+    const size_t kept = course.kept;
 
     lap.distance.reserve(kept);
     lap.time.reserve(kept);
@@ -329,16 +385,30 @@ double channelAt(const Lap &lap, double metres, const std::function<double(int64
 
 std::vector<double> sectorTimes(const Lap &lap, int count)
 {
-    std::vector<double> sectors;
-    if (lap.isEmpty() || count < 1)
-        return sectors;
-    double before = std::round(lap.time.front());
-    for (int k = 1; k <= count; ++k) {
-        const double at = k == count ? std::round(lap.lapMsecs) : std::round(timeAt(lap, lap.length * k / count));
-        sectors.push_back(at - before);
-        before = at;
+    return sectorTimesAlong(lap.distance, lap.time, lap.length, lap.lapMsecs, count);
+}
+
+std::vector<double> sectorTimes(const LapTrack &track, int count)
+{
+    if (count < 1 || problemOf(track) != Problem::None)
+        return {};
+    // The lap's distances and times alone, as lapOf keeps them.
+    const Course course = courseOf(track);
+    std::vector<double> distance;
+    std::vector<double> time;
+    distance.reserve(course.kept);
+    time.reserve(course.kept);
+    distance.push_back(0);
+    time.push_back(0);
+    for (qsizetype i = course.first; i <= course.last; ++i) {
+        if (course.keep[size_t(i)]) {
+            distance.push_back(track.distances.at(i));
+            time.push_back(double(track.times.at(i)));
+        }
     }
-    return sectors;
+    distance.push_back(course.length);
+    time.push_back(double(track.lapMsecs));
+    return sectorTimesAlong(distance, time, course.length, double(track.lapMsecs), count);
 }
 
 SectorBests sectorBests(const std::vector<std::vector<double>> &lapsSectors)
