@@ -22,41 +22,30 @@ bool hasPosition(const LapTrack &t, qsizetype i)
     return std::isfinite(t.distances.at(i)) && std::isfinite(t.lats.at(i)) && std::isfinite(t.lons.at(i));
 }
 
-// The segment of a lap's `distance` that `metres` lies in: the index of
-// its first point, or -1 before the lap and the last index at or past its
-// end.
-int segmentAt(const std::vector<double> &distance, double metres)
-{
-    const auto upper = std::upper_bound(distance.begin(), distance.end(), metres);
-    return int(upper - distance.begin()) - 1;
-}
-
+// The segment of `lap` that `metres` lies in: the index of its first point,
+// or -1 before the lap and the last index at or past its end.
 int segmentAt(const Lap &lap, double metres)
 {
-    return segmentAt(lap.distance, metres);
+    const auto upper = std::upper_bound(lap.distance.begin(), lap.distance.end(), metres);
+    return int(upper - lap.distance.begin()) - 1;
 }
 
-double interpolate(const std::vector<double> &distance, const std::vector<double> &values, double metres)
+double interpolate(const Lap &lap, const std::vector<double> &values, double metres)
 {
-    const int n = int(distance.size());
+    const int n = lap.size();
     if (n == 0)
         return NaN;
-    const int i = segmentAt(distance, metres);
+    const int i = segmentAt(lap, metres);
     if (i < 0)
         return values.front();
     if (i >= n - 1)
         return values.back();
     // At a point itself its own value, exactly: a lap compared with its
     // copy differs by nothing there.
-    if (distance[size_t(i)] == metres)
+    if (lap.distance[size_t(i)] == metres)
         return values[size_t(i)];
-    const double share = (metres - distance[size_t(i)]) / (distance[size_t(i + 1)] - distance[size_t(i)]);
+    const double share = (metres - lap.distance[size_t(i)]) / (lap.distance[size_t(i + 1)] - lap.distance[size_t(i)]);
     return values[size_t(i)] + share * (values[size_t(i + 1)] - values[size_t(i)]);
-}
-
-double interpolate(const Lap &lap, const std::vector<double> &values, double metres)
-{
-    return interpolate(lap.distance, values, metres);
 }
 
 void appendBreak(Series &s, double x)
@@ -78,25 +67,20 @@ double usualStep(const std::vector<double> &time, size_t first, size_t last)
 }
 
 // Where a drawable track's lap runs: its first and last fixes with a
-// position, its length (the finish lies beyond the last fix by that fix's
-// speed over the time left to the lap's time), and the fixes between them
-// that the lap keeps: from the finish back to the start, a fix stays only
-// before the one after it, in distance and in time.
+// position, and its length (the finish lies beyond the last fix by that
+// fix's speed over the time left to the lap's time).
 struct Course
 {
     qsizetype first = 0;
     qsizetype last = 0;
     double lastSpeed = 0;
     double length = 0;
-    std::vector<uint8_t> keep;
-    size_t kept = 2; // the start and the finish with them
 };
 
 Course courseOf(const LapTrack &track)
 {
     Course c;
-    const qsizetype n = pointCount(track);
-    c.last = n - 1;
+    c.last = pointCount(track) - 1;
     while (!hasPosition(track, c.last))
         --c.last;
     while (!hasPosition(track, c.first))
@@ -105,37 +89,35 @@ Course courseOf(const LapTrack &track)
     const double lapMsecs = double(track.lapMsecs);
     c.length = track.distances.at(c.last)
             + c.lastSpeed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - double(track.times.at(c.last)));
+    return c;
+}
 
-    c.keep.assign(size_t(n), 0);
+// The fixes between the start and the finish that the lap keeps, from the
+// finish back to the start: a fix stays only before the one after it, in
+// distance and in time. `kept(i, metres, ms)` is called for each.
+template <typename Kept>
+void walkBack(const LapTrack &track, const Course &c, Kept &&kept)
+{
     double nextDistance = c.length;
-    double nextTime = lapMsecs;
+    double nextTime = double(track.lapMsecs);
     for (qsizetype i = c.last; i >= c.first; --i) {
         const double d = track.distances.at(i);
         const double t = double(track.times.at(i));
         if (hasPosition(track, i) && d < nextDistance && t < nextTime && d > 0 && t > 0) {
-            c.keep[size_t(i)] = 1;
+            kept(i, d, t);
             nextDistance = d;
             nextTime = t;
-            ++c.kept;
         }
     }
-    return c;
 }
 
-// The lap cut into `count` parts of equal distance, over its points'
-// distances and times (see sectorTimes).
-std::vector<double> sectorTimesAlong(const std::vector<double> &distance, const std::vector<double> &time,
-                                     double length, double lapMsecs, int count)
+// The sectors of the lap times at its cuts (`at`: the start's, each cut's,
+// the finish's), rounded as sectorTimes rounds them.
+std::vector<double> sectorsBetween(const std::vector<double> &at)
 {
     std::vector<double> sectors;
-    if (distance.size() < 2 || count < 1)
-        return sectors;
-    double before = std::round(time.front());
-    for (int k = 1; k <= count; ++k) {
-        const double at = k == count ? std::round(lapMsecs) : std::round(interpolate(distance, time, length * k / count));
-        sectors.push_back(at - before);
-        before = at;
-    }
+    for (size_t k = 1; k < at.size(); ++k)
+        sectors.push_back(at[k] - at[k - 1]);
     return sectors;
 }
 
@@ -186,8 +168,12 @@ Lap lapOf(const LapTrack &track)
     const double lastSpeed = course.lastSpeed;
     const double length = course.length;
     const double lapMsecs = double(track.lapMsecs);
-    const std::vector<uint8_t> &keep = course.keep;
-    const size_t kept = course.kept;
+    std::vector<uint8_t> keep(size_t(n), 0);
+    size_t kept = 2; // the start and the finish with them
+    walkBack(track, course, [&keep, &kept](qsizetype i, double, double) {
+        keep[size_t(i)] = 1;
+        ++kept;
+    });
 
     lap.distance.reserve(kept);
     lap.time.reserve(kept);
@@ -385,30 +371,48 @@ double channelAt(const Lap &lap, double metres, const std::function<double(int64
 
 std::vector<double> sectorTimes(const Lap &lap, int count)
 {
-    return sectorTimesAlong(lap.distance, lap.time, lap.length, lap.lapMsecs, count);
+    if (lap.isEmpty() || count < 1)
+        return {};
+    std::vector<double> at{std::round(lap.time.front())};
+    for (int k = 1; k < count; ++k)
+        at.push_back(std::round(timeAt(lap, lap.length * k / count)));
+    at.push_back(std::round(lap.lapMsecs));
+    return sectorsBetween(at);
 }
 
 std::vector<double> sectorTimes(const LapTrack &track, int count)
 {
     if (count < 1 || problemOf(track) != Problem::None)
         return {};
-    // The lap's distances and times alone, as lapOf keeps them.
+    // The times at the cuts as timeAt finds them on the lap (between the
+    // last point at or before the cut and the next), the last cut first,
+    // as the walk back from the finish passes them.
     const Course course = courseOf(track);
-    std::vector<double> distance;
-    std::vector<double> time;
-    distance.reserve(course.kept);
-    time.reserve(course.kept);
-    distance.push_back(0);
-    time.push_back(0);
-    for (qsizetype i = course.first; i <= course.last; ++i) {
-        if (course.keep[size_t(i)]) {
-            distance.push_back(track.distances.at(i));
-            time.push_back(double(track.times.at(i)));
-        }
-    }
-    distance.push_back(course.length);
-    time.push_back(double(track.lapMsecs));
-    return sectorTimesAlong(distance, time, course.length, double(track.lapMsecs), count);
+    const double lapMsecs = double(track.lapMsecs);
+    const auto cut = [&course, count](int k) { return course.length * k / count; };
+    const auto between = [](double metres, double d0, double t0, double d1, double t1) {
+        if (d0 == metres)
+            return t0;
+        const double share = (metres - d0) / (d1 - d0);
+        return t0 + share * (t1 - t0);
+    };
+    std::vector<double> at(size_t(count) + 1);
+    at[0] = 0; // the start
+    at[size_t(count)] = std::round(lapMsecs);
+    int k = count - 1;
+    for (; k >= 1 && !(cut(k) < course.length); --k)
+        at[size_t(k)] = std::round(lapMsecs);
+    double nextDistance = course.length;
+    double nextTime = lapMsecs;
+    walkBack(track, course, [&](qsizetype, double d, double t) {
+        for (; k >= 1 && cut(k) >= d; --k)
+            at[size_t(k)] = std::round(between(cut(k), d, t, nextDistance, nextTime));
+        nextDistance = d;
+        nextTime = t;
+    });
+    for (; k >= 1; --k)
+        at[size_t(k)] = cut(k) >= 0 ? std::round(between(cut(k), 0, 0, nextDistance, nextTime)) : 0;
+    return sectorsBetween(at);
 }
 
 SectorBests sectorBests(const std::vector<std::vector<double>> &lapsSectors)

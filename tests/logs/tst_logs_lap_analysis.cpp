@@ -412,6 +412,12 @@ private Q_SLOTS:
         for (const qsizetype i : {qsizetype(0), qsizetype(1), qsizetype(40), qsizetype(41), unplaced.lons.size() - 1})
             unplaced.lons[i] = std::numeric_limits<double>::quiet_NaN();
         QTest::addRow("fixes without a position") << unplaced;
+        std::vector<MadePoint> late;
+        for (const MadePoint &p : steadyPoints()) {
+            if (p.metres > 110)
+                late.push_back(p);
+        }
+        QTest::addRow("no fix in the first half") << madeLap(late, 10000);
         LapTrack still = steadyLap();
         still.speeds.fill(0);
         QTest::addRow("no speed") << still;
