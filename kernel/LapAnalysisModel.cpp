@@ -99,7 +99,6 @@ void LapAnalysisModel::setKernelObject(QObject *object)
 void LapAnalysisModel::clear()
 {
     m_found.reset();
-    m_logLaps = nullptr;
     m_referenceLap = {};
     m_channels.clear();
     m_lapIndex = NoComparison;
@@ -129,12 +128,10 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
 
     clear();
     m_found = found;
-    m_logLaps = &found->analysedLaps();
-    const std::vector<lapanalysis::Lap> &laps = *m_logLaps;
     // The dash's reference lap is offered when it starts where this lap
     // does: one of another track compares with nothing here.
     const std::optional<reflap::Record> stored = reflap::parse(m_kernel->store().value(RefLapKey).toByteArray());
-    const lapanalysis::Lap &chosen = laps[size_t(lapIndex)];
+    const lapanalysis::Lap &chosen = found->analysedLap(lapIndex);
     if (stored && !chosen.isEmpty()) {
         lapanalysis::Lap reference = lapanalysis::lapOf(lapanalysis::trackOfRecord(*stored));
         if (!reference.isEmpty()
@@ -164,33 +161,36 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     }
 
     // The comparisons: none, the reference lap, every other lap that can
-    // be drawn, the best marked.
+    // be drawn, the best marked. (Only the laps shown are worked out.)
+    const int lapCount = int(found->tracks.size());
     int best = -1;
-    for (size_t i = 0; i < laps.size(); ++i) {
-        if (!laps[i].isEmpty() && (best < 0 || laps[i].lapMsecs < laps[size_t(best)].lapMsecs))
-            best = int(i);
+    for (int i = 0; i < lapCount; ++i) {
+        if (isDrawable(i) && (best < 0 || logLapMsecs(i) < logLapMsecs(best)))
+            best = i;
     }
     if (!m_referenceLap.isEmpty()) {
         m_comparisonNames.append(TextReferenceLap);
         m_comparisonChoices.append(ReferenceLap);
     }
-    for (size_t i = 0; i < laps.size(); ++i) {
-        if (laps[i].isEmpty() || int(i) == lapIndex)
+    for (int i = 0; i < lapCount; ++i) {
+        if (!isDrawable(i) || i == lapIndex)
             continue;
-        QString name = lapNumberName(int(i)) + QStringLiteral("  ") + GPS::lapTimeText(int64_t(laps[i].lapMsecs));
-        if (int(i) == best)
+        QString name = lapNumberName(i) + QStringLiteral("  ") + GPS::lapTimeText(int64_t(logLapMsecs(i)));
+        if (i == best)
             name += TextBestMark;
         m_comparisonNames.append(name);
-        m_comparisonChoices.append(int(i));
+        m_comparisonChoices.append(i);
     }
 
     m_lapIndex = lapIndex;
     m_lapName = lapNumberName(lapIndex);
-    showLap(laps[size_t(lapIndex)], lapanalysis::problemOf(found->tracks.at(lapIndex)));
+    showLap(chosen, found->problem(lapIndex));
+    // Worked out in silence: the page hears of everything at once.
     if (ready())
         chooseDefaultComparison();
-    updateChannelSeries();
-    updateSectors();
+    else
+        updateChannelSeries();
+    workOutSectors();
     announceLap();
     return true;
 }
@@ -206,7 +206,7 @@ void LapAnalysisModel::openReferenceLap()
         const LapTrack track = lapanalysis::trackOfRecord(*stored);
         showLap(lapanalysis::lapOf(track), lapanalysis::problemOf(track));
     }
-    updateSectors();
+    workOutSectors();
     announceLap();
 }
 
@@ -215,6 +215,7 @@ void LapAnalysisModel::announceLap()
     Q_EMIT lapChanged();
     Q_EMIT comparisonChanged();
     Q_EMIT channelChanged();
+    Q_EMIT sectorsChanged();
     Q_EMIT windowChanged();
     Q_EMIT cursorChanged();
 }
@@ -229,11 +230,20 @@ void LapAnalysisModel::showLap(const lapanalysis::Lap &lap, lapanalysis::Problem
     m_cursor = 0;
 }
 
+bool LapAnalysisModel::isDrawable(int index) const
+{
+    return m_found && index >= 0 && index < m_found->tracks.size()
+            && m_found->problem(index) == lapanalysis::Problem::None;
+}
+
+double LapAnalysisModel::logLapMsecs(int index) const
+{
+    return double(m_found->tracks.at(index).lapMsecs);
+}
+
 const lapanalysis::Lap *LapAnalysisModel::logLap(int index) const
 {
-    if (!m_logLaps || index < 0 || size_t(index) >= m_logLaps->size() || (*m_logLaps)[size_t(index)].isEmpty())
-        return nullptr;
-    return &(*m_logLaps)[size_t(index)];
+    return isDrawable(index) ? &m_found->analysedLap(index) : nullptr;
 }
 
 void LapAnalysisModel::chooseDefaultComparison()
@@ -242,14 +252,12 @@ void LapAnalysisModel::chooseDefaultComparison()
     int best = NoComparison;
     for (const QVariant &choice : std::as_const(m_comparisonChoices)) {
         const int index = choice.toInt();
-        const lapanalysis::Lap *lap = logLap(index);
-        if (lap && (best < 0 || lap->lapMsecs < logLap(best)->lapMsecs))
+        if (isDrawable(index) && (best < 0 || logLapMsecs(index) < logLapMsecs(best)))
             best = index;
     }
     if (best == NoComparison && !m_referenceLap.isEmpty())
         best = ReferenceLap;
-    m_comparisonIndex = NoComparison;
-    setComparisonIndex(best);
+    applyComparison(best);
 }
 
 void LapAnalysisModel::setComparisonIndex(int index)
@@ -259,6 +267,14 @@ void LapAnalysisModel::setComparisonIndex(int index)
         Q_EMIT comparisonChanged();
         return;
     }
+    applyComparison(index);
+    Q_EMIT comparisonChanged();
+    Q_EMIT channelChanged();
+    Q_EMIT cursorChanged();
+}
+
+void LapAnalysisModel::applyComparison(int index)
+{
     m_comparisonIndex = index;
     if (index == ReferenceLap)
         m_comparison = m_referenceLap;
@@ -269,9 +285,6 @@ void LapAnalysisModel::setComparisonIndex(int index)
     m_comparisonSpeedSeries = lapanalysis::speedSeries(m_comparison);
     m_deltaSeries = lapanalysis::deltaSeries(m_lap, m_comparison);
     updateChannelSeries();
-    Q_EMIT comparisonChanged();
-    Q_EMIT channelChanged();
-    Q_EMIT cursorChanged();
 }
 
 double LapAnalysisModel::comparisonLapTimeMs() const
@@ -339,27 +352,24 @@ void LapAnalysisModel::setSectorCount(int count)
         return;
     }
     m_sectorCount = count;
-    updateSectors();
+    workOutSectors();
+    Q_EMIT sectorsChanged();
 }
 
-void LapAnalysisModel::updateSectors()
+void LapAnalysisModel::workOutSectors()
 {
     m_sectorTimes = numbers(lapanalysis::sectorTimes(m_lap, m_sectorCount));
     m_sectorBestTimes.clear();
     m_sectorBestLaps.clear();
     m_idealLap = NaN;
-    if (ready() && m_logLaps && !m_logLaps->empty()) {
-        std::vector<std::vector<double>> all;
-        for (const lapanalysis::Lap &lap : *m_logLaps)
-            all.push_back(lapanalysis::sectorTimes(lap, m_sectorCount));
-        const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
+    if (ready() && m_found && !m_found->tracks.isEmpty()) {
+        const lapanalysis::SectorBests bests = lapanalysis::sectorBests(m_found->sectorTimes(m_sectorCount));
         m_sectorBestTimes = numbers(bests.times);
         for (const int lap : bests.laps)
             m_sectorBestLaps.append(lap);
         if (!bests.times.empty())
             m_idealLap = bests.idealLap;
     }
-    Q_EMIT sectorsChanged();
 }
 
 bool LapAnalysisModel::isZoomed() const

@@ -175,19 +175,24 @@ private:
     // A lap was opened: everything the page shows is new.
     void announceLap();
     void showLap(const lapanalysis::Lap &lap, lapanalysis::Problem problem);
+    // The comparison lap and the sectors worked out, told to no one.
     void chooseDefaultComparison();
-    void updateSectors();
+    void applyComparison(int index);
+    void workOutSectors();
     void updateChannelSeries();
     double channelValueAt(const lapanalysis::Lap &lap, double metres) const;
     void setWindow(double start, double end);
     std::function<double(int64_t)> channelReader() const;
+    // A lap of the search: whether it can be drawn, its time, and the lap
+    // itself (null when it cannot be drawn).
+    bool isDrawable(int index) const;
+    double logLapMsecs(int index) const;
     const lapanalysis::Lap *logLap(int index) const;
 
     QPointer<oKiro> m_kernel;
+    // The search's laps as the analysis reads them (kept with the search),
+    // and the stored reference lap.
     std::shared_ptr<const FoundLaps> m_found;
-    // The laps of the search as the analysis reads them (empty where a lap
-    // cannot be drawn; kept with the search), and the stored reference lap.
-    const std::vector<lapanalysis::Lap> *m_logLaps = nullptr;
     lapanalysis::Lap m_referenceLap;
     std::vector<LapChannel> m_channels;
 

@@ -66,6 +66,61 @@ double usualStep(const std::vector<double> &time, size_t first, size_t last)
     return steps[steps.size() / 2];
 }
 
+// Where a drawable track's lap runs: its first and last fixes with a
+// position, and its length (the finish lies beyond the last fix by that
+// fix's speed over the time left to the lap's time).
+struct Course
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    double lastSpeed = 0;
+    double length = 0;
+};
+
+Course courseOf(const LapTrack &track)
+{
+    Course c;
+    c.last = pointCount(track) - 1;
+    while (!hasPosition(track, c.last))
+        --c.last;
+    while (!hasPosition(track, c.first))
+        ++c.first;
+    c.lastSpeed = std::max(0.0, track.speeds.at(c.last) / TenthsPerKmh);
+    const double lapMsecs = double(track.lapMsecs);
+    c.length = track.distances.at(c.last)
+            + c.lastSpeed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - double(track.times.at(c.last)));
+    return c;
+}
+
+// The fixes between the start and the finish that the lap keeps, from the
+// finish back to the start: a fix stays only before the one after it, in
+// distance and in time. `kept(i, metres, ms)` is called for each.
+template <typename Kept>
+void walkBack(const LapTrack &track, const Course &c, Kept &&kept)
+{
+    double nextDistance = c.length;
+    double nextTime = double(track.lapMsecs);
+    for (qsizetype i = c.last; i >= c.first; --i) {
+        const double d = track.distances.at(i);
+        const double t = double(track.times.at(i));
+        if (hasPosition(track, i) && d < nextDistance && t < nextTime && d > 0 && t > 0) {
+            kept(i, d, t);
+            nextDistance = d;
+            nextTime = t;
+        }
+    }
+}
+
+// The sectors of the lap times at its cuts (`at`: the start's, each cut's,
+// the finish's), rounded as sectorTimes rounds them.
+std::vector<double> sectorsBetween(const std::vector<double> &at)
+{
+    std::vector<double> sectors;
+    for (size_t k = 1; k < at.size(); ++k)
+        sectors.push_back(at[k] - at[k - 1]);
+    return sectors;
+}
+
 } // namespace
 
 Problem problemOf(const LapTrack &track)
@@ -80,6 +135,8 @@ Problem problemOf(const LapTrack &track)
             continue;
         ++placed;
         moving = moving || track.speeds.at(i) > 0;
+        if (placed >= 2 && moving)
+            return Problem::None;
     }
     if (placed < 2)
         return Problem::TooFewFixes;
@@ -105,33 +162,18 @@ Lap lapOf(const LapTrack &track)
         return lap;
 
     const qsizetype n = pointCount(track);
-    qsizetype last = n - 1;
-    while (!hasPosition(track, last))
-        --last;
-    qsizetype first = 0;
-    while (!hasPosition(track, first))
-        ++first;
-    const double lastSpeed = std::max(0.0, track.speeds.at(last) / TenthsPerKmh);
+    const Course course = courseOf(track);
+    const qsizetype first = course.first;
+    const qsizetype last = course.last;
+    const double lastSpeed = course.lastSpeed;
+    const double length = course.length;
     const double lapMsecs = double(track.lapMsecs);
-    const double length = track.distances.at(last)
-            + lastSpeed / KmhPerMetrePerMs * std::max(0.0, lapMsecs - double(track.times.at(last)));
-
-    // From the finish back to the start: a point stays only before the one
-    // after it, in distance and in time.
     std::vector<uint8_t> keep(size_t(n), 0);
-    size_t kept = 2;
-    double nextDistance = length;
-    double nextTime = lapMsecs;
-    for (qsizetype i = last; i >= first; --i) {
-        const double d = track.distances.at(i);
-        const double t = double(track.times.at(i));
-        if (hasPosition(track, i) && d < nextDistance && t < nextTime && d > 0 && t > 0) {
-            keep[size_t(i)] = 1;
-            nextDistance = d;
-            nextTime = t;
-            ++kept;
-        }
-    }
+    size_t kept = 2; // the start and the finish with them
+    walkBack(track, course, [&keep, &kept](qsizetype i, double, double) {
+        keep[size_t(i)] = 1;
+        ++kept;
+    });
 
     lap.distance.reserve(kept);
     lap.time.reserve(kept);
@@ -329,16 +371,48 @@ double channelAt(const Lap &lap, double metres, const std::function<double(int64
 
 std::vector<double> sectorTimes(const Lap &lap, int count)
 {
-    std::vector<double> sectors;
     if (lap.isEmpty() || count < 1)
-        return sectors;
-    double before = std::round(lap.time.front());
-    for (int k = 1; k <= count; ++k) {
-        const double at = k == count ? std::round(lap.lapMsecs) : std::round(timeAt(lap, lap.length * k / count));
-        sectors.push_back(at - before);
-        before = at;
-    }
-    return sectors;
+        return {};
+    std::vector<double> at{std::round(lap.time.front())};
+    for (int k = 1; k < count; ++k)
+        at.push_back(std::round(timeAt(lap, lap.length * k / count)));
+    at.push_back(std::round(lap.lapMsecs));
+    return sectorsBetween(at);
+}
+
+std::vector<double> sectorTimes(const LapTrack &track, int count)
+{
+    if (count < 1 || problemOf(track) != Problem::None)
+        return {};
+    // The times at the cuts as timeAt finds them on the lap (between the
+    // last point at or before the cut and the next), the last cut first,
+    // as the walk back from the finish passes them.
+    const Course course = courseOf(track);
+    const double lapMsecs = double(track.lapMsecs);
+    const auto cut = [&course, count](int k) { return course.length * k / count; };
+    const auto between = [](double metres, double d0, double t0, double d1, double t1) {
+        if (d0 == metres)
+            return t0;
+        const double share = (metres - d0) / (d1 - d0);
+        return t0 + share * (t1 - t0);
+    };
+    std::vector<double> at(size_t(count) + 1);
+    at[0] = 0; // the start
+    at[size_t(count)] = std::round(lapMsecs);
+    int k = count - 1;
+    for (; k >= 1 && !(cut(k) < course.length); --k)
+        at[size_t(k)] = std::round(lapMsecs);
+    double nextDistance = course.length;
+    double nextTime = lapMsecs;
+    walkBack(track, course, [&](qsizetype, double d, double t) {
+        for (; k >= 1 && cut(k) >= d; --k)
+            at[size_t(k)] = std::round(between(cut(k), d, t, nextDistance, nextTime));
+        nextDistance = d;
+        nextTime = t;
+    });
+    for (; k >= 1; --k)
+        at[size_t(k)] = cut(k) >= 0 ? std::round(between(cut(k), 0, 0, nextDistance, nextTime)) : 0;
+    return sectorsBetween(at);
 }
 
 SectorBests sectorBests(const std::vector<std::vector<double>> &lapsSectors)

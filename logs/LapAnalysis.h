@@ -105,6 +105,9 @@ double channelAt(const Lap &lap, double metres, const std::function<double(int64
 // whole ms. The times at the cuts are rounded, not the parts, so that the
 // parts add up to the lap's time. Empty for an empty lap.
 std::vector<double> sectorTimes(const Lap &lap, int count);
+// The same of the lap `track` makes (sectorTimes(lapOf(track), count)),
+// without working out the rest of the lap.
+std::vector<double> sectorTimes(const LapTrack &track, int count);
 
 // The best of each sector among several laps' sector times (all of one
 // count), and the index of the lap that holds it (the first on a tie).

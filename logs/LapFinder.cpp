@@ -35,15 +35,53 @@ bool hasAll(float lat, float lon, float course)
 
 } // namespace
 
+lapanalysis::Problem FoundLaps::problem(int index) const
+{
+    if (m_problems.empty()) {
+        m_problems.reserve(size_t(tracks.size()));
+        for (const LapTrack &track : tracks)
+            m_problems.push_back(lapanalysis::problemOf(track));
+    }
+    return m_problems.at(size_t(index));
+}
+
+const lapanalysis::Lap &FoundLaps::analysedLap(int index) const
+{
+    if (m_analysedDone.empty()) {
+        m_analysed.resize(size_t(tracks.size()));
+        m_analysedDone.assign(size_t(tracks.size()), 0);
+    }
+    if (!m_analysedDone.at(size_t(index))) {
+        m_analysed[size_t(index)] = lapanalysis::lapOf(tracks.at(index));
+        m_analysedDone[size_t(index)] = 1;
+    }
+    return m_analysed[size_t(index)];
+}
+
 const std::vector<lapanalysis::Lap> &FoundLaps::analysedLaps() const
 {
-    if (!m_analysedReady) {
-        m_analysed.reserve(size_t(tracks.size()));
-        for (const LapTrack &track : tracks)
-            m_analysed.push_back(lapanalysis::lapOf(track));
-        m_analysedReady = true;
-    }
+    for (int i = 0; i < tracks.size(); ++i)
+        analysedLap(i);
     return m_analysed;
+}
+
+const std::vector<std::vector<double>> &FoundLaps::sectorTimes(int count) const
+{
+    auto at = m_sectorTimes.find(count);
+    if (at == m_sectorTimes.end()) {
+        std::vector<std::vector<double>> times;
+        times.reserve(size_t(tracks.size()));
+        for (int i = 0; i < tracks.size(); ++i) {
+            // A lap worked out already gives them at once; one that is not
+            // is not worked out for them.
+            const bool analysed = !m_analysedDone.empty() && m_analysedDone[size_t(i)];
+            times.push_back(problem(i) != lapanalysis::Problem::None ? std::vector<double>()
+                            : analysed ? lapanalysis::sectorTimes(m_analysed[size_t(i)], count)
+                                       : lapanalysis::sectorTimes(tracks.at(i), count));
+        }
+        at = m_sectorTimes.emplace(count, std::move(times)).first;
+    }
+    return at->second;
 }
 
 LapFinder::LapFinder(GPS &gps, Progress progress)

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 
@@ -33,15 +34,28 @@ struct FoundLaps
     OlogData log;
     QList<LapTrack> tracks;
 
-    // The tracks as a lap's analysis reads them (lapanalysis::lapOf), one
-    // per track, worked out when first asked for and kept with the rest:
-    // every look at a lap of the search needs them all (its sectors are
-    // compared with the log's).
+    // What a look at the laps of the search reads of them, each part worked
+    // out when first asked for and kept with the rest (by the user
+    // interface's thread alone). A look at a lap needs that lap and the one
+    // it is compared with whole, and of every lap only whether it can be
+    // drawn and its sectors.
+
+    // Whether track `index` makes a lap that can be drawn
+    // (lapanalysis::problemOf).
+    lapanalysis::Problem problem(int index) const;
+    // Track `index` as a lap's analysis reads it (lapanalysis::lapOf).
+    const lapanalysis::Lap &analysedLap(int index) const;
+    // Every track so, one per track.
     const std::vector<lapanalysis::Lap> &analysedLaps() const;
+    // Every track's sector times for `count` sectors, one list per track
+    // (empty for a lap that cannot be drawn).
+    const std::vector<std::vector<double>> &sectorTimes(int count) const;
 
 private:
+    mutable std::vector<lapanalysis::Problem> m_problems;
     mutable std::vector<lapanalysis::Lap> m_analysed;
-    mutable bool m_analysedReady = false;
+    mutable std::vector<uint8_t> m_analysedDone;
+    mutable std::map<int, std::vector<std::vector<double>>> m_sectorTimes;
 };
 
 class LapFinder

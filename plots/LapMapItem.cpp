@@ -69,13 +69,13 @@ void LapMapItem::setAnalysis(LapAnalysisModel *analysis)
         disconnect(m_analysis, nullptr, this, nullptr);
     m_analysis = analysis;
     if (m_analysis) {
-        connect(m_analysis, &LapAnalysisModel::lapChanged, this, &LapMapItem::rebuild);
-        connect(m_analysis, &LapAnalysisModel::comparisonChanged, this, &LapMapItem::rebuild);
+        connect(m_analysis, &LapAnalysisModel::lapChanged, this, &LapMapItem::pathsMoved);
+        connect(m_analysis, &LapAnalysisModel::comparisonChanged, this, &LapMapItem::pathsMoved);
         connect(m_analysis, &LapAnalysisModel::windowChanged, this, [this] { update(); });
         connect(m_analysis, &LapAnalysisModel::cursorChanged, this, &LapMapItem::placeCursor);
     }
     Q_EMIT analysisChanged();
-    rebuild();
+    pathsMoved();
 }
 
 void LapMapItem::setComparisonColor(const QColor &c)
@@ -129,8 +129,21 @@ QPointF LapMapItem::itemPointAt(const lapanalysis::Lap &lap, double metres) cons
     return toItem(project(lat, lon));
 }
 
+void LapMapItem::pathsMoved()
+{
+    m_pathsStale = true;
+    polish();
+}
+
+void LapMapItem::updatePolish()
+{
+    if (m_pathsStale)
+        rebuild();
+}
+
 void LapMapItem::rebuild()
 {
+    m_pathsStale = false;
     m_lapPath.clear();
     m_comparisonPath.clear();
     double aspect = 1;
@@ -277,7 +290,8 @@ void LapMapItem::paintPath(QPainter *painter) const
 
 void LapMapItem::paint(QPainter *painter)
 {
-    if (!m_analysis || !m_analysis->ready() || m_lapPath.empty())
+    // (The paths are laid out before every frame that follows a change.)
+    if (!m_analysis || !m_analysis->ready() || m_lapPath.empty() || m_pathsStale)
         return;
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
     if (m_picture.size() != size) {

@@ -9,7 +9,10 @@
 // traced over the path. The cursor's mark is the page's, at `cursorPoint`.
 //
 // The path is painted once per lap, comparison and size into a picture of
-// its own; a new section only traces itself over that picture.
+// its own; a new section only traces itself over that picture. The paths
+// are laid out once before the next frame (updatePolish), however many
+// changes come in between: opening a lap changes the lap and the comparison
+// lap at once.
 
 #include "LapAnalysisModel.h"
 
@@ -70,6 +73,7 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
 
 private:
     struct MapPoint
@@ -78,6 +82,8 @@ private:
         double north = 0;
     };
 
+    // The lap or the comparison lap changed: laid out before the frame.
+    void pathsMoved();
     void rebuild();
     void fit();
     void placeCursor();
@@ -101,6 +107,7 @@ private:
     double m_scale = 1;
     double m_offsetX = 0;
     double m_offsetY = 0;
+    bool m_pathsStale = false;
     std::vector<MapPoint> m_lapPath;
     std::vector<MapPoint> m_comparisonPath;
     double m_speedLow = 0;

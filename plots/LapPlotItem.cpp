@@ -121,14 +121,17 @@ void LapPlotItem::setLeftRoom(qreal room)
         return;
     m_leftRoom = room;
     Q_EMIT leftRoomChanged();
-    place();
+    placeMoved();
 }
 
 void LapPlotItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        linesMoved();
+    // The values' range stays; their figures and the area follow the size.
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_measureStale = true;
+        placeMoved();
+    }
 }
 
 const lapanalysis::Series *LapPlotItem::lapLine() const
@@ -163,33 +166,54 @@ const lapanalysis::Series *LapPlotItem::comparisonLine() const
 
 void LapPlotItem::linesMoved()
 {
-    measure();
-    place();
+    m_rangeStale = true;
+    m_measureStale = true;
+    placeMoved();
+}
+
+void LapPlotItem::placeMoved()
+{
+    m_placeStale = true;
+    polish();
+}
+
+void LapPlotItem::updatePolish()
+{
+    // Measuring may change the room the page gives the figures, which
+    // places the plot again (in this polish or the next of this frame).
+    if (m_measureStale)
+        measure();
+    if (m_placeStale)
+        place();
 }
 
 void LapPlotItem::measure()
 {
-    const lapanalysis::Series *lap = lapLine();
-    const lapanalysis::Series *other = comparisonLine();
-    const double from = m_analysis ? m_analysis->windowStart() : 0;
-    const double to = m_analysis ? m_analysis->windowEnd() : 0;
+    m_measureStale = false;
+    if (m_rangeStale) {
+        m_rangeStale = false;
+        const lapanalysis::Series *lap = lapLine();
+        const lapanalysis::Series *other = comparisonLine();
+        const double from = m_analysis ? m_analysis->windowStart() : 0;
+        const double to = m_analysis ? m_analysis->windowEnd() : 0;
 
-    bool any = false;
-    double least = 0, greatest = 0;
-    widen(lap, from, to, &any, &least, &greatest);
-    widen(other, from, to, &any, &least, &greatest);
-    if (m_kind == Delta) {
-        least = std::min(least, 0.0);
-        greatest = std::max(greatest, 0.0);
+        bool any = false;
+        double least = 0, greatest = 0;
+        widen(lap, from, to, &any, &least, &greatest);
+        widen(other, from, to, &any, &least, &greatest);
+        if (m_kind == Delta) {
+            least = std::min(least, 0.0);
+            greatest = std::max(greatest, 0.0);
+        }
+        if (!(greatest > least)) {
+            const double half = m_kind == Delta ? 0.1 : 1.0;
+            least -= half;
+            greatest += half;
+        }
+        const double pad = (greatest - least) * ValuePadding;
+        m_least = least - pad;
+        m_greatest = greatest + pad;
     }
-    if (!(greatest > least)) {
-        const double half = m_kind == Delta ? 0.1 : 1.0;
-        least -= half;
-        greatest += half;
-    }
-    const double pad = (greatest - least) * ValuePadding;
-    m_least = least - pad;
-    m_greatest = greatest + pad;
 
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
@@ -209,6 +233,7 @@ void LapPlotItem::measure()
 
 void LapPlotItem::place()
 {
+    m_placeStale = false;
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
     const double gap = LabelGap * line;
@@ -219,16 +244,24 @@ void LapPlotItem::place()
 
     const double from = m_analysis ? m_analysis->windowStart() : 0;
     const double to = m_analysis ? m_analysis->windowEnd() : 0;
-    const int columns = std::max(1, int(m_area.width()));
     m_distanceTicks = lapanalysis::axisTicks(from, to, std::max(1, int(m_area.width() / (DistanceTickSpacing * line))));
+    m_pointsStale = true;
+    Q_EMIT layoutChanged();
+    Q_EMIT cursorXChanged();
+    update();
+}
+
+void LapPlotItem::reducePoints()
+{
+    m_pointsStale = false;
+    const double from = m_analysis ? m_analysis->windowStart() : 0;
+    const double to = m_analysis ? m_analysis->windowEnd() : 0;
+    const int columns = std::max(1, int(m_area.width()));
     const lapanalysis::Series *lap = lapLine();
     const lapanalysis::Series *other = comparisonLine();
     m_lapPoints = lap ? lapanalysis::reduceToColumns(*lap, from, to, columns) : std::vector<lapanalysis::PlotPoint>();
     m_comparisonPoints = other ? lapanalysis::reduceToColumns(*other, from, to, columns)
                                : std::vector<lapanalysis::PlotPoint>();
-    Q_EMIT layoutChanged();
-    Q_EMIT cursorXChanged();
-    update();
 }
 
 QFont LapPlotItem::font() const
@@ -262,6 +295,8 @@ double LapPlotItem::distanceAt(qreal x) const
 
 void LapPlotItem::paint(QPainter *painter)
 {
+    if (m_pointsStale)
+        reducePoints();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setFont(font());
     const QFontMetricsF metrics(font());

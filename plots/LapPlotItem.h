@@ -10,6 +10,10 @@
 //
 // The cursor is not painted here: the page draws it over the plot at
 // `cursorX`, so that moving it repaints nothing.
+//
+// What it draws is worked out once before the next frame (updatePolish),
+// however many changes come in between: opening a lap changes the lap, the
+// comparison lap, the channel, the section and the plot's size at once.
 
 #include "LapAnalysis.h"
 #include "LapAnalysisModel.h"
@@ -105,13 +109,19 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
 
 private:
+    // The lines or the section changed (linesMoved), or only the room
+    // given to the figures (placeMoved): worked out before the frame.
     void linesMoved();
+    void placeMoved();
     // The figures of the values and the room they need (not what room
     // the page gives them), then the plot's area and what it draws there.
     void measure();
     void place();
+    // The points the painting draws, of the lines in the section.
+    void reducePoints();
     QFont font() const;
     const lapanalysis::Series *lapLine() const;
     const lapanalysis::Series *comparisonLine() const;
@@ -129,6 +139,10 @@ private:
 
     // What the painting draws, worked out when the lines, the section or
     // the size change.
+    bool m_rangeStale = true;   // the lines or the section
+    bool m_measureStale = true; // those, or the size
+    bool m_placeStale = true;   // those, or the room given the figures
+    bool m_pointsStale = true;  // the area placed again
     QRectF m_area;
     qreal m_labelRoom = 0;
     qreal m_leftRoom = 0;

@@ -763,12 +763,15 @@ BasicDialog {
     Connections {
         target: analysisModel
         function onLapChanged() {
+            // Each list filled at once: a row at a time tells its box of
+            // every row.
+            var rows = function (names) {
+                return Array.from(names, function (name) { return { text: name } })
+            }
             comparisonModel.clear()
-            for (var name of analysisModel.comparisonNames)
-                comparisonModel.append({ text: name })
+            comparisonModel.append(rows(analysisModel.comparisonNames))
             channelModel.clear()
-            for (var channel of analysisModel.channelNames)
-                channelModel.append({ text: channel })
+            channelModel.append(rows(analysisModel.channelNames))
             comparisonCombo.enabled = comparisonModel.count > 1
             channelCombo.enabled = channelModel.count > 0
             sectorSpin.enabled = analysisModel.ready

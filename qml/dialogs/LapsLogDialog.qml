@@ -362,6 +362,14 @@ BasicDialog {
 
     ListModel { id: workingModel; objectName: "workingModel" }
 
+    // The lap analysis's document, loaded in the background once the laps
+    // show, so that its first opening does not wait for it.
+    DocumentWarmUp {
+        objectName: "analysisDocumentWarmUp"
+        urls: ["qrc:/OKIRO/qml/dialogs/LapAnalysisDialog.qml"]
+        start: lapsLogDialog.hasAnalysisLap && lapsLogDialog.firstFrameShown
+    }
+
     DesktopFileDialog {
         id: fileDialog
         objectName: "fileDialog"

@@ -398,6 +398,78 @@ private Q_SLOTS:
         QCOMPARE(sectorTimes(lapOf(slowStretchLap()), 4), (std::vector<double>{2500, 3000, 3000, 2500}));
     }
 
+    // The sectors read straight from a track are those of its lap, to the
+    // millisecond: the laps of the log are compared by them.
+    void sectorsOfATrackAreThoseOfItsLap_data()
+    {
+        QTest::addColumn<LapTrack>("track");
+        for (const char *lap : {"steady", "slow stretch", "gap", "uneven"})
+            QTest::addRow("%s", lap) << trackNamed(QString::fromLatin1(lap));
+        std::vector<MadePoint> points = steadyPoints();
+        points.front().ms = 250;
+        QTest::addRow("first point out of order") << madeLap(points, 10000);
+        LapTrack unplaced = unevenLap(120, 0.25);
+        for (const qsizetype i : {qsizetype(0), qsizetype(1), qsizetype(40), qsizetype(41), unplaced.lons.size() - 1})
+            unplaced.lons[i] = std::numeric_limits<double>::quiet_NaN();
+        QTest::addRow("fixes without a position") << unplaced;
+        std::vector<MadePoint> late;
+        for (const MadePoint &p : steadyPoints()) {
+            if (p.metres > 110)
+                late.push_back(p);
+        }
+        QTest::addRow("no fix in the first half") << madeLap(late, 10000);
+        LapTrack still = steadyLap();
+        still.speeds.fill(0);
+        QTest::addRow("no speed") << still;
+        QTest::addRow("one fix") << madeLap({{2, 100, 72}}, 5000);
+        const DrivenCircuit run({{400, 0.3}, {420, 0.3}, {380, 0.6}});
+        for (qsizetype i = 0; i < run.tracks.size(); ++i)
+            QTest::addRow("circuit lap %d", int(i)) << run.tracks.at(i);
+    }
+    void sectorsOfATrackAreThoseOfItsLap()
+    {
+        QFETCH(LapTrack, track);
+        for (int count = 1; count <= 10; ++count)
+            QCOMPARE(sectorTimes(track, count), sectorTimes(lapOf(track), count));
+    }
+
+    // A search's laps read one at a time, in any order, are those read all
+    // at once; its sectors those of its laps, a lap that cannot be drawn
+    // without any.
+    void searchReadsEachLapWhenAskedFor()
+    {
+        const DrivenCircuit run({{400, 0.3}, {420, 0.3}, {380, 0.6}, {400, 0.3}, {410, 0.2}, {390, 0.4}});
+        FoundLaps whole;
+        whole.tracks = run.tracks;
+        LapTrack still = run.tracks.at(1);
+        still.speeds.fill(0);
+        whole.tracks.insert(1, still);
+        FoundLaps oneByOne;
+        oneByOne.tracks = whole.tracks;
+        QVERIFY(whole.tracks.size() >= 4);
+
+        const std::vector<std::vector<double>> threeFirst = oneByOne.sectorTimes(3);
+        const int last = int(whole.tracks.size()) - 1;
+        QCOMPARE(oneByOne.analysedLap(last).distance, lapOf(whole.tracks.at(last)).distance);
+        QCOMPARE(int(oneByOne.problem(1)), int(Problem::NoSpeed));
+        const std::vector<Lap> &all = whole.analysedLaps();
+        QCOMPARE(all.size(), size_t(whole.tracks.size()));
+        for (int i = last; i >= 0; --i) {
+            QCOMPARE(int(oneByOne.problem(i)), int(problemOf(whole.tracks.at(i))));
+            QCOMPARE(oneByOne.analysedLap(i).time, all[size_t(i)].time);
+            QCOMPARE(oneByOne.analysedLap(i).gapAfter, all[size_t(i)].gapAfter);
+        }
+        QCOMPARE(&oneByOne.analysedLaps()[2], &oneByOne.analysedLap(2));
+        for (int count = 2; count <= 4; ++count) {
+            const std::vector<std::vector<double>> &sectors = (count == 3 ? whole : oneByOne).sectorTimes(count);
+            QCOMPARE(sectors.size(), size_t(whole.tracks.size()));
+            for (int i = 0; i <= last; ++i)
+                QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], count));
+        }
+        QVERIFY(threeFirst[1].empty());
+        QCOMPARE(threeFirst, whole.sectorTimes(3));
+    }
+
     void idealLapIsNeverSlowerThanTheBest_data()
     {
         QTest::addColumn<int>("seed");
