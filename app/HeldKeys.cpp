@@ -98,16 +98,21 @@ bool HeldKeys::heldElsewhere(KeyId id, bool autoRepeat, quint64 timestamp, const
 
 // Keys let go a while ago are of no more use (a repeat stamped like its
 // release follows at once): the list keeps only the keyboard's keys in use.
-void HeldKeys::forgetQuietKeys()
+// A release whose press of the same time comes now is a repeat's, however
+// long the program took to read the press.
+void HeldKeys::forgetQuietKeys(quint64 timestamp)
 {
     m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
-                                [this](const Key &key) { return !key.down && quietTooLong(key); }),
+                                [this, timestamp](const Key &key) {
+                                    const bool pairedNow = timestamp != 0 && key.releasedAt == timestamp;
+                                    return !key.down && quietTooLong(key) && !pairedNow;
+                                }),
                  m_keys.end());
 }
 
 bool HeldKeys::deliverPress(KeyId id, bool autoRepeat, quint64 timestamp, const QObject *target, bool pressesButton)
 {
-    forgetQuietKeys();
+    forgetQuietKeys(timestamp);
     const bool repeat = isRepeat(id, autoRepeat, timestamp);
     Key *key = find(id);
     if (!repeat) {

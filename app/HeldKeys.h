@@ -113,7 +113,7 @@ private:
     static bool isOn(const Key &key, const QObject *target);
     bool stillHeld(const Key &key, quint64 timestamp) const;
     bool quietTooLong(const Key &key) const;
-    void forgetQuietKeys();
+    void forgetQuietKeys(quint64 timestamp);
 
     bool m_sameTimeRepeats;
     Clock m_clock;

@@ -8,10 +8,11 @@
 namespace {
 
 // Keys let go while another program has the keyboard send their release
-// there. Back after this long, the program forgets the keys it saw go
-// down; a shorter gap is the keyboard passing from one of its windows to
-// another (the platform may report no window for a moment), while a key
-// may well be held.
+// there. Back after this long (by the program's clock, and by the times the
+// platform gives its keys), the program forgets the keys it saw go down; a
+// shorter gap is the keyboard passing from one of its windows to another
+// (the platform may report no window for a moment), while a key may well be
+// held.
 constexpr qint64 kAwayMs = 1000;
 
 } // namespace
@@ -29,9 +30,26 @@ void WindowKeyGuard::onFocusWindowChanged(QWindow *window)
         m_away.start();
         return;
     }
+    // Long away by the program's own clock may be no more than the program
+    // being busy (a file dialog opening on a loaded machine) while a key is
+    // held: the platform's times of the keys, which stay right meanwhile,
+    // decide at the next key.
     if (m_away.isValid() && m_away.elapsed() > kAwayMs)
-        m_keys.clear();
+        m_backFromAway = true;
     m_away.invalidate();
+}
+
+void WindowKeyGuard::settleAway(const QKeyEvent &key)
+{
+    const quint64 time = key.timestamp();
+    if (m_backFromAway) {
+        m_backFromAway = false;
+        const bool timed = time != 0 && m_lastKeyTime != 0 && time >= m_lastKeyTime;
+        if (!timed || time - m_lastKeyTime > quint64(kAwayMs))
+            m_keys.clear();
+    }
+    if (time != 0)
+        m_lastKeyTime = time;
 }
 
 WindowKeyGuard *WindowKeyGuard::install()
@@ -67,6 +85,7 @@ bool WindowKeyGuard::eventFilter(QObject *watched, QEvent *event)
         // another window must not reach a shortcut here either. Taken as
         // overridden, the press itself comes next and is dropped.
         auto *key = static_cast<QKeyEvent *>(event);
+        settleAway(*key);
         const QWindow *window = watched->isWindowType() ? static_cast<QWindow *>(watched)
                                                         : QGuiApplication::focusWindow();
         if (window && key->key() != 0 && key->key() != Qt::Key_unknown
@@ -78,5 +97,6 @@ bool WindowKeyGuard::eventFilter(QObject *watched, QEvent *event)
     }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
         return false;
+    settleAway(*static_cast<QKeyEvent *>(event));
     return !deliver(*static_cast<QKeyEvent *>(event), static_cast<QWindow *>(watched));
 }

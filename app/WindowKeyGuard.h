@@ -31,10 +31,18 @@ protected:
 private:
     // Whether a key event for `window` goes on (and notes it).
     bool deliver(const QKeyEvent &key, const QWindow *window);
+    // Forgets the keys seen go down when the user was away; notes the key's
+    // time.
+    void settleAway(const QKeyEvent &key);
     explicit WindowKeyGuard(bool sameTimeRepeats, QObject *parent);
     void onFocusWindowChanged(QWindow *window);
 
     HeldKeys m_keys;
     // Since no window of the program has had the keyboard.
     QElapsedTimer m_away;
+    // The keyboard came back after a long time by the program's clock: the
+    // next key's time tells whether the user was away that long.
+    bool m_backFromAway = false;
+    // The platform's time of the last key event (0: none known).
+    quint64 m_lastKeyTime = 0;
 };

@@ -252,6 +252,16 @@ private slots:
                       {"press", Qt::Key_Space, 65, false, 1100, "ok", false, true},
                       {"quiet", 0, 0, false, 1000, "", true, true},
                       {"release", Qt::Key_Space, 65, false, 2150, "ok", true, false}};
+        // The program was busy (a window opening) between reading a
+        // repeat's release and its press of the same time: the press is
+        // still the repeat's, and reaches no other control.
+        QTest::newRow("held on X, the program busy within a repeat")
+            << true
+            << Events{{"press", Qt::Key_Return, 36, false, 100, "ok", true, true},
+                      {"release", Qt::Key_Return, 36, false, 760, "ok", true, false},
+                      {"quiet", 0, 0, false, 1600, "", true, false},
+                      {"press", Qt::Key_Return, 36, false, 760, "open", false, true},
+                      {"release", Qt::Key_Return, 36, false, 830, "open", false, false}};
         // Events of the program's own (Return pressing a button as Space)
         // carry no time: a press is a repeat only while the key was heard
         // of within the time-out.

@@ -153,6 +153,45 @@ private slots:
         QCOMPARE(dialog.releases, 1);
     }
 
+    // No window of the program had the keyboard for longer than a user away
+    // takes, by the program's clock: the keys' own times tell whether the
+    // user was away, or the program too busy to take the keyboard back (a
+    // file dialog opening on a loaded machine while the key that opened it
+    // is held). Only the user away lets go of the keys seen go down.
+    void awayByTheKeysTimes_data()
+    {
+        QTest::addColumn<quint64>("next");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("busy: the held key's next press stays out of the dialog") << quint64(700) << false;
+        QTest::newRow("away: the next press in the dialog acts") << quint64(1300) << true;
+    }
+    void awayByTheKeysTimes()
+    {
+        QFETCH(quint64, next);
+        QFETCH(bool, delivered);
+        CountingWindow main;
+        CountingWindow dialog;
+        QVERIFY(WindowKeyGuard::install());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        press.setTimestamp(100);
+        QCoreApplication::sendEvent(&main, &press);
+        // The platform reports no window with the keyboard, then the dialog
+        // (as the offscreen platform cannot: its windows keep the keyboard).
+        emit qGuiApp->focusWindowChanged(nullptr);
+        QTest::qWait(1200);
+        emit qGuiApp->focusWindowChanged(&dialog);
+        // A key down repeats as more presses of it, unflagged, on some
+        // platforms.
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        again.setTimestamp(next);
+        QCoreApplication::sendEvent(&dialog, &again);
+        QCOMPARE(dialog.presses, delivered ? 1 : 0);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        release.setTimestamp(next + 100);
+        QCoreApplication::sendEvent(&dialog, &release);
+        QCOMPARE(dialog.releases, delivered ? 1 : 0);
+    }
+
     // One guard for the whole program, however many windows install it.
     void installedOnce()
     {
