@@ -44,6 +44,14 @@ class TestWindowKeys : public QObject
     };
     using Steps = QVector<Step>;
 
+    // Return pressed or released in `window` at the platform's `time`.
+    static void sendReturn(QWindow &window, QEvent::Type type, quint64 time)
+    {
+        QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+        key.setTimestamp(time);
+        QCoreApplication::sendEvent(&window, &key);
+    }
+
 private slots:
     void keyStaysInItsWindow_data()
     {
@@ -113,9 +121,7 @@ private slots:
         CountingWindow main;
         CountingWindow dialog;
         QVERIFY(WindowKeyGuard::install());
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        press.setTimestamp(100);
-        QCoreApplication::sendEvent(&main, &press);
+        sendReturn(main, QEvent::KeyPress, 100);
         QKeyEvent question(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, QString(), true);
         question.setTimestamp(600);
         question.ignore();
@@ -123,9 +129,7 @@ private slots:
         QVERIFY(question.isAccepted());
         QCOMPARE(dialog.shortcutQuestions, 0);
         // Once let go, the dialog's shortcuts are asked again.
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        release.setTimestamp(700);
-        QCoreApplication::sendEvent(&dialog, &release);
+        sendReturn(dialog, QEvent::KeyRelease, 700);
         QKeyEvent next(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
         next.setTimestamp(900);
         QCoreApplication::sendEvent(&dialog, &next);
@@ -172,9 +176,7 @@ private slots:
         CountingWindow main;
         CountingWindow dialog;
         QVERIFY(WindowKeyGuard::install());
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        press.setTimestamp(100);
-        QCoreApplication::sendEvent(&main, &press);
+        sendReturn(main, QEvent::KeyPress, 100);
         // The platform reports no window with the keyboard, then the dialog
         // (as the offscreen platform cannot: its windows keep the keyboard).
         emit qGuiApp->focusWindowChanged(nullptr);
@@ -182,13 +184,9 @@ private slots:
         emit qGuiApp->focusWindowChanged(&dialog);
         // A key down repeats as more presses of it, unflagged, on some
         // platforms.
-        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        again.setTimestamp(next);
-        QCoreApplication::sendEvent(&dialog, &again);
+        sendReturn(dialog, QEvent::KeyPress, next);
         QCOMPARE(dialog.presses, delivered ? 1 : 0);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        release.setTimestamp(next + 100);
-        QCoreApplication::sendEvent(&dialog, &release);
+        sendReturn(dialog, QEvent::KeyRelease, next + 100);
         QCOMPARE(dialog.releases, delivered ? 1 : 0);
     }
 
