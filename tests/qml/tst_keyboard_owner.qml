@@ -279,7 +279,13 @@ RealWindowCase {
         } },
         "module settings menu": { role: "pdm", open: function () { return settingsPage() } },
         "trip dialog": { role: "dash", open: function () {
-            return frame("tripConfigDialog", function () { win.showTripConfigDialog() })
+            var opened = frame("tripConfigDialog", function () { win.showTripConfigDialog() })
+            // A second after it opens the dialog asks the dash for its meters,
+            // with the busy display over it until the answer: the keys are
+            // tried on the dialog once that is over.
+            tryVerify(function () { return opened.item.isValueShown }, 10000, "the meters came")
+            tryCompare(win, "isBusyOnScreen", false, 10000)
+            return opened
         } },
         "brightness dialog": { role: "dash", open: function () {
             return frame("lightPwmDialog", function () { clickItem(menu.brightnessButton) })
@@ -764,8 +770,10 @@ RealWindowCase {
     }
 
     // Waits until the dash has read nothing but keep-alives, and the busy
-    // display (over the window while the dash's settings come) has neither
-    // come nor gone, for 1.5 s (at most 15 s); nothing is busy then.
+    // display (over the window while the dash's settings come, or until the
+    // dash answers a command) has neither come nor gone, for 1.5 s, and is
+    // gone (at most 15 s): a loaded machine may take longer than that to
+    // read the answer.
     function dashSettled(device) {
         var state = function () {
             return [device.received.length - device.receivedCount(OkiroEnums.CommandMessage, OkiroEnums.KeepOnline),
@@ -774,7 +782,7 @@ RealWindowCase {
         var seen = state()
         var since = Date.now()
         var start = since
-        while (Date.now() - since < 1500 && Date.now() - start < 15000) {
+        while ((win.isBusyOnScreen || Date.now() - since < 1500) && Date.now() - start < 15000) {
             wait(50)
             if (state() !== seen) {
                 seen = state()
