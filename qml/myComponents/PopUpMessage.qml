@@ -19,8 +19,8 @@ import OKIRO 1.0
 // in the header bar of the page on top, left of the bar's buttons (the
 // bar's title then ends short of it), or else along the window's top, from
 // its right corner leftwards; where every place covers something, where it
-// covers least. The place is chosen with each text and when the window
-// changes its size.
+// covers least. The place is chosen with each text, when the window
+// changes its size, and as a page opened while it shows comes up.
 Rectangle {
     id: popUpMessage
     objectName: "popUpMessage"
@@ -156,6 +156,31 @@ Rectangle {
     onBarChanged: {
         if (bar === null && isShown)
             Qt.callLater(place)
+    }
+    // A page opened over the window while the toast shows takes the focus
+    // as it opens, then fades in and makes its rows after its first frame:
+    // the toast finds its place again a few times meanwhile, so that it
+    // covers none of the page for longer than a moment.
+    Timer {
+        id: placeCheck
+        objectName: "placeCheck"
+        property int checksLeft: 0
+        interval: 150
+        repeat: true
+        onTriggered: {
+            popUpMessage.place()
+            if (--checksLeft <= 0)
+                stop()
+        }
+    }
+    Connections {
+        target: popUpMessage.Window.window
+        function onActiveFocusItemChanged() {
+            if (!popUpMessage.isShown)
+                return
+            placeCheck.checksLeft = 5
+            placeCheck.restart()
+        }
     }
 
     Item {

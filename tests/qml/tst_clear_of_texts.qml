@@ -250,6 +250,20 @@ HarnessWindow {
             compare(oKiro.overlaps(toast), [])
         }
 
+        // A page opened while the toast shows over the window: the toast
+        // moves into the page's bar, clear of its title and buttons, while
+        // it still shows.
+        function test_aPageOpensUnderTheToast() {
+            oKiro.setUp(560, 350, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            toastWith(noLink)
+            compare(toast.bar, null)
+            var header = findChild(warningsPage(), "header")
+            tryCompare(toast, "bar", header, 1000)
+            verify(toast.isShown)
+            compare(oKiro.overlaps(toast), [])
+        }
+
         // Docked in a page's bar, the toast takes room from the title while
         // it shows, and gives it back as it goes.
         function test_theTitleGetsItsRoomBack() {
