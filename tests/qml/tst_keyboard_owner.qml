@@ -860,6 +860,11 @@ RealWindowCase {
                     })[0] || null
                     return message !== null && message.opacity === 1
                 }, 5000, "the message shows")
+                // The dash takes the file's settings meanwhile, under the
+                // busy display, which comes over the message until its
+                // answer.
+                dashSettled(device)
+                verify(openedNamed("infoDialog").indexOf(message) >= 0, "the message stays")
                 // Closed on the key's press, whichever key, as a user's key
                 // stays down a moment before it is let go.
                 keyPress(data.key)
