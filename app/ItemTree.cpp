@@ -27,6 +27,7 @@ TypeTraits readTraits(const QMetaObject *type)
     traits.isOverlay = inherits("QQuickOverlay");
     traits.isText = inherits("QQuickText");
     traits.isAbstractButton = inherits("QQuickAbstractButton");
+    traits.isComboBox = inherits("QQuickComboBox");
     traits.isMouseArea = inherits("QQuickMouseArea");
     traits.isRectangle = inherits("QQuickRectangle");
     const int enabled = type->indexOfProperty("enabled");

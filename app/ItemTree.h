@@ -23,6 +23,7 @@ struct TypeTraits {
     bool isOverlay = false;       // the window's pop-up layer
     bool isText = false;
     bool isAbstractButton = false;
+    bool isComboBox = false;
     bool isMouseArea = false;
     bool isRectangle = false;
     // An `enabled` of the type's own, switching its clicks alone (a mouse

@@ -154,14 +154,6 @@ bool makeRowsBefore(QQuickItem *target, const QQuickItem *from, const QQuickItem
     return false;
 }
 
-// Whether the control's own list is down (a combo box's): its backdrop covers
-// the control, which still takes the keys that walk the list.
-bool hasOpenList(const QQuickItem *control)
-{
-    const auto *popup = control->property("popup").value<QObject *>();
-    return popup && popup->property("visible").toBool();
-}
-
 // The control that `focus` is, or lies in (the text of a spin box), below
 // `owner`; null when the focus is on no control (the owner itself).
 QQuickItem *controlAround(QQuickItem *focus, const QQuickItem *owner)
@@ -665,10 +657,25 @@ void KeyboardFence::onFrame()
 
 bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key that no control took reaching a list the focus lies in.
+    // A key reaching a closed box that would step its value, or one that
+    // no control took reaching a list the focus lies in.
     if (watched != m_window) {
-        auto *view = qobject_cast<QQuickItem *>(watched);
-        return view && event->type() == QEvent::KeyPress && listArrow(view, static_cast<QKeyEvent *>(event));
+        auto *item = qobject_cast<QQuickItem *>(watched);
+        if (!item || event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (listArrows::pastClosedBox(item, key->key(), key->text())) {
+        case listArrows::PastBox::OnToParent:
+            // Not taken: the window hands it on to the box's parent.
+            key->ignore();
+            return true;
+        case listArrows::PastBox::Nowhere:
+            key->accept();
+            return true;
+        case listArrows::PastBox::No:
+            break;
+        }
+        return listArrow(item, key);
     }
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -755,9 +762,11 @@ bool KeyboardFence::eventFilter(QObject *watched, QEvent *event)
         // over everything.)
         // The control keeps the focus, unmarked, until it shows again.
         QQuickItem *control = controlAround(focus, owner);
-        if (control && !hasOpenList(control) && !pointerReach().reaches(control))
+        if (control && !listArrows::hasOpenList(control) && !pointerReach().reaches(control))
             return true;
     }
+    if (!tab && press && listArrows::pastClosedBox(focus, key->key(), key->text()) != listArrows::PastBox::No)
+        focus->installEventFilter(this);
     if (!tab && press && listArrows::isArrow(key->key()))
         watchListArrows(focus, owner);
     if (!tab)
@@ -791,8 +800,8 @@ bool KeyboardFence::heldKeyGoesOn(QKeyEvent *key, QQuickItem *focus, QQuickItem 
 // Return and Enter press the focused button as Space does, through Space
 // itself, so that everything that watches a button's keys (a save held back
 // while a field is refused) sees the same key: what opens a page by a click
-// opens it by Return too. A button that switches (a check box) keeps Return
-// for whatever else takes it.
+// opens it by Return too; a closed box opens its list. A button that
+// switches (a check box) keeps Return for whatever else takes it.
 bool KeyboardFence::pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem *owner)
 {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -805,7 +814,13 @@ bool KeyboardFence::pressesButton(QKeyEvent *key, QQuickItem *focus, QQuickItem 
     }
     m_returnAsSpace = false;
     QQuickItem *control = focus ? controlAround(focus, owner) : nullptr;
-    if (!control || !itemTree::traitsOf(control).isAbstractButton || control->property("checkable").toBool())
+    if (!control)
+        return false;
+    const itemTree::TypeTraits &traits = itemTree::traitsOf(control);
+    const bool button = traits.isAbstractButton && !control->property("checkable").toBool();
+    const bool closedBox = traits.isComboBox && !control->property("editable").toBool()
+                           && !listArrows::hasOpenList(control);
+    if (!button && !closedBox)
         return false;
     if (!key->isAutoRepeat()) {
         QQuickWindow *window = quickWindow();

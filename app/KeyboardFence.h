@@ -39,7 +39,8 @@ class QKeyEvent;
 //   first brings the focus back to it, so no key reaches anything beneath,
 //   and Escape always reaches it. A key on a control of its own that
 //   something now covers goes nowhere; the control keeps the focus.
-// - Return and Enter press the focused button as Space does.
+// - Return and Enter press the focused button as Space does, and open a
+//   closed box's list.
 // - The arrows along a list that the focused control in it does not take
 //   go to the row before or after, in place, or nowhere at the list's ends,
 //   never to the list's own current row (ListArrows).

@@ -5,6 +5,7 @@
 #include "TabOrder.h"
 
 #include <QQuickItem>
+#include <QString>
 
 #include <algorithm>
 
@@ -13,6 +14,33 @@ namespace listArrows {
 bool isArrow(int key)
 {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+bool hasOpenList(const QQuickItem *item)
+{
+    if (!item)
+        return false;
+    // The library's box keeps whether its list shows: asking a box for its
+    // list makes the list.
+    const QVariant shown = item->property("listShown");
+    if (shown.isValid())
+        return shown.toBool();
+    const auto *popup = item->property("popup").value<QObject *>();
+    return popup && popup->property("visible").toBool();
+}
+
+PastBox pastClosedBox(const QQuickItem *item, int key, const QString &text)
+{
+    if (!item || !itemTree::traitsOf(item).isComboBox || item->property("editable").toBool() || hasOpenList(item))
+        return PastBox::No;
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+        return PastBox::OnToParent;
+    if (key == Qt::Key_Home || key == Qt::Key_End)
+        return PastBox::Nowhere;
+    // A letter (Space opens the list; the keys that edit or end have texts
+    // of control characters).
+    const bool letter = !text.isEmpty() && key != Qt::Key_Space && text.at(0).isPrint();
+    return letter ? PastBox::Nowhere : PastBox::No;
 }
 
 Move move(QQuickItem *view, int key, QQuickItem *focus, const QQuickItem *owner,

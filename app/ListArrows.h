@@ -4,6 +4,7 @@
 
 class PointerReach;
 class QQuickItem;
+class QString;
 
 // The arrows in a list. A list view moves its current row by the arrows
 // along it that no control inside it took, and hands that row the focus: the
@@ -13,10 +14,30 @@ class QQuickItem;
 // that holds a control a click reaches, to its control of the same name
 // (else its first), in place; at either end of the list it goes nowhere.
 // The list's current row stays as it was. A grid's arrows go nowhere.
+//
+// A key that moves never changes a value: a closed box (a combo box whose
+// list is not down) takes a new value only through its open list, which
+// Space or Return opens. The keys that would step its value while it is
+// closed go past it: Up and Down on to what holds it, as if the box took
+// none, so that in a list they walk the rows as from any other control
+// (and at either end do nothing); Home, End and a letter typed to find a
+// row go nowhere.
 namespace listArrows {
 
 // Whether `key` is an arrow.
 bool isArrow(int key);
+
+// Whether the list of `item` (a combo box's) is down.
+bool hasOpenList(const QQuickItem *item);
+
+// What becomes of a key pressed on `item` (the item the focus is on), as
+// above.
+enum class PastBox {
+    No,       // the item takes it as it would
+    OnToParent,
+    Nowhere,
+};
+PastBox pastClosedBox(const QQuickItem *item, int key, const QString &text);
 
 struct Move {
     // The list would have moved its current row by the key: it goes no

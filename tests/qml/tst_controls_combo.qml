@@ -39,6 +39,7 @@ HarnessWindow {
         }
     }
     Component { id: field; MyTextField {} }
+    Component { id: spyComponent; SignalSpy {} }
 
     // A page's scrolling area with a box below what it shows, hidden until
     // a choice elsewhere shows it (the override slots of the counter editor).
@@ -119,22 +120,33 @@ HarnessWindow {
             closeList(box)
         }
 
-        // Stepping with the keys activates rows without a press: a disabled
-        // row is undone to the index cached at the last press. The page sees
-        // the disabled index first and the cached one after, and its own
-        // onActivated runs after the box's reaction.
+        // Picks by the keys: `opener` (Space or Return) opens the list,
+        // Down moves `downs` rows along it, Return takes the row.
+        function pickByKeys(box, downs, opener) {
+            keyClick(opener || Qt.Key_Space)
+            tryCompare(box.popup, "opened", true)
+            for (var n = 0; n < downs; ++n)
+                keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(box.popup, "visible", false)
+        }
+
+        // A row picked by the keys from the open list is activated without
+        // a click: a disabled row is undone to the index cached as the list
+        // opened. The page sees the disabled index first and the cached one
+        // after, and its own onActivated runs after the box's reaction.
         function test_keyboardActivationOfDisabledRow() {
             var box = createBox(pageBox, { enabled: true, focusHighlight: true })
             box.log = []
             box.forceActiveFocus()
-            keyClick(Qt.Key_Down)
+            pickByKeys(box, 1)
             compare(box.currentIndex, 0)
             compare(box.log, ["index 1", "index 0", "activated 1 at 0 cache 0"])
             verify(box.focusHighlight)
 
             box.log = []
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Down)
+            pickByKeys(box, 1)
+            pickByKeys(box, 1, Qt.Key_Return)
             compare(box.log, ["index 1", "index 0", "activated 1 at 0 cache 0",
                               "index 1", "index 0", "activated 1 at 0 cache 0"])
         }
@@ -144,10 +156,47 @@ HarnessWindow {
                                                               currentIndex: 1 })
             box.log = []
             box.forceActiveFocus()
-            keyClick(Qt.Key_Down)
+            pickByKeys(box, 1)
             compare(box.currentIndex, 2)
             verify(!box.focusHighlight)
-            compare(box.log, ["index 2", "activated 2 at 2 cache 0"])
+            compare(box.log, ["index 2", "activated 2 at 2 cache 1"])
+        }
+
+        // A closed box takes a new value only through its open list: the
+        // keys that would step it while it is closed (the arrows, Home,
+        // End, a letter that finds a row) change nothing, in both boxes.
+        function test_closedBoxKeepsItsValue_data() {
+            var keys = [
+                { tag: "Up", key: Qt.Key_Up },
+                { tag: "Down", key: Qt.Key_Down },
+                { tag: "Home", key: Qt.Key_Home },
+                { tag: "End", key: Qt.Key_End },
+                { tag: "a letter", text: "r" },
+                { tag: "a Cyrillic letter", text: "В" }
+            ]
+            var rows = []
+            ;[["box", pageBox], ["older box", olderBox]].forEach(function (kind) {
+                keys.forEach(function (row) {
+                    rows.push(Object.assign({}, row, { tag: kind[0] + ", " + row.tag, component: kind[1] }))
+                })
+            })
+            return rows
+        }
+        function test_closedBoxKeepsItsValue(data) {
+            fillRows(5)
+            var box = createBox(data.component, { enabled: true })
+            box.model = rowsModel
+            box.currentIndex = 2
+            var activated = createTemporaryObject(spyComponent, testCase, { target: box, signalName: "activated" })
+            box.forceActiveFocus()
+            if (data.text)
+                verify(harness.typeText(data.text))
+            else
+                keyClick(data.key)
+            compare(box.currentIndex, 2)
+            compare(activated.count, 0)
+            verify(!box.popup.visible)
+            verify(box.activeFocus, "the box keeps the focus")
         }
 
         // A box the page sets makes no list, as it takes no focus: a page
@@ -577,7 +626,7 @@ HarnessWindow {
         function test_olderBoxTakesEveryRow() {
             var box = createBox(olderBox, { enabled: true, focusHighlight: true })
             box.forceActiveFocus()
-            keyClick(Qt.Key_Down)
+            pickByKeys(box, 1)
             compare(box.currentIndex, 1)
             verify(!box.focusHighlight)
         }

@@ -403,6 +403,126 @@ HarnessWindow {
                 compare(oKiro.Window.activeFocusItem.count, data.counted)
         }
 
+        // The values the dash settings menu's boxes and switch stand for.
+        function menuValues() {
+            var common = DevSettings.dash.commonSettings
+            var sensors = DevSettings.dash.sensors
+            return [common.isRu, common.currEcuProtocol, common.can1BaudId, common.egt2canSensorsCount,
+                    sensors[OkiroEnums.ExhaustTemp_index].inputDataSource,
+                    sensors[OkiroEnums.GPS_Speed_index].inputDataSource]
+        }
+
+        // The value of every box in the rows of `list` that it has made.
+        function boxValues(list) {
+            var values = []
+            for (var i = 0; i < list.count; ++i) {
+                var row = list.itemAtIndex(i)
+                var box = row ? findChild(row, "sensorTypeCombo") : null
+                values.push(box ? box.currentIndex : null)
+            }
+            return values
+        }
+
+        // Up and Down walk past the boxes in the rows of a list as past any
+        // control, in the dash settings menu and in a page's list: each
+        // arrow puts the mark on the row next to the one before (at an end,
+        // it stays), and no box takes a new value on the way. After the two
+        // arrows nothing is flagged as changed, "ПРИМЕНИТЬ" stays hidden,
+        // and the menu's sections sent to the dash are those it holds.
+        function test_arrowsPastBoxes_data() {
+            var ecu = "Связь с Ecu, CAN 1 или RS232"
+            var speed = "Can 1 Скорость"
+            var menu = [
+                { tag: "menu, Down from the ECU row's caption", prepare: function (dash) { dash.setCurrEcu(1) },
+                  from: [ecu, "rowMouseArea"],
+                  key: Qt.Key_Down, rows: [speed, "Can 1 прием ->"] },
+                { tag: "menu, Down from the ECU box", from: [ecu, "itemCombo"], key: Qt.Key_Down,
+                  rows: [speed, "Can 1 прием ->"] },
+                { tag: "menu, Up from Предупреждения, in English",
+                  prepare: function (dash) { dash.setIsRu(0) },
+                  from: ["Предупреждения", "rowMouseArea"], key: Qt.Key_Up, rows: ["Язык", "Язык"] },
+                { tag: "menu, Up from Сбросить настройки", from: ["Сбросить настройки oKiro", "rowMouseArea"],
+                  key: Qt.Key_Up, rows: ["Модуль EGT -> CAN 1 или CAN 2", "Модуль GPS, CAN 2"] }
+            ]
+            var analog = [
+                { tag: "user analog sensors, Down from a box", from: [1, "sensorTypeCombo"], key: Qt.Key_Down,
+                  rows: [2, 3] },
+                { tag: "user analog sensors, Up from the first box", from: [0, "sensorTypeCombo"], key: Qt.Key_Up,
+                  rows: [0, 0] }
+            ]
+            var rows = []
+            ;[[900, 562], [672, 420], [560, 350]].forEach(function (size) {
+                menu.map(function (row) { return Object.assign({ page: "menu" }, row) })
+                    .concat(analog.map(function (row) { return Object.assign({ page: "customAnalogSensors" }, row) }))
+                    .forEach(function (row) {
+                        rows.push(Object.assign({}, row, { tag: row.tag + ", " + size[0] + "x" + size[1],
+                                                           width: size[0], height: size[1] }))
+                    })
+            })
+            return rows
+        }
+        function test_arrowsPastBoxes(data) {
+            oKiro.oKiroKernel.resetOkiroSettings()
+            DevSettings.dash.hasChanges = false
+            oKiro.setUp(data.width, data.height, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var device = oKiro.connectDevice(testCase, "dash")
+            try {
+                if (data.prepare) {
+                    data.prepare(DevSettings.dash)
+                    DevSettings.dash.commonSettingsHasChanges = true
+                    oKiro.oKiroKernel.applyNewOkiroSettings()
+                    tryVerify(function () { return device.received.length > 0 }, 10000, "the settings went")
+                    verify(oKiro.settleLink(testCase, device))
+                    verify(!DevSettings.dash.hasChanges)
+                }
+                var page = data.page === "menu" ? openDashMenu() : oKiro.openStackPage(testCase, data.page, {})
+                var list = findChild(page, data.page === "menu" ? "mainSettingListView" : "listOfCustomAnalogSensors")
+                tryVerify(function () { return list.count > 0 && list.itemAtIndex(0) !== null })
+                var from = rowIndex(list, data.from[0])
+                verify(from >= 0)
+                verify(oKiro.tabTo(testCase, function () {
+                    var row = list.itemAtIndex(from)
+                    return row ? findChild(row, data.from[1]) : null
+                }), "Tab reaches " + data.from.join(" "))
+                var values = menuValues()
+                var boxes = boxValues(list)
+                data.rows.forEach(function (title, n) {
+                    keyClick(data.key)
+                    var focus = oKiro.Window.activeFocusItem
+                    var at = rowIndex(list, title)
+                    var row = focus
+                    while (row && row.parent !== list.contentItem)
+                        row = row.parent
+                    verify(row !== null && list.itemAtIndex(at) === row,
+                           "arrow ×" + (n + 1) + ": on row " + at + ", not " + focus.objectName + " of row "
+                           + (row ? list.indexAt(row.x + 1, row.y + 1) : "none"))
+                    verify(oKiro.marks(focus), "arrow ×" + (n + 1) + ": " + focus.objectName + " is marked")
+                    compare(focus.popup !== undefined && focus.listShown, false, "no list opened")
+                })
+                compare(menuValues(), values, "the menu's values")
+                compare(boxValues(list), boxes, "the boxes' values")
+                verify(!DevSettings.dash.hasChanges, "nothing is flagged as changed")
+                verify(!page.applyButtonRight.visible, "ПРИМЕНИТЬ stays hidden")
+                // The sections the menu's boxes write, sent as they stand:
+                // the dash has them already.
+                var image = Array.from(new Uint8Array(device.image())).join()
+                device.clearReceived()
+                DevSettings.dash.commonSettingsHasChanges = true
+                DevSettings.dash.sensorsHasChanges = true
+                DevSettings.dash.customAnalogSensorsHasChanges = true
+                oKiro.oKiroKernel.applyNewOkiroSettings()
+                tryVerify(function () {
+                    return device.received.some(function (message) { return message.action === OkiroEnums.FlashData })
+                }, 10000, "the sections went")
+                verify(oKiro.settleLink(testCase, device))
+                compare(Array.from(new Uint8Array(device.image())).join(), image, "the dash's image")
+            } finally {
+                device.stop()
+                tryCompare(oKiro.oKiroKernel, "oKiroStatus", 0, 10000)
+            }
+        }
+
         function test_focusedFieldIsScrolledIntoView_data() {
             var dash = { parentDev: OkiroEnums.Device_oKiro7 }
             var pdm = { parentDev: OkiroEnums.Device_oZor12 }

@@ -109,11 +109,16 @@ HarnessWindow {
         }
 
         // The user picks the next row of a combo, by the keyboard, once
-        // the busy view no longer covers it (it takes the keys too).
+        // the busy view no longer covers it (it takes the keys too): Space
+        // opens its list, Down goes to the next row, Return takes it.
         function pickNext(combo) {
             tryCompare(page, "isLoading", false, 5000)
             combo.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryCompare(combo.popup, "opened", true)
             keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(combo.popup, "visible", false)
         }
 
         function part(name) {
