@@ -24,6 +24,12 @@ qreal distanceBetween(const QRectF &a, const QRectF &b)
     return std::hypot(dx, dy) + 1e-3 * std::hypot(centres.x(), centres.y());
 }
 
+// Whether the control deletes or resets something by itself.
+bool erases(const QQuickItem *control)
+{
+    return control && control->property("erases").toBool();
+}
+
 } // namespace
 
 QVector<int> FocusMemory::rowsAround(const QQuickItem *item, const QQuickItem *owner)
@@ -66,7 +72,7 @@ QQuickItem *FocusMemory::standIn(const Place &place, const QQuickItem *owner, co
     QQuickItem *nearest = nullptr;
     qreal nearestDistance = 0;
     for (QQuickItem *stop : stops) {
-        if (stop->objectName() != place.name || rowsAround(stop, owner) != place.rows)
+        if (stop->objectName() != place.name || rowsAround(stop, owner) != place.rows || erases(stop))
             continue;
         const qreal distance = distanceBetween(sceneRect(stop), place.rect);
         if (!nearest || distance < nearestDistance) {
@@ -283,13 +289,19 @@ QQuickItem *FocusMemory::recall(QQuickItem *owner, const Order &order, const QRe
     // controls nearer or farther, not their order). What opened the one
     // gone still covered stays what opened it: the panel that closes later
     // gives the focus back to its cog.
-    if (alone && alonePlace >= 0 && !stops.isEmpty())
-        return take(stops.at(alonePlace % stops.size()), 0);
+    // (Or the first after it that erases nothing.)
+    if (alone && alonePlace >= 0) {
+        for (int i = 0; i < stops.size(); ++i) {
+            QQuickItem *next = stops.at((alonePlace + i) % stops.size());
+            if (!erases(next))
+                return take(next, 0);
+        }
+    }
     // Any other only where it shows now.
     QQuickItem *nearest = nullptr;
     qreal nearestDistance = 0;
     for (QQuickItem *stop : stops) {
-        if (PointerReach::shownRect(stop, windowRect).isEmpty())
+        if (PointerReach::shownRect(stop, windowRect).isEmpty() || erases(stop))
             continue;
         const qreal distance = distanceBetween(sceneRect(stop), entry->last.rect);
         if (!nearest || distance < nearestDistance) {

@@ -32,6 +32,11 @@ class QQuickItem;
 // 4. else, for a control that hid itself so, the one in its place in Tab's
 //    order: the control a Tab from it goes to;
 // 5. else the owner's control nearest to where it stood.
+// A control that deletes or resets (one that declares `erases` true: the
+// delete button of a list's row, a reset) is never where the focus falls by
+// itself: only a control the user was on or pressed, still there, gives it
+// (steps 1 and 3); every other step passes such a control by, so that the
+// next Space cannot delete what the user never chose.
 class FocusMemory {
 public:
     // How a control came to have the focus.

@@ -585,6 +585,7 @@ CanPage {
             BasicButton {
                 id: deleteBtn
                 objectName: "deleteBtn"
+                erases: true
                 parent: dataRow
                 visible: !dataRow.isAddNew
                 x: dataRow.configBtn.x - dataRow.configBtn.height - width

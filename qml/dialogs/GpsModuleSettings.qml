@@ -641,6 +641,7 @@ BasicDialog {
                     }
                     BasicButton {
                         objectName: "deleteRefLapBtn"
+                        erases: true
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Удалить"
                         color: "#E24147"
@@ -738,6 +739,7 @@ BasicDialog {
                 BasicButton {
                     id: resetCalibrationBtn
                     objectName: "resetCalibrationBtn"
+                    erases: true
                     readonly property var gps: DevSettings.dash.commonSettings.gpsAccelerationMeasureSettings
                     property bool isCalibrated: gps.accXCalibrationValue !== 0 || gps.accYCalibrationValue !== 0
                                                 || gps.accZCalibrationValue !== 0

@@ -598,6 +598,7 @@ BasicDialog {
 
                         BasicButton {
                             objectName: "deleteBtn"
+                            erases: true
                             anchors.centerIn: parent
                             text: "Удалить"
                             color: "#E24147"

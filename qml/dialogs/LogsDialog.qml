@@ -553,6 +553,7 @@ BasicDialog {
                 BasicButton {
                     id: removeButton
                     objectName: "removeButton"
+                    erases: true
                     anchors.verticalCenter: parent.verticalCenter
                     text: "удалить все файлы на oKiro"
                     color: "#E24147"

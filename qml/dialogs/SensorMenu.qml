@@ -293,6 +293,7 @@ BasicSimpleDialog {
             BasicButton {
                 id: removeButton
                 objectName: "removeButton"
+                erases: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: "удалить"
                 color: "#E24147"

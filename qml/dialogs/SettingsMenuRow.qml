@@ -218,6 +218,7 @@ Rectangle {
         width: listBtn.itemCombo ? listBtn.itemCombo.x - 20 * scaleX : parent.width
         // A row that opens nothing is no stop of the keyboard's.
         activeFocusOnTab: enabled && listBtn.menu.rowActs(listBtn)
+        erases: listBtn.iddd === OkiroEnums.Settings_RESET
         onClicked: listBtn.menu.rowClicked(listBtn)
     }
 
@@ -323,6 +324,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.text
                 color: modelData.color
+                erases: modelData.erases === true
                 icon.source: modelData.icon
                 buttonIcon.rotation: modelData.rotation
                 onClicked: {
@@ -342,7 +344,7 @@ Rectangle {
         { name: "logoLoadButton", text: "Загрузить", color: "#2385b2",
           icon: "qrc:/OKIRO/images/icons/export_white.svg", rotation: 180 },
         { name: "logoRemoveButton", text: "Удалить", color: "#E24147",
-          icon: "qrc:/OKIRO/images/icons/delete.svg", rotation: 0 },
+          icon: "qrc:/OKIRO/images/icons/delete.svg", rotation: 0, erases: true },
         { name: "logoInfoButton", text: "", color: "#333",
           icon: "qrc:/OKIRO/images/icons/information.svg", rotation: 0 }
     ]

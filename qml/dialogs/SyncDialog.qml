@@ -189,6 +189,7 @@ BasicDialog {
         BasicButton {
             id: localButton
             objectName: "localButton"
+            erases: true
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: height / 2

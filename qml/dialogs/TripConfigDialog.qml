@@ -175,6 +175,7 @@ BasicDialog {
             BasicButton {
                 id: resetButton
                 objectName: half.objectName + "Reset"
+                erases: true
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Сбросить"
                 onClicked: half.resetClicked()

@@ -409,6 +409,7 @@ BasicDialog {
                 BasicButton {
                     id: deleteButton
                     objectName: "deleteButton"
+                    erases: true
                     visible: downloaded
                     text: "Удалить"
                     color: "#fc5a5a"

@@ -283,6 +283,7 @@ BasicDialog {
         BasicButton {
             id: deleteButton
             objectName: "deleteButton"
+            erases: true
             x: changeButton.x + changeButton.width + 10 * AppStyle.pixelScale
             anchors.verticalCenter: parent.verticalCenter
             height: line.buttonHeight

@@ -288,6 +288,7 @@ BasicDialog {
             BasicButton {
                 id: deleteButton
                 objectName: "deleteButton"
+                erases: true
                 color: "#E24147"
                 icon.source: "qrc:/OKIRO/images/icons/delete.svg"
                 onClicked: globalFunctionDialog.deleteCondition(row)

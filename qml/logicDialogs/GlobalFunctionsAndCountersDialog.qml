@@ -525,6 +525,7 @@ BasicDialog {
             BasicButton {
                 id: deleteButton
                 objectName: "deleteButton"
+                erases: true
                 height: row.buttonHeight
                 color: "#E24147"
                 icon.source: "qrc:/OKIRO/images/icons/delete.svg"

@@ -21,6 +21,10 @@ Button {
     property alias buttonIcon: buttonIcon
     property alias buttonLabel: buttonLabel
     property bool isIcon: String(icon.source) !== ""
+    // The button deletes or resets something (a row's delete, a reset of
+    // settings or a counter): the focus never falls on it by itself, as the
+    // window's keyboard fence hands the focus on when a control goes.
+    property bool erases: false
 
     // The gap left of the icon (three halves of the gap above it), also the
     // side margin of the default width.

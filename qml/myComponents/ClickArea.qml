@@ -8,6 +8,10 @@ import QtQuick 2.15
 MouseArea {
     id: clickArea
 
+    // It deletes or resets something (a menu row that resets the settings):
+    // the focus never falls on it by itself (as BasicButton's).
+    property bool erases: false
+
     activeFocusOnTab: enabled
 
     Keys.onPressed: function (event) {

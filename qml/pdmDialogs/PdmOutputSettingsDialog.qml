@@ -773,6 +773,7 @@ BasicDialog {
             BasicButton {
                 id: deleteButton
                 objectName: "deleteButton"
+                erases: true
                 anchors.verticalCenter: parent.verticalCenter
                 color: "#E24147"
                 icon.source: "qrc:/OKIRO/images/icons/delete.svg"
@@ -889,6 +890,7 @@ BasicDialog {
             BasicButton {
                 id: dutyDeleteButton
                 objectName: "deleteButton"
+                erases: true
                 visible: dutyRow.isFunctionActive
                 anchors.verticalCenter: parent.verticalCenter
                 color: "#E24147"

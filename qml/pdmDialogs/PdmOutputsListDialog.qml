@@ -177,6 +177,7 @@ BasicDialog {
                 }
                 BasicButton {
                     objectName: "clearButton"
+                    erases: true
                     width: configureButton.width
                     height: configureButton.height
                     text: "Удалить"

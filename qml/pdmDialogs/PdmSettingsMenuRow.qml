@@ -50,6 +50,7 @@ Rectangle {
         objectName: "rowMouseArea"
         anchors.fill: parent
         enabled: menuRow.takesClicks
+        erases: menuRow.iddd === OkiroEnums.PdmSettings_ResetSettings
         hoverEnabled: !isMobile
         onEntered: menuRow.lit = true
         onExited: menuRow.lit = false

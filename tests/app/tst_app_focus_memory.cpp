@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -25,7 +26,8 @@ class TestFocusMemory : public QObject
     static constexpr int kWindowHeight = 400;
 
     // A dialog of log files: a list of three tiles along its bottom, each a
-    // control named "tile" (a list refilled makes them anew); a prompt over
+    // control named "tile" with a delete button "trash" right of it (a list
+    // refilled makes them anew); a prompt over
     // the whole dialog (the field and its Save); a panel at its right, over
     // its cog, holding a field and a prompt of its own over that field; and
     // a button at its top. The prompts and the panel take the clicks on all
@@ -35,7 +37,8 @@ class TestFocusMemory : public QObject
         return "import QtQuick 2.15\n"
                "Item {\n"
                "  width: 400; height: 400\n"
-               "  component Control: MouseArea { width: 40; height: 20; activeFocusOnTab: true }\n"
+               "  component Control: MouseArea { width: 40; height: 20; activeFocusOnTab: true;\n"
+               "                                 property bool erases: false }\n"
                "  Control { objectName: 'settings'; x: 10; y: 10 }\n"
                "  Control { objectName: 'cog'; x: 340; y: 10 }\n"
                "  ListView {\n"
@@ -43,7 +46,8 @@ class TestFocusMemory : public QObject
                "    y: 320; width: 400; height: 60; orientation: ListView.Horizontal; interactive: false\n"
                "    model: 3\n"
                "    delegate: Item { width: 100; height: 60\n"
-               "      Control { objectName: 'tile'; x: 30; y: 20 } }\n"
+               "      Control { objectName: 'tile'; x: 30; y: 20 }\n"
+               "      Control { objectName: 'trash'; x: 72; y: 20; width: 25; erases: true } }\n"
                "  }\n"
                "  Item {\n"
                "    objectName: 'prompt'; anchors.fill: parent; visible: false\n"
@@ -67,15 +71,18 @@ class TestFocusMemory : public QObject
     // moved the focus there), "return NAME" (the focus was given back
     // there), "show NAME", "hide NAME", "disable NAME", "refill" (the tiles
     // made anew), "destroy NAME", "recall" (the focus went back meanwhile);
-    // NAME: an item's name, or a tile as "tile1".
+    // NAME: an item's name, or a control of a tile's row as "tile1" or
+    // "trash1".
     QQuickItem *item(QQuickItem *root, const QString &name)
     {
-        if (name.startsWith(QLatin1String("tile")) && name != QLatin1String("tiles")) {
+        static const QRegularExpression inRow(QStringLiteral("^(tile|trash)(\\d+)$"));
+        const QRegularExpressionMatch match = inRow.match(name);
+        if (match.hasMatch()) {
             auto *tiles = root->findChild<QQuickItem *>(QStringLiteral("tiles"));
             QQuickItem *row = nullptr;
             QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
-                                      Q_ARG(int, name.mid(4).toInt()));
-            return row ? row->findChild<QQuickItem *>(QStringLiteral("tile")) : nullptr;
+                                      Q_ARG(int, match.captured(2).toInt()));
+            return row ? row->findChild<QQuickItem *>(match.captured(1)) : nullptr;
         }
         return root->findChild<QQuickItem *>(name);
     }
@@ -186,6 +193,16 @@ private slots:
         QTest::newRow("what opened it gone for good: the nearest to where the user was")
             << QStringList{"press cog", "show panel", "choose panelField", "destroy cog", "hide panel"}
             << "settings";
+        // A control that deletes is where the focus goes back only when the
+        // user was on it, or pressed it, and it is still there; it never
+        // stands in for another, nor comes after one in Tab's order.
+        QTest::newRow("a delete button, while it shows") << QStringList{"choose trash1"} << "trash1";
+        QTest::newRow("a prompt a delete button opened, closed: the delete button")
+            << QStringList{"press trash1", "show prompt", "move field", "hide prompt"} << "trash1";
+        QTest::newRow("a row's delete button made anew: not the one in its place, the nearest")
+            << QStringList{"press trash1", "refill"} << "tile1";
+        QTest::newRow("a button that hides itself before a delete button: the one after that")
+            << QStringList{"press tile0", "hide tile0"} << "tile1";
     }
 
     void recall()

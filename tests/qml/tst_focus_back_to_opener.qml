@@ -298,7 +298,11 @@ HarnessWindow {
         // sends nothing. Escape gives the focus and the mark back to
         // "Добавить данные", and the next Space adds an item: none was
         // deleted.
-        function test_dataEditorTakesTheKeyboard(data) {
+        // The data items page of the module's sent message 0 (with its item
+        // 0), reached by keys from the module's menu against a fake module:
+        // the page and its "Добавить данные" (a function, as the list may
+        // make its row anew).
+        function openCanDataPage(data) {
             setSize(data)
             useFirstCanData()
             device = oKiro.connectDevice(testCase, "pdm")
@@ -322,6 +326,13 @@ HarnessWindow {
                 return row ? findChild(row, "addDataBtn") : null
             }
             tryVerify(function () { return page.canOutputDataModel.count === 2 && addButton() !== null })
+            return { page: page, addButton: addButton }
+        }
+
+        function test_dataEditorTakesTheKeyboard(data) {
+            var opened = openCanDataPage(data)
+            var page = opened.page
+            var addButton = opened.addButton
             verify(oKiro.tabTo(testCase, addButton()), "Tab reaches Добавить данные")
             var panel = page.settingsPopUp
             if (data.atOnce) {
@@ -363,6 +374,38 @@ HarnessWindow {
             tryVerify(function () { return panel.isActive }, 5000, "Space adds an item")
             compare(itemsInUse(), 3)
             compare(itemsInUseOnTheModule(), 2, "nothing more went to the module")
+        }
+
+        function test_applyWithTheEditorClosed_data() {
+            return sizes
+        }
+        // An item added and its editor closed by Escape, the header's
+        // "ПРИМЕНИТЬ" by Tab and Space hides itself once the module has the
+        // changes: the focus goes with the mark to a control that does no
+        // harm, never to a delete button, and a Space there deletes no item
+        // and sends nothing.
+        function test_applyWithTheEditorClosed(data) {
+            var opened = openCanDataPage(data)
+            var page = opened.page
+            verify(oKiro.tabTo(testCase, opened.addButton()), "Tab reaches Добавить данные")
+            var panel = page.settingsPopUp
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return panel.isActive && panel.openness === 1 }, 5000, "the editor shows")
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return !panel.isActive && panel.openness === 0 }, 5000, "Escape closes the editor")
+            compare(itemsInUse(), 2)
+            var apply = page.applyButtonRight
+            verify(oKiro.tabTo(testCase, apply), "Tab reaches Применить")
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return !apply.visible }, 10000, "the changes went")
+            tryVerify(function () { return itemsInUseOnTheModule() === 2 }, 10000, "the module has both items")
+            tryVerify(function () { return markedIn([page]) }, 5000, "a control of the page is marked, not "
+                      + focusName())
+            var focus = oKiro.Window.activeFocusItem
+            verify(focus.objectName !== "deleteBtn" && !focus.erases, "the mark is on " + focusName())
+            // What the mark is on now opens, at most, the item editor.
+            spaceDoesNoHarm(testCase, device, DevSettings.pdm)
+            compare(itemsInUse(), 2, "no item was deleted")
         }
 
     SensorSourcesCase {
