@@ -73,6 +73,47 @@ TextField {
         property string before: ""
     }
     onTextChanged: byteLimit.before = text
+
+    // What an edit of the user's adding `added` in place of the selection
+    // leaves: the text as the bytes keep it.
+    function textAfterAdding(added) {
+        var start = Math.min(selectionStart, selectionEnd)
+        var end = Math.max(selectionStart, selectionEnd)
+        var edited = text.substring(0, start) + added + text.substring(end)
+        var fitted = ByteLimit.fitEdit(text, edited, start + added.length, maximumBytes)
+        return fitted === null ? edited : fitted.text
+    }
+
+    // The clipboard's text, as a paste into a field would take it.
+    function clipboardText() {
+        var reader = clipboardReader.createObject(textField)
+        reader.paste()
+        var clipped = reader.text
+        reader.destroy()
+        return clipped
+    }
+
+    Component {
+        id: clipboardReader
+        TextInput { visible: false }
+    }
+
+    // A key, or a paste, of which the bytes keep nothing is refused before
+    // it reaches the text: the text does not change, not even for the
+    // moment an edit takes to be undone, which a page would take for the
+    // user's change.
+    Keys.onPressed: function (event) {
+        if (maximumBytes < 0 || readOnly)
+            return
+        var added = ""
+        if (event.matches(StandardKey.Paste))
+            added = clipboardText()
+        else if (event.text.length > 0 && event.text.charCodeAt(0) >= 0x20 && event.text.charCodeAt(0) !== 0x7F)
+            added = event.text
+        if (added !== "" && textAfterAdding(added) === text)
+            event.accepted = true
+    }
+
     onTextEdited: {
         if (maximumBytes < 0)
             return

@@ -20,6 +20,17 @@ HarnessWindow {
         }
     }
 
+    // A field whose page reads its keys too (the question's text field).
+    Component {
+        id: keyedFieldComponent
+        MyTextField {
+            property var texts: []
+            property int keysSeen: 0
+            onTextChanged: texts.push(text)
+            Keys.onPressed: function (event) { ++keysSeen }
+        }
+    }
+
     TestCase {
         id: testCase
         name: "ByteLimit"
@@ -82,8 +93,8 @@ HarnessWindow {
 
         // ---- the field, as a user edits it ----
 
-        function makeField(bytes, chars) {
-            var field = createTemporaryObject(fieldComponent, oKiro, { maximumBytes: bytes })
+        function makeField(bytes, chars, component) {
+            var field = createTemporaryObject(component || fieldComponent, oKiro, { maximumBytes: bytes })
             if (chars !== undefined)
                 field.maximumLength = chars
             mouseClick(field)
@@ -130,14 +141,33 @@ HarnessWindow {
                 verify(ByteLimit.utf8Length(text) <= data.bytes, text)
         }
 
-        // A key that does not fit changes nothing: text and cursor stay.
-        function test_refusedKeyKeepsTheCursor() {
-            var field = makeField(4)
+        // A key, or a paste, that does not fit changes nothing: text and
+        // cursor stay, and the field announces no change of its text, not
+        // even one undone (a page would take it for the user's edit).
+        function test_refusedKeyChangesNothing_data() {
+            return [
+                { tag: "typed at the end", cursor: 2, typed: "я" },
+                { tag: "typed in the middle", cursor: 1, typed: "я" },
+                { tag: "a Latin letter typed into a full field", cursor: 2, typed: "H" },
+                { tag: "pasted at the end", cursor: 2, pasted: "H" },
+                { tag: "pasted in the middle", cursor: 1, pasted: "яя" },
+                { tag: "typed into a field whose page reads its keys", cursor: 2, typed: "я", keyed: true }
+            ]
+        }
+        function test_refusedKeyChangesNothing(data) {
+            var field = makeField(4, undefined, data.keyed ? keyedFieldComponent : fieldComponent)
             verify(harness.typeText("ЖЖ"))
-            field.cursorPosition = 1
-            verify(harness.typeText("я"))
+            field.cursorPosition = data.cursor
+            field.texts = []
+            if (data.typed !== undefined)
+                verify(harness.typeText(data.typed))
+            else
+                paste(field, data.pasted)
             compare(field.text, "ЖЖ")
-            compare(field.cursorPosition, 1)
+            compare(field.cursorPosition, data.cursor)
+            compare(field.texts, [])
+            if (data.keyed)
+                compare(field.keysSeen, 3, "the page read every key")
         }
 
         // What an input method composes shows beside the text while it is

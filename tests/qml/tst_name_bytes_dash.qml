@@ -70,6 +70,13 @@ HarnessWindow {
             checkRow(data)
         }
 
+        function test_refusedKey_data() {
+            return listRows()
+        }
+        function test_refusedKey(data) {
+            checkRefusedKey(data)
+        }
+
         // A track name longer than a start-line file keeps of it (one taken
         // from elsewhere: a typed one is at most 16 letters) shows whole;
         // once edited, the field shows what the file then keeps, and the

@@ -186,5 +186,12 @@ HarnessWindow {
         function test_names(data) {
             checkRow(data)
         }
+
+        function test_refusedKey_data() {
+            return listRows()
+        }
+        function test_refusedKey(data) {
+            checkRefusedKey(data)
+        }
     }
 }

@@ -11,7 +11,9 @@ import OKIRO 1.0
 // the device then holds are read, the settings are downloaded again and
 // the page reopened. Every name must show as it was typed as far as the
 // record holds it, in whole letters, reach the device exactly as the field
-// showed it, and come back the same.
+// showed it, and come back the same. `checkRefusedKey(row)` (for the rows
+// of `listRows()`, whose field a list holds) fills a name's bytes, applies
+// it and types and pastes one letter more: nothing of the page changes.
 //
 // A row: { tag, device ("pdm" or "dash"), size (the record's field, in
 // bytes, the NUL that ends a shorter name included), chars (the field's
@@ -197,6 +199,68 @@ TestCase {
         for (var k = 0; k < slotCount; ++k)
             names.push(nameIn(image, row.offset(k), row.size))
         return names
+    }
+
+    // ---- a key the bytes refuse ----
+
+    // A name that fills the record's bytes in fewer letters than the
+    // field's limit, so that its bytes, not its letters, refuse the next
+    // one: two-byte letters, or three-byte signs where those would need
+    // too many, and a narrower letter for what is left.
+    function fullName(row) {
+        var limit = row.size - 1
+        var wide = Math.floor(limit / 2) + limit % 2 < row.chars ? "Ж" : "€"
+        var count = Math.floor(limit / utf8Size(wide))
+        var rest = limit - count * utf8Size(wide)
+        var name = Array(count + 1).join(wide) + (rest === 1 ? "a" : rest === 2 ? "Ж" : "")
+        verify(utf8Size(name) === limit && name.length < row.chars, row.tag + ": " + name)
+        return name
+    }
+
+    // The rows whose field a list row holds (not an editor of its own).
+    function listRows() {
+        return rows().filter(function (row) { return row.list !== undefined })
+    }
+
+    // A name that fills slot 2's record, applied; then, at its end, a letter
+    // typed and one pasted, of which the bytes keep nothing: the field keeps
+    // its text, and the page has nothing to apply, for either.
+    function checkRefusedKey(row) {
+        if (row.prepare)
+            row.prepare()
+        var settings = row.device === "pdm" ? DevSettings.pdm : DevSettings.dash
+        DevSettings.dash.hasChanges = false
+        DevSettings.pdm.hasChanges = false
+        oKiro.changeCurrentDeviceInterface(row.device === "pdm" ? OkiroEnums.Device_oZor12
+                                                                : OkiroEnums.Device_oKiro7)
+        device = oKiro.connectDevice(nameBytesCase, row.device)
+        row.open()
+        var slot = 2
+        var name = fullName(row)
+        var field = fieldOf(row, slot)
+        compare(enterInto(field, { text: name }), name)
+        mouseClick(page.applyButtonRight)
+        tryVerify(function () { return storedNames(row)[slot] === name }, 10000, "the name went")
+        tryVerify(function () { return !page.applyButtonRight.visible && !settings.hasChanges }, 10000,
+                  "nothing left to apply")
+        for (var way of ["typed", "pasted"]) {
+            mouseClick(field)
+            tryVerify(function () { return field.activeFocus }, 5000, "the field has the keyboard")
+            keyClick(Qt.Key_End)
+            if (way === "pasted") {
+                clipboardSource.text = "H"
+                clipboardSource.selectAll()
+                clipboardSource.copy()
+                field.forceActiveFocus()
+                keySequence(StandardKey.Paste)
+            } else {
+                verify(harness.typeText("H"))
+            }
+            compare(field.text, name, way)
+            verify(!settings.hasChanges, way + ": the page is not changed")
+            waitForRendering(page)
+            verify(!page.applyButtonRight.visible, way + ": nothing to apply")
+        }
     }
 
     // ---- the whole round ----
