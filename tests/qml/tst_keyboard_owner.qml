@@ -801,8 +801,10 @@ RealWindowCase {
     // By the keyboard: the message, or the question's OK, closes on its first
     // key, and the focus comes back with the mark to the row that opened it,
     // made anew, or, for the button gone, to the menu's control nearest to
-    // it; Tab goes on from there. Return and Space close a message alike,
-    // on their press.
+    // it; Tab goes on from there. The reset row made anew is no place the
+    // focus falls on by itself (a Space there would ask for another reset):
+    // the focus goes to the control nearest to it. Return and Space close a
+    // message alike, on their press.
     function test_menuKeepsTheFocus_data() {
         var rows = []
         ;["import", "reset", "apply"].forEach(function (act) {
@@ -889,10 +891,11 @@ RealWindowCase {
         // dash is over, the rows stand, and Tab is taken from the one that
         // has the focus.
         dashSettled(device)
+        var backToRow = data.act === "import"
         tryVerify(function () {
             var focus = win.activeFocusItem
             return focus !== null && isWithin(focus, menuPage) && isShownControl(focus) && markOn(focus)
-                    && (caption === "" || focus === rowStopNow(caption))
+                    && (backToRow ? focus === rowStopNow(caption) : !focus.erases)
         }, 5000, "a control of the menu has the focus and the mark, the row in its place if any, not "
                  + win.activeFocusItem)
         var control = win.activeFocusItem
