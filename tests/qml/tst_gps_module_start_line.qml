@@ -45,6 +45,46 @@ HarnessWindow {
             tryVerify(function () { return findChild(oKiro, "hintImage") === null }, 5000)
         }
 
+        // The hints by keys alone: the information button pressed by Return
+        // or Space opens them with the keyboard on their forward button, the
+        // same key pages through them, and the last one closed gives the
+        // keyboard back to the information button.
+        function test_hintsByKeys_data() {
+            return [{ tag: "Return", key: Qt.Key_Return }, { tag: "Space", key: Qt.Key_Space }]
+        }
+        function test_hintsByKeys(data) {
+            openPage()
+            verify(oKiro.tabTo(testCase, page.extraButtonRight))
+            keyClick(data.key)
+            var hint = findChild(oKiro, "popup")
+            verify(hint !== null)
+            tryCompare(hint, "opened", true)
+            var ok = findChild(hint.contentItem, "okBtn")
+            var image = findChild(hint, "hintImage")
+            for (var shown = 1; shown <= 3; ++shown) {
+                compare(String(image.source), "qrc:/OKIRO/images/hints/gps_hints/gps_hint_" + shown + ".png")
+                tryVerify(function () { return oKiro.marks(ok) }, 5000, "the forward button of hint " + shown)
+                keyClick(data.key)
+            }
+            tryVerify(function () { return findChild(oKiro, "popup") === null }, 5000)
+            tryVerify(function () { return oKiro.marks(page.extraButtonRight) }, 5000)
+            // Back a page by its own button: where it hides, on the first
+            // page, the forward button has the keyboard again.
+            keyClick(data.key)
+            hint = findChild(oKiro, "popup")
+            tryCompare(hint, "opened", true)
+            keyClick(data.key)
+            var back = findChild(hint.contentItem, "backBtn")
+            verify(oKiro.tabTo(testCase, back))
+            keyClick(data.key)
+            compare(hint.currIndex, 1)
+            var forward = findChild(hint.contentItem, "okBtn")
+            tryVerify(function () { return oKiro.marks(forward) }, 5000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return findChild(oKiro, "popup") === null }, 5000)
+            tryVerify(function () { return oKiro.marks(page.extraButtonRight) }, 5000)
+        }
+
         // Online the dash's lap is asked for once; 1 → 4 → 1 asks nothing
         // more; the link's return (0 → 1) hides the summary and asks once
         // more, and the answer shows it again, with the dash's new lap.
