@@ -447,6 +447,15 @@ HarnessWindow {
             device.stop()
             tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
             oKiroKernel.setDeviceId(OkiroEnums.Device_oKiro7)
+            // The messages lie on the window's pop-up layer, which cleanup()
+            // does not look at.
+            oKiro.openedItems().forEach(function (item) {
+                if (item.objectName === "infoDialog")
+                    item.destroy()
+            })
+            tryVerify(function () {
+                return oKiro.openedItems().filter(function (item) { return item.objectName === "infoDialog" }).length === 0
+            }, 5000)
         }
 
         // The dash cuts its image off half way with the link: the download's
