@@ -119,10 +119,11 @@ HarnessWindow {
             var path = harness.makeFolder("line " + data.tag) + "/in.osl"
             new DataView(record.buffer).setUint32(72, harness.deviceCrc32(record.buffer.slice(0, 72)), true)
             verify(harness.writeFile(path, harness.packContainer(record.buffer)))
-            kernel.loadDataFromFile("file://" + path, OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType)
+            // Imported as the page's own button does, with the page open.
             openPage()
             var field = part("startPointNameField")
-            compare(field.text, data.file)
+            kernel.loadDataFromFile("file://" + path, OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType)
+            tryCompare(field, "text", data.file)
             if (data.pasted) {
                 mouseClick(field)
                 tryVerify(function () { return field.activeFocus })
