@@ -89,6 +89,9 @@ class oKiro : public QObject
     Q_PROPERTY(QString pdmPassWifi READ pdmPassWifi WRITE setPdmPassWifi)
     Q_PROPERTY(QString oKiroClientVersion READ oKiroClientVersion CONSTANT)
     Q_PROPERTY(QString privacyPageUrl READ privacyPageUrl CONSTANT)
+    // The message that the link is not up yet, which the window shows; it
+    // closes as the link comes up.
+    Q_PROPERTY(QString offlineHint READ offlineHint CONSTANT)
     // Read anew at every access: the addresses follow their overrides.
     Q_PROPERTY(QString programDownloadsUrl READ programDownloadsUrl CONSTANT)
     Q_PROPERTY(QString deviceWebUrl READ deviceWebUrl CONSTANT)
@@ -174,6 +177,7 @@ public:
     void setPdmPassWifi(const QString &value) { m_pdmPassWifi = value; }
     QString oKiroClientVersion() const { return kClientVersion; }
     QString privacyPageUrl() const;
+    QString offlineHint() const;
     QString programDownloadsUrl() const;
     QString deviceWebUrl() const;
     QVariantList logsFilesList() const;

@@ -323,6 +323,11 @@ void oKiro::wifi_keepOnlineTimeout()
     }
 }
 
+QString oKiro::offlineHint() const
+{
+    return kOfflineHint;
+}
+
 void oKiro::wifi_checkOnlineTimeout()
 {
     const bool connected = m_linkSocket->state() == QAbstractSocket::ConnectedState;

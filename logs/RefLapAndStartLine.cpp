@@ -171,7 +171,14 @@ QByteArray build(const QString &name, float lat, float lon, float course)
 {
     QByteArray record(RecordSize, '\0');
     char *p = record.data();
-    bin::copyToCharField(p, NameSize, name);
+    // A name that fills the whole field, as a start-line file may hold one
+    // (its readers take all the bytes when no NUL ends them), goes out as it
+    // came in: the same bytes, not one letter fewer.
+    const QByteArray utf8 = name.toUtf8();
+    if (utf8.size() == NameSize)
+        bin::putBytes(p, 0, NameSize, utf8);
+    else
+        bin::copyToCharField(p, NameSize, name);
     bin::put<float>(p, LatOffset, lat);
     bin::put<float>(p, LonOffset, lon);
     bin::put<float>(p, CourseOffset, course);

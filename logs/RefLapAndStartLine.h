@@ -102,6 +102,8 @@ constexpr int CourseOffset = 68;
 constexpr int CrcOffset = 72;
 
 // A fresh record: nothing of an earlier name survives behind the new one.
+// A name of exactly the field's 60 bytes fills it without a NUL, as it reads
+// back; a longer one is cut back to whole characters before a NUL.
 QByteArray build(const QString &name, float lat, float lon, float course);
 
 } // namespace startline

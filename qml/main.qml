@@ -71,6 +71,16 @@ Window {
     signal applicationHidden()
     signal applicationActive()
 
+    // The control that had the keyboard last while the window was active.
+    // While another window has the keyboard (the system's file dialog),
+    // the window reports none; a message opened meanwhile gives the focus
+    // back here when it closes (FocusHandover).
+    property Item lastFocusedItem: null
+    onActiveFocusItemChanged: {
+        if (active && activeFocusItem !== null && activeFocusItem.parent !== null)
+            lastFocusedItem = activeFocusItem
+    }
+
     visible: true
     color: "black"
     title: oKiroKernel.oKiroStatus === 1 ? "Подключен " + wifi_device_name : "Оффлайн "

@@ -547,6 +547,9 @@ CanPage {
 
             rowIndex: index
             firstX: 70 * AppStyle.pixelScale
+            // A long source name wraps its cell to more lines than the row
+            // holds: the row grows with its text.
+            height: Math.max(AppStyle.basicRowHeight, rowText.contentHeight + 10 * AppStyle.pixelScale)
             color: blinking ? blinkColor
                             : !isAddNew && canOutputDataDialog.settingsPopUp.currentItemIndex === itemIndex ? "white"
                                                                                                             : "#F4F5F7"

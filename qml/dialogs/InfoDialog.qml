@@ -8,9 +8,11 @@ import OKIRO 1.0
 // window, it lies on the window's pop-up layer above every page, pop-up and
 // message opened before it, and holds the keyboard; several may be open at
 // once. It closes by its time-out, by the kernel's hideBusy unless told to
-// ignore it, and by killAllInfoMessageDialogs; a busy one lowers the
-// window's isBusyOnScreen when it goes, so that the next busy request opens
-// a new one.
+// ignore it, by killAllInfoMessageDialogs, and, the kernel's message that
+// the link is not up, as the link comes up (a question of the device it
+// connected to may open next, which it must not lie over); a busy one lowers
+// the window's isBusyOnScreen when it goes, so that the next busy request
+// opens a new one.
 BasicDialog {
     id: infoDialog
     objectName: "infoDialog"
@@ -35,6 +37,14 @@ BasicDialog {
 
     // The kernel's hideBusy, passed on by a connection.
     signal hide()
+
+    Connections {
+        target: infoDialog.infoMessageText === oKiroKernel.offlineHint ? oKiroKernel : null
+        function onOKiroStatusChangedSignal() {
+            if (oKiroKernel.oKiroStatus === 1)
+                infoDialog.destroyBasicDialog()
+        }
+    }
 
     z: 999
     fullScreen: false

@@ -402,6 +402,9 @@ Item {
         }
         // The gap between the title and what lies right of it.
         readonly property real titleGap: 0.25 * height
+        // Whether the title shows whole short of the toast docked in the
+        // bar (else the toast looks for a place elsewhere first).
+        readonly property bool titleFitsBesideToast: !titleBesideToast.truncated
 
         // Where the title ends: short of the bar's items at its right, and of
         // the toast while it lies in the bar, so that none of them covers it.
@@ -469,6 +472,23 @@ Item {
             font.capitalization: basicDialog.titleKeepsCase ? Font.MixedCase : Font.AllUppercase
             font.pixelSize: Math.floor(header.width / 15 / 3)
             color: "white"
+        }
+        // The title as it would lie short of the toast docked in the bar,
+        // never shown: whether it would be cut there.
+        Text {
+            id: titleBesideToast
+            objectName: "titleBesideToast"
+            visible: false
+            readonly property real toastWidth: typeof popUpMessage !== "undefined" ? popUpMessage.width : 0
+            width: Math.max(0, header.buttonsStart() - 2 * header.titleGap - toastWidth - headerTitleText.x)
+            height: headerTitleText.height
+            text: headerTitleText.text
+            textFormat: headerTitleText.textFormat
+            wrapMode: headerTitleText.wrapMode
+            lineHeight: headerTitleText.lineHeight
+            maximumLineCount: headerTitleText.maximumLineCount
+            elide: headerTitleText.elide
+            font: headerTitleText.font
         }
 
         Text {

@@ -7,9 +7,17 @@
 // back there, or, when that is gone, hidden or disabled, to the topmost
 // overlay still open beneath it, else to the window.
 
-// The window's active focus item (null without a window).
+// The window's active focus item (null without a window). A window another
+// window has the keyboard of (the system's file dialog, just closed) reports
+// none, only its root: the control it had last, which takes the keyboard
+// again when the window is active, where the window keeps it.
 function focusedItem(window) {
-    return window ? window.activeFocusItem : null
+    if (!window)
+        return null
+    var item = window.activeFocusItem
+    if (!window.active && (item === null || item.parent === null) && window.lastFocusedItem !== undefined)
+        return window.lastFocusedItem
+    return item
 }
 
 function isWithin(item, ancestor) {

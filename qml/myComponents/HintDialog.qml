@@ -6,7 +6,9 @@ import OKIRO 1.0
 // and "Далее" ("Закрыть" on the last page). A page's picture is
 // hintsPath + page number + hintsExt, so a hint set is only a numbered
 // series of images. It opens itself once created; closing the last page
-// emits onAccepted, Escape closes it without; either way it goes.
+// emits onAccepted, Escape closes it without; either way it goes. It takes
+// the keyboard as it opens: its forward button has it, so that Return and
+// Space page on from the first hint, and keeps it from page to page.
 Popup {
     id: popup
     objectName: "popup"
@@ -46,6 +48,8 @@ Popup {
 
     PopupFocusReturn { id: focusReturn; popup: popup }
 
+    onOpened: okBtn.forceActiveFocus()
+
     onClosed: {
         focusReturn.handBack()
         popup.destroy()
@@ -81,7 +85,13 @@ Popup {
         anchors.rightMargin: height
         anchors.bottom: parent.bottom
         anchors.bottomMargin: height / 2
-        onClicked: popup.back()
+        // Back on the first page this button hides: the forward one takes
+        // the keyboard it held.
+        onClicked: {
+            popup.back()
+            if (!visible)
+                okBtn.forceActiveFocus()
+        }
     }
 
     MessageButton {

@@ -16,11 +16,18 @@ import OKIRO 1.0
 // goes back to that item.
 //
 // It lies where it covers no text or control the window shows (FreePlace):
-// in the header bar of the page on top, left of the bar's buttons (the
-// bar's title then ends short of it), or else along the window's top, from
-// its right corner leftwards; where every place covers something, where it
-// covers least. The place is chosen with each text, when the window
-// changes its size, and as a page opened while it shows comes up.
+// in the header bar of the page on top, left of the bar's buttons, where
+// the bar's title still shows whole short of it, or else along the window's
+// top, from its right corner leftwards; where every place there covers
+// something, in the bar all the same, its title then ending short of it in
+// an ellipsis. Such a place it takes once for a text: it leaves after its
+// stay, and the same text come again and again meanwhile (the lost link,
+// called out every second) keeps it out of sight, so that the title is cut
+// for a moment and not for as long as the text keeps coming; it shows again
+// once a place leaves every title whole, or once the text has stopped
+// coming for a while. The place is chosen with each text, when the window
+// changes its size, and as a page opened while it shows comes up. It never
+// dips below its place as it comes and goes.
 Rectangle {
     id: popUpMessage
     objectName: "popUpMessage"
@@ -69,42 +76,58 @@ Rectangle {
     }
 
     // The places the toast may take, in the order it prefers them: in the
-    // bar of the page on top, where the bar leaves its title at least half
-    // the toast's width; then along the window's top at the toast's usual
-    // height, from the right corner leftwards a quarter of the toast at a
-    // time, and then the same nearer the top edge.
+    // bar of the page on top, where the bar's title shows whole left of
+    // it; then along the window's top at the toast's usual height, from the
+    // right corner leftwards a quarter of the toast at a time, and then the
+    // same nearer the top edge; last in that bar where it leaves the title
+    // at least half the toast's width, the title cut short (`cutsTitle`).
     function places() {
         var found = []
         var area = sizedBy
         // (Nothing to place before the window has a size.)
         if (area === null || width <= 0)
             return found
+        var inBar = null
         var top = freePlaces.topBar(popUpMessage)
         if (top !== null && typeof top.buttonsStart === "function") {
             var left = dockLeft(top)
             if (left - top.titleGap >= top.titleItem.x + width / 2) {
                 var origin = top.mapToItem(null, 0, 0)
-                found.push({ x: origin.x + left, y: origin.y + (top.height - height) / 2, width: width,
-                             height: height, yields: top.titleItem, bar: top, origin: origin })
+                inBar = { x: origin.x + left, y: origin.y + (top.height - height) / 2, width: width,
+                          height: height, yields: top.titleItem, bar: top, origin: origin,
+                          cutsTitle: top.titleFitsBesideToast === false }
             }
         }
+        if (inBar !== null && !inBar.cutsTitle)
+            found.push(inBar)
         for (var y of [height / 2, height / 8]) {
             for (var x = area.width - height / 2 - width; x >= height / 2 - 0.5; x -= width / 4)
-                found.push({ x: x, y: y, width: width, height: height })
+                found.push({ x: x, y: y, width: width, height: height, cutsTitle: false })
         }
+        if (inBar !== null && inBar.cutsTitle)
+            found.push(inBar)
         return found
     }
 
-    // Takes the place the toast covers nothing in; outside a window, the
-    // window's top right corner.
-    function place() {
+    // The place the toast covers nothing in; outside a window, the window's
+    // top right corner; null when there is none.
+    function choice() {
         var offered = places()
         var chosen = freePlaces.firstFree(popUpMessage, offered)
         if (chosen < 0)
             chosen = offered.findIndex(function (at) { return at.bar === undefined })
-        if (chosen < 0)
+        return chosen < 0 ? null : offered[chosen]
+    }
+
+    // Whether the place it lies in cuts the title of the bar it lies in.
+    property bool cutsTitle: false
+
+    // Takes the place of choice().
+    function place() {
+        var at = choice()
+        if (at === null)
             return
-        var at = offered[chosen]
+        cutsTitle = at.cutsTitle
         if (at.bar !== undefined) {
             barOrigin = at.origin
             bar = at.bar
@@ -135,7 +158,9 @@ Rectangle {
     // On the pop-up layer in turn with the pop-ups, which stand at 0.
     z: parent !== null && parent === home ? 1 : 0
     x: placeX
-    y: placeY + (slide - 0.5) * height
+    // The elastic swings of its coming and going reach above its place
+    // only: below it lies what the place was chosen clear of.
+    y: placeY + (Math.min(slide, 0.5) - 0.5) * height
 
     FreePlace {
         id: freePlaces
@@ -269,14 +294,43 @@ Rectangle {
         }
     }
 
+    // The text shown once where it cut a title, held back while it keeps
+    // coming; "" when none is.
+    property string heldText: ""
+    Timer {
+        id: heldTextEnd
+        objectName: "heldTextEnd"
+        // The lost link is called out every second: three seconds without
+        // the text mean it stopped coming.
+        interval: 3000
+        onTriggered: popUpMessage.heldText = ""
+    }
+
     onPopUp: function (popUpText) {
         var again = popUpText === popUpLabel.text
-        if (again && isShown) {
+        if (again && popUpText === heldText) {
+            heldTextEnd.restart()
+            // Coming, shown or going, it goes after its stay; out of sight,
+            // it stays so unless it now has a place that cuts no title.
+            if (inSight)
+                return
+            var at = choice()
+            if (at === null || at.cutsTitle)
+                return
+            heldText = ""
+        } else if (again && isShown) {
+            place()
+            if (cutsTitle) {
+                heldText = popUpText
+                heldTextEnd.restart()
+                return
+            }
             if (popUpDelay.running)
                 popUpDelay.restart()
-            place()
             return
         }
+        if (!again)
+            heldText = ""
         popUpLabel.text = popUpText
         // Going, it comes back where it is among what is open.
         if (!again || !popUpAnimationOnHide.running)

@@ -725,6 +725,57 @@ private Q_SLOTS:
         QCOMPARE(line->lat, 10.5f);
     }
 
+    // The start line's name from a file's 60-byte field to the store and out
+    // to the next file: the same bytes, a name that fills the field without
+    // a NUL too. A longer stored name (typed before the field was limited)
+    // is cut back to whole characters before a NUL.
+    void startLineNameKeepsItsBytes_data()
+    {
+        const QString cyrillic30 = QString(30, QChar(0x0416));
+        const QString pasted59 = QString(29, QChar(0x0416)) + QLatin1Char('A');
+        QTest::addColumn<QByteArray>("field"); // the file's name field, up to 60 bytes
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("30 Cyrillic letters, 60 bytes, no NUL") << cyrillic30.toUtf8() << cyrillic30;
+        QTest::newRow("59 bytes and a NUL") << pasted59.toUtf8() << pasted59;
+        QTest::newRow("Latin") << QByteArrayLiteral("Track 1") << QStringLiteral("Track 1");
+    }
+    void startLineNameKeepsItsBytes()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, stored);
+        QByteArray record = startline::build(QString(), 55.5f, 37.25f, 90.0f);
+        bin::putBytes(record.data(), 0, int(field.size()), field);
+        bin::put<uint32_t>(record.data(), startline::CrcOffset, deviceCrc32(record.constData(), startline::CrcOffset));
+        const QString in = writeFile(QStringLiteral("in.osl"), container::pack(record));
+        oKiro kernel;
+        kernel.loadDataFromFile(in, 0, oKiroEnums::StartLine_FileType);
+        QCOMPARE(QSettings().value(QStringLiteral("startPointName")).toString(), stored);
+
+        const QString out = m_dir.filePath(QStringLiteral("out.osl"));
+        kernel.exportFile(out, 0, oKiroEnums::StartLine_FileType);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = container::unpack(file.readAll(), 76).value_or(QByteArray());
+        QCOMPARE(written.size(), 76);
+        QByteArray expected = field;
+        expected.append(QByteArray(startline::NameSize - field.size(), '\0'));
+        QCOMPARE(written.left(startline::NameSize), expected);
+        QCOMPARE(settingsFiles::parseStartLine(written)->name, stored);
+    }
+
+    void startLineLongerStoredNameIsCutToWholeCharacters()
+    {
+        QSettings().setValue(QStringLiteral("startPointName"), QString(31, QChar(0x0416)));
+        oKiro kernel;
+        const QString out = m_dir.filePath(QStringLiteral("long.osl"));
+        kernel.exportFile(out, 0, oKiroEnums::StartLine_FileType);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = container::unpack(file.readAll(), 76).value_or(QByteArray());
+        QCOMPARE(written.left(startline::NameSize),
+                 QString(29, QChar(0x0416)).toUtf8() + QByteArray(2, '\0'));
+    }
+
     void exportKinds_data()
     {
         QTest::addColumn<int>("device");

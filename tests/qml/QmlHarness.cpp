@@ -2,6 +2,7 @@
 
 #include "CircuitLog.h"
 #include "DemoDash.h"
+#include "DeviceCrc.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -534,6 +535,11 @@ QByteArray HarnessRecord::unpackContainer(const QByteArray &packed) const
 {
     const QByteArray contents = qUncompress(packed);
     return contents.isNull() ? QByteArray("") : contents;
+}
+
+quint32 HarnessRecord::deviceCrc32(const QByteArray &bytes) const
+{
+    return ::deviceCrc32(bytes);
 }
 
 QVariantMap HarnessRecord::writeCircuitLog(const QString &path, const QVariantMap &options) const

@@ -107,6 +107,9 @@ public:
     Q_INVOKABLE QByteArray packContainer(const QByteArray &bytes) const;
     // The bytes a compressed container holds (empty when it holds none).
     Q_INVOKABLE QByteArray unpackContainer(const QByteArray &packed) const;
+    // The devices' check word of `bytes` (the word a start-line record
+    // ends with, of its other bytes).
+    Q_INVOKABLE quint32 deviceCrc32(const QByteArray &bytes) const;
     // Writes a packed log of the generated circuit (the native tests'
     // generator) at `path`. `options` may set "seconds" (the log's length,
     // 600), "rate" (Hz, 25), "pitLap" (the lap of the long pit stop that

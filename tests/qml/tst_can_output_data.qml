@@ -281,6 +281,42 @@ HarnessWindow {
             verify(text.text.indexOf("<font color='#FF0000'>") < 0)
         }
 
+        // A source with a long name of its own (15 Cyrillic letters): each
+        // row's text fits its row, over nothing of the next row, at every
+        // size (it wrapped to a third line over the next row's "ТИП").
+        function test_longSourceNameFitsItsRow_data() {
+            return [
+                { tag: "900 x 562", size: [900, 562] },
+                { tag: "672 x 420", size: [672, 420] },
+                { tag: "560 x 350", size: [560, 350] },
+                { tag: "phone 2340 x 1080", size: [2340, 1080], mobile: true },
+                { tag: "phone 1920 x 1080", size: [1920, 1080], mobile: true }
+            ]
+        }
+        function test_longSourceNameFitsItsRow(data) {
+            oKiro.setUp(data.size[0], data.size[1], data.mobile === true)
+            tryVerify(function () { return oKiro.sizeApplied })
+            DevSettings.pdm.inputs[0].inputName = "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"
+            fixture(OkiroEnums.Device_oZor12, 0, 8, [{ inChannel: 0, dataByteIndex: 0 },
+                                                     { inChannel: 0, dataByteIndex: 1 },
+                                                     { inChannel: 1, dataByteIndex: 2 }])
+            open(OkiroEnums.Device_oZor12)
+            for (var i = 0; i < 3; ++i) {
+                var row = can.row(i)
+                var text = can.control(i, "rowText")
+                waitForRendering(text)
+                if (i === 0)
+                    verify(text.text.indexOf("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ") > 0, text.text)
+                verify(!oKiro.runsPastBox(text), "row " + i + ": " + text.contentHeight + " high in " + text.height)
+                var box = oKiro.sceneBox(text)
+                verify(oKiro.boxWithin({ x: box.x, y: box.y + (box.height - text.contentHeight) / 2,
+                                         width: box.width, height: text.contentHeight }, oKiro.sceneBox(row)),
+                       "row " + i + "'s text inside its row")
+                compare(oKiro.overlaps(text), [], "row " + i)
+            }
+            oKiro.saveGrab(testCase, "can-output-data-long-source-" + data.size[0] + "x" + data.size[1])
+        }
+
         // A sensor the kernel does not know is named as the window's wording
         // names it, without an error.
         function test_unknownSensorIsNamedSafely() {

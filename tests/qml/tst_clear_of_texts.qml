@@ -92,6 +92,9 @@ HarnessWindow {
         // silenced, and a toast showing another text gone first.
         function toastWith(text) {
             silenceKernel()
+            // Nor held back, as a text the kernel kept calling out is for a
+            // while where it cut a title.
+            tryCompare(toast, "heldText", "", 10000)
             if (findChild(toast, "popUpLabel").text !== text || !toast.isShown)
                 tryVerify(function () { return !toast.isShown && toast.slide === -2 }, 10000, "the toast went")
             toast.popUp(text)
@@ -198,12 +201,15 @@ HarnessWindow {
 
         // The text the toast shows, come again and again, leaves it as it
         // is: not brought over a message opened since, not slid in anew.
+        // (In the bar of a page whose title shows whole beside it: where it
+        // cuts the title, it leaves after its stay,
+        // test_titleWholeWhileTheDashIsAway.)
         function test_aShownToastIsNotRaisedAgain() {
             if (device !== null)
                 goOffline()
-            oKiro.setUp(672, 420, false)
+            oKiro.setUp(1280, 800, false)
             tryCompare(oKiro, "sizeApplied", true)
-            warningsPage()
+            oKiro.openStackPage(testCase, "allSensorsConfigDialog")
             // Past the kernel's first calls, which alternate its search
             // with the lost link.
             tryVerify(function () {
@@ -212,7 +218,6 @@ HarnessWindow {
                 return lost.length >= 3 && (last === undefined || Date.now() - last.at > 2500)
             }, 20000, "the kernel calls out the lost link alone")
             shownToast(noLink)
-            var place = oKiro.sceneBox(toast)
             var show = findChild(toast, "popUpAnimationOnShow")
             var started = 0
             var count = function () { ++started }
@@ -227,7 +232,8 @@ HarnessWindow {
             show.started.disconnect(count)
             compare(started, 0)
             compare(toast.slide, 0.5)
-            compare(oKiro.sceneBox(toast), place)
+            // (It may have moved clear of the message's corner icon.)
+            compare(oKiro.overlaps(toast), [])
             verify(layerIndex(message) > layerIndex(toast), "the message is still over the toast")
             oKiro.saveGrab(testCase, "clear-toast-under-the-message")
         }
@@ -280,6 +286,112 @@ HarnessWindow {
             tryCompare(toast, "slide", -2, 10000)
             compare(toast.bar, null)
             compare(title.width, full)
+        }
+
+        // ---- the toast and the link ----
+
+        // Where it lies as it comes, stays and goes: over nothing the
+        // window shows, in any frame (its elastic swings once carried it a
+        // toast's height below its place as it went).
+        function watchToast() {
+            var clashes = []
+            var check = function () {
+                if (!toast.inSight)
+                    return
+                var clash = oKiro.overlaps(toast)
+                if (clash.length > 0)
+                    clashes.push({ text: findChild(toast, "popUpLabel").text, slide: toast.slide, clash: clash })
+            }
+            toast.yChanged.connect(check)
+            toast.xChanged.connect(check)
+            return { clashes: clashes, stop: function () {
+                toast.yChanged.disconnect(check)
+                toast.xChanged.disconnect(check)
+            } }
+        }
+
+        // The dash comes back while the log files dialog is open: every
+        // toast of the connection, the last one too, lies over nothing, as
+        // it comes, stays and goes.
+        function test_toastsOfTheDashsReturnOverTheLogFiles_data() {
+            return [{ tag: "900 x 562", size: [900, 562] }, { tag: "672 x 420", size: [672, 420] },
+                    { tag: "560 x 350", size: [560, 350] }]
+        }
+        function test_toastsOfTheDashsReturnOverTheLogFiles(data) {
+            if (device !== null)
+                goOffline()
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryCompare(oKiro, "sizeApplied", true)
+            open()
+            var watch = watchToast()
+            var synced = "Подключен и синхронизирован"
+            var sawSynced = false
+            var noteSynced = function (text) { sawSynced = sawSynced || text === synced }
+            oKiroKernel.popUpSignal.connect(noteSynced)
+            connectDash([])
+            tryVerify(function () { return sawSynced }, 10000, "the link is synced")
+            tryCompare(toast, "slide", -2, 10000)
+            oKiroKernel.popUpSignal.disconnect(noteSynced)
+            watch.stop()
+            compare(watch.clashes, [])
+            compare(part("lbl2").lineCount, 2)
+        }
+
+        // The data-source page with its "ПРИМЕНИТЬ", while the dash is away
+        // and the kernel calls the lost link out every second: the title
+        // stays whole but for the first call's stay at most, and neither it
+        // nor the toast lies over anything.
+        function test_titleWholeWhileTheDashIsAway_data() {
+            return [{ tag: "900 x 562", size: [900, 562] }, { tag: "672 x 420", size: [672, 420] },
+                    { tag: "560 x 350", size: [560, 350] }]
+        }
+        function test_titleWholeWhileTheDashIsAway(data) {
+            if (device !== null)
+                goOffline()
+            oKiro.setUp(data.size[0], data.size[1], false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var page = oKiro.openStackPage(testCase, "allSensorsConfigDialog")
+            DevSettings.dash.hasChanges = true
+            tryCompare(findChild(page, "applyButtonRight"), "visible", true)
+            var header = findChild(page, "header")
+            var title = findChild(header, "headerTitleText")
+            verify(title.text.indexOf("для всех активных показателей") >= 0, title.text)
+            var watch = watchToast()
+            var titleClashes = []
+            var checkTitle = function () {
+                var clash = oKiro.overlaps(title)
+                if (clash.length > 0)
+                    titleClashes.push(clash)
+            }
+            toast.yChanged.connect(checkTitle)
+            // The lost link called out, until its first stay has ended.
+            var calls = kernelTexts.length
+            tryVerify(function () {
+                return kernelTexts.slice(calls).filter(function (t) { return t.text === noLink }).length >= 1
+            }, 10000, "the kernel calls out the lost link")
+            tryVerify(function () { return !toast.inSight || !toast.cutsTitle }, 10000, "the toast cuts no title")
+            // Five calls more: the title whole all the while.
+            var cut = 0
+            var noteCut = function () {
+                if (title.truncated)
+                    ++cut
+            }
+            title.truncatedChanged.connect(noteCut)
+            toast.slideChanged.connect(noteCut)
+            var from = kernelTexts.length
+            tryVerify(function () {
+                return kernelTexts.slice(from).filter(function (t) { return t.text === noLink }).length >= 5
+            }, 15000, "the kernel keeps calling")
+            title.truncatedChanged.disconnect(noteCut)
+            toast.slideChanged.disconnect(noteCut)
+            toast.yChanged.disconnect(checkTitle)
+            watch.stop()
+            oKiro.saveGrab(testCase, "clear-title-while-away-" + data.size[0])
+            compare(cut, 0)
+            verify(!title.truncated)
+            compare(titleClashes, [])
+            compare(watch.clashes, [])
+            compare(oKiro.overlaps(title), [])
         }
     }
 }

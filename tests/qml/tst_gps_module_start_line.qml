@@ -11,6 +11,7 @@ HarnessWindow {
     id: oKiro
 
     TextMetrics { id: widthMetrics }
+    MyTextField { id: clipboardSource; visible: false }
 
     GpsModuleCase {
         id: testCase
@@ -43,6 +44,122 @@ HarnessWindow {
             compare(String(hint.source), "qrc:/OKIRO/images/hints/gps_hints/gps_hint_1.png")
             keyClick(Qt.Key_Escape)
             tryVerify(function () { return findChild(oKiro, "hintImage") === null }, 5000)
+        }
+
+        // The hints by keys alone: the information button pressed by Return
+        // or Space opens them with the keyboard on their forward button, the
+        // same key pages through them, and the last one closed gives the
+        // keyboard back to the information button.
+        function test_hintsByKeys_data() {
+            return [{ tag: "Return", key: Qt.Key_Return }, { tag: "Space", key: Qt.Key_Space }]
+        }
+        function test_hintsByKeys(data) {
+            openPage()
+            verify(oKiro.tabTo(testCase, page.extraButtonRight))
+            keyClick(data.key)
+            var hint = findChild(oKiro, "popup")
+            verify(hint !== null)
+            tryCompare(hint, "opened", true)
+            var ok = findChild(hint.contentItem, "okBtn")
+            var image = findChild(hint, "hintImage")
+            for (var shown = 1; shown <= 3; ++shown) {
+                compare(String(image.source), "qrc:/OKIRO/images/hints/gps_hints/gps_hint_" + shown + ".png")
+                tryVerify(function () { return oKiro.marks(ok) }, 5000, "the forward button of hint " + shown)
+                keyClick(data.key)
+            }
+            tryVerify(function () { return findChild(oKiro, "popup") === null }, 5000)
+            tryVerify(function () { return oKiro.marks(page.extraButtonRight) }, 5000)
+            // Back a page by its own button: where it hides, on the first
+            // page, the forward button has the keyboard again.
+            keyClick(data.key)
+            hint = findChild(oKiro, "popup")
+            tryCompare(hint, "opened", true)
+            keyClick(data.key)
+            var back = findChild(hint.contentItem, "backBtn")
+            verify(oKiro.tabTo(testCase, back))
+            keyClick(data.key)
+            compare(hint.currIndex, 1)
+            var forward = findChild(hint.contentItem, "okBtn")
+            tryVerify(function () { return oKiro.marks(forward) }, 5000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return findChild(oKiro, "popup") === null }, 5000)
+            tryVerify(function () { return oKiro.marks(page.extraButtonRight) }, 5000)
+        }
+
+        // The track name's bytes through a start-line file, the field and
+        // the next file: a name of 30 Cyrillic letters filling the file's
+        // 60 bytes without a NUL, a 59-byte name pasted over it, a Latin
+        // one. The field shows the whole name, over nothing, at every size;
+        // the store keeps it and the next file gets the same bytes.
+        function test_trackNameBytesFromFileToFile_data() {
+            // Thirty letters of a real track's name, as wide as such names are.
+            var cyrillic30 = "НижегородскоеКольцоБольшаяТрассаКруг".slice(0, 30)
+            var rows = []
+            for (var size of [[900, 562], [672, 420], [560, 350]]) {
+                var at = " at " + size[0] + " x " + size[1]
+                rows.push({ tag: "30 Cyrillic letters from a file" + at, size: size, file: cyrillic30,
+                            name: cyrillic30, bytes: 60 })
+                rows.push({ tag: "59 bytes pasted" + at, size: size, file: cyrillic30,
+                            pasted: cyrillic30.slice(0, 29) + "W", name: cyrillic30.slice(0, 29) + "W", bytes: 59 })
+                rows.push({ tag: "Latin from a file" + at, size: size, file: "Nordschleife GP", name: "Nordschleife GP",
+                            bytes: 15 })
+            }
+            return rows
+        }
+        function test_trackNameBytesFromFileToFile(data) {
+            window.setUp(data.size[0], data.size[1], false)
+            tryCompare(window, "sizeApplied", true)
+            var utf8 = function (text) { return unescape(encodeURIComponent(text)).length }
+            // The file: its name field holds the name's bytes, no NUL when
+            // they fill it.
+            var record = new Uint8Array(76)
+            var encoded = unescape(encodeURIComponent(data.file))
+            for (var i = 0; i < encoded.length; ++i)
+                record[i] = encoded.charCodeAt(i)
+            var path = harness.makeFolder("line " + data.tag) + "/in.osl"
+            new DataView(record.buffer).setUint32(72, harness.deviceCrc32(record.buffer.slice(0, 72)), true)
+            verify(harness.writeFile(path, harness.packContainer(record.buffer)))
+            // Imported as the page's own button does, with the page open.
+            openPage()
+            var field = part("startPointNameField")
+            kernel.loadDataFromFile("file://" + path, OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType)
+            tryCompare(field, "text", data.file)
+            if (data.pasted) {
+                mouseClick(field)
+                tryVerify(function () { return field.activeFocus })
+                clipboardSource.text = data.pasted
+                clipboardSource.selectAll()
+                clipboardSource.copy()
+                field.forceActiveFocus()
+                field.selectAll()
+                keySequence(StandardKey.Paste)
+                compare(field.text, data.name)
+            }
+            compare(utf8(field.text), data.bytes)
+            compare(gps().startPointName, data.name)
+            // Whole, with the keyboard in it and without: its first and last
+            // letters inside the field's box.
+            var shownWhole = function () {
+                var first = field.positionToRectangle(0)
+                var last = field.positionToRectangle(field.length)
+                return first.x >= -0.5 && last.x <= field.width - field.leftPadding - field.rightPadding + 0.5
+            }
+            verify(shownWhole(), "the name whole in its field with the keyboard in it")
+            field.focus = false
+            mouseClick(part("trackNameBlock"), 1, 1)
+            verify(shownWhole(), "the name whole in its field")
+            verify(field.font.pixelSize >= AppStyle.smallestTextSize, field.font.pixelSize)
+            compare(window.overlaps(field), [])
+            window.saveGrab(testCase, "start-line-name-" + data.size[0] + "-" + data.bytes)
+            var out = harness.makeFolder("line out " + data.tag) + "/out.osl"
+            kernel.exportFile(out, OkiroEnums.Device_oKiro7, OkiroEnums.StartLine_FileType)
+            var written = new Uint8Array(harness.unpackContainer(harness.readFile(out)))
+            compare(written.length, 76)
+            var nameBytes = Array.from(written.slice(0, 60))
+            var end = nameBytes.indexOf(0)
+            compare(end < 0 ? 60 : end, data.bytes)
+            compare(decodeURIComponent(escape(String.fromCharCode.apply(null, nameBytes.slice(0, data.bytes)))),
+                    data.name)
         }
 
         // Online the dash's lap is asked for once; 1 → 4 → 1 asks nothing

@@ -446,6 +446,36 @@ HarnessWindow {
             compare(keeper.stack.currentItem.pageName, "gpsModuleSettings")
         }
 
+        // By keys alone: the switch turned on by Space, its hints open
+        // with the keyboard on their forward button, Return pages through
+        // them, and the last leads on to the page, which takes the keyboard;
+        // Escape there comes back to the switch.
+        function test_gpsOnByKeys() {
+            var S = OkiroEnums
+            setGpsSources([S.InputSourceNo, S.InputSourceAnalog, S.InputSourceNo])
+            var row = rowOf(S.Settings_ModuleGPS)
+            verify(oKiro.tabTo(testCase, row.itemCheckBox))
+            keyClick(Qt.Key_Space)
+            compare(row.itemCheckBox.checked, true)
+            row.scaleAnimationOnShow.complete()
+            var hint = findChild(oKiro, "popup")
+            verify(hint !== null)
+            tryCompare(hint, "opened", true)
+            var ok = findChild(hint.contentItem, "okBtn")
+            for (var shown = 1; shown <= 3; ++shown) {
+                tryVerify(function () { return oKiro.marks(ok) }, 5000, "the forward button of hint " + shown)
+                keyClick(Qt.Key_Return)
+            }
+            tryCompare(keeper.stack, "depth", 2)
+            var page = keeper.stack.currentItem
+            compare(page.pageName, "gpsModuleSettings")
+            tryCompare(page, "opacity", 1)
+            verify(page.activeFocus, "the page has the keyboard")
+            keyClick(Qt.Key_Escape)
+            tryCompare(keeper.stack, "depth", 1)
+            tryVerify(function () { return oKiro.marks(row.itemCheckBox) }, 5000)
+        }
+
         function test_gpsRowClickWhileTheArrowGrows() {
             var S = OkiroEnums
             setGpsSources([S.InputSourceNo, S.InputSourceNo, S.InputSourceNo])

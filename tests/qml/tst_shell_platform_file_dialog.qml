@@ -13,7 +13,9 @@ import "qrc:/harness/qml"
 //   repeats it: the test entry qml-x/tst_shell_platform_file_dialog)
 //   presses nothing in the dialog, which stays open, and no file changes;
 // - settings loaded through the dialog by the keyboard alone: the message
-//   that says so takes the first key, and the focus comes back marked;
+//   that says so takes the first key, and the focus comes back marked; the
+//   module's settings saved so, from the main window's button or the
+//   module menu's row: the focus comes back, marked, on the one pressed;
 // - Return typed twice while the dialog's completion list shows (on an X
 //   server, whose keyboard the list grabs): the file is loaded or asked
 //   about once, and nothing of the dialog stays over the window or keeps
@@ -677,5 +679,61 @@ RealWindowCase {
         }, 5000, "the first key closes the message")
         var fence = findChild(win, "keyboardFocusMark").fence
         tryCompare(fence, "marking", true)
+    }
+
+    // The module's settings saved through the platform's dialog by the
+    // keyboard alone, from the main window's button and from the module
+    // menu's row: the message that says so closed by Return or Space, the
+    // mark stands on what opened the dialog again.
+    function test_savedMessageGivesTheFocusBack_data() {
+        var rows = []
+        ;[{ name: "main window's button", opener: function () {
+                AppSettings.lastDeviceIdSelected = OkiroEnums.Device_oZor12
+                closeWindow()
+                openWindow()
+                return menu.exportButton
+            } },
+          { name: "module menu's row",
+            opener: function () { return moduleMenuRow(OkiroEnums.PdmSettings_SaveSettingToFile) } }
+        ].forEach(function (opener) {
+            ;["Return", "space"].forEach(function (key) {
+                rows.push({ tag: opener.name + ", " + key, opener: opener.opener, xName: key })
+            })
+        })
+        return rows
+    }
+    function test_savedMessageGivesTheFocusBack(data) {
+        if (!onX)
+            skip("the platform's dialog handing the keyboard back: the test entry qml-x/tst_shell_platform_file_dialog")
+        openWindow()
+        var folder = harness.makeFolder("saved " + data.tag)
+        AppSettings.lastSettingsFolder = folderUrl(folder)
+        var opener = data.opener()
+        verify(opener !== null && opener.visible)
+        win.requestActivate()
+        tryVerify(function () { return win.active }, 5000)
+        opener.forceActiveFocus()
+        // A key that acts on nothing: the keyboard is in use.
+        tapOnX("Shift_L")
+        tryVerify(function () { return marks(opener) }, 5000, "marked before")
+        tapOnX("Return")
+        openedDialog()
+        typeOnX("m1")
+        tryCompare(harness.platformFileDialog(), "name", "m1")
+        tapOnX("Return")
+        tryVerify(function () { return !harness.platformFileDialog().shown }, 10000)
+        var saved = null
+        tryVerify(function () {
+            saved = openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" })[0] || null
+            return saved !== null
+        }, 10000)
+        compare(saved.infoMessageText, "Файл сохранен успешно")
+        compare(harness.fileNames(folder), ["m1.zor12"])
+        tryVerify(function () { return harness.hasKeyboard(win) }, 5000)
+        tapOnX(data.xName)
+        tryVerify(function () {
+            return openedNamed("infoDialog").filter(function (d) { return d.infoMessageText !== "" }).length === 0
+        }, 5000, "the first key closes the message")
+        tryVerify(function () { return marks(opener) }, 5000, "the mark on what opened the dialog")
     }
 }

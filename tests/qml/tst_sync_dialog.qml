@@ -398,6 +398,66 @@ HarnessWindow {
             tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
         }
 
+        // The message that the link is not up, open when the device comes
+        // back with other settings: it closes as the link comes up, and
+        // the device's question is the one on top, with the keyboard.
+        function test_offlineHintGoesAsTheLinkComes_data() {
+            var S = OkiroEnums
+            return [{ tag: "dash", role: "dash", deviceId: S.Device_oKiro7 },
+                    { tag: "module", role: "pdm", deviceId: S.Device_oZor12 }]
+        }
+        function test_offlineHintGoesAsTheLinkComes(data) {
+            oKiroKernel.setDeviceId(data.deviceId)
+            var hintOpen = function () {
+                return oKiro.openedItems().filter(function (item) {
+                    return item.objectName === "infoDialog" && item.infoMessageText === oKiroKernel.offlineHint
+                })
+            }
+            oKiroKernel.showInfoMessage(oKiroKernel.offlineHint)
+            compare(hintOpen().length, 1)
+            var hint = hintOpen()[0]
+            tryCompare(hint, "opacity", 1)
+            var device = harness.startDevice(data.role, oKiroKernel)
+            verify(device !== null)
+            tryCompare(oKiroKernel, "oKiroStatus", 1, 10000)
+            tryVerify(function () { return hintOpen().length === 0 }, 5000, "the message goes with the link's return")
+            tryVerify(function () { return opened("syncBasicDialog").length === 1 }, 10000)
+            var dialog = syncDialog()
+            tryCompare(oKiro, "isBusyOnScreen", false, 5000)
+            tryCompare(dialog, "opacity", 1)
+            compare(hintOpen(), [])
+            verify(dialog.activeFocus, "the question has the keyboard")
+            // Another message stays: only the one about the link goes.
+            device.stop()
+            tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+            tryVerify(noSyncDialog, 5000)
+            var saved = "Файл сохранен успешно"
+            var savedOpen = function () {
+                return oKiro.openedItems().filter(function (item) {
+                    return item.objectName === "infoDialog" && item.infoMessageText === saved
+                }).length
+            }
+            oKiroKernel.showInfoMessage(saved)
+            var count = savedOpen()
+            verify(count > 0)
+            device = harness.startDevice(data.role, oKiroKernel)
+            tryCompare(oKiroKernel, "oKiroStatus", 1, 10000)
+            tryVerify(function () { return opened("syncBasicDialog").length === 1 }, 10000)
+            compare(savedOpen(), count)
+            device.stop()
+            tryCompare(oKiroKernel, "oKiroStatus", 0, 10000)
+            oKiroKernel.setDeviceId(OkiroEnums.Device_oKiro7)
+            // The messages lie on the window's pop-up layer, which cleanup()
+            // does not look at.
+            oKiro.openedItems().forEach(function (item) {
+                if (item.objectName === "infoDialog")
+                    item.destroy()
+            })
+            tryVerify(function () {
+                return oKiro.openedItems().filter(function (item) { return item.objectName === "infoDialog" }).length === 0
+            }, 5000)
+        }
+
         // The dash cuts its image off half way with the link: the download's
         // progress ends with it, and the dialog goes as the link goes
         // (before, its bar stood for good and refused every key).
