@@ -356,6 +356,16 @@ void LapAnalysisModel::setSectorCount(int count)
     Q_EMIT sectorsChanged();
 }
 
+void LapAnalysisModel::setMapColouring(const QString &colouring)
+{
+    if (colouring == m_mapColouring || (colouring != SpeedColouring && colouring != DeltaColouring)) {
+        Q_EMIT mapColouringChanged();
+        return;
+    }
+    m_mapColouring = colouring;
+    Q_EMIT mapColouringChanged();
+}
+
 void LapAnalysisModel::workOutSectors()
 {
     m_sectorTimes = numbers(lapanalysis::sectorTimes(m_lap, m_sectorCount));
