@@ -137,7 +137,8 @@ public:
     bool isReferenceLap() const { return m_lapIndex == ReferenceLap; }
     QString lapName() const { return m_lapName; }
     double lapLength() const { return m_lap.length; }
-    double lapTimeMs() const { return m_lap.lapMsecs; }
+    // NaN for a lap broken off.
+    double lapTimeMs() const;
     QStringList comparisonNames() const { return m_comparisonNames; }
     QVariantList comparisonChoices() const { return m_comparisonChoices; }
     int comparisonIndex() const { return m_comparisonIndex; }
@@ -187,6 +188,8 @@ public:
     const lapanalysis::Series &speedSeries() const { return m_speedSeries; }
     const lapanalysis::Series &comparisonSpeedSeries() const { return m_comparisonSpeedSeries; }
     const lapanalysis::Series &deltaSeries() const { return m_deltaSeries; }
+    // At each point of the lap, the time won or lost per 100 m (s).
+    const std::vector<double> &deltaRates() const { return m_deltaRates; }
     const lapanalysis::Series &channelSeries() const { return m_channelSeries; }
     const lapanalysis::Series &comparisonChannelSeries() const { return m_comparisonChannelSeries; }
 
@@ -255,6 +258,7 @@ private:
     lapanalysis::Series m_speedSeries;
     lapanalysis::Series m_comparisonSpeedSeries;
     lapanalysis::Series m_deltaSeries;
+    std::vector<double> m_deltaRates;
     lapanalysis::Series m_channelSeries;
     lapanalysis::Series m_comparisonChannelSeries;
 };
