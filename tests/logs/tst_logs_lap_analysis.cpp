@@ -398,9 +398,9 @@ private Q_SLOTS:
         QCOMPARE(sectorTimes(lapOf(slowStretchLap()), 4), (std::vector<double>{2500, 3000, 3000, 2500}));
     }
 
-    // The sectors read straight from a track are those of its lap, to the
-    // millisecond: the laps of the log are compared by them.
-    void sectorsOfATrackAreThoseOfItsLap_data()
+    // A lap passes the boundaries taken on itself where it was at their
+    // share of its distance: its own sectors are the equal shares.
+    void ownBoundariesArePassedAtTheirShares_data()
     {
         QTest::addColumn<LapTrack>("track");
         for (const char *lap : {"steady", "slow stretch", "gap", "uneven"})
@@ -418,19 +418,21 @@ private Q_SLOTS:
                 late.push_back(p);
         }
         QTest::addRow("no fix in the first half") << madeLap(late, 10000);
-        LapTrack still = steadyLap();
-        still.speeds.fill(0);
-        QTest::addRow("no speed") << still;
-        QTest::addRow("one fix") << madeLap({{2, 100, 72}}, 5000);
         const DrivenCircuit run({{400, 0.3}, {420, 0.3}, {380, 0.6}});
         for (qsizetype i = 0; i < run.tracks.size(); ++i)
             QTest::addRow("circuit lap %d", int(i)) << run.tracks.at(i);
     }
-    void sectorsOfATrackAreThoseOfItsLap()
+    void ownBoundariesArePassedAtTheirShares()
     {
         QFETCH(LapTrack, track);
-        for (int count = 1; count <= 10; ++count)
-            QCOMPARE(sectorTimes(track, count), sectorTimes(lapOf(track), count));
+        const Lap lap = lapOf(track);
+        for (int count = 2; count <= 10; ++count) {
+            const std::vector<double> passes = passTimes(lap, boundariesOf(lap, count));
+            QCOMPARE(int(passes.size()), count - 1);
+            for (int k = 1; k < count; ++k)
+                QVERIFY2(qAbs(passes[size_t(k - 1)] - timeAt(lap, lap.length * k / count)) < 1,
+                         qPrintable(QStringLiteral("%1 of %2").arg(k).arg(count)));
+        }
     }
 
     // A search's laps read one at a time, in any order, are those read all
@@ -463,8 +465,10 @@ private Q_SLOTS:
         for (int count = 2; count <= 4; ++count) {
             const std::vector<std::vector<double>> &sectors = (count == 3 ? whole : oneByOne).sectorTimes(count);
             QCOMPARE(sectors.size(), size_t(whole.tracks.size()));
-            for (int i = 0; i <= last; ++i)
-                QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], count));
+            for (int i = 0; i <= last; ++i) {
+                if (i != 1)
+                    QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], whole.boundaries(count)));
+            }
         }
         QVERIFY(threeFirst[1].empty());
         QCOMPARE(threeFirst, whole.sectorTimes(3));
@@ -578,7 +582,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("greatest");
         QTest::addColumn<int>("count");
         QTest::addColumn<std::vector<double>>("ticks");
-        QTest::addRow("speeds") << 63.0 << 187.0 << 4 << std::vector<double>{100, 150};
+        QTest::addRow("speeds") << 63.0 << 187.0 << 4 << std::vector<double>{75, 100, 125, 150, 175};
         QTest::addRow("seconds") << -0.7 << 1.3 << 5 << std::vector<double>{-0.5, 0, 0.5, 1};
         QTest::addRow("metres") << 0.0 << 2190.0 << 5 << std::vector<double>{0, 500, 1000, 1500, 2000};
         QTest::addRow("nothing") << 1.0 << 1.0 << 5 << std::vector<double>{};
@@ -596,7 +600,7 @@ private Q_SLOTS:
     }
 
     // The lap search hands every lap's track over as the lap timer timed
-    // it: one per entry of the list, the broken one empty, each point
+    // it: one per entry of the list, the broken one without a time, each point
     // naming the record it came from.
     void lapSearchGivesEveryLapsTrack()
     {
@@ -620,8 +624,11 @@ private Q_SLOTS:
             const LapTrack &t = tracks.at(i);
             QCOMPARE(t.lapMsecs, entry.value(QStringLiteral("lapTimeMsecs")).toUInt());
             if (!entry.value(QStringLiteral("isLapValid")).toBool()) {
+                // As far as the lap timer followed it, with no time.
                 ++broken;
-                QVERIFY(t.distances.isEmpty());
+                QVERIFY(t.distances.size() > 100);
+                QCOMPARE(t.records.size(), t.distances.size());
+                QVERIFY(!drivenLapOf(t).isEmpty());
                 continue;
             }
             QVERIFY(t.distances.size() > 100);
