@@ -5,6 +5,7 @@
 #include "LapAnalysis.h"
 #include "LapChannels.h"
 #include "LapFinder.h"
+#include "MadeLaps.h"
 #include "OlogReader.h"
 #include "RefLapAndStartLine.h"
 #include "TestEnvironment.h"
@@ -162,6 +163,48 @@ struct DrivenCircuit
         tracks = gps.takeLapTracks();
     }
 };
+
+// The difference `lap` minus `other` at the point `metres` of the track, as
+// the analysis reads it on `lap`'s distance (`other` placed on it), and as
+// it truly is; in seconds.
+struct Difference
+{
+    double read = 0;
+    double truth = 0;
+};
+
+Difference differenceAt(const madelaps::Lap &lap, const madelaps::Lap &other, double metres)
+{
+    const Lap a = lapOf(lap.track);
+    const Lap b = placeOn(lapOf(other.track), a);
+    const double x = distanceAtTime(a, lap.timeAt(metres));
+    return {deltaAt(a, b, x), (lap.timeAt(metres) - other.timeAt(metres)) / 1000};
+}
+
+// The largest error of the difference at every twentieth of the track, and
+// where it lies.
+QString twentiethsOff(const madelaps::Lap &lap, const madelaps::Lap &other, double limit)
+{
+    const Lap a = lapOf(lap.track);
+    const Lap b = placeOn(lapOf(other.track), a);
+    for (int k = 1; k < 20; ++k) {
+        const double metres = lap.length() * k / 20;
+        const double x = distanceAtTime(a, lap.timeAt(metres));
+        const double read = deltaAt(a, b, x);
+        const double truth = (lap.timeAt(metres) - other.timeAt(metres)) / 1000;
+        if (!(qAbs(read - truth) <= limit))
+            return QStringLiteral("at %1 m: %2 s, truly %3 s").arg(metres).arg(read).arg(truth);
+    }
+    return QString();
+}
+
+// The difference at the finish line, read on `lap`'s distance.
+double differenceAtFinish(const madelaps::Lap &lap, const madelaps::Lap &other)
+{
+    const Lap a = lapOf(lap.track);
+    const Lap b = placeOn(lapOf(other.track), a);
+    return deltaSeries(a, b).y.back();
+}
 
 OlogData parsedLog(const QByteArray &data)
 {
@@ -433,6 +476,223 @@ private Q_SLOTS:
                 QVERIFY2(qAbs(passes[size_t(k - 1)] - timeAt(lap, lap.length * k / count)) < 1,
                          qPrintable(QStringLiteral("%1 of %2").arg(k).arg(count)));
         }
+    }
+
+    // Laps of one circuit at different paces, at the rates receivers give
+    // fixes, with their positions' error: each lap as long as the circuit,
+    // the difference true at every twentieth of it, and at the finish the
+    // difference of the lap times, both ways.
+    void lapsOfACircuitLieOnOneDistance_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("pace");
+        QTest::addColumn<double>("slowPace");
+        for (const int rate : {10, 25, 50}) {
+            QTest::addRow("%d Hz, 2 %% slower", rate) << rate << 1.02 << 1.0;
+            QTest::addRow("%d Hz, 1.5 %% faster, slow in the second curve", rate) << rate << 0.985 << 1.08;
+        }
+    }
+    void lapsOfACircuitLieOnOneDistance()
+    {
+        QFETCH(int, rate);
+        QFETCH(double, pace);
+        QFETCH(double, slowPace);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        const madelaps::Lap best(plan);
+        plan.pace = pace;
+        plan.slowFrom = 1300;
+        plan.slowTo = 1700;
+        plan.slowPace = slowPace;
+        plan.seed = 2;
+        plan.firstFixMs = 3;
+        const madelaps::Lap other(plan);
+
+        for (const madelaps::Lap *lap : {&best, &other}) {
+            const double length = lapOf(lap->track).length;
+            QVERIFY2(qAbs(length / lap->length() - 1) < 0.01, qPrintable(QString::number(length)));
+        }
+        const QString off = twentiethsOff(other, best, 0.04);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        const QString back = twentiethsOff(best, other, 0.04);
+        QVERIFY2(back.isEmpty(), qPrintable(back));
+
+        // At the finish, to the millisecond of the lap times shown.
+        const double lapTimes = (double(other.lapMsecs) - double(best.lapMsecs)) / 1000;
+        QCOMPARE(differenceAtFinish(other, best), lapTimes);
+        QCOMPARE(differenceAtFinish(best, other), -lapTimes);
+        // Both laps reach the finish: the compared one is known to its end.
+        const Lap a = lapOf(best.track);
+        const Lap b = placeOn(lapOf(other.track), a);
+        QCOMPARE(b.length, a.length);
+        for (double m = a.length - 20; m <= a.length; m += 0.5) {
+            QVERIFY(!isUnknownAt(b, m));
+            QVERIFY(std::isfinite(deltaAt(a, b, m)));
+        }
+        QCOMPARE(timeAt(b, a.length), double(other.lapMsecs));
+    }
+
+    // Two laps of the same times on lines 2 m apart through a curve: the
+    // difference follows the time, not the line.
+    void differenceFollowsTheTimeNotTheLine_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("pace");
+        for (const int rate : {10, 50}) {
+            QTest::addRow("%d Hz, the same times", rate) << rate << 1.0;
+            QTest::addRow("%d Hz, 1 %% slower", rate) << rate << 1.01;
+        }
+    }
+    void differenceFollowsTheTimeNotTheLine()
+    {
+        QFETCH(int, rate);
+        QFETCH(double, pace);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        const madelaps::Lap middle(plan);
+        plan.pace = pace;
+        plan.wideFrom = 300;  // the first curve (343 to 657 m) and its ends
+        plan.wideTo = 700;
+        plan.wideMetres = 2;
+        plan.seed = 3;
+        const madelaps::Lap wide(plan);
+        const QString off = twentiethsOff(wide, middle, 0.04);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        const QString back = twentiethsOff(middle, wide, 0.04);
+        QVERIFY2(back.isEmpty(), qPrintable(back));
+        // Along the curve itself, metre by metre.
+        for (double m = 300; m <= 700; m += 10) {
+            const Difference d = differenceAt(wide, middle, m);
+            QVERIFY2(qAbs(d.read - d.truth) < 0.04, qPrintable(QString::number(m)));
+        }
+    }
+
+    // Eight seconds without a fix in a curve: the lap's distance is not
+    // the chord across it, and right after it the difference is true
+    // again, whichever lap has the gap; at the finish it is the difference
+    // of the lap times.
+    void gapInACurve_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<bool>("gapInTheShownLap");
+        for (const int rate : {10, 50}) {
+            QTest::addRow("%d Hz, in the lap compared", rate) << rate << false;
+            QTest::addRow("%d Hz, in the lap shown", rate) << rate << true;
+        }
+    }
+    void gapInACurve()
+    {
+        QFETCH(int, rate);
+        QFETCH(bool, gapInTheShownLap);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        const madelaps::Lap whole(plan);
+        plan.pace = 1.015;
+        plan.gapFrom = 1350; // into the second curve (1343 to 1657 m)
+        plan.gapSeconds = 8;
+        plan.seed = 4;
+        const madelaps::Lap gap(plan);
+        QVERIFY(gap.gapEndMs() > 0);
+        QVERIFY(qAbs(lapOf(gap.track).length / gap.length() - 1) < 0.01);
+
+        const madelaps::Lap &shown = gapInTheShownLap ? gap : whole;
+        const madelaps::Lap &compared = gapInTheShownLap ? whole : gap;
+        const double after = gap.metresAt(gap.gapEndMs()) + 5;
+        const Difference d = differenceAt(shown, compared, after);
+        QVERIFY2(qAbs(d.read - d.truth) < 0.04, qPrintable(QStringLiteral("%1 s, truly %2 s").arg(d.read).arg(d.truth)));
+        const QString off = twentiethsOff(shown, compared, 0.04);
+        // (A twentieth inside the gap reads nothing, which is right.)
+        QVERIFY2(off.isEmpty() || off.contains(QStringLiteral("nan")), qPrintable(off));
+        QCOMPARE(differenceAtFinish(shown, compared), (double(shown.lapMsecs) - double(compared.lapMsecs)) / 1000);
+        // Inside the gap the line breaks.
+        const Lap a = lapOf(shown.track);
+        const Lap b = placeOn(lapOf(compared.track), a);
+        QVERIFY(std::isnan(deltaAt(a, b, distanceAtTime(a, shown.timeAt(1450)))));
+    }
+
+    // Sectors at points of the track taken on the best lap: a lap slower
+    // over one stretch alone loses in that sector alone, one on another
+    // line through a curve loses nothing for it, and where the best lap is
+    // the fastest everywhere the ideal lap is the best lap.
+    void sectorsAreTheSameStretchOnEveryLap_data()
+    {
+        QTest::addColumn<int>("rate");
+        for (const int rate : {10, 25, 50})
+            QTest::addRow("%d Hz", rate) << rate;
+    }
+    void sectorsAreTheSameStretchOnEveryLap()
+    {
+        QFETCH(int, rate);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        FoundLaps found;
+        std::vector<const madelaps::Lap *> laps;
+        const auto add = [&](const madelaps::Plan &p) {
+            laps.push_back(new madelaps::Lap(p));
+            found.tracks.append(laps.back()->track);
+        };
+        plan.pace = 1.02;
+        plan.seed = 11;
+        add(plan); // 0: slower everywhere
+        plan.pace = 1.0;
+        plan.seed = 12;
+        add(plan); // 1: the best
+        plan.slowFrom = 800; // the second of three sectors (667 to 1333 m)
+        plan.slowTo = 1200;
+        plan.slowPace = 1.1;
+        plan.seed = 13;
+        add(plan); // 2: as the best but slower over a stretch
+        plan.slowFrom = plan.slowTo = -1;
+        plan.wideFrom = 300;
+        plan.wideTo = 700;
+        plan.wideMetres = 2;
+        plan.pace = 1.03;
+        plan.seed = 14;
+        add(plan); // 3: slower everywhere, wide through the first curve
+        LapTrack broken = laps[0]->track;
+        broken.lapMsecs = 0;
+        found.tracks.insert(2, broken); // a lap broken off has none
+
+        QCOMPARE(found.bestLap(), 1);
+        const std::vector<std::vector<double>> &sectors = found.sectorTimes(3);
+        QCOMPARE(sectors.size(), size_t(5));
+        QVERIFY(sectors[2].empty());
+        const std::vector<double> &best = sectors[1];
+        const std::vector<double> &slow = sectors[3];
+        // Each sector is the stretch of the track it is on every lap: from
+        // the start to where the best lap passed the first boundary, and so
+        // on.
+        std::vector<double> cuts{0};
+        for (const double ms : passTimes(found.analysedLap(1), found.boundaries(3)))
+            cuts.push_back(laps[1]->metresAt(ms));
+        cuts.push_back(laps[1]->length());
+        const int lapOfTrack[] = {0, 1, -1, 2, 3};
+        for (int i = 0; i < 5; ++i) {
+            if (lapOfTrack[i] < 0)
+                continue;
+            const madelaps::Lap &truth = *laps[size_t(lapOfTrack[i])];
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double expected = truth.timeAt(cuts[size_t(k + 1)]) - truth.timeAt(cuts[size_t(k)]);
+                QVERIFY2(qAbs(sectors[size_t(i)][size_t(k)] - expected) < 25,
+                         qPrintable(QStringLiteral("lap %1, sector %2: %3 ms, truly %4").arg(i).arg(k + 1)
+                                            .arg(sectors[size_t(i)][size_t(k)]).arg(expected)));
+                sum += sectors[size_t(i)][size_t(k)];
+            }
+            QCOMPARE(sum, double(truth.lapMsecs));
+        }
+        // Slower over the stretch alone: in the second sector alone.
+        QVERIFY(qAbs(slow[0] - best[0]) < 25);
+        QVERIFY(qAbs(slow[2] - best[2]) < 25);
+        QVERIFY(slow[1] - best[1] > 500);
+        // The best lap the fastest everywhere (the lap as fast but for its
+        // stretch left out): the ideal lap is the best.
+        std::vector<std::vector<double>> others = sectors;
+        others[3].clear();
+        const SectorBests bests = sectorBests(others);
+        QCOMPARE(bests.laps, (std::vector<int>{1, 1, 1}));
+        QCOMPARE(bests.idealLap, double(laps[1]->lapMsecs));
+        qDeleteAll(laps);
     }
 
     // A search's laps read one at a time, in any order, are those read all
