@@ -846,6 +846,46 @@ private Q_SLOTS:
         QTest::addRow("seconds") << -0.7 << 1.3 << 5 << std::vector<double>{-0.5, 0, 0.5, 1};
         QTest::addRow("metres") << 0.0 << 2190.0 << 5 << std::vector<double>{0, 500, 1000, 1500, 2000};
         QTest::addRow("nothing") << 1.0 << 1.0 << 5 << std::vector<double>{};
+        // Never fewer than three figures where three are asked for.
+        QTest::addRow("inside one step") << 0.1 << 0.9 << 3 << std::vector<double>{0.25, 0.5, 0.75};
+        QTest::addRow("a thousand") << -50.0 << 1050.0 << 3 << std::vector<double>{0, 500, 1000};
+        QTest::addRow("just over a thousand") << 960.0 << 1040.0 << 3 << std::vector<double>{975, 1000, 1025};
+    }
+
+    // Whatever the range and the zoom, a value axis shows three figures or
+    // more, evenly spaced, round, within the range.
+    void axisShowsThreeFiguresAtLeast_data()
+    {
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("greatest");
+        QTest::addColumn<int>("count");
+        QTest::addRow("a speed zoomed in") << 141.3 << 142.1 << 3;
+        QTest::addRow("a step around zero") << -0.004 << 0.003 << 3;
+        QTest::addRow("engine speed") << 0.0 << 1100.0 << 3;
+        QTest::addRow("just past a round step") << 99.0 << 201.0 << 3;
+        QTest::addRow("a flat channel") << 12.5 << 13.5 << 4;
+        QTest::addRow("a tall plot") << -3.0 << 250.0 << 12;
+        QTest::addRow("a state") << -0.1 << 1.1 << 3;
+        QTest::addRow("negative only") << -1734.0 << -1701.0 << 5;
+    }
+    void axisShowsThreeFiguresAtLeast()
+    {
+        QFETCH(double, least);
+        QFETCH(double, greatest);
+        QFETCH(int, count);
+        const std::vector<double> ticks = axisTicks(least, greatest, count);
+        QVERIFY(ticks.size() >= 3);
+        const double step = ticks[1] - ticks[0];
+        const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        const double mantissa = step / power;
+        QVERIFY2(qAbs(mantissa - 1) < 1e-6 || qAbs(mantissa - 2) < 1e-6 || qAbs(mantissa - 2.5) < 1e-6
+                         || qAbs(mantissa - 5) < 1e-6,
+                 qPrintable(QString::number(step)));
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            QVERIFY(ticks[i] >= least - 1e-9 && ticks[i] <= greatest + 1e-9);
+            QVERIFY(qAbs(ticks[i] - ticks[0] - double(i) * step) < step * 1e-6);
+            QVERIFY(qAbs(std::round(ticks[i] / step) - ticks[i] / step) < 1e-6);
+        }
     }
     void axisTicksAreRound()
     {
@@ -934,6 +974,46 @@ private Q_SLOTS:
         QCOMPARE(channels.front().unit, QStringLiteral("u1"));
         QVERIFY(std::isnan(lapchannels::value(log, channels.front(), log.recordCount)));
         QVERIFY(std::isnan(lapchannels::value(log, channels.front(), -1)));
+    }
+
+    // Named for the user: a custom channel by the name the log carries,
+    // whatever the program's settings call it now; the dash's own by the
+    // name its sensor page gives it; the module's as the CSV does.
+    void channelsAreNamedAsTheLogNamesThem_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("a slot") << 1 << QStringLiteral("Страница 1");
+        QTest::addRow("another slot") << 31 << QStringLiteral("Страница 31");
+        QTest::addRow("the first custom channel") << 100 << QStringLiteral("Давл. тормоз");
+        QTest::addRow("another custom channel") << 102 << QStringLiteral("Счётчик");
+        QTest::addRow("a custom channel the log names") << 104 << circuitlog::customName(104);
+    }
+    void channelsAreNamedAsTheLogNamesThem()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        circuitlog::Options o;
+        o.seconds = 5;
+        o.sensorChannels = 36;
+        OlogData log = parsedLog(circuitlog::logData(o));
+        QCOMPARE(log.customChannelNames.size(), 5);
+        log.customChannelNames[0] = QStringLiteral("Давл. тормоз");
+        log.customChannelNames[2] = QStringLiteral(" Счётчик ");
+        const auto pageName = [](uint8_t slot) {
+            return slot < 100 ? QStringLiteral("Страница %1").arg(slot) : QStringLiteral("Custom %1, Unit").arg(slot);
+        };
+        const std::vector<LapChannel> channels =
+                lapchannels::list(log, circuitlog::csvSettings(o), {}, pageName);
+        QCOMPARE(int(channels.size()), 36 + 3 + 3 + 20 + 4 * 30 + 2);
+        const int index = int(log.channelIds.indexOf(uint8_t(id)));
+        const auto named = std::find_if(channels.begin(), channels.end(), [index](const LapChannel &c) {
+            return c.kind == LapChannel::Kind::Sensor && c.channelIndex == index;
+        });
+        QVERIFY(named != channels.end());
+        QCOMPARE(named->name, name);
+        // The module's channels keep the CSV's names.
+        QCOMPARE(channels.back().name, olog::csvPdmColumns(circuitlog::csvSettings(o)).last());
     }
 };
 
