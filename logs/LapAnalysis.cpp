@@ -86,6 +86,13 @@ struct Plane
     double north(double lat) const { return (lat - lat0) * MetresPerDegree; }
 };
 
+// The fixes' positions a lap is placed on another's path by are averaged
+// over this many ms on either side: a few fixes at the higher rates, so
+// that their error does not decide a point's place.
+constexpr double SmoothMs = 100.0;
+// How far back from the place of the point before the search for a point's
+// place begins, metres.
+constexpr double PlaceBackMetres = 3.0;
 // How far past the stretch a lap can have driven since its point before
 // the search for its place on another lap's path looks, metres.
 constexpr double PlaceSearchSlack = 30.0;
@@ -94,6 +101,48 @@ constexpr double DirectionMetres = 10.0;
 // How far from a boundary's point a lap's crossing of its line may lie,
 // metres (more across a long step between two fixes).
 constexpr double BoundaryReach = 25.0;
+
+// A lap's points on a plane, each the mean of the points within SmoothMs of
+// it (not across a gap in the fixes; the start and the finish as they are).
+struct Path
+{
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+Path smoothPath(const Lap &lap, const Plane &plane)
+{
+    const size_t n = size_t(lap.size());
+    Path out;
+    out.x.resize(n);
+    out.y.resize(n);
+    // Sums from the first point, for the means.
+    std::vector<double> sumX(n + 1, 0.0), sumY(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        out.x[i] = plane.east(lap.lon[i]);
+        out.y[i] = plane.north(lap.lat[i]);
+        sumX[i + 1] = sumX[i] + out.x[i];
+        sumY[i + 1] = sumY[i] + out.y[i];
+    }
+    // Runs of fixes between gaps, each point the mean of as many points on
+    // either side (fewer near a run's ends: a one-sided mean would move it).
+    size_t runStart = 1;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        if (i + 2 < n && !lap.gapAfter[i])
+            continue;
+        const size_t runEnd = i;
+        const size_t points = runEnd - runStart;
+        const double step = points > 0 ? (lap.time[runEnd] - lap.time[runStart]) / double(points) : 0;
+        const size_t most = step > 0 ? size_t(SmoothMs / step) : 0;
+        for (size_t k = runStart; k <= runEnd; ++k) {
+            const size_t h = std::min({most, k - runStart, runEnd - k});
+            out.x[k] = (sumX[k + h + 1] - sumX[k - h]) / double(2 * h + 1);
+            out.y[k] = (sumY[k + h + 1] - sumY[k - h]) / double(2 * h + 1);
+        }
+        runStart = i + 1;
+    }
+    return out;
+}
 
 // The fixes of a track a lap keeps, in order, each with its distance: the
 // fixes with a position timed after the start (and before the finish when
@@ -307,60 +356,40 @@ Lap drivenLapOf(const LapTrack &track)
 
 Lap placeOn(const Lap &lap, const Lap &base)
 {
-    Lap out;
     if (lap.isEmpty() || base.isEmpty())
-        return out;
+        return {};
     const Plane plane(base.lat.front(), base.lon.front());
+    const Path path = smoothPath(base, plane);
+    const Path points = smoothPath(lap, plane);
     const int m = base.size();
-    std::vector<double> bx(static_cast<size_t>(m));
-    std::vector<double> by(static_cast<size_t>(m));
-    for (int j = 0; j < m; ++j) {
-        bx[size_t(j)] = plane.east(base.lon[size_t(j)]);
-        by[size_t(j)] = plane.north(base.lat[size_t(j)]);
-    }
-
     const int n = lap.size();
-    const size_t room = size_t(n);
-    out.distance.reserve(room);
-    out.time.reserve(room);
-    out.speed.reserve(room);
-    out.lat.reserve(room);
-    out.lon.reserve(room);
-    out.record.reserve(room);
-    out.gapAfter.reserve(room);
-    const auto add = [&lap, &out](int i, double metres) {
-        out.distance.push_back(metres);
-        out.time.push_back(lap.time[size_t(i)]);
-        out.speed.push_back(lap.speed[size_t(i)]);
-        out.lat.push_back(lap.lat[size_t(i)]);
-        out.lon.push_back(lap.lon[size_t(i)]);
-        out.record.push_back(lap.record[size_t(i)]);
-        out.gapAfter.push_back(0);
-    };
-    add(0, 0);
 
-    int segment = 0; // of base, holding the last point placed
+    // Each point of the lap at the nearest point of the base's path, the
+    // search going on from the place of the point before (a little back
+    // from it: a fix's error may put it behind the last).
+    std::vector<double> placed(size_t(n), 0.0);
+    int segment = 0;
     int lastPlaced = 0;
-    double placed = 0;
-    bool gap = false;
     for (int i = 1; i + 1 < n; ++i) {
-        gap = gap || lap.gapAfter[size_t(i - 1)];
-        const double px = plane.east(lap.lon[size_t(i)]);
-        const double py = plane.north(lap.lat[size_t(i)]);
-        const double reach = placed + 2 * (lap.distance[size_t(i)] - lap.distance[size_t(lastPlaced)]) + PlaceSearchSlack;
+        const double px = points.x[size_t(i)];
+        const double py = points.y[size_t(i)];
+        const double from = placed[size_t(i - 1)] - PlaceBackMetres;
+        while (segment > 0 && base.distance[size_t(segment)] > from)
+            --segment;
+        const double reach = placed[size_t(lastPlaced)] + 2 * (lap.distance[size_t(i)] - lap.distance[size_t(lastPlaced)])
+                + PlaceSearchSlack;
         double nearest = std::numeric_limits<double>::infinity();
-        double at = placed;
+        double at = placed[size_t(i - 1)];
         int atSegment = segment;
         for (int j = segment; j + 1 < m && base.distance[size_t(j)] <= reach; ++j) {
             const double d0 = base.distance[size_t(j)];
             const double d1 = base.distance[size_t(j + 1)];
-            const double ax = bx[size_t(j)], ay = by[size_t(j)];
-            const double dx = bx[size_t(j + 1)] - ax, dy = by[size_t(j + 1)] - ay;
+            if (d1 < from)
+                continue;
+            const double ax = path.x[size_t(j)], ay = path.y[size_t(j)];
+            const double dx = path.x[size_t(j + 1)] - ax, dy = path.y[size_t(j + 1)] - ay;
             const double run2 = dx * dx + dy * dy;
-            double share = run2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / run2, 0.0, 1.0) : 0.0;
-            // Never back along the path.
-            if (d0 + share * (d1 - d0) < placed)
-                share = d1 > d0 ? (placed - d0) / (d1 - d0) : 1.0;
+            const double share = run2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / run2, 0.0, 1.0) : 0.0;
             const double ex = ax + share * dx - px, ey = ay + share * dy - py;
             const double away = ex * ex + ey * ey;
             if (away < nearest) {
@@ -369,17 +398,76 @@ Lap placeOn(const Lap &lap, const Lap &base)
                 atSegment = j;
             }
         }
-        if (at > placed && at < base.length) {
-            out.gapAfter.back() = gap ? 1 : 0;
-            add(i, at);
-            placed = at;
-            segment = atSegment;
+        placed[size_t(i)] = at;
+        if (at > placed[size_t(lastPlaced)])
             lastPlaced = i;
-            gap = false;
+        segment = atSegment;
+    }
+    placed[size_t(n - 1)] = base.length;
+
+    // The places in the lap's order without taking the greatest so far
+    // (which would keep the errors ahead and leave those behind): runs out
+    // of order are pooled into their mean, one point each.
+    struct Pool
+    {
+        int first, last;
+        double sum;
+        double mean() const { return sum / (last - first + 1); }
+    };
+    std::vector<Pool> pools;
+    pools.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        pools.push_back({i, i, placed[size_t(i)]});
+        while (pools.size() > 1 && pools[pools.size() - 2].mean() >= pools.back().mean()) {
+            const Pool top = pools.back();
+            pools.pop_back();
+            pools.back().last = top.last;
+            pools.back().sum += top.sum;
         }
     }
-    out.gapAfter.back() = gap || lap.gapAfter[size_t(n - 2)] ? 1 : 0;
-    add(n - 1, base.length);
+
+    Lap out;
+    const size_t room = pools.size() + 2;
+    out.distance.reserve(room);
+    out.time.reserve(room);
+    out.speed.reserve(room);
+    out.lat.reserve(room);
+    out.lon.reserve(room);
+    out.record.reserve(room);
+    out.gapAfter.reserve(room);
+    const auto add = [&lap, &out](int i, double metres, double ms) {
+        out.distance.push_back(metres);
+        out.time.push_back(ms);
+        out.speed.push_back(lap.speed[size_t(i)]);
+        out.lat.push_back(lap.lat[size_t(i)]);
+        out.lon.push_back(lap.lon[size_t(i)]);
+        out.record.push_back(lap.record[size_t(i)]);
+        out.gapAfter.push_back(0);
+    };
+    add(0, 0, 0);
+    int previous = 0; // the last point of the lap behind the point added last
+    for (const Pool &pool : pools) {
+        if (pool.last == 0 || pool.last == n - 1)
+            continue; // the start's and the finish's (with their pools)
+        const double metres = pool.mean();
+        if (!(metres > out.distance.back()) || !(metres < base.length))
+            continue;
+        double ms = 0;
+        for (int i = pool.first; i <= pool.last; ++i)
+            ms += lap.time[size_t(i)];
+        ms /= pool.last - pool.first + 1;
+        bool gap = false;
+        for (int i = previous; i < pool.first; ++i)
+            gap = gap || lap.gapAfter[size_t(i)];
+        out.gapAfter.back() = gap ? 1 : 0;
+        add((pool.first + pool.last) / 2, metres, ms);
+        previous = pool.last;
+    }
+    bool gap = false;
+    for (int i = previous; i < n - 1; ++i)
+        gap = gap || lap.gapAfter[size_t(i)];
+    out.gapAfter.back() = gap ? 1 : 0;
+    add(n - 1, base.length, lap.lapMsecs);
     out.length = base.length;
     out.lapMsecs = lap.lapMsecs;
     return out;

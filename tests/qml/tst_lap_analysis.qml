@@ -346,17 +346,18 @@ HarnessWindow {
             compare(page.comparisonIndex, 1)
             compare(part(page, "deltaBox").visible, true)
 
-            // The channel: named as the CSV export names its column.
-            // Engine speed first; units as the sensors' (the dash's
-            // language is English here).
+            // The channel: named as the sensor pages name it, in Russian
+            // like the page (the dash's language is English here). Engine
+            // speed first; units as the sensors'.
             var channels = part(page, "channelCombo")
-            compare(channels.currentText, "RPM, rpm")
+            compare(channels.currentText, "Обороты двигателя, rpm")
             var before = part(page, "readoutChannel").text
-            var boost = model.channelNames.indexOf("Boost, Bar")
+            var boostName = "Давление во впускном коллекторе, Bar"
+            var boost = model.channelNames.indexOf(boostName)
             verify(boost >= 0, model.channelNames.join("|"))
             oKiro.chooseInCombo(testCase, channels, boost)
             compare(page.channelIndex, boost)
-            compare(findChild(part(page, "channelBox"), "plotTitle").text, "Boost, Bar")
+            compare(findChild(part(page, "channelBox"), "plotTitle").text, boostName)
             verify(part(page, "readoutChannel").text !== before)
             verify(/ Bar$/.test(part(page, "readoutChannel").text), part(page, "readoutChannel").text)
         }
@@ -504,8 +505,8 @@ HarnessWindow {
 
         // ---- a lap that cannot be drawn ----
 
-        // A lap broken off by the pit stop says so plainly; the laps page
-        // stays usable beneath.
+        // A lap broken off by the pit stop shows as far as it was driven;
+        // the laps page stays usable beneath.
         function test_brokenLapSaysSo() {
             var log = storeLog("с остановкой.olog", { seconds: 900, rate: 10, pitLap: 2 })
             var laps = openLaps(log.path)
@@ -516,10 +517,11 @@ HarnessWindow {
             }
             verify(broken >= 0)
             var page = openAnalysisOf(laps, broken)
-            var message = part(page, "problemLbl")
-            verify(message.visible)
-            compare(message.text, "Круг не полный:\nего время неизвестно")
-            compare(part(page, "pageArea").visible, false)
+            // Its track and speed as driven, with nothing to compare.
+            var model = part(page, "analysisModel")
+            verify(model.isBrokenLap)
+            verify(model.ready)
+            compare(part(page, "pageArea").visible, true)
             verify(isNaN(page.deltaSeconds))
             compare(oKiro.cutTexts(page.backgroundItem), [])
             keyClick(Qt.Key_Escape)
