@@ -479,9 +479,9 @@ HarnessWindow {
                 oKiro.setUp(data.size[0], data.size[1], data.mobile)
                 tryCompare(oKiro, "sizeApplied", true)
             }
-            var parts = ["controls", "map", "mapLegend", "readout", "speedBox", "deltaBox", "channelBox", "sectors"]
-                    .map(function (name) { return part(page, name) })
-            tryVerify(function () { return parts[1].width > 0 && parts[4].plot.pointsDrawn > 0 }, 5000)
+            var parts = ["controls", "pictureTitle", "map", "mapLegend", "readout", "speedBox", "deltaBox", "channelBox",
+                         "sectorTable"].map(function (name) { return part(page, name) })
+            tryVerify(function () { return part(page, "map").width > 0 && part(page, "speedBox").plot.pointsDrawn > 0 }, 5000)
             waitForRendering(page)
             oKiro.saveGrab(testCase, "lap-analysis-" + data.tag.replace(/ /g, "-"))
             compare(oKiro.cutTexts(page.backgroundItem), [])
@@ -491,12 +491,13 @@ HarnessWindow {
                 verify(parts[i].visible && parts[i].width > 0 && parts[i].height > 0, parts[i].objectName)
                 for (var j = i + 1; j < parts.length; ++j)
                     verify(!overlap(sceneRect(parts[i]), sceneRect(parts[j])), parts[i].objectName + " / " + parts[j].objectName)
+                compare(oKiro.overlaps(parts[i]), [], parts[i].objectName)
             }
             var area = part(page, "pageArea")
             if (data.mobile) {
                 // One under another; the page scrolls to the last.
                 verify(area.interactive)
-                verify(parts[4].y > parts[3].y && parts[5].y > parts[4].y && parts[6].y > parts[5].y)
+                verify(parts[5].y > parts[4].y && parts[6].y > parts[5].y && parts[7].y > parts[6].y && parts[8].y > parts[7].y)
                 area.contentY = area.contentHeight - area.height
                 waitForRendering(page)
                 oKiro.saveGrab(testCase, "lap-analysis-" + data.tag.replace(/ /g, "-") + "-scrolled")
