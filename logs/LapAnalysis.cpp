@@ -274,10 +274,8 @@ Lap buildLap(const LapTrack &track, bool toFinish)
         const double length = driven.distance.back() + kmh(last) / KmhPerMetrePerMs * (lapMsecs - lastTime);
         if (length > lap.distance.back())
             add(length, lapMsecs, kmh(last), track.lats.at(last), track.lons.at(last), -1);
-        else { // the last fix at the finish itself
+        else // the last fix at the finish itself
             lap.time.back() = lapMsecs;
-            lap.record.back() = -1;
-        }
     } else if (lap.distance.size() < 2) {
         return {};
     }
