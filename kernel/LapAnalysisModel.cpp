@@ -237,7 +237,10 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
 
     m_lapIndex = lapIndex;
     m_lapName = lapNumberName(lapIndex);
-    showLap(chosen, m_isBroken ? lapanalysis::Problem::None : problem);
+    // (A lap whose fixes all lie outside its time has none to draw.)
+    showLap(chosen, m_isBroken ? lapanalysis::Problem::None
+                    : chosen.isEmpty() && problem == lapanalysis::Problem::None ? lapanalysis::Problem::TooFewFixes
+                                                                                : problem);
     // Worked out in silence: the page hears of everything at once.
     if (ready() && !m_isBroken)
         chooseDefaultComparison();

@@ -147,7 +147,7 @@ Path smoothPath(const Lap &lap, const Plane &plane)
 // The fixes of a track a lap keeps, in order, each with its distance: the
 // fixes with a position timed after the start (and before the finish when
 // `finish` is given), a fix only where it comes before the next one in
-// time (the lap timer times the first fix of a lap by a rule of its own).
+// time, and not the lap's first fix (see below).
 // The distances are the speeds over the steps (see Lap).
 struct Driven
 {
@@ -161,7 +161,11 @@ Driven drivenOf(const LapTrack &track, double finish)
     Driven d;
     const qsizetype n = pointCount(track);
     double nextTime = finish;
-    for (qsizetype i = n - 1; i >= 0; --i) {
+    // The lap timer times the first point of a lap as if fixes came ten a
+    // second: at another rate its time is off by up to most of a step (or
+    // after the next point's), so the lap starts at the second.
+    const qsizetype first = n > 2 ? 1 : 0;
+    for (qsizetype i = n - 1; i >= first; --i) {
         const double t = double(track.times.at(i));
         if (hasPosition(track, i) && t > 0 && t < nextTime) {
             d.fixes.push_back(i);
@@ -192,8 +196,8 @@ Driven drivenOf(const LapTrack &track, double finish)
     return d;
 }
 
-// The position `metres` beyond point `from` along the direction from point
-// `back` to it (or before it, for a negative distance).
+// The position `metres` on from point `from` in the direction from point
+// `back` to it (`back` may lie ahead of it: then the position lies behind).
 void carryOn(const Lap &lap, int back, int from, double metres, double *lat, double *lon)
 {
     *lat = lap.lat[size_t(from)];
@@ -270,20 +274,19 @@ Lap buildLap(const LapTrack &track, bool toFinish)
         const double length = driven.distance.back() + kmh(last) / KmhPerMetrePerMs * (lapMsecs - lastTime);
         if (length > lap.distance.back())
             add(length, lapMsecs, kmh(last), track.lats.at(last), track.lons.at(last), -1);
-        else { // the last fix at the finish itself
+        else // the last fix at the finish itself
             lap.time.back() = lapMsecs;
-            lap.record.back() = -1;
-        }
     } else if (lap.distance.size() < 2) {
         return {};
     }
     lap.length = lap.distance.back();
     lap.lapMsecs = lap.time.back();
 
-    // The start and the finish carried on from the fixes beside them.
+    // The start carried back from the first fix, the finish on from the
+    // last, along the path's direction there.
     const int n = lap.size();
     if (n >= 3) {
-        carryOn(lap, pointAhead(lap, 1, 1), 1, -lap.distance[1], &lap.lat[0], &lap.lon[0]);
+        carryOn(lap, pointAhead(lap, 1, 1), 1, lap.distance[1], &lap.lat[0], &lap.lon[0]);
         if (toFinish && lap.record.back() < 0 && lap.distance[size_t(n - 1)] > lap.distance[size_t(n - 2)])
             carryOn(lap, pointAhead(lap, n - 2, -1), n - 2, lap.length - lap.distance[size_t(n - 2)],
                     &lap.lat[size_t(n - 1)], &lap.lon[size_t(n - 1)]);

@@ -43,9 +43,10 @@ LapTrack trackOfRecord(const reflap::Record &record);
 // A lap along its distance. The first point is the start line (0 m, 0 ms)
 // and the last the finish line (`length`, `lapMsecs`); between them the
 // lap timer's points in order, with distances and times both strictly
-// increasing: a point that would break that order is left out (the first
-// point of a lap is timed by the lap timer's own rule and may lie after
-// the next one; a point at the distance of the one before adds nothing).
+// increasing: a point that would break that order is left out (a point at
+// the distance of the one before adds nothing), and so is the first point
+// of a lap, which the lap timer times by a rule of its own (right only at
+// ten fixes a second).
 //
 // The distance is the one the receiver measures well: each step between
 // two fixes at the speed the later fix reports (the receiver's speed over

@@ -153,9 +153,10 @@ struct DrivenCircuit
     GPS gps;
     QList<LapTrack> tracks;
 
-    explicit DrivenCircuit(const QList<gpstest::Circuit::Segment> &segments)
+    explicit DrivenCircuit(const QList<gpstest::Circuit::Segment> &segments, int sampleMs = 100)
     {
-        const gpstest::Circuit c;
+        gpstest::Circuit c;
+        c.sampleMs = sampleMs;
         gps.setStartLine(c.startLat(), c.startLon(), GPS::DefaultLineWidth, c.startCourse());
         gps.setKeepLapTracks(true);
         for (const gpstest::Fix &f : c.drive(segments, 40, 20))
@@ -530,6 +531,40 @@ private Q_SLOTS:
             QVERIFY(std::isfinite(deltaAt(a, b, m)));
         }
         QCOMPARE(timeAt(b, a.length), double(other.lapMsecs));
+    }
+
+    // The lap timer times a lap's first fix as if fixes came ten a second
+    // (100 ms less the crossing's offset after the line): at other rates
+    // that time is off, and the analysis leaves the fix out; the
+    // difference near the start stays true.
+    void firstFixTimedByTheLapTimerIsLeftOut_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addRow("25 Hz") << 25;
+        QTest::addRow("50 Hz") << 50;
+    }
+    void firstFixTimedByTheLapTimerIsLeftOut()
+    {
+        QFETCH(int, rate);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        plan.firstFixMs = 5;
+        const madelaps::Lap lap(plan);
+        plan.pace = 1.01;
+        plan.seed = 7;
+        plan.firstFixMs = 15;
+        const madelaps::Lap other(plan);
+        LapTrack timed = other.track;
+        timed.times[0] = 100 - (1000 / rate - 15); // as the lap timer times it
+        QCOMPARE(lapOf(timed).time, lapOf(other.track).time);
+        const Lap a = lapOf(lap.track);
+        const Lap b = placeOn(lapOf(timed), a);
+        for (const double metres : {0.5, 1.0, 2.0, 4.0, 8.0, 30.0}) {
+            const double x = distanceAtTime(a, lap.timeAt(metres));
+            const double truth = (lap.timeAt(metres) - other.timeAt(metres)) / 1000;
+            QVERIFY2(qAbs(deltaAt(a, b, x) - truth) < 0.01,
+                     qPrintable(QStringLiteral("%1 m: %2 s, truly %3 s").arg(metres).arg(deltaAt(a, b, x)).arg(truth)));
+        }
     }
 
     // Two laps of the same times on lines 2 m apart through a curve: the
