@@ -5,13 +5,17 @@ import OKIRO 1.0
 import "../utils/FileKinds.js" as FileKinds
 import "lapAnalysis/LapTexts.js" as LapTexts
 
-// One lap as pictures: its track on a map coloured by speed, its speed, the
-// time it won or lost against another lap and one channel of the log over
-// the distance, and its sectors. Opened from the laps page on a lap of its
-// search (`searchNumber` the kernel's count of that search, `openedLap` the
-// lap's row), or from the GPS module page on the dash's reference lap alone
-// (`referenceLapOnly`). The model (LapAnalysisModel) computes; the page
-// binds and draws.
+// One lap as pictures: its track on a map coloured by speed or by the time
+// won or lost (MapLegend), its speed, the time it won or lost against
+// another lap and one channel of the log over the distance, and the sectors
+// of every lap of the log (SectorTable), under a title line that the page's
+// picture carries too. Opened from the laps page on a lap of its search
+// (`searchNumber` the kernel's count of that search, `openedLap` the lap's
+// row), or from the GPS module page on the dash's reference lap alone
+// (`referenceLapOnly`). A lap broken off shows its track and speed as
+// driven, marked as not full, with no comparison and no sectors. The model
+// (LapAnalysisModel) computes; the page lays its panels out (files of their
+// own in lapAnalysis/) and binds them to it.
 //
 // The cursor (the mouse over a plot, a click, Left and Right with a plot
 // focused, Shift for bigger steps) moves over every plot at once and is

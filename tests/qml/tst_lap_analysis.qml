@@ -5,8 +5,9 @@ import OKIRO 1.0
 // The analysis of a lap, opened from the laps page on the demo dash's log:
 // its opening by the keyboard and by the mouse, the cursor moved by keys,
 // the comparison lap and the channel, the reference lap compared with the
-// lap it was taken from, the picture written as a PNG, and a lap that
-// cannot be drawn.
+// lap it was taken from, the sectors' table and marks, the map's colouring,
+// the picture written as a PNG with its title, the log's own channel names,
+// and a lap broken off.
 HarnessWindow {
     id: oKiro
 
@@ -232,6 +233,8 @@ HarnessWindow {
             var expected = [part(page, "comparisonCombo"), part(page, "channelCombo"),
                             findChild(part(page, "sectorSpin"), "minusButton"),
                             findChild(part(page, "sectorSpin"), "plusButton"), part(page, "saveImageBtn")].concat(plots)
+            verify(stops.indexOf(part(page, "mapColouringSwitch")) > stops.indexOf(part(page, "saveImageBtn")),
+                   "the map's colouring switch is a stop")
             var at = expected.map(function (item) { return stops.indexOf(item) })
             for (var i = 0; i < at.length; ++i) {
                 verify(at[i] >= 0, expected[i].objectName + " is a stop")
