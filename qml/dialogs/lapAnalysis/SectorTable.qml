@@ -105,6 +105,8 @@ Column {
         width: table.width
         height: Math.min(count, table.shownRows) * table.lineHeight
         clip: true
+        // A table that shows all its rows leaves a drag to the page.
+        interactive: table.scrolls
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: table.cacheBuffer
         model: table.rows
