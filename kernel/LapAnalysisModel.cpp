@@ -455,7 +455,9 @@ void LapAnalysisModel::workOutSectors()
     for (const std::vector<double> &lap : all)
         m_allSectorTimes.append(QVariant(numbers(lap)));
     m_sectorTimes = numbers(all.at(size_t(m_lapIndex)));
-    for (const double ms : lapanalysis::passTimes(m_lap, m_found->boundaries(m_sectorCount)))
+    const int best = m_found->bestLap();
+    const lapanalysis::Lap *takenOn = best >= 0 ? &m_found->analysedLap(best) : nullptr;
+    for (const double ms : lapanalysis::passTimes(m_lap, m_found->boundaries(m_sectorCount), takenOn))
         m_sectorBoundaries.append(lapanalysis::distanceAtTime(m_lap, ms));
     const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
     m_sectorBestTimes = numbers(bests.times);
