@@ -176,8 +176,8 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     const lapanalysis::Problem problem = found->problem(lapIndex);
     m_isBroken = problem == lapanalysis::Problem::Broken;
     // A lap broken off is shown as far as it was driven, compared with none.
-    const lapanalysis::Lap chosen =
-            m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : found->analysedLap(lapIndex);
+    const lapanalysis::Lap driven = m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : lapanalysis::Lap();
+    const lapanalysis::Lap &chosen = m_isBroken ? driven : found->analysedLap(lapIndex);
     if (chosen.isEmpty())
         m_isBroken = false;
     if (stored && !chosen.isEmpty() && !m_isBroken) {
