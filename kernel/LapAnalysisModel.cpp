@@ -176,8 +176,8 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     const lapanalysis::Problem problem = found->problem(lapIndex);
     m_isBroken = problem == lapanalysis::Problem::Broken;
     // A lap broken off is shown as far as it was driven, compared with none.
-    const lapanalysis::Lap chosen =
-            m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : found->analysedLap(lapIndex);
+    const lapanalysis::Lap driven = m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : lapanalysis::Lap();
+    const lapanalysis::Lap &chosen = m_isBroken ? driven : found->analysedLap(lapIndex);
     if (chosen.isEmpty())
         m_isBroken = false;
     if (stored && !chosen.isEmpty() && !m_isBroken) {
@@ -455,7 +455,9 @@ void LapAnalysisModel::workOutSectors()
     for (const std::vector<double> &lap : all)
         m_allSectorTimes.append(QVariant(numbers(lap)));
     m_sectorTimes = numbers(all.at(size_t(m_lapIndex)));
-    for (const double ms : lapanalysis::passTimes(m_lap, m_found->boundaries(m_sectorCount)))
+    const int best = m_found->bestLap();
+    const lapanalysis::Lap *takenOn = best >= 0 ? &m_found->analysedLap(best) : nullptr;
+    for (const double ms : lapanalysis::passTimes(m_lap, m_found->boundaries(m_sectorCount), takenOn))
         m_sectorBoundaries.append(lapanalysis::distanceAtTime(m_lap, ms));
     const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
     m_sectorBestTimes = numbers(bests.times);

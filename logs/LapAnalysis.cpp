@@ -98,6 +98,14 @@ constexpr double PlaceBackMetres = 3.0;
 constexpr double PlaceSearchSlack = 30.0;
 // The straight ahead a point's direction of travel is read over, metres.
 constexpr double DirectionMetres = 10.0;
+// A pass read over the stretch around it: the lap's points within this
+// many metres either side, PassSpacing apart at least, each placed on the
+// other lap's path within PassSearch metres of where its own distance puts
+// it; fewer than PassLeastPoints tell nothing.
+constexpr double PassWindow = 200.0;
+constexpr double PassSpacing = 2.0;
+constexpr double PassSearch = 8.0;
+constexpr double PassLeastPoints = 8;
 // How far from a boundary's point a lap's crossing of its line may lie,
 // metres (more across a long step between two fixes).
 constexpr double BoundaryReach = 25.0;
@@ -165,6 +173,7 @@ Driven drivenOf(const LapTrack &track, double finish)
     // second: at another rate its time is off by up to most of a step (or
     // after the next point's), so the lap starts at the second.
     const qsizetype first = n > 2 ? 1 : 0;
+    d.fixes.reserve(size_t(n));
     for (qsizetype i = n - 1; i >= first; --i) {
         const double t = double(track.times.at(i));
         if (hasPosition(track, i) && t > 0 && t < nextTime) {
@@ -295,7 +304,7 @@ Lap buildLap(const LapTrack &track, bool toFinish)
     // The usual step is read between the fixes themselves; the start and
     // the finish lie within a step of their neighbours.
     const size_t count = lap.distance.size();
-    const double step = count > 3 ? usualStep(lap.time, 1, count - 2) : 0;
+    const double step = driven.usualStep;
     lap.gapAfter.assign(count, 0);
     if (step > 0) {
         for (size_t i = 0; i + 1 < count; ++i)
@@ -654,6 +663,7 @@ std::vector<Boundary> boundariesOf(const Lap &lap, int count)
     for (int k = 1; k < count; ++k) {
         const double metres = lap.length * k / count;
         Boundary b;
+        b.metres = metres;
         positionAt(lap, metres, &b.lat, &b.lon);
         double latBack = 0, lonBack = 0, latAhead = 0, lonAhead = 0;
         positionAt(lap, std::max(0.0, metres - DirectionMetres), &latBack, &lonBack);
@@ -671,7 +681,82 @@ std::vector<Boundary> boundariesOf(const Lap &lap, int count)
     return boundaries;
 }
 
-std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &boundaries)
+namespace {
+
+// The pass of the point `metres` of `base` by `lap`, read over the lap's
+// points within PassWindow of its own distance at `roughMs` (see
+// passTimes); `roughMs` where they are too few to tell.
+double passOver(const Lap &lap, const Lap &base, double metres, double roughMs)
+{
+    const double own = distanceAtTime(lap, roughMs);
+    const int m = base.size();
+    const Plane plane(base.lat.front(), base.lon.front());
+    const int first = std::max(1, segmentAt(lap, own - PassWindow) + 1);
+    const int last = std::min(lap.size() - 2, segmentAt(lap, own + PassWindow));
+    int segment = std::max(0, segmentAt(base, metres - PassWindow - PassSearch));
+    // A weighted curve of the second degree through the places (the points
+    // nearer the pass count more): the other lap's line may draw away
+    // through a curve near the pass.
+    double n = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, t0 = 0, t1 = 0, t2 = 0;
+    double taken = -std::numeric_limits<double>::infinity();
+    for (int i = first; i <= last; ++i) {
+        const double x = lap.distance[size_t(i)] - own;
+        if (x - taken < PassSpacing)
+            continue;
+        taken = x;
+        const double expected = metres + x;
+        while (segment + 1 < m && base.distance[size_t(segment + 1)] < expected - PassSearch)
+            ++segment;
+        const double px = plane.east(lap.lon[size_t(i)]);
+        const double py = plane.north(lap.lat[size_t(i)]);
+        double nearest = std::numeric_limits<double>::infinity();
+        double at = NaN;
+        for (int j = segment; j + 1 < m && base.distance[size_t(j)] <= expected + PassSearch; ++j) {
+            const double ax = plane.east(base.lon[size_t(j)]), ay = plane.north(base.lat[size_t(j)]);
+            const double dx = plane.east(base.lon[size_t(j + 1)]) - ax, dy = plane.north(base.lat[size_t(j + 1)]) - ay;
+            const double run2 = dx * dx + dy * dy;
+            const double share = run2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / run2, 0.0, 1.0) : 0.0;
+            const double ex = ax + share * dx - px, ey = ay + share * dy - py;
+            if (ex * ex + ey * ey < nearest) {
+                nearest = ex * ex + ey * ey;
+                at = base.distance[size_t(j)] + share * (base.distance[size_t(j + 1)] - base.distance[size_t(j)]);
+            }
+        }
+        if (!std::isfinite(at))
+            continue;
+        const double w = 1 - std::abs(x) / PassWindow;
+        const double u = x / PassWindow; // kept near 1 for the sums
+        const double y = at - metres;
+        n += 1;
+        s0 += w;
+        s1 += w * u;
+        s2 += w * u * u;
+        s3 += w * u * u * u;
+        s4 += w * u * u * u * u;
+        t0 += w * y;
+        t1 += w * u * y;
+        t2 += w * u * u * y;
+    }
+    if (n < PassLeastPoints)
+        return roughMs;
+    // y = c0 + c1 u + c2 u²: the normal equations by Cramer's rule.
+    const auto det = [](double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+    const double whole = det(s0, s1, s2, s1, s2, s3, s2, s3, s4);
+    if (!(std::abs(whole) > 1e-12))
+        return roughMs;
+    const double c0 = det(t0, s1, s2, t1, s2, s3, t2, s3, s4) / whole;
+    const double c1 = det(s0, t0, s2, s1, t1, s3, s2, t2, s4) / whole / PassWindow;
+    if (!(c1 > 0.5 && c1 < 2))
+        return roughMs;
+    // Near the pass the curve is its line: where it meets the boundary.
+    return timeAt(lap, own - c0 / c1);
+}
+
+} // namespace
+
+std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &boundaries, const Lap *takenOn)
 {
     std::vector<double> passes;
     if (lap.isEmpty())
@@ -719,16 +804,20 @@ std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &bound
         passes.push_back(pass);
         after = pass;
     }
+    if (takenOn && !takenOn->isEmpty()) {
+        for (size_t k = 0; k < passes.size(); ++k)
+            passes[k] = passOver(lap, *takenOn, boundaries[k].metres, passes[k]);
+    }
     return passes;
 }
 
-std::vector<double> sectorTimes(const Lap &lap, const std::vector<Boundary> &boundaries)
+std::vector<double> sectorTimes(const Lap &lap, const std::vector<Boundary> &boundaries, const Lap *takenOn)
 {
     if (lap.isEmpty())
         return {};
     std::vector<double> at{0};
     const double finish = std::round(lap.lapMsecs);
-    for (const double t : passTimes(lap, boundaries))
+    for (const double t : passTimes(lap, boundaries, takenOn))
         at.push_back(std::clamp(std::round(t), at.back(), finish));
     at.push_back(finish);
     return sectorsBetween(at);

@@ -136,6 +136,7 @@ struct Boundary
     double lon = 0;
     double east = 0;
     double north = 1;
+    double metres = 0; // on the lap it was taken on
 };
 
 // The inner boundaries of `count` sectors, at equal shares of the lap's
@@ -146,12 +147,23 @@ std::vector<Boundary> boundariesOf(const Lap &lap, int count);
 // boundary, in order: the first crossing of its line, after the pass of
 // the boundary before, within reach of the point. A boundary the lap does
 // not cross there is passed at its nearest fix after the one before.
-std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &boundaries);
+//
+// With `takenOn`, the lap the boundaries were taken on, each pass is read
+// over the stretch of the track around it rather than at one crossing:
+// the lap's points there placed on that lap's path, the line through their
+// places over their own distances, and the pass where that line meets the
+// boundary. A receiver's error drifts for seconds, the same way for all
+// fixes of a stretch: one crossing takes it whole (a metre and a half is a
+// tenth of a second in a slow curve), the line through a stretch's points
+// but a part of it.
+std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &boundaries,
+                              const Lap *takenOn = nullptr);
 
 // The lap's sector times between its passes of the boundaries, in whole
 // ms. The times at the cuts are rounded, not the sectors, so that the
 // sectors add up to the lap's time. Empty for an empty lap.
-std::vector<double> sectorTimes(const Lap &lap, const std::vector<Boundary> &boundaries);
+std::vector<double> sectorTimes(const Lap &lap, const std::vector<Boundary> &boundaries,
+                                const Lap *takenOn = nullptr);
 // The lap cut into `count` sectors of equal distance of its own
 // (sectorTimes(lap, boundariesOf(lap, count))).
 std::vector<double> sectorTimes(const Lap &lap, int count);

@@ -86,11 +86,13 @@ const std::vector<std::vector<double>> &FoundLaps::sectorTimes(int count) const
     auto at = m_sectorTimes.find(count);
     if (at == m_sectorTimes.end()) {
         const std::vector<lapanalysis::Boundary> lines = boundaries(count);
+        const int best = bestLap();
+        const lapanalysis::Lap *takenOn = best >= 0 ? &analysedLap(best) : nullptr;
         std::vector<std::vector<double>> times;
         times.reserve(size_t(tracks.size()));
         for (int i = 0; i < tracks.size(); ++i) {
             times.push_back(problem(i) != lapanalysis::Problem::None ? std::vector<double>()
-                                                                     : lapanalysis::sectorTimes(analysedLap(i), lines));
+                                                                     : lapanalysis::sectorTimes(analysedLap(i), lines, takenOn));
         }
         at = m_sectorTimes.emplace(count, std::move(times)).first;
     }

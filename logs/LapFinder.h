@@ -53,7 +53,8 @@ struct FoundLaps
     // equal shares of the best lap's distance.
     std::vector<lapanalysis::Boundary> boundaries(int count) const;
     // Every track's sector times for `count` sectors, between its passes of
-    // those boundaries, one list per track (empty for a lap that cannot be
+    // those boundaries (read over the stretch around each, on the best
+    // lap's path), one list per track (empty for a lap that cannot be
     // drawn).
     const std::vector<std::vector<double>> &sectorTimes(int count) const;
 

@@ -22,6 +22,9 @@ struct Plan
     int rate = 25;             // fixes a second
     double pace = 1.0;         // the speeds divided by this
     double noiseMetres = 0.15; // spread of each fix's error, north and east
+    // An error that drifts over seconds as a receiver's does, on top: its
+    // spread, north and east.
+    double driftMetres = 0;
     // A stretch of the track (metres from the line) driven at speeds
     // divided by `slowPace` more.
     double slowFrom = -1;
@@ -132,6 +135,10 @@ private:
         const double gapStart = m_plan.gapFrom >= 0 ? timeAt(m_plan.gapFrom) : -1;
         const double gapEnd = gapStart + m_plan.gapSeconds * 1000;
         double lastEast = 0, lastNorth = 0, distance = 0;
+        // The drift: each step keeps most of the last, over three seconds.
+        const double keep = std::exp(-stepMs / 3000.0);
+        const double push = m_plan.driftMetres * std::sqrt(1 - keep * keep);
+        double driftEast = m_plan.driftMetres * gauss(), driftNorth = m_plan.driftMetres * gauss();
         bool first = true;
         for (int ms = m_plan.firstFixMs; ms < m_times.back(); ms += stepMs) {
             if (gapStart >= 0 && ms >= gapStart && ms < gapEnd)
@@ -146,8 +153,10 @@ private:
             placeAt(s - 0.5, &e0, &n0);
             placeAt(s + 0.5, &e1, &n1);
             const double speed = speedAt(s) * std::hypot(e1 - e0, n1 - n0) + 0.05 * gauss();
-            east += m_plan.noiseMetres * gauss();
-            north += m_plan.noiseMetres * gauss();
+            driftEast = keep * driftEast + push * gauss();
+            driftNorth = keep * driftNorth + push * gauss();
+            east += driftEast + m_plan.noiseMetres * gauss();
+            north += driftNorth + m_plan.noiseMetres * gauss();
             distance += first ? speed * ms / 1000 : std::hypot(east - lastEast, north - lastNorth);
             first = false;
             lastEast = east;

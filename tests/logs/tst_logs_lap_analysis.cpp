@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 using namespace lapanalysis;
 
@@ -730,6 +731,65 @@ private Q_SLOTS:
         qDeleteAll(laps);
     }
 
+    // A receiver's error drifts over seconds: a pass read at one crossing
+    // takes the whole drift, one read over the stretch around it a part.
+    // Laps a per cent apart keep their order in every sector, and the ideal
+    // lap is the best lap.
+    void sectorsUnderADriftingError_data()
+    {
+        QTest::addColumn<int>("rate");
+        for (const int rate : {10, 25, 50})
+            QTest::addRow("%d Hz", rate) << rate;
+    }
+    void sectorsUnderADriftingError()
+    {
+        QFETCH(int, rate);
+        FoundLaps found;
+        std::vector<std::unique_ptr<madelaps::Lap>> laps;
+        for (int i = 0; i < 8; ++i) {
+            madelaps::Plan plan;
+            plan.rate = rate;
+            plan.pace = 1 + 0.01 * ((i * 5) % 8); // the best is lap 0
+            plan.driftMetres = 0.75;
+            plan.seed = uint64_t(100 + i);
+            laps.push_back(std::make_unique<madelaps::Lap>(plan));
+            found.tracks.append(laps.back()->track);
+        }
+        QCOMPARE(found.bestLap(), 0);
+        const int count = 5;
+        const std::vector<Boundary> boundaries = found.boundaries(count);
+        // The points of the track the best lap passed (its own passes are
+        // its shares, whatever its error).
+        std::vector<double> cuts{0};
+        for (const double ms : passTimes(found.analysedLap(0), boundaries, &found.analysedLap(0)))
+            cuts.push_back(laps[0]->metresAt(ms));
+        cuts.push_back(laps[0]->length());
+        // The mean and the worst error of the sectors of all laps, ms.
+        const auto errors = [&](const std::vector<std::vector<double>> &sectors) {
+            double sum = 0, worst = 0;
+            for (size_t i = 0; i < laps.size(); ++i) {
+                for (int k = 0; k < count; ++k) {
+                    const double truth = laps[i]->timeAt(cuts[size_t(k + 1)]) - laps[i]->timeAt(cuts[size_t(k)]);
+                    sum += qAbs(sectors[i][size_t(k)] - truth);
+                    worst = std::max(worst, qAbs(sectors[i][size_t(k)] - truth));
+                }
+            }
+            return std::make_pair(sum / double(laps.size() * count), worst);
+        };
+        std::vector<std::vector<double>> atOneCrossing;
+        for (int i = 0; i < found.tracks.size(); ++i)
+            atOneCrossing.push_back(sectorTimes(found.analysedLap(i), boundaries));
+        const std::vector<std::vector<double>> &sectors = found.sectorTimes(count);
+        const auto [mean, worst] = errors(sectors);
+        const auto [meanAtOne, worstAtOne] = errors(atOneCrossing);
+        QVERIFY2(mean < meanAtOne && worst < 100,
+                 qPrintable(QStringLiteral("%1 ms off (%2 at worst), at one crossing %3 (%4)")
+                                    .arg(mean).arg(worst).arg(meanAtOne).arg(worstAtOne)));
+        const SectorBests bests = sectorBests(sectors);
+        QCOMPARE(bests.laps, std::vector<int>(size_t(count), 0));
+        QCOMPARE(bests.idealLap, double(laps[0]->lapMsecs));
+    }
+
     // A search's laps read one at a time, in any order, are those read all
     // at once; its sectors those of its laps, a lap that cannot be drawn
     // without any.
@@ -762,7 +822,8 @@ private Q_SLOTS:
             QCOMPARE(sectors.size(), size_t(whole.tracks.size()));
             for (int i = 0; i <= last; ++i) {
                 if (i != 1)
-                    QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], whole.boundaries(count)));
+                    QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], whole.boundaries(count),
+                                                             &all[size_t(whole.bestLap())]));
             }
         }
         QVERIFY(threeFirst[1].empty());
