@@ -7,8 +7,9 @@
 //   frame drawn with the analysis page built (its map and plots painted);
 // - the cursor: from a key (Right on the focused speed plot) to the first
 //   frame drawn after it, with the read-out and the map's mark moved;
-// - a change of the comparison lap, of the channel, and a zoom (+): from
-//   the change to the first frame drawn after it;
+// - a change of the comparison lap, of the channel, of the sector count, of
+//   the map's colouring, and a zoom (+): from the change to the first frame
+//   drawn after it;
 // - memory: the process's resident size with the laps page open, and with
 //   the analysis open above it;
 // - points drawn: of each plot, per pixel column of its area.
@@ -36,8 +37,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 
-#include <atomic>
-
 namespace {
 
 using namespace windowbench;
@@ -61,18 +60,20 @@ double residentMiB()
     return 0;
 }
 
-// Runs `act` and gives the ms from it to the first frame drawn after it
-// that shows `shown()` (when given) holding; -1 when none came in 5 s.
+// Runs `act` and gives the ms from it to the first frame drawn since it
+// began that shows `shown()` (when given) holding; -1 when none came in 5 s.
+// A frame drawn while `act` runs counts: a key sent through QTest runs the
+// event loop after its press and after its release, and on a loaded machine
+// the frame that shows the key is drawn there, before the call returns (the
+// window, quiet since, draws no other).
 double toNextFrame(QQuickWindow *window, const std::function<void()> &act,
                    const std::function<bool()> &shown = {})
 {
     settle(window, 150, 2000);
     FrameRecorder recorder(window);
-    std::atomic<bool> acted{false};
-    recorder.setProbe([&acted, &shown] { return acted && (!shown || shown()); });
+    recorder.setProbe([&shown] { return !shown || shown(); });
     recorder.start();
     act();
-    acted = true;
     if (!waitFor([&] { return recorder.firstProbedNs() >= 0; }, 5000))
         return -1;
     return double(recorder.firstProbedNs()) / 1e6;
@@ -230,8 +231,12 @@ int main(int argc, char *argv[])
     auto *model = page->findChild<QObject *>(QStringLiteral("analysisModel"));
     const QVariantList choices = model->property("comparisonChoices").toList();
     const int channels = model->property("channelNames").toStringList().size();
-    std::vector<double> comparisons, channelChanges, zooms;
+    std::vector<double> comparisons, channelChanges, zooms, sectorChanges, colourings;
     for (int i = 0; i < 8; ++i) {
+        sectorChanges.push_back(toNextFrame(window, [&] { model->setProperty("sectorCount", 2 + (i * 3 + 2) % 9); }));
+        colourings.push_back(toNextFrame(window, [&] {
+            model->setProperty("mapColouring", i % 2 ? QStringLiteral("speed") : QStringLiteral("delta"));
+        }));
         const int choice = choices.value(2 + i % std::max(1, int(choices.size()) - 2)).toInt();
         comparisons.push_back(toNextFrame(window, [&] { page->setProperty("comparisonIndex", choice); }));
         channelChanges.push_back(toNextFrame(window, [&] { page->setProperty("channelIndex", (i * 37 + 5) % channels); }));
@@ -272,6 +277,8 @@ int main(int argc, char *argv[])
     print({QStringLiteral("comparison lap changed"), comparisons, ChangeGoalMs}, bareMedian);
     print({QStringLiteral("channel changed"), channelChanges, ChangeGoalMs}, bareMedian);
     print({QStringLiteral("zoom (+ and Home)"), zooms, ChangeGoalMs}, bareMedian);
+    print({QStringLiteral("sector count changed"), sectorChanges, ChangeGoalMs}, bareMedian);
+    print({QStringLiteral("map colouring changed"), colourings, ChangeGoalMs}, bareMedian);
     const double added = withAnalysis - withLaps;
     std::printf("  memory: window %.1f MiB, laps page open %.1f MiB (its own %.1f MiB), analysis open %.1f MiB"
                 " (%+.1f MiB)   goal +%.0f MiB%s\n",

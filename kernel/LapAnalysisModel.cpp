@@ -10,6 +10,7 @@
 #include "oKiro.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -26,6 +27,11 @@ const QString RefLapKey = QStringLiteral("refLapData");
 // (or lines): a start line's calibration moves it by metres, not more.
 constexpr double SameTrackMetres = 100;
 const QString ImageExtension = QStringLiteral(".png");
+constexpr uint8_t GpsChannelId = 202;
+// Fixes looked at for the log's date before it is taken as unknown.
+constexpr int DateSearchFixes = 500;
+// The stretch the map's time won or lost per metre is read over, metres.
+constexpr double DeltaRateWindow = 30;
 
 const QString TextNoComparison = QStringLiteral("Без сравнения");
 const QString TextReferenceLap = QStringLiteral("Лучший круг oKiro");
@@ -60,8 +66,39 @@ QString sensorUnit(TheSensorConfig *sensor)
 {
     if (!sensor)
         return QString();
+    // A custom sensor's unit for the exports is a placeholder, not a unit.
     const QString unit = sensor->units().trimmed();
-    return unit.isEmpty() ? sensor->ldUnits().trimmed() : unit;
+    return unit.isEmpty() && !sensor->custom() ? sensor->ldUnits().trimmed() : unit;
+}
+
+// A sensor channel as its sensor page names it, in Russian like the page.
+QString sensorPageName(TheSensorConfig *sensor)
+{
+    if (!sensor)
+        return QString();
+    return sensor->custom() ? sensor->customShortName() : sensor->sensorNameRu();
+}
+
+// The date of the first fix of `track` (or of the log's first) that has
+// one, "dd.MM.yyyy"; empty when none has.
+QString logDate(const OlogData &log, const LapTrack &track)
+{
+    const int gps = int(log.channelIds.indexOf(uint8_t(GpsChannelId)));
+    if (gps < 0 || log.isMismatched(GpsChannelId))
+        return QString();
+    const auto dateOf = [&log, gps](int64_t record) {
+        if (record < 0 || record >= int64_t(log.recordCount))
+            return QDate();
+        const OlogGpsRecord fix = OlogGpsRecord::fromBytes(log.channelData(gps) + record * olog::GpsRecordWidth);
+        const int year = fix.year < 100 ? 2000 + fix.year : fix.year;
+        return QDate::isValid(year, fix.month, fix.day) ? QDate(year, fix.month, fix.day) : QDate();
+    };
+    QDate date;
+    for (qsizetype i = 0; i < track.records.size() && !date.isValid() && i < DateSearchFixes; ++i)
+        date = dateOf(int64_t(track.records.at(i)));
+    for (int64_t r = 0; r < int64_t(log.recordCount) && !date.isValid() && r < DateSearchFixes; ++r)
+        date = dateOf(r);
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 QVariantList numbers(const std::vector<double> &values)
@@ -111,6 +148,11 @@ void LapAnalysisModel::clear()
     m_comparisonChoices = {NoComparison};
     m_channelNames.clear();
     m_channelIndex = -1;
+    m_isBroken = false;
+    m_logName.clear();
+    m_logDate.clear();
+    m_deltaRates.clear();
+    m_deltaRateScale = lapanalysis::deltaRateScale({});
     m_speedSeries = {};
     m_comparisonSpeedSeries = {};
     m_deltaSeries = {};
@@ -131,8 +173,14 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     // The dash's reference lap is offered when it starts where this lap
     // does: one of another track compares with nothing here.
     const std::optional<reflap::Record> stored = reflap::parse(m_kernel->store().value(RefLapKey).toByteArray());
-    const lapanalysis::Lap &chosen = found->analysedLap(lapIndex);
-    if (stored && !chosen.isEmpty()) {
+    const lapanalysis::Problem problem = found->problem(lapIndex);
+    m_isBroken = problem == lapanalysis::Problem::Broken;
+    // A lap broken off is shown as far as it was driven, compared with none.
+    const lapanalysis::Lap driven = m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : lapanalysis::Lap();
+    const lapanalysis::Lap &chosen = m_isBroken ? driven : found->analysedLap(lapIndex);
+    if (chosen.isEmpty())
+        m_isBroken = false;
+    if (stored && !chosen.isEmpty() && !m_isBroken) {
         lapanalysis::Lap reference = lapanalysis::lapOf(lapanalysis::trackOfRecord(*stored));
         if (!reference.isEmpty()
             && GPS::geodesicDistance(chosen.lat.front(), chosen.lon.front(), reference.lat.front(),
@@ -140,11 +188,16 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
             m_referenceLap = std::move(reference);
     }
 
-    // The channels as the CSV export would name them now.
+    // The channels as the log names them (its custom channels) and as the
+    // sensor pages do (the dash's own); the module's as the CSV export.
     oKiro *kernel = m_kernel;
     const CsvExportSettings names = logSnapshot::csvSettings([kernel](uint8_t id) { return kernel->getSensor(id); },
                                                              kernel->pdmImageBytes());
-    m_channels = lapchannels::list(found->log, names, [kernel](uint8_t id) { return sensorUnit(kernel->getSensor(id)); });
+    m_channels = lapchannels::list(
+            found->log, names, [kernel](uint8_t id) { return sensorUnit(kernel->getSensor(id)); },
+            [kernel](uint8_t id) { return sensorPageName(kernel->getSensor(id)); });
+    m_logName = found->log.fileName;
+    m_logDate = logDate(found->log, found->tracks.at(lapIndex));
     for (const LapChannel &c : m_channels)
         m_channelNames.append(c.unit.isEmpty() ? c.name : c.name + QStringLiteral(", ") + c.unit);
     if (!m_channels.empty()) {
@@ -172,7 +225,7 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
         m_comparisonNames.append(TextReferenceLap);
         m_comparisonChoices.append(ReferenceLap);
     }
-    for (int i = 0; i < lapCount; ++i) {
+    for (int i = 0; i < lapCount && !m_isBroken; ++i) {
         if (!isDrawable(i) || i == lapIndex)
             continue;
         QString name = lapNumberName(i) + QStringLiteral("  ") + GPS::lapTimeText(int64_t(logLapMsecs(i)));
@@ -184,9 +237,12 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
 
     m_lapIndex = lapIndex;
     m_lapName = lapNumberName(lapIndex);
-    showLap(chosen, found->problem(lapIndex));
+    // (A lap whose fixes all lie outside its time has none to draw.)
+    showLap(chosen, m_isBroken ? lapanalysis::Problem::None
+                    : chosen.isEmpty() && problem == lapanalysis::Problem::None ? lapanalysis::Problem::TooFewFixes
+                                                                                : problem);
     // Worked out in silence: the page hears of everything at once.
-    if (ready())
+    if (ready() && !m_isBroken)
         chooseDefaultComparison();
     else
         updateChannelSeries();
@@ -282,9 +338,19 @@ void LapAnalysisModel::applyComparison(int index)
         m_comparison = *lap;
     else
         m_comparison = {};
+    // The comparison lap on this lap's distance: a metre is the same point
+    // of the track on both.
+    m_comparison = lapanalysis::placeOn(m_comparison, m_lap);
     m_comparisonSpeedSeries = lapanalysis::speedSeries(m_comparison);
     m_deltaSeries = lapanalysis::deltaSeries(m_lap, m_comparison);
+    m_deltaRates = lapanalysis::deltaRates(m_lap, m_comparison, DeltaRateWindow);
+    m_deltaRateScale = lapanalysis::deltaRateScale(m_deltaRates);
     updateChannelSeries();
+}
+
+double LapAnalysisModel::lapTimeMs() const
+{
+    return m_isBroken ? NaN : m_lap.lapMsecs;
 }
 
 double LapAnalysisModel::comparisonLapTimeMs() const
@@ -356,20 +422,49 @@ void LapAnalysisModel::setSectorCount(int count)
     Q_EMIT sectorsChanged();
 }
 
+void LapAnalysisModel::setMapColouring(const QString &colouring)
+{
+    if (colouring == m_mapColouring || (colouring != SpeedColouring && colouring != DeltaColouring)) {
+        Q_EMIT mapColouringChanged();
+        return;
+    }
+    m_mapColouring = colouring;
+    Q_EMIT mapColouringChanged();
+}
+
 void LapAnalysisModel::workOutSectors()
 {
-    m_sectorTimes = numbers(lapanalysis::sectorTimes(m_lap, m_sectorCount));
+    m_sectorTimes.clear();
+    m_sectorBoundaries.clear();
+    m_allSectorTimes.clear();
     m_sectorBestTimes.clear();
     m_sectorBestLaps.clear();
     m_idealLap = NaN;
-    if (ready() && m_found && !m_found->tracks.isEmpty()) {
-        const lapanalysis::SectorBests bests = lapanalysis::sectorBests(m_found->sectorTimes(m_sectorCount));
-        m_sectorBestTimes = numbers(bests.times);
-        for (const int lap : bests.laps)
-            m_sectorBestLaps.append(lap);
-        if (!bests.times.empty())
-            m_idealLap = bests.idealLap;
+    if (!ready() || m_isBroken)
+        return;
+    if (!m_found) {
+        // The reference lap alone: its own equal shares.
+        m_sectorTimes = numbers(lapanalysis::sectorTimes(m_lap, m_sectorCount));
+        for (int k = 1; k < m_sectorCount; ++k)
+            m_sectorBoundaries.append(m_lap.length * k / m_sectorCount);
+        return;
     }
+    // Points of the track taken on the log's best lap; each lap's sectors
+    // between its own passes of them.
+    const std::vector<std::vector<double>> &all = m_found->sectorTimes(m_sectorCount);
+    for (const std::vector<double> &lap : all)
+        m_allSectorTimes.append(QVariant(numbers(lap)));
+    m_sectorTimes = numbers(all.at(size_t(m_lapIndex)));
+    const int best = m_found->bestLap();
+    const lapanalysis::Lap *takenOn = best >= 0 ? &m_found->analysedLap(best) : nullptr;
+    for (const double ms : lapanalysis::passTimes(m_lap, m_found->boundaries(m_sectorCount), takenOn))
+        m_sectorBoundaries.append(lapanalysis::distanceAtTime(m_lap, ms));
+    const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
+    m_sectorBestTimes = numbers(bests.times);
+    for (const int lap : bests.laps)
+        m_sectorBestLaps.append(lap);
+    if (!bests.times.empty())
+        m_idealLap = bests.idealLap;
 }
 
 bool LapAnalysisModel::isZoomed() const

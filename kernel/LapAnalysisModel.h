@@ -63,6 +63,23 @@ class LapAnalysisModel : public QObject
     Q_PROPERTY(QVariantList sectorBestMs READ sectorBestMs NOTIFY sectorsChanged)
     Q_PROPERTY(QVariantList sectorBestLaps READ sectorBestLaps NOTIFY sectorsChanged)
     Q_PROPERTY(double idealLapMs READ idealLapMs NOTIFY sectorsChanged)
+    // Every lap of the search's list in its order: its sector times (ms),
+    // or an empty list for a lap with no time. Empty without the log's laps.
+    Q_PROPERTY(QVariantList allSectorTimesMs READ allSectorTimesMs NOTIFY sectorsChanged)
+    // The inner boundaries of the sectors on the lap's distance, metres.
+    Q_PROPERTY(QVariantList sectorBoundaries READ sectorBoundaries NOTIFY sectorsChanged)
+    // What colours the map: "speed", or "delta" (the time won or lost per
+    // metre against the comparison lap; speed without one).
+    Q_PROPERTY(QString mapColouring READ mapColouring WRITE setMapColouring NOTIFY mapColouringChanged)
+    // The time won or lost per 100 m (s) the map's full green and full red
+    // stand for.
+    Q_PROPERTY(double deltaRateScale READ deltaRateScale NOTIFY comparisonChanged)
+    // A lap broken off: drawn as driven, with no time, comparison or sectors.
+    Q_PROPERTY(bool isBrokenLap READ isBrokenLap NOTIFY lapChanged)
+    // The log's file name as spelled and its date ("dd.MM.yyyy", empty when
+    // unknown).
+    Q_PROPERTY(QString logName READ logName NOTIFY lapChanged)
+    Q_PROPERTY(QString logDateText READ logDateText NOTIFY lapChanged)
     // The section of the distance shown, metres.
     Q_PROPERTY(double windowStart READ windowStart NOTIFY windowChanged)
     Q_PROPERTY(double windowEnd READ windowEnd NOTIFY windowChanged)
@@ -84,6 +101,8 @@ public:
     static constexpr int DefaultSectors = 3;
     // The narrowest section shown, metres.
     static constexpr double MinWindow = 20.0;
+    static inline const QString SpeedColouring = QStringLiteral("speed");
+    static inline const QString DeltaColouring = QStringLiteral("delta");
 
     explicit LapAnalysisModel(QObject *parent = nullptr);
     ~LapAnalysisModel() override;
@@ -118,7 +137,8 @@ public:
     bool isReferenceLap() const { return m_lapIndex == ReferenceLap; }
     QString lapName() const { return m_lapName; }
     double lapLength() const { return m_lap.length; }
-    double lapTimeMs() const { return m_lap.lapMsecs; }
+    // NaN for a lap broken off.
+    double lapTimeMs() const;
     QStringList comparisonNames() const { return m_comparisonNames; }
     QVariantList comparisonChoices() const { return m_comparisonChoices; }
     int comparisonIndex() const { return m_comparisonIndex; }
@@ -139,6 +159,16 @@ public:
     QVariantList sectorBestMs() const { return m_sectorBestTimes; }
     QVariantList sectorBestLaps() const { return m_sectorBestLaps; }
     double idealLapMs() const { return m_idealLap; }
+    QVariantList allSectorTimesMs() const { return m_allSectorTimes; }
+    QVariantList sectorBoundaries() const { return m_sectorBoundaries; }
+    QString mapColouring() const { return m_mapColouring; }
+    void setMapColouring(const QString &colouring);
+    // Whether the map is coloured by the time won or lost.
+    bool mapShowsDelta() const { return m_mapColouring == DeltaColouring && hasComparison(); }
+    double deltaRateScale() const { return m_deltaRateScale; }
+    bool isBrokenLap() const { return m_isBroken; }
+    QString logName() const { return m_logName; }
+    QString logDateText() const { return m_logDate; }
     double windowStart() const { return m_windowStart; }
     double windowEnd() const { return m_windowEnd; }
     bool isZoomed() const;
@@ -158,6 +188,8 @@ public:
     const lapanalysis::Series &speedSeries() const { return m_speedSeries; }
     const lapanalysis::Series &comparisonSpeedSeries() const { return m_comparisonSpeedSeries; }
     const lapanalysis::Series &deltaSeries() const { return m_deltaSeries; }
+    // At each point of the lap, the time won or lost per 100 m (s).
+    const std::vector<double> &deltaRates() const { return m_deltaRates; }
     const lapanalysis::Series &channelSeries() const { return m_channelSeries; }
     const lapanalysis::Series &comparisonChannelSeries() const { return m_comparisonChannelSeries; }
 
@@ -169,6 +201,7 @@ Q_SIGNALS:
     void sectorsChanged();
     void windowChanged();
     void cursorChanged();
+    void mapColouringChanged();
 
 private:
     void clear();
@@ -211,6 +244,13 @@ private:
     QVariantList m_sectorBestTimes;
     QVariantList m_sectorBestLaps;
     double m_idealLap = 0;
+    QVariantList m_allSectorTimes;
+    QVariantList m_sectorBoundaries;
+    QString m_mapColouring = SpeedColouring;
+    double m_deltaRateScale = 0.1;
+    bool m_isBroken = false;
+    QString m_logName;
+    QString m_logDate;
     double m_windowStart = 0;
     double m_windowEnd = 0;
     double m_cursor = 0;
@@ -218,6 +258,7 @@ private:
     lapanalysis::Series m_speedSeries;
     lapanalysis::Series m_comparisonSpeedSeries;
     lapanalysis::Series m_deltaSeries;
+    std::vector<double> m_deltaRates;
     lapanalysis::Series m_channelSeries;
     lapanalysis::Series m_comparisonChannelSeries;
 };

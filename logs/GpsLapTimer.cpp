@@ -277,6 +277,7 @@ void GPS::resetLap()
     m_recordCount = 0;
     m_lapTracks.clear();
     stopLap();
+    m_stoppedTrack = {};
 }
 
 void GPS::stopLap()
@@ -285,6 +286,14 @@ void GPS::stopLap()
     m_prevSampleTime = 0;
     m_prevLineDistance = 0;
     m_lapDistance = 0;
+    if (m_keepLapTracks && !m_trackDistances.isEmpty()) {
+        m_stoppedTrack.distances = m_trackDistances;
+        m_stoppedTrack.times = m_trackTimes;
+        m_stoppedTrack.lats = m_trackLats;
+        m_stoppedTrack.lons = m_trackLons;
+        m_stoppedTrack.speeds = m_trackSpeeds;
+        m_stoppedTrack.records = m_trackRecords;
+    }
     m_trackDistances.clear();
     m_trackTimes.clear();
     m_trackLats.clear();
@@ -530,7 +539,7 @@ void GPS::startLap(double d, const OlogGpsRecord &, float speedKnots)
         broken.insert(QStringLiteral("isLapValid"), false);
         m_lapsList.append(broken);
         if (m_keepLapTracks)
-            m_lapTracks.append(LapTrack());
+            m_lapTracks.append(std::exchange(m_stoppedTrack, {}));
     }
     m_crossingOffset = std::trunc(offset) == NoCrossing ? 3.0 : offset;
     m_lapWasStarted = true;

@@ -66,8 +66,8 @@ struct PreparedGpsRecord
 // The track of one lap as the lap timer kept it while timing it, with the
 // lap's time: what its reference-lap arrays hold when it is the best lap,
 // and, for each point, the record it came from (counted from the first
-// record given since the last reset). A lap that was broken off keeps no
-// track and no time.
+// record given since the last reset). A lap that was broken off keeps its
+// track as far as the lap timer followed it, and no time.
 struct LapTrack
 {
     QList<double> distances;
@@ -129,7 +129,7 @@ public:
     int16_t takeCrossingOffset();
     QByteArray bestLapRecord() const;
     // With `keep`, every lap of the run leaves its track behind, one per
-    // entry of the lap list (an empty one for a broken lap), until the next
+    // entry of the lap list (a broken lap's with no time), until the next
     // reset; the lap search asks for them, the other runs do not.
     void setKeepLapTracks(bool keep) { m_keepLapTracks = keep; }
     QList<LapTrack> takeLapTracks();
@@ -211,6 +211,9 @@ private:
     uint32_t m_recordCount = 0;
     bool m_keepLapTracks = false;
     QList<LapTrack> m_lapTracks;
+    // The track of the lap the lap timer stopped following, kept for the
+    // broken lap's entry.
+    LapTrack m_stoppedTrack;
 
     QList<double> m_refDistances;
     QList<int32_t> m_refTimes;

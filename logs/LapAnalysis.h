@@ -43,11 +43,19 @@ LapTrack trackOfRecord(const reflap::Record &record);
 // A lap along its distance. The first point is the start line (0 m, 0 ms)
 // and the last the finish line (`length`, `lapMsecs`); between them the
 // lap timer's points in order, with distances and times both strictly
-// increasing: a point that would break that order is left out (the first
-// point of a lap is timed by the lap timer's own rule and may lie after
-// the next one; a point at the distance of the one before adds nothing).
-// The finish lies beyond the last point by that point's speed over the
-// time left to the lap's time.
+// increasing: a point that would break that order is left out (a point at
+// the distance of the one before adds nothing), and so is the first point
+// of a lap, which the lap timer times by a rule of its own (right only at
+// ten fixes a second).
+//
+// The distance is the one the receiver measures well: each step between
+// two fixes at the speed the later fix reports (the receiver's speed over
+// the step that led to it), a gap in the fixes at the mean of the speeds
+// on either side. The steps between the positions themselves would add
+// the noise of every fix: a few per cent at 50 fixes a second, more where
+// the car is slow. The start lies before the first point, and the finish
+// beyond the last, by that point's speed over the time between them; their
+// positions are carried on along the path's direction there.
 struct Lap
 {
     std::vector<double> distance;
@@ -66,6 +74,24 @@ struct Lap
 
 // Empty when problemOf(track) is not Problem::None.
 Lap lapOf(const LapTrack &track);
+// A lap broken off as far as it was driven: its last point is the last
+// fix, `lapMsecs` that fix's time. Empty when it has fewer than two fixes
+// with a position or none with a speed; a lap with a time is lapOf's.
+Lap drivenLapOf(const LapTrack &track);
+
+// `lap` placed on `base`'s distance: each point of `lap` at the distance of
+// the nearest point of `base`'s path, the search moving only forward along
+// it (within the stretch `lap` can have driven since its point before), so
+// that a metre is the same point of the track on both laps whatever line
+// each took through it. The start and the finish are `base`'s; a point that
+// would not lie strictly after the one before is left out. Across a gap in
+// `lap`'s fixes its distance is `base`'s path; across one in `base`'s, the
+// nearest point of `base`'s straight line across the gap. Empty when either
+// lap is.
+Lap placeOn(const Lap &lap, const Lap &base);
+
+// The distance where the lap was at `ms` (from its start), interpolated.
+double distanceAtTime(const Lap &lap, double ms);
 
 // The lap's time at `metres`, interpolated between its points; the start's
 // and the finish's times outside the lap.
@@ -101,13 +127,46 @@ Series channelSeries(const Lap &lap, const std::function<double(int64_t record)>
 // where the lap has no record there.
 double channelAt(const Lap &lap, double metres, const std::function<double(int64_t record)> &value);
 
-// The lap cut into `count` parts of equal distance; each part's time in
-// whole ms. The times at the cuts are rounded, not the parts, so that the
-// parts add up to the lap's time. Empty for an empty lap.
+// A sector boundary: a point of the track and the direction of travel
+// there (east and north parts of a unit vector). A lap passes it where it
+// crosses the line through the point across that direction.
+struct Boundary
+{
+    double lat = 0;
+    double lon = 0;
+    double east = 0;
+    double north = 1;
+    double metres = 0; // on the lap it was taken on
+};
+
+// The inner boundaries of `count` sectors, at equal shares of the lap's
+// distance (count - 1 of them). Empty for an empty lap.
+std::vector<Boundary> boundariesOf(const Lap &lap, int count);
+
+// The times (ms from the lap's start) at which the lap passes each
+// boundary, in order: the first crossing of its line, after the pass of
+// the boundary before, within reach of the point. A boundary the lap does
+// not cross there is passed at its nearest fix after the one before.
+//
+// With `takenOn`, the lap the boundaries were taken on, each pass is read
+// over the stretch of the track around it rather than at one crossing:
+// the lap's points there placed on that lap's path, the line through their
+// places over their own distances, and the pass where that line meets the
+// boundary. A receiver's error drifts for seconds, the same way for all
+// fixes of a stretch: one crossing takes it whole (a metre and a half is a
+// tenth of a second in a slow curve), the line through a stretch's points
+// but a part of it.
+std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &boundaries,
+                              const Lap *takenOn = nullptr);
+
+// The lap's sector times between its passes of the boundaries, in whole
+// ms. The times at the cuts are rounded, not the sectors, so that the
+// sectors add up to the lap's time. Empty for an empty lap.
+std::vector<double> sectorTimes(const Lap &lap, const std::vector<Boundary> &boundaries,
+                                const Lap *takenOn = nullptr);
+// The lap cut into `count` sectors of equal distance of its own
+// (sectorTimes(lap, boundariesOf(lap, count))).
 std::vector<double> sectorTimes(const Lap &lap, int count);
-// The same of the lap `track` makes (sectorTimes(lapOf(track), count)),
-// without working out the rest of the lap.
-std::vector<double> sectorTimes(const LapTrack &track, int count);
 
 // The best of each sector among several laps' sector times (all of one
 // count), and the index of the lap that holds it (the first on a tie).
@@ -118,6 +177,15 @@ struct SectorBests
     double idealLap = 0; // the sum of the bests
 };
 SectorBests sectorBests(const std::vector<std::vector<double>> &lapsSectors);
+
+// How fast the lap wins or loses time on `other` (placed on its distance)
+// at each of its points: the difference's change over the stretch of
+// `window` metres around the point, in seconds per 100 m (more than 0
+// where it loses). NaN where either lap's fixes have a gap.
+std::vector<double> deltaRates(const Lap &lap, const Lap &other, double window);
+// A round scale for such rates (1, 2 or 5 times a power of ten, at least
+// 0.01 s per 100 m) that most of them lie within.
+double deltaRateScale(const std::vector<double> &rates);
 
 // What a plot draws of a series between `from` and `to` (metres) on
 // `width` pixel columns: in each column, of each unbroken run of points,
@@ -138,7 +206,9 @@ std::vector<PlotPoint> reduceToColumns(const Series &series, double from, double
 bool valueRange(const std::vector<PlotPoint> &points, int width, double *least, double *greatest);
 
 // Round values for an axis from `least` to `greatest`: at most `count`
-// steps of 1, 2 or 5 times a power of ten; none for an empty range.
+// steps of 1, 2 or 5 times a power of ten, but with `count` of 3 or more
+// never fewer than three values (a step of 2.5 times a power of ten where
+// that keeps them fewer); none for an empty range.
 std::vector<double> axisTicks(double least, double greatest, int count);
 
 } // namespace lapanalysis

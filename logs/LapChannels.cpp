@@ -54,18 +54,33 @@ void addPdm(std::vector<LapChannel> &list, int index, const CsvExportSettings &n
 
 } // namespace
 
-std::vector<LapChannel> list(const OlogData &log, const CsvExportSettings &names, const SensorUnit &unitOf)
+std::vector<LapChannel> list(const OlogData &log, const CsvExportSettings &names, const SensorUnit &unitOf,
+                             const SensorName &nameOf)
 {
     std::vector<LapChannel> channels;
+    // A custom channel's name and kind of value in the log lie at its place
+    // among the directory's custom channels.
+    int customPosition = 0;
     for (int i = 0; i < log.channelIds.size(); ++i) {
         const uint8_t id = log.channelIds.at(i);
+        const int position = olog::isCustomNamed(id) ? customPosition++ : -1;
         if (log.isMismatched(id))
             continue;
         if (id < olog::FirstModuleId) {
-            if (olog::csvHasSensorColumn(id, names)) {
-                channels.push_back({olog::csvSensorColumn(id, names), unitOf ? unitOf(id) : QString(),
-                                    LapChannel::Kind::Sensor, i, 0, names.sensors[id].isFloat});
+            const bool logNamed = nameOf && position >= 0 && position < log.customChannelNames.size()
+                    && !log.customChannelNames.at(position).trimmed().isEmpty();
+            if (!logNamed && !olog::csvHasSensorColumn(id, names))
+                continue;
+            QString name = olog::csvSensorColumn(id, names);
+            bool isFloat = names.sensors[id].isFloat;
+            if (logNamed) {
+                name = log.customChannelNames.at(position).trimmed();
+                if (position < log.customChannelIsFloat.size())
+                    isFloat = log.customChannelIsFloat.at(position) != 0;
+            } else if (nameOf && !nameOf(id).trimmed().isEmpty()) {
+                name = nameOf(id).trimmed();
             }
+            channels.push_back({name, unitOf ? unitOf(id) : QString(), LapChannel::Kind::Sensor, i, 0, isFloat});
         } else if (id == GpsModuleId) {
             const QStringList columns = olog::csvGpsColumns();
             channels.push_back({columns.value(GpsCourseColumn), UnitDegrees, LapChannel::Kind::GpsCourse, i, 0, false});

@@ -1,8 +1,8 @@
 #pragma once
 
 // The channels of a log that a lap's picture draws over the distance: every
-// column the CSV export writes for the log, under the CSV's name, that
-// changes along a lap (the time, the date and the GPS position and speed
+// column the CSV export writes for the log, under the CSV's name (or the
+// names the user reads, see list()), that changes along a lap (the time, the date and the GPS position and speed
 // are drawn otherwise; a module output without PWM has no duty), with its
 // unit, and each record's value as the CSV writes it.
 
@@ -33,7 +33,7 @@ struct LapChannel
         PdmOutputPwm,
     };
 
-    QString name; // the CSV column's
+    QString name; // the CSV column's, or the one the user reads
     QString unit; // empty for a count or a state
     Kind kind = Kind::Sensor;
     int channelIndex = 0; // in the log's directory
@@ -45,8 +45,16 @@ namespace lapchannels {
 
 // The unit of a sensor channel's values, by channel id.
 using SensorUnit = std::function<QString(uint8_t id)>;
+// The name the program gives a sensor channel on its sensor pages, by
+// channel id; empty for none.
+using SensorName = std::function<QString(uint8_t id)>;
 
-std::vector<LapChannel> list(const OlogData &log, const CsvExportSettings &names, const SensorUnit &unitOf);
+// With `nameOf`, the sensor channels are named as the user reads them: a
+// custom channel by the name the log carries for it (what it was called
+// when it was logged), the dash's own by `nameOf`; the others keep the
+// CSV's name.
+std::vector<LapChannel> list(const OlogData &log, const CsvExportSettings &names, const SensorUnit &unitOf,
+                             const SensorName &nameOf = {});
 
 // The channel's value at `record`; NaN outside the log's records.
 double value(const OlogData &log, const LapChannel &channel, int64_t record);

@@ -65,19 +65,34 @@ const std::vector<lapanalysis::Lap> &FoundLaps::analysedLaps() const
     return m_analysed;
 }
 
+int FoundLaps::bestLap() const
+{
+    int best = -1;
+    for (int i = 0; i < tracks.size(); ++i) {
+        if (problem(i) == lapanalysis::Problem::None && (best < 0 || tracks.at(i).lapMsecs < tracks.at(best).lapMsecs))
+            best = i;
+    }
+    return best;
+}
+
+std::vector<lapanalysis::Boundary> FoundLaps::boundaries(int count) const
+{
+    const int best = bestLap();
+    return best < 0 ? std::vector<lapanalysis::Boundary>() : lapanalysis::boundariesOf(analysedLap(best), count);
+}
+
 const std::vector<std::vector<double>> &FoundLaps::sectorTimes(int count) const
 {
     auto at = m_sectorTimes.find(count);
     if (at == m_sectorTimes.end()) {
+        const std::vector<lapanalysis::Boundary> lines = boundaries(count);
+        const int best = bestLap();
+        const lapanalysis::Lap *takenOn = best >= 0 ? &analysedLap(best) : nullptr;
         std::vector<std::vector<double>> times;
         times.reserve(size_t(tracks.size()));
         for (int i = 0; i < tracks.size(); ++i) {
-            // A lap worked out already gives them at once; one that is not
-            // is not worked out for them.
-            const bool analysed = !m_analysedDone.empty() && m_analysedDone[size_t(i)];
             times.push_back(problem(i) != lapanalysis::Problem::None ? std::vector<double>()
-                            : analysed ? lapanalysis::sectorTimes(m_analysed[size_t(i)], count)
-                                       : lapanalysis::sectorTimes(tracks.at(i), count));
+                                                                     : lapanalysis::sectorTimes(analysedLap(i), lines, takenOn));
         }
         at = m_sectorTimes.emplace(count, std::move(times)).first;
     }

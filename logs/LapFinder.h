@@ -47,8 +47,15 @@ struct FoundLaps
     const lapanalysis::Lap &analysedLap(int index) const;
     // Every track so, one per track.
     const std::vector<lapanalysis::Lap> &analysedLaps() const;
-    // Every track's sector times for `count` sectors, one list per track
-    // (empty for a lap that cannot be drawn).
+    // The lap with the shortest time that can be drawn; -1 for none.
+    int bestLap() const;
+    // The inner boundaries of `count` sectors: points of the track, at
+    // equal shares of the best lap's distance.
+    std::vector<lapanalysis::Boundary> boundaries(int count) const;
+    // Every track's sector times for `count` sectors, between its passes of
+    // those boundaries (read over the stretch around each, on the best
+    // lap's path), one list per track (empty for a lap that cannot be
+    // drawn).
     const std::vector<std::vector<double>> &sectorTimes(int count) const;
 
 private:

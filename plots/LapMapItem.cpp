@@ -4,6 +4,7 @@
 #include "LapAnalysisModel.h"
 #include "PlotStrokes.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,8 +17,17 @@ constexpr double Pi = 3.14159265358979323846;
 // Colours of the speed scale, slow to fast.
 const std::array<QColor, 5> SpeedStops = {QColor(0x2b, 0x6c, 0xd6), QColor(0x2b, 0xb3, 0xd6), QColor(0x3f, 0xbf, 0x5f),
                                           QColor(0xf2, 0xc1, 0x2e), QColor(0xe2, 0x41, 0x47)};
+// The colours of time won, nothing, and time lost.
+const QColor GainColor(0x2e, 0xa0, 0x43);
+const QColor EvenColor(0xb8, 0xb8, 0xb8);
+const QColor LossColor(0xd9, 0x30, 0x25);
 // Segments of one colour are drawn as one line: this many colours.
 constexpr int SpeedShades = 32;
+constexpr int DeltaShades = 33; // an odd number: grey in the middle
+// A sector boundary's mark across the path, in line widths, and the gap
+// between its end and the sector's number.
+constexpr double SectorMarkAcross = 4.0;
+constexpr double SectorNumberGap = 1.0;
 // The start line's mark, in line widths: its length across the path, and
 // how far along the path the arrow points.
 constexpr double StartMarkAcross = 5.0;
@@ -61,6 +71,18 @@ QColor LapMapItem::speedColor(double share)
                             float(a.blueF() + t * (b.blueF() - a.blueF())));
 }
 
+QColor LapMapItem::deltaColor(double share)
+{
+    if (!std::isfinite(share))
+        share = 0;
+    share = std::clamp(share, -1.0, 1.0);
+    const QColor &to = share < 0 ? GainColor : LossColor;
+    const double t = std::abs(share);
+    return QColor::fromRgbF(float(EvenColor.redF() + t * (to.redF() - EvenColor.redF())),
+                            float(EvenColor.greenF() + t * (to.greenF() - EvenColor.greenF())),
+                            float(EvenColor.blueF() + t * (to.blueF() - EvenColor.blueF())));
+}
+
 void LapMapItem::setAnalysis(LapAnalysisModel *analysis)
 {
     if (m_analysis == analysis)
@@ -71,6 +93,9 @@ void LapMapItem::setAnalysis(LapAnalysisModel *analysis)
     if (m_analysis) {
         connect(m_analysis, &LapAnalysisModel::lapChanged, this, &LapMapItem::pathsMoved);
         connect(m_analysis, &LapAnalysisModel::comparisonChanged, this, &LapMapItem::pathsMoved);
+        // A new colouring or new sectors paint the picture anew.
+        connect(m_analysis, &LapAnalysisModel::mapColouringChanged, this, &LapMapItem::fit);
+        connect(m_analysis, &LapAnalysisModel::sectorsChanged, this, &LapMapItem::fit);
         connect(m_analysis, &LapAnalysisModel::windowChanged, this, [this] { update(); });
         connect(m_analysis, &LapAnalysisModel::cursorChanged, this, &LapMapItem::placeCursor);
     }
@@ -240,9 +265,11 @@ void LapMapItem::paintPath(QPainter *painter) const
     }
     plotstrokes::strokeLines(painter, lines, m_comparisonColor, std::max(1.0, m_lineWidth / 3));
 
-    // The lap, each stretch in the colour of its speed.
-    const double range = m_speedHigh - m_speedLow;
-    std::vector<std::vector<QPolygonF>> shades(SpeedShades);
+    // The lap, each stretch in the colour of its speed or of the time it
+    // wins or loses.
+    const bool byDelta = m_analysis->mapShowsDelta();
+    const int shadeCount = byDelta ? DeltaShades : SpeedShades;
+    std::vector<std::vector<QPolygonF>> shades(static_cast<size_t>(shadeCount));
     QPolygonF *line = nullptr;
     int shade = -1;
     for (size_t i = 0; i + 1 < m_lapPath.size(); ++i) {
@@ -250,8 +277,7 @@ void LapMapItem::paintPath(QPainter *painter) const
             line = nullptr;
             continue;
         }
-        const double speed = (lap.speed[i] + lap.speed[i + 1]) / 2;
-        const int s = std::clamp(int(std::lround((speed - m_speedLow) / range * (SpeedShades - 1))), 0, SpeedShades - 1);
+        const int s = shadeOf(i, shadeCount);
         const QPointF to = toItem(m_lapPath[i + 1]);
         if (!line || s != shade) {
             const QPointF from = line ? line->last() : toItem(m_lapPath[i]);
@@ -263,8 +289,12 @@ void LapMapItem::paintPath(QPainter *painter) const
         if (far(line->last(), to) || i + 2 == m_lapPath.size())
             line->append(to);
     }
-    for (int s = 0; s < SpeedShades; ++s)
-        plotstrokes::strokeLines(painter, shades[size_t(s)], speedColor(double(s) / (SpeedShades - 1)), m_lineWidth);
+    for (int s = 0; s < shadeCount; ++s) {
+        const double share = double(s) / (shadeCount - 1);
+        plotstrokes::strokeLines(painter, shades[size_t(s)], byDelta ? deltaColor(2 * share - 1) : speedColor(share),
+                                 m_lineWidth);
+    }
+    paintSectorMarks(painter);
 
     // The start line across the path and an arrow along the way.
     const QPointF start = itemPointAt(lap, 0);
@@ -285,6 +315,63 @@ void LapMapItem::paintPath(QPainter *painter) const
         painter->drawPolygon(arrow);
         painter->setPen(QPen(m_markColor, std::max(1.0, m_lineWidth / 2.5)));
         painter->drawLine(tip - ahead * size * 3.2, tip - ahead * size * 1.2);
+    }
+}
+
+int LapMapItem::shadeOf(size_t i, int shades) const
+{
+    const lapanalysis::Lap &lap = m_analysis->lap();
+    double share = 0;
+    if (m_analysis->mapShowsDelta()) {
+        const std::vector<double> &rates = m_analysis->deltaRates();
+        const double scale = m_analysis->deltaRateScale();
+        const double a = i < rates.size() ? rates[i] : 0;
+        const double b = i + 1 < rates.size() ? rates[i + 1] : a;
+        const double rate = std::isfinite(a) && std::isfinite(b) ? (a + b) / 2 : std::isfinite(a) ? a : b;
+        share = std::isfinite(rate) && scale > 0 ? (std::clamp(rate / scale, -1.0, 1.0) + 1) / 2 : 0.5;
+    } else {
+        const double speed = (lap.speed[i] + lap.speed[i + 1]) / 2;
+        share = (speed - m_speedLow) / (m_speedHigh - m_speedLow);
+    }
+    return std::clamp(int(std::lround(share * (shades - 1))), 0, shades - 1);
+}
+
+QPointF LapMapItem::directionAt(const lapanalysis::Lap &lap, double metres) const
+{
+    const QPointF along = itemPointAt(lap, std::min(metres + 5, lap.length)) - itemPointAt(lap, std::max(metres - 5, 0.0));
+    const double run = std::hypot(along.x(), along.y());
+    return run > 0 ? along / run : QPointF();
+}
+
+void LapMapItem::paintSectorMarks(QPainter *painter) const
+{
+    const lapanalysis::Lap &lap = m_analysis->lap();
+    const QVariantList boundaries = m_analysis->sectorBoundaries();
+    if (boundaries.isEmpty())
+        return;
+    QFont font = painter->font();
+    font.setPixelSize(std::max(9, int(std::lround(m_lineWidth * 3.5))));
+    font.setBold(true);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font);
+    const double half = SectorMarkAcross * m_lineWidth / 2;
+    const QPen pen(m_markColor, std::max(1.0, m_lineWidth / 2.5), Qt::SolidLine, Qt::FlatCap);
+    for (qsizetype k = 0; k < boundaries.size(); ++k) {
+        const double metres = boundaries.at(k).toDouble();
+        const QPointF along = directionAt(lap, metres);
+        if (along.isNull())
+            continue;
+        const QPointF at = itemPointAt(lap, metres);
+        // Across the path, the number on the right of the way: the sector
+        // that starts here.
+        const QPointF across(-along.y(), along.x());
+        painter->setPen(pen);
+        painter->drawLine(at - across * half, at + across * half);
+        const QString number = QString::number(k + 2);
+        const QSizeF size(metrics.horizontalAdvance(number), metrics.height());
+        const double reach = half + SectorNumberGap * m_lineWidth + std::max(size.width(), size.height()) / 2;
+        const QPointF centre = at + across * reach;
+        painter->drawText(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), Qt::AlignCenter, number);
     }
 }
 
@@ -319,11 +406,9 @@ void LapMapItem::paint(QPainter *painter)
         plotstrokes::strokeLines(painter, {section}, m_markColor, std::max(1.0, m_lineWidth / 2.5));
         for (const double end : {from, to}) {
             const QPointF at = itemPointAt(lap, end);
-            QPointF along = itemPointAt(lap, std::min(end + 5, lap.length)) - itemPointAt(lap, std::max(end - 5, 0.0));
-            const double run = std::hypot(along.x(), along.y());
-            if (!(run > 0))
+            const QPointF along = directionAt(lap, end);
+            if (along.isNull())
                 continue;
-            along /= run;
             const QPointF across(-along.y(), along.x());
             const double half = StartMarkAcross * m_lineWidth / 2;
             plotstrokes::strokeLines(painter, {QPolygonF({at - across * half, at + across * half})}, m_markColor,

@@ -3,10 +3,14 @@
 // The map of a lap's analysis: the lap's GPS path drawn to scale, equal
 // metres across and up, north up, fitted into the item with its
 // proportions kept; coloured by speed (speedColor: slow blue to fast red,
-// between `speedLow` and `speedHigh`), the comparison lap as a thin line
-// beside it, the start line across the path with an arrow along the
-// direction of travel, and the section of the distance the plots show
-// traced over the path. The cursor's mark is the page's, at `cursorPoint`.
+// between `speedLow` and `speedHigh`) or, when the model's colouring says
+// so and there is a comparison lap, by the time won or lost per metre
+// against it (deltaColor: green gains, red loses, full at the model's
+// deltaRateScale), the comparison lap as a thin line beside it, the start
+// line across the path with an arrow along the direction of travel, each
+// sector boundary as a short line across the path with the number of the
+// sector it starts, and the section of the distance the plots show traced
+// over the path. The cursor's mark is the page's, at `cursorPoint`.
 //
 // The path is painted once per lap, comparison and size into a picture of
 // its own; a new section only traces itself over that picture. The paths
@@ -61,6 +65,9 @@ public:
 
     // The colour of a speed, `share` of the way from speedLow to speedHigh.
     Q_INVOKABLE static QColor speedColor(double share);
+    // The colour of a rate of time won or lost, `share` of the scale: -1
+    // full green (won), 0 grey, 1 full red (lost).
+    Q_INVOKABLE static QColor deltaColor(double share);
 
     void paint(QPainter *painter) override;
 
@@ -91,6 +98,12 @@ private:
     QPointF toItem(const MapPoint &p) const;
     QPointF itemPointAt(const lapanalysis::Lap &lap, double metres) const;
     void paintPath(QPainter *painter) const;
+    void paintSectorMarks(QPainter *painter) const;
+    // The shade of the stretch from point `i` to the next, of `shades`.
+    int shadeOf(size_t i, int shades) const;
+    // The item's direction of travel at `metres` of the lap (a unit vector;
+    // null where the path does not move).
+    QPointF directionAt(const lapanalysis::Lap &lap, double metres) const;
 
     QPointer<LapAnalysisModel> m_analysis;
     QColor m_comparisonColor = QColor(0x55, 0x55, 0x55);

@@ -80,6 +80,7 @@ void LapPlotItem::setAnalysis(LapAnalysisModel *analysis)
             connect(m_analysis, signal, this, &LapPlotItem::linesMoved);
         }
         connect(m_analysis, &LapAnalysisModel::cursorChanged, this, &LapPlotItem::cursorXChanged);
+        connect(m_analysis, &LapAnalysisModel::sectorsChanged, this, [this] { update(); });
     }
     Q_EMIT analysisChanged();
     linesMoved();
@@ -341,6 +342,17 @@ void LapPlotItem::paint(QPainter *painter)
 
     painter->save();
     painter->setClipRect(m_area);
+    // The sector boundaries: a thin line across the plot at each.
+    if (m_analysis && to > from) {
+        QColor boundary = m_textColor;
+        boundary.setAlphaF(0.45);
+        painter->setPen(QPen(boundary, 1, Qt::DashLine));
+        for (const QVariant &metres : m_analysis->sectorBoundaries()) {
+            const double x = xOfDistance(metres.toDouble());
+            if (x >= m_area.left() && x <= m_area.right())
+                painter->drawLine(QPointF(x, m_area.top()), QPointF(x, m_area.bottom()));
+        }
+    }
     const auto toPixels = [&](const lapanalysis::PlotPoint &p) {
         return QPointF(m_area.left() + p.x, yOf(p.y));
     };

@@ -6,7 +6,8 @@
 // a log channel of both laps. It draws the section of the distance the
 // model shows, with its axes and their figures, and at most the least and
 // the greatest value of each pixel column of each line (the points the
-// column holds reduced, so that a peak is never lost).
+// column holds reduced, so that a peak is never lost), and a thin line
+// across it at each sector boundary.
 //
 // The cursor is not painted here: the page draws it over the plot at
 // `cursorX`, so that moving it repaints nothing.

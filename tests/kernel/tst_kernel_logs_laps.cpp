@@ -11,6 +11,7 @@
 #include "CommonSettings.h"
 #include "CompressedContainer.h"
 #include "FakeDevice.h"
+#include "LapAnalysisModel.h"
 #include "LapFinder.h"
 #include "LogExportSnapshot.h"
 #include "OkiroSettings.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <ctime>
@@ -360,6 +362,108 @@ private Q_SLOTS:
         const QDate listed = QLocale::c().toDate(best.value(QStringLiteral("finishDate")).toString(), QStringLiteral("dd MMM yy"));
         QVERIFY(listed.isValid());
         QCOMPARE(info.value(QStringLiteral("finishDate")).toString(), listed.toString(QStringLiteral("dd.MM")));
+    }
+
+    // The analysis of a log's laps: every lap's sectors between its passes
+    // of the same points of the track, the compared lap on the lap's
+    // distance to the finish (where the difference is that of the lap times,
+    // both ways), the map's colouring, the log's own channel names, its name
+    // and date, and a lap broken off shown as far as it was driven.
+    void analysisOfALogsLaps()
+    {
+        oKiro kernel;
+        circuitlog::Options o;
+        o.seconds = 900;
+        o.logRate = 10;
+        o.pitLap = 3;
+        o.fixLossLap = -1;
+        o.sensorChannels = 34; // three custom channels
+        o.moduleState = false;
+        const QString log = ologtest::writeFile(m_dir.filePath(QStringLiteral("Трасса 1.olog")),
+                                                qCompress(circuitlog::logData(o)));
+        const QVariantList laps = kernel.findLapsInLog(log).value(QStringLiteral("lapsList")).toList();
+        QVERIFY(laps.size() > 6);
+        int broken = -1;
+        for (int i = 0; i < laps.size(); ++i) {
+            if (!laps.at(i).toMap().value(QStringLiteral("isLapValid")).toBool())
+                broken = i;
+        }
+        QVERIFY(broken > 0);
+        const int lap = broken == 1 ? 2 : 1;
+        const int other = lap + 1 == broken ? lap + 2 : lap + 1;
+
+        LapAnalysisModel model;
+        model.setKernelObject(&kernel);
+        QVERIFY(model.openLogLap(kernel.lapSearchCount(), lap));
+        QVERIFY(model.ready());
+        QVERIFY(!model.isBrokenLap());
+        QCOMPARE(model.logName(), QStringLiteral("Трасса 1.olog"));
+        QCOMPARE(model.logDateText(), QStringLiteral("15.06.2026"));
+        for (const char *name : {"Датчик 1", "Датчик 2", "Датчик 3"})
+            QVERIFY2(model.channelNames().contains(QString::fromUtf8(name)), name);
+        for (const QString &name : model.channelNames())
+            QVERIFY2(!name.startsWith(QStringLiteral("Custom")) && !name.endsWith(QStringLiteral(", Unit")), qPrintable(name));
+
+        // Sectors: a row per lap of the list, none for the broken one.
+        model.setSectorCount(4);
+        const QVariantList all = model.allSectorTimesMs();
+        QCOMPARE(all.size(), laps.size());
+        QVERIFY(all.at(broken).toList().isEmpty());
+        QCOMPARE(all.at(lap).toList(), model.sectorTimesMs());
+        for (int i = 0; i < laps.size(); ++i) {
+            if (i == broken)
+                continue;
+            double sum = 0;
+            for (const QVariant &t : all.at(i).toList())
+                sum += t.toDouble();
+            QCOMPARE(sum, laps.at(i).toMap().value(QStringLiteral("lapTimeMsecs")).toDouble());
+        }
+        const QVariantList boundaries = model.sectorBoundaries();
+        QCOMPARE(boundaries.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(boundaries.at(k).toDouble() > (k ? boundaries.at(k - 1).toDouble() : 0.0));
+            QVERIFY(qAbs(boundaries.at(k).toDouble() / model.lapLength() - (k + 1) / 4.0) < 0.02);
+        }
+
+        // The finish, both ways: the difference of the lap times.
+        QVERIFY(model.comparisonChoices().contains(other));
+        model.setComparisonIndex(other);
+        model.setCursorDistance(model.lapLength());
+        const double times = (model.lapTimeMs() - model.comparisonLapTimeMs()) / 1000;
+        QCOMPARE(model.deltaSeconds(), times);
+        QCOMPARE(model.comparisonTimeMs(), model.comparisonLapTimeMs());
+        QVERIFY(std::isfinite(model.comparisonSpeed()));
+        QVERIFY(model.openLogLap(kernel.lapSearchCount(), other));
+        model.setComparisonIndex(lap);
+        model.setCursorDistance(model.lapLength());
+        QCOMPARE(model.deltaSeconds(), -times);
+
+        // The map's colouring: speed or time, nothing else.
+        QSignalSpy colouring(&model, &LapAnalysisModel::mapColouringChanged);
+        model.setMapColouring(QStringLiteral("delta"));
+        QCOMPARE(model.mapColouring(), QStringLiteral("delta"));
+        QVERIFY(model.mapShowsDelta());
+        model.setMapColouring(QStringLiteral("time"));
+        QCOMPARE(model.mapColouring(), QStringLiteral("delta"));
+        QCOMPARE(colouring.size(), 2);
+        QVERIFY(model.deltaRateScale() > 0);
+        QCOMPARE(model.deltaRates().size(), size_t(model.lap().size()));
+        model.setComparisonIndex(LapAnalysisModel::NoComparison);
+        QVERIFY(!model.mapShowsDelta());
+
+        // The lap broken off: as driven, with no time, comparison or sectors.
+        QVERIFY(model.openLogLap(kernel.lapSearchCount(), broken));
+        QVERIFY(model.ready());
+        QVERIFY(model.isBrokenLap());
+        QVERIFY(model.problemText().isEmpty());
+        QVERIFY(model.lapLength() > 100);
+        QVERIFY(std::isnan(model.lapTimeMs()));
+        QVERIFY(!model.hasComparison());
+        QCOMPARE(model.comparisonChoices(), QVariantList{LapAnalysisModel::NoComparison});
+        QVERIFY(model.sectorTimesMs().isEmpty());
+        QVERIFY(model.allSectorTimesMs().isEmpty());
+        QVERIFY(model.sectorBoundaries().isEmpty());
+        QVERIFY(!model.speedSeries().x.empty());
     }
 
     void searchWithoutAnyStartLine()

@@ -5,6 +5,7 @@
 #include "LapAnalysis.h"
 #include "LapChannels.h"
 #include "LapFinder.h"
+#include "MadeLaps.h"
 #include "OlogReader.h"
 #include "RefLapAndStartLine.h"
 #include "TestEnvironment.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 using namespace lapanalysis;
 
@@ -152,9 +154,10 @@ struct DrivenCircuit
     GPS gps;
     QList<LapTrack> tracks;
 
-    explicit DrivenCircuit(const QList<gpstest::Circuit::Segment> &segments)
+    explicit DrivenCircuit(const QList<gpstest::Circuit::Segment> &segments, int sampleMs = 100)
     {
-        const gpstest::Circuit c;
+        gpstest::Circuit c;
+        c.sampleMs = sampleMs;
         gps.setStartLine(c.startLat(), c.startLon(), GPS::DefaultLineWidth, c.startCourse());
         gps.setKeepLapTracks(true);
         for (const gpstest::Fix &f : c.drive(segments, 40, 20))
@@ -162,6 +165,48 @@ struct DrivenCircuit
         tracks = gps.takeLapTracks();
     }
 };
+
+// The difference `lap` minus `other` at the point `metres` of the track, as
+// the analysis reads it on `lap`'s distance (`other` placed on it), and as
+// it truly is; in seconds.
+struct Difference
+{
+    double read = 0;
+    double truth = 0;
+};
+
+Difference differenceAt(const madelaps::Lap &lap, const madelaps::Lap &other, double metres)
+{
+    const Lap a = lapOf(lap.track);
+    const Lap b = placeOn(lapOf(other.track), a);
+    const double x = distanceAtTime(a, lap.timeAt(metres));
+    return {deltaAt(a, b, x), (lap.timeAt(metres) - other.timeAt(metres)) / 1000};
+}
+
+// The largest error of the difference at every twentieth of the track, and
+// where it lies.
+QString twentiethsOff(const madelaps::Lap &lap, const madelaps::Lap &other, double limit)
+{
+    const Lap a = lapOf(lap.track);
+    const Lap b = placeOn(lapOf(other.track), a);
+    for (int k = 1; k < 20; ++k) {
+        const double metres = lap.length() * k / 20;
+        const double x = distanceAtTime(a, lap.timeAt(metres));
+        const double read = deltaAt(a, b, x);
+        const double truth = (lap.timeAt(metres) - other.timeAt(metres)) / 1000;
+        if (!(qAbs(read - truth) <= limit))
+            return QStringLiteral("at %1 m: %2 s, truly %3 s").arg(metres).arg(read).arg(truth);
+    }
+    return QString();
+}
+
+// The difference at the finish line, read on `lap`'s distance.
+double differenceAtFinish(const madelaps::Lap &lap, const madelaps::Lap &other)
+{
+    const Lap a = lapOf(lap.track);
+    const Lap b = placeOn(lapOf(other.track), a);
+    return deltaSeries(a, b).y.back();
+}
 
 OlogData parsedLog(const QByteArray &data)
 {
@@ -398,9 +443,9 @@ private Q_SLOTS:
         QCOMPARE(sectorTimes(lapOf(slowStretchLap()), 4), (std::vector<double>{2500, 3000, 3000, 2500}));
     }
 
-    // The sectors read straight from a track are those of its lap, to the
-    // millisecond: the laps of the log are compared by them.
-    void sectorsOfATrackAreThoseOfItsLap_data()
+    // A lap passes the boundaries taken on itself where it was at their
+    // share of its distance: its own sectors are the equal shares.
+    void ownBoundariesArePassedAtTheirShares_data()
     {
         QTest::addColumn<LapTrack>("track");
         for (const char *lap : {"steady", "slow stretch", "gap", "uneven"})
@@ -418,19 +463,331 @@ private Q_SLOTS:
                 late.push_back(p);
         }
         QTest::addRow("no fix in the first half") << madeLap(late, 10000);
-        LapTrack still = steadyLap();
-        still.speeds.fill(0);
-        QTest::addRow("no speed") << still;
-        QTest::addRow("one fix") << madeLap({{2, 100, 72}}, 5000);
         const DrivenCircuit run({{400, 0.3}, {420, 0.3}, {380, 0.6}});
         for (qsizetype i = 0; i < run.tracks.size(); ++i)
             QTest::addRow("circuit lap %d", int(i)) << run.tracks.at(i);
     }
-    void sectorsOfATrackAreThoseOfItsLap()
+    void ownBoundariesArePassedAtTheirShares()
     {
         QFETCH(LapTrack, track);
-        for (int count = 1; count <= 10; ++count)
-            QCOMPARE(sectorTimes(track, count), sectorTimes(lapOf(track), count));
+        const Lap lap = lapOf(track);
+        for (int count = 2; count <= 10; ++count) {
+            const std::vector<double> passes = passTimes(lap, boundariesOf(lap, count));
+            QCOMPARE(int(passes.size()), count - 1);
+            for (int k = 1; k < count; ++k)
+                QVERIFY2(qAbs(passes[size_t(k - 1)] - timeAt(lap, lap.length * k / count)) < 1,
+                         qPrintable(QStringLiteral("%1 of %2").arg(k).arg(count)));
+        }
+    }
+
+    // Laps of one circuit at different paces, at the rates receivers give
+    // fixes, with their positions' error: each lap as long as the circuit,
+    // the difference true at every twentieth of it, and at the finish the
+    // difference of the lap times, both ways.
+    void lapsOfACircuitLieOnOneDistance_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("pace");
+        QTest::addColumn<double>("slowPace");
+        for (const int rate : {10, 25, 50}) {
+            QTest::addRow("%d Hz, 2 %% slower", rate) << rate << 1.02 << 1.0;
+            QTest::addRow("%d Hz, 1.5 %% faster, slow in the second curve", rate) << rate << 0.985 << 1.08;
+        }
+    }
+    void lapsOfACircuitLieOnOneDistance()
+    {
+        QFETCH(int, rate);
+        QFETCH(double, pace);
+        QFETCH(double, slowPace);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        const madelaps::Lap best(plan);
+        plan.pace = pace;
+        plan.slowFrom = 1300;
+        plan.slowTo = 1700;
+        plan.slowPace = slowPace;
+        plan.seed = 2;
+        plan.firstFixMs = 3;
+        const madelaps::Lap other(plan);
+
+        for (const madelaps::Lap *lap : {&best, &other}) {
+            const double length = lapOf(lap->track).length;
+            QVERIFY2(qAbs(length / lap->length() - 1) < 0.01, qPrintable(QString::number(length)));
+        }
+        const QString off = twentiethsOff(other, best, 0.04);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        const QString back = twentiethsOff(best, other, 0.04);
+        QVERIFY2(back.isEmpty(), qPrintable(back));
+
+        // At the finish, to the millisecond of the lap times shown.
+        const double lapTimes = (double(other.lapMsecs) - double(best.lapMsecs)) / 1000;
+        QCOMPARE(differenceAtFinish(other, best), lapTimes);
+        QCOMPARE(differenceAtFinish(best, other), -lapTimes);
+        // Both laps reach the finish: the compared one is known to its end.
+        const Lap a = lapOf(best.track);
+        const Lap b = placeOn(lapOf(other.track), a);
+        QCOMPARE(b.length, a.length);
+        for (double m = a.length - 20; m <= a.length; m += 0.5) {
+            QVERIFY(!isUnknownAt(b, m));
+            QVERIFY(std::isfinite(deltaAt(a, b, m)));
+        }
+        QCOMPARE(timeAt(b, a.length), double(other.lapMsecs));
+    }
+
+    // The lap timer times a lap's first fix as if fixes came ten a second
+    // (100 ms less the crossing's offset after the line): at other rates
+    // that time is off, and the analysis leaves the fix out; the
+    // difference near the start stays true.
+    void firstFixTimedByTheLapTimerIsLeftOut_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addRow("25 Hz") << 25;
+        QTest::addRow("50 Hz") << 50;
+    }
+    void firstFixTimedByTheLapTimerIsLeftOut()
+    {
+        QFETCH(int, rate);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        plan.firstFixMs = 5;
+        const madelaps::Lap lap(plan);
+        plan.pace = 1.01;
+        plan.seed = 7;
+        plan.firstFixMs = 15;
+        const madelaps::Lap other(plan);
+        LapTrack timed = other.track;
+        timed.times[0] = 100 - (1000 / rate - 15); // as the lap timer times it
+        QCOMPARE(lapOf(timed).time, lapOf(other.track).time);
+        const Lap a = lapOf(lap.track);
+        const Lap b = placeOn(lapOf(timed), a);
+        for (const double metres : {0.5, 1.0, 2.0, 4.0, 8.0, 30.0}) {
+            const double x = distanceAtTime(a, lap.timeAt(metres));
+            const double truth = (lap.timeAt(metres) - other.timeAt(metres)) / 1000;
+            QVERIFY2(qAbs(deltaAt(a, b, x) - truth) < 0.01,
+                     qPrintable(QStringLiteral("%1 m: %2 s, truly %3 s").arg(metres).arg(deltaAt(a, b, x)).arg(truth)));
+        }
+    }
+
+    // Two laps of the same times on lines 2 m apart through a curve: the
+    // difference follows the time, not the line.
+    void differenceFollowsTheTimeNotTheLine_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("pace");
+        for (const int rate : {10, 50}) {
+            QTest::addRow("%d Hz, the same times", rate) << rate << 1.0;
+            QTest::addRow("%d Hz, 1 %% slower", rate) << rate << 1.01;
+        }
+    }
+    void differenceFollowsTheTimeNotTheLine()
+    {
+        QFETCH(int, rate);
+        QFETCH(double, pace);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        const madelaps::Lap middle(plan);
+        plan.pace = pace;
+        plan.wideFrom = 300;  // the first curve (343 to 657 m) and its ends
+        plan.wideTo = 700;
+        plan.wideMetres = 2;
+        plan.seed = 3;
+        const madelaps::Lap wide(plan);
+        const QString off = twentiethsOff(wide, middle, 0.04);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        const QString back = twentiethsOff(middle, wide, 0.04);
+        QVERIFY2(back.isEmpty(), qPrintable(back));
+        // Along the curve itself, metre by metre.
+        for (double m = 300; m <= 700; m += 10) {
+            const Difference d = differenceAt(wide, middle, m);
+            QVERIFY2(qAbs(d.read - d.truth) < 0.04, qPrintable(QString::number(m)));
+        }
+    }
+
+    // Eight seconds without a fix in a curve: the lap's distance is not
+    // the chord across it, and right after it the difference is true
+    // again, whichever lap has the gap; at the finish it is the difference
+    // of the lap times.
+    void gapInACurve_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<bool>("gapInTheShownLap");
+        for (const int rate : {10, 50}) {
+            QTest::addRow("%d Hz, in the lap compared", rate) << rate << false;
+            QTest::addRow("%d Hz, in the lap shown", rate) << rate << true;
+        }
+    }
+    void gapInACurve()
+    {
+        QFETCH(int, rate);
+        QFETCH(bool, gapInTheShownLap);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        const madelaps::Lap whole(plan);
+        plan.pace = 1.015;
+        plan.gapFrom = 1350; // into the second curve (1343 to 1657 m)
+        plan.gapSeconds = 8;
+        plan.seed = 4;
+        const madelaps::Lap gap(plan);
+        QVERIFY(gap.gapEndMs() > 0);
+        QVERIFY(qAbs(lapOf(gap.track).length / gap.length() - 1) < 0.01);
+
+        const madelaps::Lap &shown = gapInTheShownLap ? gap : whole;
+        const madelaps::Lap &compared = gapInTheShownLap ? whole : gap;
+        const double after = gap.metresAt(gap.gapEndMs()) + 5;
+        const Difference d = differenceAt(shown, compared, after);
+        QVERIFY2(qAbs(d.read - d.truth) < 0.04, qPrintable(QStringLiteral("%1 s, truly %2 s").arg(d.read).arg(d.truth)));
+        const QString off = twentiethsOff(shown, compared, 0.04);
+        // (A twentieth inside the gap reads nothing, which is right.)
+        QVERIFY2(off.isEmpty() || off.contains(QStringLiteral("nan")), qPrintable(off));
+        QCOMPARE(differenceAtFinish(shown, compared), (double(shown.lapMsecs) - double(compared.lapMsecs)) / 1000);
+        // Inside the gap the line breaks.
+        const Lap a = lapOf(shown.track);
+        const Lap b = placeOn(lapOf(compared.track), a);
+        QVERIFY(std::isnan(deltaAt(a, b, distanceAtTime(a, shown.timeAt(1450)))));
+    }
+
+    // Sectors at points of the track taken on the best lap: a lap slower
+    // over one stretch alone loses in that sector alone, one on another
+    // line through a curve loses nothing for it, and where the best lap is
+    // the fastest everywhere the ideal lap is the best lap.
+    void sectorsAreTheSameStretchOnEveryLap_data()
+    {
+        QTest::addColumn<int>("rate");
+        for (const int rate : {10, 25, 50})
+            QTest::addRow("%d Hz", rate) << rate;
+    }
+    void sectorsAreTheSameStretchOnEveryLap()
+    {
+        QFETCH(int, rate);
+        madelaps::Plan plan;
+        plan.rate = rate;
+        FoundLaps found;
+        std::vector<const madelaps::Lap *> laps;
+        const auto add = [&](const madelaps::Plan &p) {
+            laps.push_back(new madelaps::Lap(p));
+            found.tracks.append(laps.back()->track);
+        };
+        plan.pace = 1.02;
+        plan.seed = 11;
+        add(plan); // 0: slower everywhere
+        plan.pace = 1.0;
+        plan.seed = 12;
+        add(plan); // 1: the best
+        plan.slowFrom = 800; // the second of three sectors (667 to 1333 m)
+        plan.slowTo = 1200;
+        plan.slowPace = 1.1;
+        plan.seed = 13;
+        add(plan); // 2: as the best but slower over a stretch
+        plan.slowFrom = plan.slowTo = -1;
+        plan.wideFrom = 300;
+        plan.wideTo = 700;
+        plan.wideMetres = 2;
+        plan.pace = 1.03;
+        plan.seed = 14;
+        add(plan); // 3: slower everywhere, wide through the first curve
+        LapTrack broken = laps[0]->track;
+        broken.lapMsecs = 0;
+        found.tracks.insert(2, broken); // a lap broken off has none
+
+        QCOMPARE(found.bestLap(), 1);
+        const std::vector<std::vector<double>> &sectors = found.sectorTimes(3);
+        QCOMPARE(sectors.size(), size_t(5));
+        QVERIFY(sectors[2].empty());
+        const std::vector<double> &best = sectors[1];
+        const std::vector<double> &slow = sectors[3];
+        // Each sector is the stretch of the track it is on every lap: from
+        // the start to where the best lap passed the first boundary, and so
+        // on.
+        std::vector<double> cuts{0};
+        for (const double ms : passTimes(found.analysedLap(1), found.boundaries(3)))
+            cuts.push_back(laps[1]->metresAt(ms));
+        cuts.push_back(laps[1]->length());
+        const int lapOfTrack[] = {0, 1, -1, 2, 3};
+        for (int i = 0; i < 5; ++i) {
+            if (lapOfTrack[i] < 0)
+                continue;
+            const madelaps::Lap &truth = *laps[size_t(lapOfTrack[i])];
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double expected = truth.timeAt(cuts[size_t(k + 1)]) - truth.timeAt(cuts[size_t(k)]);
+                QVERIFY2(qAbs(sectors[size_t(i)][size_t(k)] - expected) < 25,
+                         qPrintable(QStringLiteral("lap %1, sector %2: %3 ms, truly %4").arg(i).arg(k + 1)
+                                            .arg(sectors[size_t(i)][size_t(k)]).arg(expected)));
+                sum += sectors[size_t(i)][size_t(k)];
+            }
+            QCOMPARE(sum, double(truth.lapMsecs));
+        }
+        // Slower over the stretch alone: in the second sector alone.
+        QVERIFY(qAbs(slow[0] - best[0]) < 25);
+        QVERIFY(qAbs(slow[2] - best[2]) < 25);
+        QVERIFY(slow[1] - best[1] > 500);
+        // The best lap the fastest everywhere (the lap as fast but for its
+        // stretch left out): the ideal lap is the best.
+        std::vector<std::vector<double>> others = sectors;
+        others[3].clear();
+        const SectorBests bests = sectorBests(others);
+        QCOMPARE(bests.laps, (std::vector<int>{1, 1, 1}));
+        QCOMPARE(bests.idealLap, double(laps[1]->lapMsecs));
+        qDeleteAll(laps);
+    }
+
+    // A receiver's error drifts over seconds: a pass read at one crossing
+    // takes the whole drift, one read over the stretch around it a part.
+    // Laps a per cent apart keep their order in every sector, and the ideal
+    // lap is the best lap.
+    void sectorsUnderADriftingError_data()
+    {
+        QTest::addColumn<int>("rate");
+        for (const int rate : {10, 25, 50})
+            QTest::addRow("%d Hz", rate) << rate;
+    }
+    void sectorsUnderADriftingError()
+    {
+        QFETCH(int, rate);
+        FoundLaps found;
+        std::vector<std::unique_ptr<madelaps::Lap>> laps;
+        for (int i = 0; i < 8; ++i) {
+            madelaps::Plan plan;
+            plan.rate = rate;
+            plan.pace = 1 + 0.01 * ((i * 5) % 8); // the best is lap 0
+            plan.driftMetres = 0.75;
+            plan.seed = uint64_t(100 + i);
+            laps.push_back(std::make_unique<madelaps::Lap>(plan));
+            found.tracks.append(laps.back()->track);
+        }
+        QCOMPARE(found.bestLap(), 0);
+        const int count = 5;
+        const std::vector<Boundary> boundaries = found.boundaries(count);
+        // The points of the track the best lap passed (its own passes are
+        // its shares, whatever its error).
+        std::vector<double> cuts{0};
+        for (const double ms : passTimes(found.analysedLap(0), boundaries, &found.analysedLap(0)))
+            cuts.push_back(laps[0]->metresAt(ms));
+        cuts.push_back(laps[0]->length());
+        // The mean and the worst error of the sectors of all laps, ms.
+        const auto errors = [&](const std::vector<std::vector<double>> &sectors) {
+            double sum = 0, worst = 0;
+            for (size_t i = 0; i < laps.size(); ++i) {
+                for (int k = 0; k < count; ++k) {
+                    const double truth = laps[i]->timeAt(cuts[size_t(k + 1)]) - laps[i]->timeAt(cuts[size_t(k)]);
+                    sum += qAbs(sectors[i][size_t(k)] - truth);
+                    worst = std::max(worst, qAbs(sectors[i][size_t(k)] - truth));
+                }
+            }
+            return std::make_pair(sum / double(laps.size() * count), worst);
+        };
+        std::vector<std::vector<double>> atOneCrossing;
+        for (int i = 0; i < found.tracks.size(); ++i)
+            atOneCrossing.push_back(sectorTimes(found.analysedLap(i), boundaries));
+        const std::vector<std::vector<double>> &sectors = found.sectorTimes(count);
+        const auto [mean, worst] = errors(sectors);
+        const auto [meanAtOne, worstAtOne] = errors(atOneCrossing);
+        QVERIFY2(mean < meanAtOne && worst < 100,
+                 qPrintable(QStringLiteral("%1 ms off (%2 at worst), at one crossing %3 (%4)")
+                                    .arg(mean).arg(worst).arg(meanAtOne).arg(worstAtOne)));
+        const SectorBests bests = sectorBests(sectors);
+        QCOMPARE(bests.laps, std::vector<int>(size_t(count), 0));
+        QCOMPARE(bests.idealLap, double(laps[0]->lapMsecs));
     }
 
     // A search's laps read one at a time, in any order, are those read all
@@ -463,8 +820,11 @@ private Q_SLOTS:
         for (int count = 2; count <= 4; ++count) {
             const std::vector<std::vector<double>> &sectors = (count == 3 ? whole : oneByOne).sectorTimes(count);
             QCOMPARE(sectors.size(), size_t(whole.tracks.size()));
-            for (int i = 0; i <= last; ++i)
-                QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], count));
+            for (int i = 0; i <= last; ++i) {
+                if (i != 1)
+                    QCOMPARE(sectors[size_t(i)], sectorTimes(all[size_t(i)], whole.boundaries(count),
+                                                             &all[size_t(whole.bestLap())]));
+            }
         }
         QVERIFY(threeFirst[1].empty());
         QCOMPARE(threeFirst, whole.sectorTimes(3));
@@ -578,10 +938,50 @@ private Q_SLOTS:
         QTest::addColumn<double>("greatest");
         QTest::addColumn<int>("count");
         QTest::addColumn<std::vector<double>>("ticks");
-        QTest::addRow("speeds") << 63.0 << 187.0 << 4 << std::vector<double>{100, 150};
+        QTest::addRow("speeds") << 63.0 << 187.0 << 4 << std::vector<double>{75, 100, 125, 150, 175};
         QTest::addRow("seconds") << -0.7 << 1.3 << 5 << std::vector<double>{-0.5, 0, 0.5, 1};
         QTest::addRow("metres") << 0.0 << 2190.0 << 5 << std::vector<double>{0, 500, 1000, 1500, 2000};
         QTest::addRow("nothing") << 1.0 << 1.0 << 5 << std::vector<double>{};
+        // Never fewer than three figures where three are asked for.
+        QTest::addRow("inside one step") << 0.1 << 0.9 << 3 << std::vector<double>{0.25, 0.5, 0.75};
+        QTest::addRow("a thousand") << -50.0 << 1050.0 << 3 << std::vector<double>{0, 500, 1000};
+        QTest::addRow("just over a thousand") << 960.0 << 1040.0 << 3 << std::vector<double>{975, 1000, 1025};
+    }
+
+    // Whatever the range and the zoom, a value axis shows three figures or
+    // more, evenly spaced, round, within the range.
+    void axisShowsThreeFiguresAtLeast_data()
+    {
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("greatest");
+        QTest::addColumn<int>("count");
+        QTest::addRow("a speed zoomed in") << 141.3 << 142.1 << 3;
+        QTest::addRow("a step around zero") << -0.004 << 0.003 << 3;
+        QTest::addRow("engine speed") << 0.0 << 1100.0 << 3;
+        QTest::addRow("just past a round step") << 99.0 << 201.0 << 3;
+        QTest::addRow("a flat channel") << 12.5 << 13.5 << 4;
+        QTest::addRow("a tall plot") << -3.0 << 250.0 << 12;
+        QTest::addRow("a state") << -0.1 << 1.1 << 3;
+        QTest::addRow("negative only") << -1734.0 << -1701.0 << 5;
+    }
+    void axisShowsThreeFiguresAtLeast()
+    {
+        QFETCH(double, least);
+        QFETCH(double, greatest);
+        QFETCH(int, count);
+        const std::vector<double> ticks = axisTicks(least, greatest, count);
+        QVERIFY(ticks.size() >= 3);
+        const double step = ticks[1] - ticks[0];
+        const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        const double mantissa = step / power;
+        QVERIFY2(qAbs(mantissa - 1) < 1e-6 || qAbs(mantissa - 2) < 1e-6 || qAbs(mantissa - 2.5) < 1e-6
+                         || qAbs(mantissa - 5) < 1e-6,
+                 qPrintable(QString::number(step)));
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            QVERIFY(ticks[i] >= least - 1e-9 && ticks[i] <= greatest + 1e-9);
+            QVERIFY(qAbs(ticks[i] - ticks[0] - double(i) * step) < step * 1e-6);
+            QVERIFY(qAbs(std::round(ticks[i] / step) - ticks[i] / step) < 1e-6);
+        }
     }
     void axisTicksAreRound()
     {
@@ -596,7 +996,7 @@ private Q_SLOTS:
     }
 
     // The lap search hands every lap's track over as the lap timer timed
-    // it: one per entry of the list, the broken one empty, each point
+    // it: one per entry of the list, the broken one without a time, each point
     // naming the record it came from.
     void lapSearchGivesEveryLapsTrack()
     {
@@ -620,8 +1020,11 @@ private Q_SLOTS:
             const LapTrack &t = tracks.at(i);
             QCOMPARE(t.lapMsecs, entry.value(QStringLiteral("lapTimeMsecs")).toUInt());
             if (!entry.value(QStringLiteral("isLapValid")).toBool()) {
+                // As far as the lap timer followed it, with no time.
                 ++broken;
-                QVERIFY(t.distances.isEmpty());
+                QVERIFY(t.distances.size() > 100);
+                QCOMPARE(t.records.size(), t.distances.size());
+                QVERIFY(!drivenLapOf(t).isEmpty());
                 continue;
             }
             QVERIFY(t.distances.size() > 100);
@@ -667,6 +1070,46 @@ private Q_SLOTS:
         QCOMPARE(channels.front().unit, QStringLiteral("u1"));
         QVERIFY(std::isnan(lapchannels::value(log, channels.front(), log.recordCount)));
         QVERIFY(std::isnan(lapchannels::value(log, channels.front(), -1)));
+    }
+
+    // Named for the user: a custom channel by the name the log carries,
+    // whatever the program's settings call it now; the dash's own by the
+    // name its sensor page gives it; the module's as the CSV does.
+    void channelsAreNamedAsTheLogNamesThem_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("a slot") << 1 << QStringLiteral("Страница 1");
+        QTest::addRow("another slot") << 31 << QStringLiteral("Страница 31");
+        QTest::addRow("the first custom channel") << 100 << QStringLiteral("Давл. тормоз");
+        QTest::addRow("another custom channel") << 102 << QStringLiteral("Счётчик");
+        QTest::addRow("a custom channel the log names") << 104 << circuitlog::customName(104);
+    }
+    void channelsAreNamedAsTheLogNamesThem()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        circuitlog::Options o;
+        o.seconds = 5;
+        o.sensorChannels = 36;
+        OlogData log = parsedLog(circuitlog::logData(o));
+        QCOMPARE(log.customChannelNames.size(), 5);
+        log.customChannelNames[0] = QStringLiteral("Давл. тормоз");
+        log.customChannelNames[2] = QStringLiteral(" Счётчик ");
+        const auto pageName = [](uint8_t slot) {
+            return slot < 100 ? QStringLiteral("Страница %1").arg(slot) : QStringLiteral("Custom %1, Unit").arg(slot);
+        };
+        const std::vector<LapChannel> channels =
+                lapchannels::list(log, circuitlog::csvSettings(o), {}, pageName);
+        QCOMPARE(int(channels.size()), 36 + 3 + 3 + 20 + 4 * 30 + 2);
+        const int index = int(log.channelIds.indexOf(uint8_t(id)));
+        const auto named = std::find_if(channels.begin(), channels.end(), [index](const LapChannel &c) {
+            return c.kind == LapChannel::Kind::Sensor && c.channelIndex == index;
+        });
+        QVERIFY(named != channels.end());
+        QCOMPARE(named->name, name);
+        // The module's channels keep the CSV's names.
+        QCOMPARE(channels.back().name, olog::csvPdmColumns(circuitlog::csvSettings(o)).last());
     }
 };
 
