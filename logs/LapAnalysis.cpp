@@ -725,7 +725,7 @@ double passOver(const Lap &lap, const Lap &base, double metres, double roughMs)
         if (!std::isfinite(at))
             continue;
         const double w = 1 - std::abs(x) / PassWindow;
-        const double u = x / PassWindow; // kept near 1 for the sums
+        const double u = x / PassWindow; // within ±1: sums of like sizes
         const double y = at - metres;
         n += 1;
         s0 += w;
