@@ -11,14 +11,6 @@ namespace {
 constexpr uint8_t GpsModuleId = 202;
 constexpr uint8_t PdmModuleId = 203;
 
-// The GPS columns drawn as channels, by their place among the CSV's eight.
-constexpr int GpsCourseColumn = 3;
-constexpr int GpsAltitudeColumn = 6;
-constexpr int GpsSatellitesColumn = 7;
-
-// The module's columns: three values, the inputs, then five columns of
-// each output in turn.
-constexpr int PdmValueColumns = 3;
 
 const QString UnitDegrees = QStringLiteral("°");
 const QString UnitMetres = QStringLiteral("м");
@@ -27,27 +19,40 @@ const QString UnitAmperes = QStringLiteral("А");
 const QString UnitVolts = QStringLiteral("В");
 const QString UnitPercent = QStringLiteral("%");
 
+// A module's input or output as the module's pages name it: its number,
+// and the user's name for it where one is stored. The CSV's columns keep
+// their own, transliterated names; the page speaks Russian like the rest.
+QString pdmItemName(const QString &what, int number, const QString &stored)
+{
+    const QString name = stored.trimmed();
+    return name.isEmpty() ? QStringLiteral("PDM: %1 #%2").arg(what).arg(number)
+                          : QStringLiteral("PDM: %1 #%2 (%3)").arg(what).arg(number).arg(name);
+}
+
 void addPdm(std::vector<LapChannel> &list, int index, const CsvExportSettings &names)
 {
-    const QStringList columns = olog::csvPdmColumns(names);
     using Kind = LapChannel::Kind;
-    const Kind values[PdmValueColumns] = {Kind::PdmTemperature, Kind::PdmTotalCurrent, Kind::PdmBattery};
-    const QString units[PdmValueColumns] = {UnitTemperature, UnitAmperes, UnitVolts};
-    int column = 0;
-    for (int i = 0; i < PdmValueColumns; ++i, ++column)
-        list.push_back({columns.value(column), units[i], values[i], index, 0, false});
-    for (int i = 0; i < CsvExportSettings::PdmInputCount; ++i, ++column)
-        list.push_back({columns.value(column), QString(), Kind::PdmInput, index, i, false});
-    const Kind outputs[] = {Kind::PdmOutputState, Kind::PdmOutputCurrent, Kind::PdmOutputOvercurrent,
-                            Kind::PdmOutputFault, Kind::PdmOutputPwm};
-    for (const Kind kind : outputs) {
-        for (int i = 0; i < CsvExportSettings::PdmOutputCount; ++i, ++column) {
-            if (kind == Kind::PdmOutputPwm && !names.pdmOutputPwm[size_t(i)])
+    list.push_back({QStringLiteral("PDM: температура платы"), UnitTemperature, Kind::PdmTemperature, index, 0, false});
+    list.push_back({QStringLiteral("PDM: общий ток"), UnitAmperes, Kind::PdmTotalCurrent, index, 0, false});
+    list.push_back({QStringLiteral("PDM: напряжение питания"), UnitVolts, Kind::PdmBattery, index, 0, false});
+    for (int i = 0; i < CsvExportSettings::PdmInputCount; ++i)
+        list.push_back({pdmItemName(QStringLiteral("вход"), i + 1, names.pdmInputNames[size_t(i)]), QString(),
+                        Kind::PdmInput, index, i, false});
+    struct Output { Kind kind; const char *what; };
+    const Output outputs[] = {{Kind::PdmOutputState, "состояние выхода"},
+                              {Kind::PdmOutputCurrent, "ток выхода"},
+                              {Kind::PdmOutputOvercurrent, "перегрузка выхода"},
+                              {Kind::PdmOutputFault, "ошибка выхода"},
+                              {Kind::PdmOutputPwm, "ШИМ выхода"}};
+    for (const Output &output : outputs) {
+        for (int i = 0; i < CsvExportSettings::PdmOutputCount; ++i) {
+            if (output.kind == Kind::PdmOutputPwm && !names.pdmOutputPwm[size_t(i)])
                 continue;
-            const QString unit = kind == Kind::PdmOutputCurrent ? UnitAmperes
-                    : kind == Kind::PdmOutputPwm                ? UnitPercent
-                                                                : QString();
-            list.push_back({columns.value(column), unit, kind, index, i, false});
+            const QString unit = output.kind == Kind::PdmOutputCurrent ? UnitAmperes
+                    : output.kind == Kind::PdmOutputPwm                ? UnitPercent
+                                                                       : QString();
+            list.push_back({pdmItemName(QString::fromUtf8(output.what), i + 1, names.pdmOutputNames[size_t(i)]),
+                            unit, output.kind, index, i, false});
         }
     }
 }
@@ -82,10 +87,9 @@ std::vector<LapChannel> list(const OlogData &log, const CsvExportSettings &names
             }
             channels.push_back({name, unitOf ? unitOf(id) : QString(), LapChannel::Kind::Sensor, i, 0, isFloat});
         } else if (id == GpsModuleId) {
-            const QStringList columns = olog::csvGpsColumns();
-            channels.push_back({columns.value(GpsCourseColumn), UnitDegrees, LapChannel::Kind::GpsCourse, i, 0, false});
-            channels.push_back({columns.value(GpsAltitudeColumn), UnitMetres, LapChannel::Kind::GpsAltitude, i, 0, false});
-            channels.push_back({columns.value(GpsSatellitesColumn), QString(), LapChannel::Kind::GpsSatellites, i, 0, false});
+            channels.push_back({QStringLiteral("Курс GPS"), UnitDegrees, LapChannel::Kind::GpsCourse, i, 0, false});
+            channels.push_back({QStringLiteral("Высота GPS"), UnitMetres, LapChannel::Kind::GpsAltitude, i, 0, false});
+            channels.push_back({QStringLiteral("Спутники GPS"), QString(), LapChannel::Kind::GpsSatellites, i, 0, false});
         } else if (id == PdmModuleId) {
             addPdm(channels, i, names);
         }

@@ -1042,8 +1042,9 @@ private Q_SLOTS:
         QVERIFY(gps.takeLapTracks().isEmpty());
     }
 
-    // Every channel is named as the CSV export's header names its column,
-    // and reads the value the CSV writes in that column.
+    // Every channel reads the value the CSV export writes in its column: a
+    // sensor's column has the channel's name, the GPS's and the module's
+    // come in the CSV's order of theirs (the page names them in Russian).
     void channelsReadAsTheCsvWritesThem()
     {
         circuitlog::Options o;
@@ -1060,8 +1061,22 @@ private Q_SLOTS:
             std::string line;
             writer.buildRow(record, line);
             const QStringList row = QString::fromStdString(line).trimmed().split(QLatin1Char(','));
+            const QStringList gpsColumns = olog::csvGpsColumns();
+            QStringList pdmColumns = olog::csvPdmColumns(names);
+            const int pwmFrom = pdmColumns.size() - CsvExportSettings::PdmOutputCount;
+            for (int i = CsvExportSettings::PdmOutputCount - 1; i >= 0; --i) {
+                if (!names.pdmOutputPwm[size_t(i)])
+                    pdmColumns.removeAt(pwmFrom + i);
+            }
+            int pdmChannel = 0;
             for (const LapChannel &c : channels) {
-                const int column = int(header.indexOf(c.name));
+                using Kind = LapChannel::Kind;
+                const QString csvName = c.kind == Kind::Sensor          ? c.name
+                        : c.kind == Kind::GpsCourse                     ? gpsColumns.value(3)
+                        : c.kind == Kind::GpsAltitude                   ? gpsColumns.value(6)
+                        : c.kind == Kind::GpsSatellites                 ? gpsColumns.value(7)
+                                                                        : pdmColumns.value(pdmChannel++);
+                const int column = int(header.indexOf(csvName));
                 QVERIFY2(column >= 0, qPrintable(c.name));
                 const double written = row.at(column).toDouble();
                 QVERIFY2(qAbs(lapchannels::value(log, c, record) - written) <= 0.05 + 1e-9, qPrintable(c.name));
@@ -1108,8 +1123,17 @@ private Q_SLOTS:
         });
         QVERIFY(named != channels.end());
         QCOMPARE(named->name, name);
-        // The module's channels keep the CSV's names.
-        QCOMPARE(channels.back().name, olog::csvPdmColumns(circuitlog::csvSettings(o)).last());
+        // The GPS's and the module's channels speak the page's language, not
+        // the CSV's column names.
+        for (const LapChannel &channel : channels) {
+            QVERIFY2(!channel.name.contains(QLatin1String("Gps")) && !channel.name.contains(QLatin1String("PDM_")),
+                     qPrintable(channel.name));
+        }
+        const auto course = std::find_if(channels.begin(), channels.end(),
+                                         [](const LapChannel &c) { return c.kind == LapChannel::Kind::GpsCourse; });
+        QVERIFY(course != channels.end());
+        QCOMPARE(course->name, QStringLiteral("Курс GPS"));
+        QVERIFY2(channels.back().name.startsWith(QStringLiteral("PDM: ШИМ выхода #")), qPrintable(channels.back().name));
     }
 };
 

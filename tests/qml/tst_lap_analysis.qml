@@ -634,7 +634,8 @@ HarnessWindow {
                 var first = list.itemAtIndex(0)
                 return first !== null && rowTexts(first, table).cells.length === 6
             })
-            compare(model.allSectorTimesMs[timed[0]].length, 4)
+            tryVerify(function () { return model.allSectorTimesMs[timed[0]] !== undefined
+                                           && model.allSectorTimesMs[timed[0]].length === 4 })
             compare(sum(model.allSectorTimesMs[timed[0]]), laps.lapsList[timed[0]].lapTimeMsecs)
         }
 
