@@ -33,13 +33,13 @@ SessionsModel::SessionsModel(QString dataFolder, LibraryLocation location, DashL
     m_refreshSoon = new QTimer(this);
     m_refreshSoon->setSingleShot(true);
     m_refreshSoon->setInterval(RefreshAfterAddMs);
-    connect(m_refreshSoon, &QTimer::timeout, this, &SessionsModel::refresh);
+    connect(m_refreshSoon, &QTimer::timeout, this, &SessionsModel::reload);
     m_retry = new QTimer(this);
     m_retry->setInterval(ServerRetryMs);
-    connect(m_retry, &QTimer::timeout, this, &SessionsModel::retryServer);
+    connect(m_retry, &QTimer::timeout, this, &SessionsModel::refresh);
     openLibrary();
     startWorker();
-    refresh();
+    reload();
 }
 
 SessionsModel::~SessionsModel()
@@ -97,7 +97,6 @@ void SessionsModel::retryServer()
     startWorker();
     // What was added here meanwhile goes to the server now.
     startFill();
-    refresh();
 }
 
 void SessionsModel::startWorker()
@@ -122,7 +121,7 @@ void SessionsModel::startWorker()
     connect(m_worker, &LibraryWorker::fillFinished, this, [this] {
         m_building = false;
         Q_EMIT changed();
-        refresh();
+        reload();
     });
     connect(m_worker, &LibraryWorker::added, this, [this] {
         if (!m_refreshSoon->isActive())
@@ -176,7 +175,7 @@ void SessionsModel::forgetLog(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         hash = QString::fromLatin1(library::contentHash(file.readAll()));
     m_store->forgetLog(info.fileName(), hash);
-    refresh();
+    reload();
 }
 
 QString SessionsModel::trackIdAt(int index) const
@@ -185,6 +184,13 @@ QString SessionsModel::trackIdAt(int index) const
 }
 
 void SessionsModel::refresh()
+{
+    if (m_wanted.server && !m_location.server)
+        retryServer();
+    reload();
+}
+
+void SessionsModel::reload()
 {
     if (!m_store)
         return;
@@ -313,7 +319,7 @@ bool SessionsModel::renameTrack(int index, const QString &name)
         return false;
     if (!m_store->renameTrack(id, trimmed))
         return false;
-    refresh();
+    reload();
     return true;
 }
 

@@ -70,6 +70,7 @@ public:
     // The absolute path of session `sessionIndex`'s log in the data folder,
     // written there from the server first when it is not; empty on failure.
     Q_INVOKABLE QString sessionLogPath(int sessionIndex);
+    // Reads the library again (and tries a server that was away).
     Q_INVOKABLE void refresh();
 
     // For the comparison with other sessions: the personal best at the track
@@ -96,6 +97,7 @@ private:
     void startWorker();
     void stopWorker();
     void tell(const QString &text);
+    void reload();
     void reloadSessions();
     void retryServer();
     QString trackIdAt(int index) const;
