@@ -24,7 +24,7 @@ const char *const Version1[] = {
     " duration_ms BIGINT NOT NULL, rate INTEGER NOT NULL, channels TEXT NOT NULL, problem TEXT NOT NULL,"
     " track_id TEXT, lap_count INTEGER NOT NULL, best_lap_ms BIGINT, best_lap_number INTEGER NOT NULL,"
     " added_ms BIGINT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS sessions_track_best ON sessions (track_id, best_lap_ms)",
+    "CREATE INDEX IF NOT EXISTS sessions_track_best ON sessions (track_id, best_lap_ms, start_ms)",
     "CREATE INDEX IF NOT EXISTS sessions_track_start ON sessions (track_id, start_ms)",
     "CREATE TABLE IF NOT EXISTS laps (hash TEXT NOT NULL, number INTEGER NOT NULL, ms BIGINT NOT NULL,"
     " valid INTEGER NOT NULL, PRIMARY KEY (hash, number))",

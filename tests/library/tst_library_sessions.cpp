@@ -610,9 +610,10 @@ private Q_SLOTS:
         // Back: what was added meanwhile goes to the server.
         model.refresh();
         QTRY_COMPARE_WITH_TIMEOUT(f.count(QStringLiteral("sessions")), 1, FillWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.building(), FillWaitMs);
         QCOMPARE(f.count(QStringLiteral("log_bytes")), 1);
-        QCOMPARE(model.trackCount(), 1);
+        // The page reads the server's library now.
+        QTRY_COMPARE_WITH_TIMEOUT(model.trackCount(), 1, FillWaitMs);
+        QCOMPARE(told.count(), 0);
     }
 };
 
