@@ -207,7 +207,10 @@ SessionStore::Opened SessionStore::open(QString *message)
 bool SessionStore::ensureSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!m_location.server) {
+    if (m_location.server) {
+        // "Already there, skipped" of every start is no news.
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } else {
         // A reader (the page) and the background fill work side by side.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
