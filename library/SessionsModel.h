@@ -56,11 +56,11 @@ public:
     int buildTotal() const { return m_buildTotal; }
     int trackCount() const { return int(m_tracks.size()); }
     QStringList trackNames() const;
-    QVariantList tracks() const;
+    QVariantList tracks() const { return m_trackMaps; }
     int currentTrack() const { return m_currentTrack; }
     void setCurrentTrack(int index);
     int sessionCount() const { return int(m_sessions.size()); }
-    QVariantList sessions() const;
+    QVariantList sessions() const { return m_sessionMaps; }
     double personalBestMs() const;
     QString personalBestLog() const;
     QVariantList progress() const;
@@ -100,9 +100,13 @@ private:
     void reload();
     void reloadSessions();
     void retryServer();
+    void switchLibrary();
+    void onWorkerFailed(const QString &text);
+    QVariantList trackMaps() const;
     QString trackIdAt(int index) const;
     QVariantMap sessionMap(const library::SessionRow &row) const;
     QString localPath(const library::SessionRow &row);
+    QString writeFromServer(const library::SessionRow &row);
 
     QString m_dataFolder;
     LibraryLocation m_wanted;   // as configured
@@ -120,7 +124,10 @@ private:
     int m_buildTotal = 0;
     QList<library::TrackRow> m_tracks;
     int m_currentTrack = -1;
+    QVariantList m_trackMaps;
     QList<library::SessionRow> m_sessions;
+    QVariantList m_sessionMaps;
+    bool m_probing = false;
     std::optional<library::SessionRow> m_best;
     QString m_message;
     QSet<QString> m_told;

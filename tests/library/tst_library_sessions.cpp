@@ -561,8 +561,15 @@ private Q_SLOTS:
         QCOMPARE(f.raw(QStringLiteral("SELECT serial FROM sessions WHERE file_name = 'third.olog'")).toInt(), 4242);
     }
 
+    void anotherComputerOpensASessionFromTheServer_data()
+    {
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("nothing of that name there") << false;
+        QTest::newRow("another log of that name there") << true;
+    }
     void anotherComputerOpensASessionFromTheServer()
     {
+        QFETCH(bool, nameTaken);
         Fixture first;
         if (!fresh(Postgres, first))
             QSKIP(qPrintable(QStringLiteral("no PostgreSQL server of the test's own: ") + pgSkipReason()));
@@ -574,16 +581,32 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(model.trackCount() == 1 && !model.building(), FillWaitMs);
         }
         QTemporaryDir second;
+        const QByteArray ours = libtest::noGpsLog();
+        if (nameTaken)
+            QVERIFY(libtest::writeFile(QDir(second.path()).filePath(QStringLiteral("run.olog")), ours));
         SessionsModel model(second.path(), first.location, {});
         QCOMPARE(model.trackCount(), 1);
         model.setCurrentTrack(0);
-        QVERIFY(!model.sessions().at(0).toMap().value(QStringLiteral("present")).toBool());
+        if (!nameTaken)
+            QVERIFY(!model.sessions().at(0).toMap().value(QStringLiteral("present")).toBool());
         const QString path = model.sessionLogPath(0);
-        QCOMPARE(path, QDir(second.path()).absoluteFilePath(QStringLiteral("run.olog")));
+        const QString expected = nameTaken ? QStringLiteral("run-%1.olog").arg(QString::fromLatin1(library::contentHash(bytes).left(8)))
+                                           : QStringLiteral("run.olog");
+        QCOMPARE(path, QDir(second.path()).absoluteFilePath(expected));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);
-        QVERIFY(model.sessions().at(0).toMap().value(QStringLiteral("present")).toBool());
+        // The log of that name here is left as it was.
+        if (nameTaken) {
+            QFile kept(QDir(second.path()).filePath(QStringLiteral("run.olog")));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), ours);
+        } else {
+            QVERIFY(model.sessions().at(0).toMap().value(QStringLiteral("present")).toBool());
+        }
+        // Asked again, the same file, not another copy.
+        QCOMPARE(model.sessionLogPath(0), path);
+        QCOMPARE(QDir(second.path()).entryList({QStringLiteral("*.olog")}).size(), nameTaken ? 2 : 1);
     }
 
     void aServerAwayIsSaidAndFilledWhenBack()
