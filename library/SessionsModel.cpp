@@ -92,15 +92,21 @@ void SessionsModel::retryServer()
 {
     // A server far away may take seconds to answer, or not answer: asked
     // off the window's thread.
-    if (m_probing)
+    // A try asked for while one is under way follows it.
+    if (m_probing) {
+        m_probeAgain = true;
         return;
+    }
     m_probing = true;
+    m_probeAgain = false;
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
         m_probing = false;
         watcher->deleteLater();
         if (watcher->result() && !m_location.server)
             switchLibrary();
+        else if (m_probeAgain && !m_location.server)
+            retryServer();
     });
     const LibraryLocation wanted = m_wanted;
     const QString name = QStringLiteral("okiro-library-probe-%1").arg(++m_connections);

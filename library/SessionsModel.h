@@ -128,6 +128,7 @@ private:
     QList<library::SessionRow> m_sessions;
     QVariantList m_sessionMaps;
     bool m_probing = false;
+    bool m_probeAgain = false;
     std::optional<library::SessionRow> m_best;
     QString m_message;
     QSet<QString> m_told;
