@@ -117,7 +117,6 @@ private:
     LibraryWorker *m_worker = nullptr;
     QTimer *m_retry = nullptr;
     QTimer *m_refreshSoon = nullptr;
-    int m_connections = 0;
 
     bool m_building = false;
     int m_buildDone = 0;
