@@ -299,12 +299,17 @@ void anOlderSchemaUpgraded(Fixture &f)
     QCOMPARE(tracks.at(0).name, QStringLiteral("Домашняя"));
     QCOMPARE(tracks.at(0).bestLapMs, 61000);
     QCOMPARE(f.store->laps(QStringLiteral("h1")).size(), 1);
-    // The old track has no sector points: a new session there has no sectors,
-    // but goes in with its laps.
-    QCOMPARE(f.add(circuit(), QStringLiteral("new.olog")), SessionStore::Added::Added);
+    // The old track had no sector points: the first session with a lap
+    // there gives them, and its laps have sectors.
+    const QByteArray bytes = circuit();
+    QCOMPARE(f.add(bytes, QStringLiteral("new.olog")), SessionStore::Added::Added);
     tracks = f.store->tracks();
     QCOMPARE(tracks.size(), 1);
     QCOMPARE(tracks.at(0).sessionCount, 2);
+    QVERIFY(tracks.at(0).idealLapMs > 0);
+    for (const library::LapRow &lap : f.store->laps(QString::fromLatin1(library::contentHash(bytes))))
+        QCOMPARE(lap.sectors.size(), size_t(3));
+    QVERIFY(f.store->laps(QStringLiteral("h1")).at(0).sectors.empty());
 }
 
 void aDamagedFileKeptAsideAndRebuilt(Fixture &f)
