@@ -554,6 +554,7 @@ private Q_SLOTS:
         // A log deleted in the log files dialog leaves the library.
         model.setCurrentTrack(0);
         model.forgetLog(f.path(QStringLiteral("older.olog")));
+        QVERIFY(QFile::remove(f.path(QStringLiteral("older.olog"))));
         QCOMPARE(model.sessionCount(), 1);
         QCOMPARE(model.personalBestLog(), QStringLiteral("newer.olog"));
 
@@ -564,6 +565,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model.sessionCount(), 2, FillWaitMs);
         QCOMPARE(model.personalBestLog(), QStringLiteral("third.olog"));
         QCOMPARE(f.raw(QStringLiteral("SELECT serial FROM sessions WHERE file_name = 'third.olog'")).toInt(), 4242);
+
+        // A log deleted while the program was not running leaves the data
+        // folder's library at the next start; a server keeps the team's.
+        QVERIFY(QFile::remove(f.path(QStringLiteral("third.olog"))));
+        QSignalSpy filled(&model, &SessionsModel::changed);
+        model.startFill();
+        // Its start and its end.
+        QTRY_VERIFY_WITH_TIMEOUT(filled.count() >= 2, FillWaitMs);
+        QCOMPARE(model.sessionCount(), engine == Sqlite ? 1 : 2);
     }
 
     void anotherComputerOpensASessionFromTheServer_data()
