@@ -567,13 +567,16 @@ private Q_SLOTS:
         QCOMPARE(f.raw(QStringLiteral("SELECT serial FROM sessions WHERE file_name = 'third.olog'")).toInt(), 4242);
 
         // A log deleted while the program was not running leaves the data
-        // folder's library at the next start; a server keeps the team's.
+        // folder's library at the next start, and one replaced by another of
+        // its name is that other; a server keeps the team's.
         QVERIFY(QFile::remove(f.path(QStringLiteral("third.olog"))));
+        QVERIFY(libtest::writeFile(f.path(QStringLiteral("newer.olog")), circuit(0, 25, 1, 0, 41)));
         QSignalSpy filled(&model, &SessionsModel::changed);
         model.startFill();
         // Its start and its end.
         QTRY_VERIFY_WITH_TIMEOUT(filled.count() >= 2, FillWaitMs);
-        QCOMPARE(model.sessionCount(), engine == Sqlite ? 1 : 2);
+        QCOMPARE(model.sessionCount(), engine == Sqlite ? 1 : 3);
+        QVERIFY(model.sessions().at(0).toMap().value(QStringLiteral("dateText")).toString().startsWith(QStringLiteral("25.06.2026 ")));
     }
 
     void anotherComputerOpensASessionFromTheServer_data()
