@@ -21,6 +21,7 @@
 //   oKiro_flash.cpp      firmware flashing through both boot loaders
 //   oKiro_logs.cpp       log conversion, laps, reference lap and start line
 //   oKiro_update.cpp     update service, firmware downloads, program update
+//   oKiro_sessions.cpp   the library of sessions, kept in step with the data folder
 
 #include "DashSync.h"
 #include "Downloader.h"
@@ -58,6 +59,7 @@ class KernelLogTransfer;
 class KernelUpdateClient;
 class KernelLogTools;
 struct FoundLaps;
+class SessionsModel;
 
 class oKiro : public QObject
 {
@@ -115,6 +117,9 @@ class oKiro : public QObject
     Q_PROPERTY(PdmSettings *currentPdmSettings READ currentPdmSettings WRITE setCurrentPdmSettings NOTIFY newConfigDownloadedFromOkiro)
     Q_PROPERTY(OkiroSettings *currentOkiroSettings READ currentOkiroSettings WRITE setCurrentOkiroSettings NOTIFY newConfigDownloadedFromOkiro)
     Q_PROPERTY(PdmRealtimeData *pdmRealtimeData READ pdmRealtimeData WRITE setPdmRealtimeData NOTIFY newPdmRealtimeDataRecieved)
+    // The library of sessions (SessionsModel): every log of the data folder
+    // by track and day.
+    Q_PROPERTY(QObject *sessions READ sessions CONSTANT)
 
 public:
     explicit oKiro(QObject *parent = nullptr);
@@ -221,6 +226,7 @@ public:
     // ends with 100, however it ends.
     void reportProgress(int work, uint progress);
     QString dataFolder() const { return m_dataFolder; }
+    QObject *sessions() const;
     // Both sides are known to hold the same settings on this link.
     bool isLinkSynced() const { return m_isLinkSynced; }
     void setLinkSynced(bool synced) { m_isLinkSynced = synced; }
@@ -401,6 +407,7 @@ private:
     void initLogTransfer();
     void initUpdateClient();
     void initLogTools();
+    void initSessions();
 
     // receive side: complete messages from the parser go to the reply handlers
     void handleCommandMessage(const PacketHeader &header);
@@ -581,4 +588,5 @@ private:
     KernelLogTransfer *m_logTransfer = nullptr;
     KernelUpdateClient *m_updateClient = nullptr;
     KernelLogTools *m_logTools = nullptr;
+    SessionsModel *m_sessions = nullptr;
 };
