@@ -37,8 +37,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 
-#include <atomic>
-
 namespace {
 
 using namespace windowbench;
@@ -62,18 +60,20 @@ double residentMiB()
     return 0;
 }
 
-// Runs `act` and gives the ms from it to the first frame drawn after it
-// that shows `shown()` (when given) holding; -1 when none came in 5 s.
+// Runs `act` and gives the ms from it to the first frame drawn since it
+// began that shows `shown()` (when given) holding; -1 when none came in 5 s.
+// A frame drawn while `act` runs counts: a key sent through QTest runs the
+// event loop after its press and after its release, and on a loaded machine
+// the frame that shows the key is drawn there, before the call returns (the
+// window, quiet since, draws no other).
 double toNextFrame(QQuickWindow *window, const std::function<void()> &act,
                    const std::function<bool()> &shown = {})
 {
     settle(window, 150, 2000);
     FrameRecorder recorder(window);
-    std::atomic<bool> acted{false};
-    recorder.setProbe([&acted, &shown] { return acted && (!shown || shown()); });
+    recorder.setProbe([&shown] { return !shown || shown(); });
     recorder.start();
     act();
-    acted = true;
     if (!waitFor([&] { return recorder.firstProbedNs() >= 0; }, 5000))
         return -1;
     return double(recorder.firstProbedNs()) / 1e6;

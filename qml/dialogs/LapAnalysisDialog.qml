@@ -3,14 +3,19 @@ import QtQuick.Controls.Basic 2.15
 import Qt.labs.platform 1.1 as Platform
 import OKIRO 1.0
 import "../utils/FileKinds.js" as FileKinds
+import "lapAnalysis/LapTexts.js" as LapTexts
 
-// One lap as pictures: its track on a map coloured by speed, its speed, the
-// time it won or lost against another lap and one channel of the log over
-// the distance, and its sectors. Opened from the laps page on a lap of its
-// search (`searchNumber` the kernel's count of that search, `openedLap` the
-// lap's row), or from the GPS module page on the dash's reference lap alone
-// (`referenceLapOnly`). The model (LapAnalysisModel) computes; the page
-// binds and draws.
+// One lap as pictures: its track on a map coloured by speed or by the time
+// won or lost (MapLegend), its speed, the time it won or lost against
+// another lap and one channel of the log over the distance, and the sectors
+// of every lap of the log (SectorTable), under a title line that the page's
+// picture carries too. Opened from the laps page on a lap of its search
+// (`searchNumber` the kernel's count of that search, `openedLap` the lap's
+// row), or from the GPS module page on the dash's reference lap alone
+// (`referenceLapOnly`). A lap broken off shows its track and speed as
+// driven, marked as not full, with no comparison and no sectors. The model
+// (LapAnalysisModel) computes; the page lays its panels out (files of their
+// own in lapAnalysis/) and binds them to it.
 //
 // The cursor (the mouse over a plot, a click, Left and Right with a plot
 // focused, Shift for bigger steps) moves over every plot at once and is
@@ -55,44 +60,15 @@ BasicDialog {
 
     // ---- texts ----
 
-    function known(value) {
-        return typeof value === "number" && isFinite(value)
-    }
-    // "m:ss.zzz"; "—" for nothing.
-    function lapTime(ms) {
-        if (!known(ms))
-            return "—"
-        var whole = Math.round(Math.max(0, ms))
-        var minutes = Math.floor(whole / 60000)
-        var rest = whole - minutes * 60000
-        var seconds = Math.floor(rest / 1000)
-        var milli = rest - seconds * 1000
-        return minutes + ":" + (seconds < 10 ? "0" : "") + seconds + "." + ("00" + milli).slice(-3)
-    }
-    // A sector's time: seconds, with minutes only when it has some.
-    function sectorTime(ms) {
-        if (!known(ms))
-            return "—"
-        return ms < 60000 ? (ms / 1000).toFixed(3) : lapTime(ms)
-    }
-    function signedSeconds(seconds) {
-        if (!known(seconds))
-            return "—"
-        var text = Math.abs(seconds).toFixed(3)
-        return (seconds > 0.0005 ? "+" : seconds < -0.0005 ? "-" : "") + text + " с"
-    }
-    function speedText(kmh) {
-        return known(kmh) ? kmh.toFixed(1) + " км/ч" : "—"
-    }
     function channelText(value) {
-        if (!known(value))
+        if (!LapTexts.known(value))
             return "—"
         var text = Math.abs(value) >= 100 || value === Math.round(value) ? value.toFixed(0)
                                                                          : String(Number(value.toFixed(2)))
         return analysisModel.channelUnit === "" ? text : text + " " + analysisModel.channelUnit
     }
     function deltaColor(seconds) {
-        return !known(seconds) || Math.abs(seconds) < 0.0005 ? textColor : seconds > 0 ? lossColor : gainColor
+        return !LapTexts.known(seconds) || Math.abs(seconds) < 0.0005 ? textColor : seconds > 0 ? lossColor : gainColor
     }
 
     // ---- the cursor and the section ----
@@ -333,48 +309,12 @@ BasicDialog {
         }
     }
 
-    // A swatch of colour and a text, the text cut with an ellipsis past
-    // `maxWidth`.
-    component LegendEntry: Row {
-        property string swatch: "black"
-        property alias text: entryText.text
-        property real maxWidth: 1000
-        height: lapAnalysisDialog.lineHeight
-        spacing: lapAnalysisDialog.gap / 3
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 1.4 * lapAnalysisDialog.textSize
-            height: Math.max(2, 0.3 * lapAnalysisDialog.textSize)
-            color: parent.swatch
-        }
-        BasicLabel {
-            id: entryText
-            objectName: "legendText"
-            width: Math.min(implicitWidth, Math.max(0, parent.maxWidth - 2 * lapAnalysisDialog.textSize))
-            height: parent.height
-            elide: Text.ElideRight
-            font.pixelSize: lapAnalysisDialog.textSize
-            color: lapAnalysisDialog.textColor
-            textFormat: Text.PlainText
-        }
-    }
-
-    // A text of the read-out or the sectors' table, cut with an ellipsis.
-    component Cell: BasicLabel {
-        height: lapAnalysisDialog.lineHeight
-        elide: Text.ElideRight
-        font.pixelSize: lapAnalysisDialog.textSize
-        color: lapAnalysisDialog.textColor
-        textFormat: Text.PlainText
-    }
+    // A text of the read-out.
+    component Cell: PageText {}
 
     // A label above a control of the controls' row.
-    component Caption: BasicLabel {
-        height: lapAnalysisDialog.lineHeight
-        elide: Text.ElideRight
-        font.pixelSize: lapAnalysisDialog.textSize
+    component Caption: PageText {
         color: "#555"
-        textFormat: Text.PlainText
     }
 
     Rectangle {
@@ -422,8 +362,20 @@ BasicDialog {
                 width: pageArea.width - 2 * lapAnalysisDialog.gap
                 spacing: lapAnalysisDialog.gap * 1.5
 
+                // A lap broken off has no time to compare or to share out.
                 Column {
-                    visible: !analysisModel.isReferenceLap
+                    visible: analysisModel.isBrokenLap
+                    Caption { text: " "; width: brokenLapLbl.width }
+                    PageText {
+                        id: brokenLapLbl
+                        objectName: "brokenLapLbl"
+                        height: AppStyle.comboHeight
+                        color: lapAnalysisDialog.lossColor
+                        text: "Круг не завершён"
+                    }
+                }
+                Column {
+                    visible: !analysisModel.isReferenceLap && !analysisModel.isBrokenLap
                     Caption { text: "Сравнить с"; width: comparisonCombo.width }
                     MyComboBox {
                         id: comparisonCombo
@@ -450,6 +402,7 @@ BasicDialog {
                     }
                 }
                 Column {
+                    visible: !analysisModel.isBrokenLap
                     Caption { text: "Секторы"; width: sectorSpin.width }
                     MySpinBox {
                         id: sectorSpin
@@ -489,14 +442,18 @@ BasicDialog {
                 color: content.color
                 // On the desktop the page's height, unless that is too low
                 // for the plots or the map to be read: then the page
-                // scrolls. On a phone one part under another.
+                // scrolls. On a phone one part under another. The title
+                // above them all.
                 readonly property real leftWidth: isMobile ? width : Math.round(0.34 * width)
                 readonly property real rightX: isMobile ? 0 : leftWidth + lapAnalysisDialog.gap
                 readonly property real rightWidth: isMobile ? width : width - rightX
+                readonly property real bodyTop: pictureTitle.height + lapAnalysisDialog.gap / 2
                 readonly property real smallestPlot: 5 * lapAnalysisDialog.lineHeight
                 readonly property real smallestMap: 6 * lapAnalysisDialog.lineHeight
                 readonly property bool hasDelta: analysisModel.hasComparison
                 readonly property bool hasChannel: analysisModel.channelIndex >= 0
+                readonly property bool hasSectors: sectorTable.hasRows
+                readonly property real tableHeight: hasSectors ? sectorTable.height : 0
                 readonly property real plotCount: 1 + (hasDelta ? 1 : 0) + (hasChannel ? 1 : 0)
                 // The plots' figures take the room of the widest: their
                 // distances line up.
@@ -504,23 +461,49 @@ BasicDialog {
                                                            hasDelta ? deltaBox.plot.labelRoom : 0,
                                                            hasChannel ? channelBox.plot.labelRoom : 0)
                 readonly property real desktopHeight: Math.max(pageArea.height - y - lapAnalysisDialog.gap,
-                                                               plotCount * (smallestPlot + lapAnalysisDialog.gap) + sectors.height,
-                                                               smallestMap + legendBlock.height + readout.height
+                                                               bodyTop + plotCount * (smallestPlot + lapAnalysisDialog.gap) + tableHeight,
+                                                               bodyTop + smallestMap + mapLegend.height + readout.height
                                                                + 2 * lapAnalysisDialog.gap)
                 readonly property real plotHeight: isMobile
                                                    ? Math.round(0.45 * pageArea.height)
-                                                   : (desktopHeight - sectors.height - plotCount * lapAnalysisDialog.gap) / plotCount
-                height: isMobile ? sectors.y + sectors.height : desktopHeight
+                                                   : (desktopHeight - bodyTop - tableHeight - plotCount * lapAnalysisDialog.gap) / plotCount
+                // The bottom of the last plot.
+                readonly property real plotsEnd: hasChannel ? channelBox.y + channelBox.height
+                                                            : hasDelta ? deltaBox.y + deltaBox.height : speedBox.y + speedBox.height
+                height: !isMobile ? desktopHeight : hasSectors ? sectorTable.y + sectorTable.height : plotsEnd
+
+                // The picture's title: the log, the lap, the lap it is
+                // compared with and their times, the log's date. Names as
+                // the log and the files spell them.
+                PageText {
+                    id: pictureTitle
+                    objectName: "pictureTitle"
+                    width: pictureArea.width
+                    height: Math.max(lineHeight, contentHeight)
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideNone
+                    font.capitalization: Font.MixedCase
+                    text: LapTexts.pictureTitle({
+                        logName: analysisModel.logName,
+                        lapName: analysisModel.lapName,
+                        lapMs: analysisModel.lapTimeMs,
+                        broken: analysisModel.isBrokenLap,
+                        comparisonName: analysisModel.hasComparison ? analysisModel.comparisonShortName : "",
+                        comparisonMs: analysisModel.comparisonLapTimeMs,
+                        date: analysisModel.logDateText
+                    })
+                }
 
                 LapMap {
                     id: map
                     objectName: "map"
+                    y: pictureArea.bodyTop
                     width: pictureArea.leftWidth
                     // As high as the path needs, within the room the
                     // legend and the read-out leave.
                     readonly property real room: isMobile ? 0.6 * pageArea.height
-                                                          : pictureArea.desktopHeight - legendBlock.height - readout.height
-                                                            - 2 * lapAnalysisDialog.gap
+                                                          : pictureArea.desktopHeight - y - mapLegend.height
+                                                            - readout.height - 2 * lapAnalysisDialog.gap
                     height: Math.max(pictureArea.smallestMap, Math.min(room, width * pathAspect + 2 * margin))
                     analysis: analysisModel
                     comparisonColor: lapAnalysisDialog.comparisonColor
@@ -541,54 +524,20 @@ BasicDialog {
                     }
                 }
 
-                Column {
-                    id: legendBlock
-                    objectName: "mapLegend"
-                    y: map.height
+                MapLegend {
+                    id: mapLegend
+                    y: map.y + map.height
                     width: pictureArea.leftWidth
-
-                    Row {
-                        objectName: "speedScale"
-                        height: lapAnalysisDialog.lineHeight
-                        spacing: lapAnalysisDialog.gap / 2
-                        Cell {
-                            id: slowLbl
-                            objectName: "slowLbl"
-                            text: Math.round(map.speedLow)
-                        }
-                        Rectangle {
-                            objectName: "speedGradient"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: Math.max(0, legendBlock.width - slowLbl.width - fastLbl.width - 2 * parent.spacing)
-                            height: 0.7 * lapAnalysisDialog.textSize
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: map.speedColor(0) }
-                                GradientStop { position: 0.25; color: map.speedColor(0.25) }
-                                GradientStop { position: 0.5; color: map.speedColor(0.5) }
-                                GradientStop { position: 0.75; color: map.speedColor(0.75) }
-                                GradientStop { position: 1; color: map.speedColor(1) }
-                            }
-                        }
-                        Cell {
-                            id: fastLbl
-                            objectName: "fastLbl"
-                            text: Math.round(map.speedHigh) + " км/ч"
-                        }
-                    }
-                    LegendEntry {
-                        visible: analysisModel.hasComparison
-                        swatch: lapAnalysisDialog.comparisonColor
-                        text: analysisModel.comparisonName
-                        maxWidth: legendBlock.width
-                    }
+                    analysis: analysisModel
+                    map: map
+                    comparisonColor: lapAnalysisDialog.comparisonColor
                 }
 
                 // The read-out at the cursor: the lap and the comparison lap.
                 Grid {
                     id: readout
                     objectName: "readout"
-                    y: legendBlock.y + legendBlock.height + lapAnalysisDialog.gap
+                    y: mapLegend.y + mapLegend.height + lapAnalysisDialog.gap
                     width: pictureArea.leftWidth
                     columns: 3
                     readonly property real nameWidth: Math.round(0.4 * width)
@@ -604,40 +553,40 @@ BasicDialog {
                     }
 
                     Cell { width: readout.nameWidth; text: "Время круга" }
-                    Cell { objectName: "readoutLapTime"; width: readout.valueWidth; text: lapAnalysisDialog.lapTime(analysisModel.lapTimeMs) }
+                    Cell { objectName: "readoutLapTime"; width: readout.valueWidth; text: LapTexts.lapTime(analysisModel.lapTimeMs) }
                     Cell {
                         objectName: "readoutComparisonLapTime"
                         width: readout.valueWidth
-                        text: analysisModel.hasComparison ? lapAnalysisDialog.lapTime(analysisModel.comparisonLapTimeMs) : ""
+                        text: analysisModel.hasComparison ? LapTexts.lapTime(analysisModel.comparisonLapTimeMs) : ""
                     }
 
-                    Cell { width: readout.nameWidth; text: "Идеальный круг"; visible: sectors.hasBests }
+                    Cell { width: readout.nameWidth; text: "Идеальный круг"; visible: sectorTable.hasBests }
                     Cell {
                         objectName: "readoutIdealLap"
                         width: readout.valueWidth
-                        visible: sectors.hasBests
-                        text: lapAnalysisDialog.lapTime(analysisModel.idealLapMs)
+                        visible: sectorTable.hasBests
+                        text: LapTexts.lapTime(analysisModel.idealLapMs)
                     }
-                    Cell { width: readout.valueWidth; text: ""; visible: sectors.hasBests }
+                    Cell { width: readout.valueWidth; text: ""; visible: sectorTable.hasBests }
 
                     Cell { width: readout.nameWidth; text: "Дистанция" }
                     Cell { objectName: "readoutDistance"; width: readout.valueWidth; text: Math.round(analysisModel.cursorDistance) + " м" }
                     Cell { width: readout.valueWidth; text: "" }
 
                     Cell { width: readout.nameWidth; text: "Время" }
-                    Cell { objectName: "readoutTime"; width: readout.valueWidth; text: lapAnalysisDialog.lapTime(analysisModel.cursorTimeMs) }
+                    Cell { objectName: "readoutTime"; width: readout.valueWidth; text: LapTexts.lapTime(analysisModel.cursorTimeMs) }
                     Cell {
                         objectName: "readoutComparisonTime"
                         width: readout.valueWidth
-                        text: analysisModel.hasComparison ? lapAnalysisDialog.lapTime(analysisModel.comparisonTimeMs) : ""
+                        text: analysisModel.hasComparison ? LapTexts.lapTime(analysisModel.comparisonTimeMs) : ""
                     }
 
                     Cell { width: readout.nameWidth; text: "Скорость" }
-                    Cell { objectName: "readoutSpeed"; width: readout.valueWidth; text: lapAnalysisDialog.speedText(analysisModel.cursorSpeed) }
+                    Cell { objectName: "readoutSpeed"; width: readout.valueWidth; text: LapTexts.speedText(analysisModel.cursorSpeed) }
                     Cell {
                         objectName: "readoutComparisonSpeed"
                         width: readout.valueWidth
-                        text: analysisModel.hasComparison ? lapAnalysisDialog.speedText(analysisModel.comparisonSpeed) : ""
+                        text: analysisModel.hasComparison ? LapTexts.speedText(analysisModel.comparisonSpeed) : ""
                     }
 
                     Cell { width: readout.nameWidth; text: analysisModel.hasComparison ? "Разница" : ""; visible: analysisModel.hasComparison }
@@ -645,7 +594,7 @@ BasicDialog {
                         objectName: "readoutDelta"
                         width: readout.valueWidth
                         visible: analysisModel.hasComparison
-                        text: lapAnalysisDialog.signedSeconds(analysisModel.deltaSeconds)
+                        text: LapTexts.signedSeconds(analysisModel.deltaSeconds)
                         color: lapAnalysisDialog.deltaColor(analysisModel.deltaSeconds)
                     }
                     Cell { width: readout.valueWidth; text: ""; visible: analysisModel.hasComparison }
@@ -670,7 +619,7 @@ BasicDialog {
                     objectName: "speedBox"
                     leftRoom: pictureArea.labelRoom
                     x: pictureArea.rightX
-                    y: isMobile ? readout.y + readout.height + lapAnalysisDialog.gap : 0
+                    y: isMobile ? readout.y + readout.height + lapAnalysisDialog.gap : pictureArea.bodyTop
                     width: pictureArea.rightWidth
                     height: pictureArea.plotHeight
                     kind: LapPlot.Speed
@@ -703,56 +652,17 @@ BasicDialog {
                                                        : analysisModel.channelName + ", " + analysisModel.channelUnit
                 }
 
-                // The sectors: the lap's time in each, the best of each among
-                // the log's laps and the lap that holds it, and their sum.
-                Column {
-                    id: sectors
-                    objectName: "sectors"
+                SectorTable {
+                    id: sectorTable
                     x: pictureArea.rightX
-                    y: isMobile ? (pictureArea.hasChannel ? channelBox.y + channelBox.height
-                                                          : pictureArea.hasDelta ? deltaBox.y + deltaBox.height
-                                                                                 : speedBox.y + speedBox.height)
-                                  + lapAnalysisDialog.gap
-                                : pictureArea.desktopHeight - height
+                    y: isMobile ? pictureArea.plotsEnd + lapAnalysisDialog.gap : pictureArea.desktopHeight - height
                     width: pictureArea.rightWidth
-                    readonly property bool hasBests: analysisModel.sectorBestMs.length > 0
-                    readonly property real cellWidth: Math.floor(width / (analysisModel.sectorCount + 1.5))
-                    readonly property real nameWidth: width - analysisModel.sectorCount * cellWidth
-
-                    Row {
-                        objectName: "sectorNumbers"
-                        Cell { width: sectors.nameWidth; text: "Сектор" }
-                        Repeater {
-                            model: analysisModel.sectorCount
-                            Cell { width: sectors.cellWidth; text: index + 1 }
-                        }
-                    }
-                    Row {
-                        objectName: "sectorTimes"
-                        Cell { width: sectors.nameWidth; text: analysisModel.lapName; color: lapAnalysisDialog.lapColor }
-                        Repeater {
-                            model: analysisModel.sectorTimesMs
-                            Cell { objectName: "sectorTime"; width: sectors.cellWidth; text: lapAnalysisDialog.sectorTime(modelData) }
-                        }
-                    }
-                    Row {
-                        objectName: "sectorBests"
-                        visible: sectors.hasBests
-                        Cell { width: sectors.nameWidth; text: "Лучший" }
-                        Repeater {
-                            model: analysisModel.sectorBestMs
-                            Cell { width: sectors.cellWidth; text: lapAnalysisDialog.sectorTime(modelData) }
-                        }
-                    }
-                    Row {
-                        objectName: "sectorBestLaps"
-                        visible: sectors.hasBests
-                        Cell { width: sectors.nameWidth; text: "Лучший на круге" }
-                        Repeater {
-                            model: analysisModel.sectorBestLaps
-                            Cell { width: sectors.cellWidth; text: modelData + 1 }
-                        }
-                    }
+                    visible: hasRows
+                    analysis: analysisModel
+                    shownRows: isMobile ? 8 : 4
+                    cacheBuffer: lapAnalysisDialog.firstFrameCacheBuffer(4 * lapAnalysisDialog.lineHeight)
+                    lapColor: lapAnalysisDialog.lapColor
+                    comparisonColor: lapAnalysisDialog.comparisonColor
                 }
             }
         }
@@ -774,7 +684,7 @@ BasicDialog {
             channelModel.append(rows(analysisModel.channelNames))
             comparisonCombo.enabled = comparisonModel.count > 1
             channelCombo.enabled = channelModel.count > 0
-            sectorSpin.enabled = analysisModel.ready
+            sectorSpin.enabled = analysisModel.ready && !analysisModel.isBrokenLap
             comparisonCombo.show()
             channelCombo.currentIndex = analysisModel.channelIndex
         }

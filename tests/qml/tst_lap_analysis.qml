@@ -5,8 +5,9 @@ import OKIRO 1.0
 // The analysis of a lap, opened from the laps page on the demo dash's log:
 // its opening by the keyboard and by the mouse, the cursor moved by keys,
 // the comparison lap and the channel, the reference lap compared with the
-// lap it was taken from, the picture written as a PNG, and a lap that
-// cannot be drawn.
+// lap it was taken from, the sectors' table and marks, the map's colouring,
+// the picture written as a PNG with its title, the log's own channel names,
+// and a lap broken off.
 HarnessWindow {
     id: oKiro
 
@@ -84,6 +85,13 @@ HarnessWindow {
         }
         function sum(list) {
             return list.reduce(function (a, b) { return a + b }, 0)
+        }
+        // What a part of the page lies over or under, but the window's
+        // toast: the kernel's search for a dash calls out while it is
+        // offline, and the toast finds its own free place over the page's
+        // empty room (which a part's box may hold).
+        function overlapsOnPage(item) {
+            return oKiro.overlaps(item).filter(function (found) { return !/ popUpLabel /.test(found) })
         }
         function sceneRect(item) {
             return item.mapToItem(null, 0, 0, item.width, item.height)
@@ -225,6 +233,8 @@ HarnessWindow {
             var expected = [part(page, "comparisonCombo"), part(page, "channelCombo"),
                             findChild(part(page, "sectorSpin"), "minusButton"),
                             findChild(part(page, "sectorSpin"), "plusButton"), part(page, "saveImageBtn")].concat(plots)
+            verify(stops.indexOf(part(page, "mapColouringSwitch")) > stops.indexOf(part(page, "saveImageBtn")),
+                   "the map's colouring switch is a stop")
             var at = expected.map(function (item) { return stops.indexOf(item) })
             for (var i = 0; i < at.length; ++i) {
                 verify(at[i] >= 0, expected[i].objectName + " is a stop")
@@ -465,7 +475,9 @@ HarnessWindow {
                 { tag: "672x420", size: [672, 420], mobile: false },
                 { tag: "560x350", size: [560, 350], mobile: false },
                 { tag: "phone 2340x1080", size: [2340, 1080], mobile: true },
-                { tag: "560x350 after 900x562", size: [560, 350], mobile: false, first: [900, 562] }
+                { tag: "560x350 after 900x562", size: [560, 350], mobile: false, first: [900, 562] },
+                { tag: "672x420 by time", size: [672, 420], mobile: false, byTime: true },
+                { tag: "phone 2340x1080 by time", size: [2340, 1080], mobile: true, byTime: true }
             ]
         }
         function test_pictures(data) {
@@ -475,13 +487,20 @@ HarnessWindow {
             var laps = openDemoLaps()
             var page = openAnalysisOf(laps, 0)
             page.cursorDistance = 400
+            if (data.byTime)
+                part(page, "analysisModel").mapColouring = "delta"
             if (data.first) {
                 oKiro.setUp(data.size[0], data.size[1], data.mobile)
                 tryCompare(oKiro, "sizeApplied", true)
             }
-            var parts = ["controls", "map", "mapLegend", "readout", "speedBox", "deltaBox", "channelBox", "sectors"]
-                    .map(function (name) { return part(page, name) })
-            tryVerify(function () { return parts[1].width > 0 && parts[4].plot.pointsDrawn > 0 }, 5000)
+            var parts = ["controls", "pictureTitle", "map", "mapLegend", "readout", "speedBox", "deltaBox", "channelBox",
+                         "sectorTable"].map(function (name) { return part(page, name) })
+            tryVerify(function () { return part(page, "map").width > 0 && part(page, "speedBox").plot.pointsDrawn > 0 }, 5000)
+            // The switch over the map's legend turned (its fade run).
+            var toggle = part(page, "mapColouringSwitch")
+            tryVerify(function () {
+                return Qt.colorEqual(findChild(toggle, "track").color, data.byTime ? toggle.checkedColor : toggle.uncheckedColor)
+            }, 5000)
             waitForRendering(page)
             oKiro.saveGrab(testCase, "lap-analysis-" + data.tag.replace(/ /g, "-"))
             compare(oKiro.cutTexts(page.backgroundItem), [])
@@ -491,23 +510,346 @@ HarnessWindow {
                 verify(parts[i].visible && parts[i].width > 0 && parts[i].height > 0, parts[i].objectName)
                 for (var j = i + 1; j < parts.length; ++j)
                     verify(!overlap(sceneRect(parts[i]), sceneRect(parts[j])), parts[i].objectName + " / " + parts[j].objectName)
+                compare(overlapsOnPage(parts[i]), [], parts[i].objectName)
             }
             var area = part(page, "pageArea")
             if (data.mobile) {
                 // One under another; the page scrolls to the last.
                 verify(area.interactive)
-                verify(parts[4].y > parts[3].y && parts[5].y > parts[4].y && parts[6].y > parts[5].y)
+                verify(parts[5].y > parts[4].y && parts[6].y > parts[5].y && parts[7].y > parts[6].y && parts[8].y > parts[7].y)
                 area.contentY = area.contentHeight - area.height
                 waitForRendering(page)
                 oKiro.saveGrab(testCase, "lap-analysis-" + data.tag.replace(/ /g, "-") + "-scrolled")
             }
         }
 
+        // ---- the sectors ----
+
+        // "m:ss.zzz", as the page writes a lap's time.
+        function lapTimeText(ms) {
+            var whole = Math.round(ms)
+            var seconds = (whole % 60000) / 1000
+            return Math.floor(whole / 60000) + ":" + (seconds < 10 ? "0" : "") + seconds.toFixed(3)
+        }
+        function focused(page) {
+            return page.Window.activeFocusItem
+        }
+        // The texts of a row of the sectors' table, and which of its times
+        // are marked the best of their column.
+        function rowTexts(row) {
+            var cells = []
+            var marked = []
+            var line = row.children[row.children.length - 1]
+            for (var i = 0; i < line.children.length; ++i) {
+                var cell = line.children[i]
+                if (cell.objectName === "sectorLapName") {
+                    cells.push(cell.text)
+                    marked.push(false)
+                } else if (cell.objectName === "sectorTime" || cell.objectName === "sectorLapTime") {
+                    cells.push(findChild(cell, "cellText").text)
+                    marked.push(findChild(cell, "bestMark").visible)
+                }
+            }
+            return { cells: cells, marked: marked }
+        }
+
+        // The table of every lap's sectors: Tab reaches each row in turn,
+        // after the plots, scrolled into view and marked, Shift+Tab goes back
+        // and the arrows go to the row above or below. A row holds its lap's
+        // sector times and lap time, the best of each column marked; the
+        // ideal lap lies under them. Another count of sectors, other columns.
+        function test_sectorTableByTab() {
+            oKiro.setUp(900, 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 1)
+            var model = part(page, "analysisModel")
+            var table = part(page, "sectorTable")
+            var list = part(table, "sectorRows")
+            var timed = []
+            for (var i = 0; i < laps.lapsList.length; ++i) {
+                if (laps.lapsList[i].isLapValid)
+                    timed.push(i)
+            }
+            verify(timed.length > table.shownRows, "more laps than the table shows at once")
+            compare(list.count, timed.length)
+            compare(model.allSectorTimesMs.length, laps.lapsList.length)
+            var best = bestIndex(laps)
+            var bests = model.sectorBestLaps
+            compare(bests.length, 3)
+            var channelPlot = part(page, "channelBox").plot
+            verify(oKiro.tabTo(testCase, channelPlot), "Tab reaches the last plot")
+            var rows = []
+            for (var k = 0; k < timed.length; ++k) {
+                keyClick(Qt.Key_Tab)
+                var lap = timed[k]
+                var row = null
+                tryVerify(function () {
+                    row = focused(page)
+                    return row && row.objectName === "sectorRow" && row.lap === lap
+                }, 5000, "Tab ×" + (k + 1) + " on the row of lap " + (lap + 1))
+                tryVerify(function () { return oKiro.marks(row) }, 5000, "row " + k + " marked")
+                verify(oKiro.boxWithin(oKiro.sceneBox(row), oKiro.sceneBox(list)), "row " + k + " in view")
+                var times = model.allSectorTimesMs[lap]
+                var expected = ["Круг " + (lap + 1)].concat(times.map(function (ms) { return (ms / 1000).toFixed(3) }))
+                        .concat([lapTimeText(laps.lapsList[lap].lapTimeMsecs)])
+                var seen = rowTexts(row)
+                compare(seen.cells, expected, "lap " + (lap + 1))
+                compare(seen.marked, [false].concat(bests.map(function (holder) { return holder === lap }))
+                        .concat([lap === best]), "marks of lap " + (lap + 1))
+                verify(Qt.colorEqual(findChild(row, "sectorLapName").color,
+                                     lap === 1 ? page.lapColor : lap === page.comparisonIndex ? page.comparisonColor : "#1a1a1a"),
+                       "the name of lap " + (lap + 1) + " in its colour")
+                rows.push(row)
+            }
+            // The ideal lap: the best of each sector and their sum.
+            var ideal = part(table, "sectorBests")
+            verify(ideal.visible)
+            compare(part(ideal, "idealLapTime").text, lapTimeText(model.idealLapMs))
+            compare(model.idealLapMs, sum(model.sectorBestMs))
+            // Beyond the last row the page's Back, then round again.
+            keyClick(Qt.Key_Tab)
+            tryVerify(function () { return focused(page) && focused(page).objectName !== "sectorRow" })
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            tryVerify(function () { return focused(page) && focused(page).lap === timed[timed.length - 1] })
+            // Up and down the rows by the arrows, to the top.
+            for (k = timed.length - 2; k >= 0; --k) {
+                keyClick(Qt.Key_Up)
+                tryVerify(function () { return focused(page) && focused(page).lap === timed[k] }, 5000, "Up to row " + k)
+                tryVerify(function () { return oKiro.marks(focused(page)) })
+            }
+            keyClick(Qt.Key_Up)
+            compare(focused(page).lap, timed[0])
+            keyClick(Qt.Key_Down)
+            tryVerify(function () { return focused(page).lap === timed[1] })
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            tryVerify(function () { return channelPlot.activeFocus }, 5000, "Shift+Tab from the first row to the plot")
+
+            // Four sectors: four columns and the lap time in each row.
+            var spin = part(page, "sectorSpin")
+            mouseClick(findChild(spin, "plusButton"))
+            tryCompare(model, "sectorCount", 4)
+            tryVerify(function () {
+                var first = list.itemAtIndex(0)
+                return first !== null && rowTexts(first).cells.length === 6
+            })
+            compare(model.allSectorTimesMs[timed[0]].length, 4)
+            compare(sum(model.allSectorTimesMs[timed[0]]), laps.lapsList[timed[0]].lapTimeMsecs)
+        }
+
+        // The boundaries of the sectors are drawn where they lie: a dashed
+        // line across each plot, and a short line across the map's path
+        // (dark, where the path is drawn in colour alone).
+        function test_sectorMarks() {
+            oKiro.setUp(900, 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 1)
+            var model = part(page, "analysisModel")
+            var bounds = model.sectorBoundaries
+            compare(bounds.length, 2)
+            verify(0 < bounds[0] && bounds[0] < bounds[1] && bounds[1] < model.lapLength, bounds.join(" "))
+            var speed = part(page, "speedBox").plot
+            var map = part(page, "map")
+            tryVerify(function () { return map.hasPath && speed.pointsDrawn > 0 }, 5000)
+            waitForRendering(page)
+
+            // Grey pixels of the dashed line in a strip across the plot.
+            var dashes = function (image, metres) {
+                var x = speed.plotLeft + (metres - model.windowStart) / (model.windowEnd - model.windowStart)
+                        * (speed.plotRight - speed.plotLeft)
+                var corner = speed.mapToItem(null, x, speed.plotTop)
+                return harness.pixelsOfColor(image, Qt.rect(Math.floor(corner.x) - 1, corner.y, 3, speed.plotBottom - speed.plotTop),
+                                             "#b0b0b0", 0.12)
+            }
+            var image = harness.grabWindowOf(speed)
+            var height = speed.plotBottom - speed.plotTop
+            var step = (model.windowEnd - model.windowStart) / (speed.plotRight - speed.plotLeft)
+            for (var b = 0; b < bounds.length; ++b) {
+                verify(dashes(image, bounds[b]) > height / 3, "the dashes at " + bounds[b] + " m: " + dashes(image, bounds[b]))
+                verify(dashes(image, bounds[b] + 12 * step) < height / 6, "no dashes beside " + bounds[b] + " m")
+            }
+
+            // The map: dark pixels around where the cursor stands at each
+            // boundary (the mark and its number), none in the middle of a
+            // sector.
+            var darkAround = function (metres) {
+                page.cursorDistance = metres
+                // (Its figures now: the point read later is the property's.)
+                var point = Qt.point(map.cursorPoint.x, map.cursorPoint.y)
+                // The cursor's ring across the lap, out of the way.
+                page.cursorDistance = (metres + model.lapLength / 2) % model.lapLength
+                waitForRendering(map)
+                var corner = map.mapToItem(null, point.x, point.y)
+                // The line across and the sector's number beside it.
+                var reach = 8 * map.lineWidth
+                return harness.pixelsOfColor(harness.grabWindowOf(map),
+                                             Qt.rect(corner.x - reach, corner.y - reach, 2 * reach, 2 * reach), "#1a1a1a", 0.15)
+            }
+            for (b = 0; b < bounds.length; ++b)
+                verify(darkAround(bounds[b]) > map.lineWidth, "a mark across the path at " + bounds[b] + " m")
+            compare(darkAround((bounds[0] + bounds[1]) / 2), 0)
+        }
+
+        // The map's colouring: the switch over its legend chooses speed or
+        // the time won or lost, by a click or by Space (the arrows change
+        // nothing); the legend follows (green gains, red loses, its ends at
+        // the model's scale per 100 m) and so does the path. Without a
+        // comparison lap the switch is off and greyed and the map shows
+        // speed; the choice comes back with one.
+        function test_mapColouringSwitch() {
+            oKiro.setUp(900, 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 1)
+            var model = part(page, "analysisModel")
+            var map = part(page, "map")
+            var toggle = part(page, "mapColouringSwitch")
+            tryVerify(function () { return map.hasPath }, 5000)
+            compare(model.mapColouring, "speed")
+            verify(toggle.visible && toggle.enabled && !toggle.checked)
+            // The blue of the slowest speeds on the path, none with the
+            // time's colours.
+            var slowBlue = function () {
+                waitForRendering(map)
+                var box = oKiro.sceneBox(map)
+                return harness.pixelsOfColor(harness.grabWindowOf(map), Qt.rect(box.x, box.y, box.width, box.height),
+                                             map.speedColor(0), 0.08)
+            }
+            verify(slowBlue() > 20)
+            compare(part(page, "speedScale").visible, true)
+            compare(part(page, "deltaScale").visible, false)
+
+            mouseClick(toggle)
+            tryCompare(model, "mapColouring", "delta")
+            verify(toggle.checked)
+            compare(part(page, "speedScale").visible, false)
+            compare(part(page, "deltaScale").visible, true)
+            var scale = model.deltaRateScale
+            verify(scale > 0)
+            var figures = scale >= 0.1 ? 2 : scale >= 0.01 ? 3 : 4
+            compare(part(page, "gainLbl").text, "−" + scale.toFixed(figures))
+            compare(part(page, "lossLbl").text, "+" + scale.toFixed(figures) + " с/100 м")
+            compare(part(page, "gainWord").text, "выигрыш")
+            compare(part(page, "lossWord").text, "потеря")
+            var words = [part(page, "gainWord"), part(page, "lossWord")]
+            verify(oKiro.sceneBox(words[0]).x < oKiro.sceneBox(words[1]).x, "gains at the left, losses at the right")
+            tryVerify(function () { return slowBlue() === 0 }, 5000, "the path in the time's colours")
+            compare(overlapsOnPage(part(page, "mapLegend")), [])
+            compare(oKiro.cutTexts(part(page, "mapLegend")), [])
+
+            // By the keyboard: the arrows leave it, Space turns it.
+            verify(oKiro.tabTo(testCase, toggle), "Tab reaches the switch")
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Right)
+            compare(model.mapColouring, "delta")
+            keyClick(Qt.Key_Space)
+            tryCompare(model, "mapColouring", "speed")
+            verify(!toggle.checked)
+            keyClick(Qt.Key_Space)
+            tryCompare(model, "mapColouring", "delta")
+
+            // No comparison: by speed, the switch off and greyed.
+            var combo = part(page, "comparisonCombo")
+            oKiro.chooseInCombo(testCase, combo, 0)
+            compare(model.hasComparison, false)
+            compare(toggle.enabled, false)
+            compare(toggle.checked, false)
+            compare(part(page, "speedScale").visible, true)
+            tryVerify(function () { return slowBlue() > 20 }, 5000, "the path by speed")
+            oKiro.chooseInCombo(testCase, combo, 1)
+            verify(model.hasComparison)
+            compare(toggle.enabled, true)
+            compare(toggle.checked, true)
+            compare(part(page, "deltaScale").visible, true)
+        }
+
+        // ---- the channels and the picture's title ----
+
+        // The log's own channels by the names the log carries, in the
+        // chooser, the plot's title and the read-out.
+        function test_customChannelNames() {
+            var log = storeLog("свои каналы.olog", { seconds: 300, rate: 10, pitLap: -1, sensorChannels: 33 })
+            var laps = openLaps(log.path)
+            var page = openAnalysisOf(laps, 1)
+            var model = part(page, "analysisModel")
+            var combo = part(page, "channelCombo")
+            var listed = []
+            for (var i = 0; i < combo.count; ++i)
+                listed.push(combo.textAt(i))
+            compare(listed, Array.from(model.channelNames))
+            var own = listed.filter(function (name) { return /^Датчик [12]\b/.test(name) })
+            compare(own.length, 2, listed.join("|"))
+            verify(!listed.some(function (name) { return /Custom/.test(name) }), listed.join("|"))
+            var second = listed.indexOf(own[1])
+            oKiro.chooseInCombo(testCase, combo, second)
+            compare(page.channelIndex, second)
+            compare(combo.currentText, own[1])
+            compare(findChild(part(page, "channelBox"), "plotTitle").text, own[1])
+            compare(model.channelName, "Датчик 2")
+        }
+
+        // The picture carries a title line over the map and the plots: the
+        // log's name as it is spelled, the lap and its time, the lap it is
+        // compared with and its time, and the log's date.
+        function test_pictureTitle() {
+            var laps = openDemoLaps()
+            var page = openAnalysisOf(laps, 1)
+            var model = part(page, "analysisModel")
+            var title = part(page, "pictureTitle")
+            var comparison = page.comparisonIndex
+            verify(comparison >= 0)
+            var months = { Jan: 1, Feb: 2, Mar: 3, Apr: 4, May: 5, Jun: 6, Jul: 7, Aug: 8, Sep: 9, Oct: 10, Nov: 11, Dec: 12 }
+            var finish = laps.lapsList[1].finishDate.split(" ")
+            var date = finish[0] + "." + ("0" + months[finish[1]]).slice(-2) + ".20" + finish[2]
+            compare(title.text, ["сессия.olog", "Круг 2 " + lapTimeText(laps.lapsList[1].lapTimeMsecs),
+                                 "сравнение: Круг " + (comparison + 1) + " " + lapTimeText(laps.lapsList[comparison].lapTimeMsecs),
+                                 date].join("  ·  "))
+            compare(title.font.capitalization, Font.MixedCase)
+            // Another comparison, none: the title follows.
+            var combo = part(page, "comparisonCombo")
+            oKiro.chooseInCombo(testCase, combo, 0)
+            compare(title.text, ["сессия.olog", "Круг 2 " + lapTimeText(laps.lapsList[1].lapTimeMsecs), date].join("  ·  "))
+            oKiro.chooseInCombo(testCase, combo, combo.count - 1)
+
+            // In the picture, drawn: the PNG is the picture area, title
+            // and all.
+            var area = part(page, "pictureArea")
+            verify(oKiro.boxWithin(oKiro.sceneBox(title), oKiro.sceneBox(area)))
+            waitForRendering(page)
+            verify(oKiro.textInk(testCase, title) > 20, "the title is drawn")
+            var folder = harness.makeFolder("картинка с заголовком")
+            var dialog = part(page, "imageDialog")
+            mouseClick(part(page, "saveImageBtn"))
+            dialog.accept(fileUrl(folder + "/круг"))
+            tryVerify(function () { return harness.fileNames(folder).length > 0 }, 10000)
+            var bytes = new Uint8Array(harness.readFile(folder + "/круг.png"))
+            var view = new DataView(bytes.buffer)
+            verify(Math.abs(view.getUint32(16) - area.width) <= 1, view.getUint32(16) + " wide")
+            verify(Math.abs(view.getUint32(20) - area.height) <= 1, view.getUint32(20) + " high")
+            var info = null
+            tryVerify(function () { info = findChild(oKiro, "infoDialog"); return info !== null }, 5000)
+            mouseClick(findChild(info, "okButton"))
+            tryVerify(function () { return findChild(oKiro, "infoDialog") === null }, 5000)
+        }
+
         // ---- a lap that cannot be drawn ----
 
-        // A lap broken off by the pit stop shows as far as it was driven;
-        // the laps page stays usable beneath.
-        function test_brokenLapSaysSo() {
+        // A lap broken off by the pit stop shows its track and speed as far
+        // as it was driven, marked as not full, with nothing to compare and
+        // no sectors; its cursor moves by keys, nothing is cut or lies over
+        // another part at any size, and the laps page stays usable beneath.
+        function test_brokenLapShowsItsTrack_data() {
+            return [
+                { tag: "900x562", size: [900, 562], mobile: false },
+                { tag: "560x350", size: [560, 350], mobile: false },
+                { tag: "phone 2340x1080", size: [2340, 1080], mobile: true }
+            ]
+        }
+        function test_brokenLapShowsItsTrack(data) {
+            oKiro.setUp(data.size[0], data.size[1], data.mobile)
+            tryCompare(oKiro, "sizeApplied", true)
             var log = storeLog("с остановкой.olog", { seconds: 900, rate: 10, pitLap: 2 })
             var laps = openLaps(log.path)
             var broken = -1
@@ -517,18 +859,46 @@ HarnessWindow {
             }
             verify(broken >= 0)
             var page = openAnalysisOf(laps, broken)
-            // Its track and speed as driven, with nothing to compare.
             var model = part(page, "analysisModel")
-            verify(model.isBrokenLap)
-            verify(model.ready)
+            compare(part(page, "problemLbl").visible, false)
             compare(part(page, "pageArea").visible, true)
+            var mark = part(page, "brokenLapLbl")
+            verify(mark.visible)
+            compare(mark.text, "Круг не завершён")
+            verify(/^Круг \d+ \(не завершён\)/.test(part(page, "pictureTitle").text.split("  ·  ")[1]),
+                   part(page, "pictureTitle").text)
+            // Its track and speed as driven.
+            var map = part(page, "map")
+            var speed = part(page, "speedBox").plot
+            tryVerify(function () { return map.hasPath && speed.pointsDrawn > 0 }, 5000)
+            verify(model.lapLength > 100)
+            compare(part(page, "readoutLapTime").text, "—")
+            // Nothing to compare, no sectors to share its time out.
+            for (var name of ["comparisonCombo", "deltaBox", "sectorTable", "sectorSpin", "mapColouringSwitch",
+                              "readoutDelta"])
+                compare(part(page, name).visible, false, name)
+            compare(page.sectorTimesMs, [])
+            compare(model.sectorBoundaries, [])
             verify(isNaN(page.deltaSeconds))
+            waitForRendering(page)
+            oKiro.saveGrab(testCase, "lap-analysis-broken-" + data.tag.replace(/ /g, "-"))
             compare(oKiro.cutTexts(page.backgroundItem), [])
+            compare(oKiro.smallTexts(page.backgroundItem), [], "under " + AppStyle.smallestTextSize + " px")
+            for (var shown of ["brokenLapLbl", "pictureTitle", "map", "mapLegend", "readout", "speedBox", "channelBox"])
+                compare(overlapsOnPage(part(page, shown)), [], shown)
+
+            verify(oKiro.tabTo(testCase, speed), "Tab reaches the speed plot")
+            keyClick(Qt.Key_Right, Qt.ShiftModifier)
+            tryVerify(function () { return page.cursorDistance > 0 })
+            verify(page.cursorTimeMs > 0)
+
             keyClick(Qt.Key_Escape)
             tryVerify(function () { return analysisPage() === null }, 5000)
             var next = openAnalysisOf(laps, broken + 1)
             compare(next.lapIndex, broken + 1)
             compare(part(next, "problemLbl").visible, false)
+            compare(part(next, "brokenLapLbl").visible, false)
+            verify(part(next, "sectorTable").visible)
         }
 
         // A laps page opened on another log since (and closed): the

@@ -74,6 +74,13 @@ HarnessWindow {
             compare(findChild(analysis, "deltaBox").visible, false)
             compare(findChild(analysis, "channelBox").visible, false)
             compare(findChild(analysis, "sectorBests").visible, false)
+            compare(findChild(analysis, "mapColouringSwitch").visible, false)
+            // Its sectors, the one row of the table.
+            var rows = findChild(analysis, "sectorRows")
+            verify(rows.visible)
+            compare(rows.count, 1)
+            tryVerify(function () { return rows.itemAtIndex(0) !== null })
+            compare(findChild(rows.itemAtIndex(0), "sectorLapName").text, "Лучший круг oKiro")
             verify(isNaN(analysis.deltaSeconds))
             verify(isNaN(analysis.comparisonTimeMs))
             verify(isNaN(analysis.idealLapMs))
