@@ -52,6 +52,8 @@ BasicDialog {
     readonly property string lossColor: "#E24147"
     readonly property string gainColor: "#3fbf5f"
     readonly property string textColor: "#1a1a1a"
+    // The chooser's entry that asks for a lap of another session.
+    readonly property int pickSessionLap: -5
 
     isModal: true
     fullScreen: true
@@ -103,6 +105,18 @@ BasicDialog {
             return
         }
         event.accepted = true
+    }
+
+    // A chooser's rows, to fill its list at once: a row at a time tells its
+    // box of every row.
+    function comboRows(names) {
+        return Array.from(names, function (name) { return { text: name } })
+    }
+
+    // ---- laps of other sessions ----
+
+    function openSessionLapPicker() {
+        openDialog("qrc:/OKIRO/qml/dialogs/lapAnalysis/SessionLapPicker.qml", { analysis: analysisModel })
     }
 
     // ---- the picture ----
@@ -383,7 +397,13 @@ BasicDialog {
                         width: 300 * lapAnalysisDialog.scaled
                         model: ListModel { id: comparisonModel }
                         onActivated: function (index) {
-                            analysisModel.comparisonIndex = analysisModel.comparisonChoices[index]
+                            var choice = analysisModel.comparisonChoices[index]
+                            if (choice === lapAnalysisDialog.pickSessionLap) {
+                                show()
+                                lapAnalysisDialog.openSessionLapPicker()
+                                return
+                            }
+                            analysisModel.comparisonIndex = choice
                         }
                         function show() {
                             currentIndex = analysisModel.comparisonChoices.indexOf(analysisModel.comparisonIndex)
@@ -489,6 +509,7 @@ BasicDialog {
                         lapMs: analysisModel.lapTimeMs,
                         broken: analysisModel.isBrokenLap,
                         comparisonName: analysisModel.hasComparison ? analysisModel.comparisonShortName : "",
+                        comparisonLog: analysisModel.hasComparison ? analysisModel.comparisonLogName : "",
                         comparisonMs: analysisModel.comparisonLapTimeMs,
                         date: analysisModel.logDateText
                     })
@@ -673,21 +694,21 @@ BasicDialog {
     Connections {
         target: analysisModel
         function onLapChanged() {
-            // Each list filled at once: a row at a time tells its box of
-            // every row.
-            var rows = function (names) {
-                return Array.from(names, function (name) { return { text: name } })
-            }
-            comparisonModel.clear()
-            comparisonModel.append(rows(analysisModel.comparisonNames))
             channelModel.clear()
-            channelModel.append(rows(analysisModel.channelNames))
-            comparisonCombo.enabled = comparisonModel.count > 1
+            channelModel.append(lapAnalysisDialog.comboRows(analysisModel.channelNames))
             channelCombo.enabled = channelModel.count > 0
             sectorSpin.enabled = analysisModel.ready && !analysisModel.isBrokenLap
-            comparisonCombo.show()
             channelCombo.currentIndex = analysisModel.channelIndex
         }
+        // The comparisons offered: with the lap, and a lap of another
+        // session once one is picked.
+        function onChoicesChanged() {
+            comparisonModel.clear()
+            comparisonModel.append(lapAnalysisDialog.comboRows(analysisModel.comparisonNames))
+            comparisonCombo.enabled = comparisonModel.count > 1
+            comparisonCombo.show()
+        }
+        function onComparisonFailed(text) { infoDialog(text) }
         function onComparisonChanged() { comparisonCombo.show() }
         function onChannelChanged() { channelCombo.currentIndex = analysisModel.channelIndex }
         function onSectorsChanged() { sectorSpin.value = analysisModel.sectorCount }
