@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -179,8 +180,8 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
     const lapanalysis::Problem problem = found->problem(lapIndex);
     m_isBroken = problem == lapanalysis::Problem::Broken;
     // A lap broken off is shown as far as it was driven, compared with none.
-    const lapanalysis::Lap chosen =
-            m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : found->analysedLap(lapIndex);
+    const lapanalysis::Lap driven = m_isBroken ? lapanalysis::drivenLapOf(found->tracks.at(lapIndex)) : lapanalysis::Lap();
+    const lapanalysis::Lap &chosen = m_isBroken ? driven : found->analysedLap(lapIndex);
     if (chosen.isEmpty())
         m_isBroken = false;
     if (stored && !chosen.isEmpty() && !m_isBroken) {
@@ -478,14 +479,31 @@ void LapAnalysisModel::workOutSectors()
     }
     // Points of the track taken on the log's best lap; each lap's sectors
     // between its own passes of them.
+    const std::vector<lapanalysis::Boundary> boundaries = m_found->boundaries(m_sectorCount);
+    const int best = m_found->bestLap();
+    const lapanalysis::Lap *takenOn = best >= 0 ? &m_found->analysedLap(best) : nullptr;
+    const std::vector<double> passes = lapanalysis::passTimes(m_lap, boundaries, takenOn);
+    for (const double ms : passes)
+        m_sectorBoundaries.append(lapanalysis::distanceAtTime(m_lap, ms));
+    if (!m_found->hasSectorTimes(m_sectorCount)) {
+        // Every lap's sectors the first time for this count (every lap of
+        // the log worked out): after the page has shown the lap's own.
+        m_sectorTimes = numbers(lapanalysis::sectorTimes(m_lap, boundaries, takenOn));
+        const int count = m_sectorCount;
+        const std::shared_ptr<const FoundLaps> found = m_found;
+        QTimer::singleShot(0, this, [this, count, found] {
+            if (m_found == found && m_sectorCount == count && !m_isBroken && ready()) {
+                found->sectorTimes(count);
+                workOutSectors();
+                Q_EMIT sectorsChanged();
+            }
+        });
+        return;
+    }
     const std::vector<std::vector<double>> &all = m_found->sectorTimes(m_sectorCount);
     for (const std::vector<double> &lap : all)
         m_allSectorTimes.append(QVariant(numbers(lap)));
     m_sectorTimes = numbers(all.at(size_t(m_lapIndex)));
-    const int best = m_found->bestLap();
-    const lapanalysis::Lap *takenOn = best >= 0 ? &m_found->analysedLap(best) : nullptr;
-    for (const double ms : lapanalysis::passTimes(m_lap, m_found->boundaries(m_sectorCount), takenOn))
-        m_sectorBoundaries.append(lapanalysis::distanceAtTime(m_lap, ms));
     const lapanalysis::SectorBests bests = lapanalysis::sectorBests(all);
     m_sectorBestTimes = numbers(bests.times);
     for (const int lap : bests.laps)

@@ -173,6 +173,7 @@ Driven drivenOf(const LapTrack &track, double finish)
     // second: at another rate its time is off by up to most of a step (or
     // after the next point's), so the lap starts at the second.
     const qsizetype first = n > 2 ? 1 : 0;
+    d.fixes.reserve(size_t(n));
     for (qsizetype i = n - 1; i >= first; --i) {
         const double t = double(track.times.at(i));
         if (hasPosition(track, i) && t > 0 && t < nextTime) {
@@ -303,7 +304,7 @@ Lap buildLap(const LapTrack &track, bool toFinish)
     // The usual step is read between the fixes themselves; the start and
     // the finish lie within a step of their neighbours.
     const size_t count = lap.distance.size();
-    const double step = count > 3 ? usualStep(lap.time, 1, count - 2) : 0;
+    const double step = driven.usualStep;
     lap.gapAfter.assign(count, 0);
     if (step > 0) {
         for (size_t i = 0; i + 1 < count; ++i)
@@ -724,7 +725,7 @@ double passOver(const Lap &lap, const Lap &base, double metres, double roughMs)
         if (!std::isfinite(at))
             continue;
         const double w = 1 - std::abs(x) / PassWindow;
-        const double u = x / PassWindow; // kept near 1 for the sums
+        const double u = x / PassWindow; // within ±1: sums of like sizes
         const double y = at - metres;
         n += 1;
         s0 += w;

@@ -80,14 +80,16 @@ Lap lapOf(const LapTrack &track);
 Lap drivenLapOf(const LapTrack &track);
 
 // `lap` placed on `base`'s distance: each point of `lap` at the distance of
-// the nearest point of `base`'s path, the search moving only forward along
-// it (within the stretch `lap` can have driven since its point before), so
+// the nearest point of `base`'s path (both laps' positions averaged over a
+// few tenths of a second first), the search going on along the path from
+// the point before (within the stretch `lap` can have driven since), so
 // that a metre is the same point of the track on both laps whatever line
-// each took through it. The start and the finish are `base`'s; a point that
-// would not lie strictly after the one before is left out. Across a gap in
-// `lap`'s fixes its distance is `base`'s path; across one in `base`'s, the
-// nearest point of `base`'s straight line across the gap. Empty when either
-// lap is.
+// each took through it. Places out of order are pooled into their mean,
+// one point for them all, so that the distances only grow. The start and
+// the finish are `base`'s, at `lap`'s times: at the finish the difference
+// is that of the lap times. Across a gap in `lap`'s fixes its distance is
+// `base`'s path; across one in `base`'s, the nearest point of `base`'s
+// straight line across the gap. Empty when either lap is.
 Lap placeOn(const Lap &lap, const Lap &base);
 
 // The distance where the lap was at `ms` (from its start), interpolated.
@@ -150,11 +152,11 @@ std::vector<Boundary> boundariesOf(const Lap &lap, int count);
 //
 // With `takenOn`, the lap the boundaries were taken on, each pass is read
 // over the stretch of the track around it rather than at one crossing:
-// the lap's points there placed on that lap's path, the line through their
-// places over their own distances, and the pass where that line meets the
+// the lap's points there placed on that lap's path, a curve through their
+// places over their own distances, and the pass where it meets the
 // boundary. A receiver's error drifts for seconds, the same way for all
 // fixes of a stretch: one crossing takes it whole (a metre and a half is a
-// tenth of a second in a slow curve), the line through a stretch's points
+// tenth of a second in a slow curve), a curve through a stretch's points
 // but a part of it.
 std::vector<double> passTimes(const Lap &lap, const std::vector<Boundary> &boundaries,
                               const Lap *takenOn = nullptr);

@@ -57,6 +57,8 @@ struct FoundLaps
     // lap's path), one list per track (empty for a lap that cannot be
     // drawn).
     const std::vector<std::vector<double>> &sectorTimes(int count) const;
+    // Whether those of `count` sectors are worked out already.
+    bool hasSectorTimes(int count) const { return m_sectorTimes.count(count) > 0; }
 
 private:
     mutable std::vector<lapanalysis::Problem> m_problems;

@@ -404,10 +404,13 @@ private Q_SLOTS:
         for (const QString &name : model.channelNames())
             QVERIFY2(!name.startsWith(QStringLiteral("Custom")) && !name.endsWith(QStringLiteral(", Unit")), qPrintable(name));
 
-        // Sectors: a row per lap of the list, none for the broken one.
+        // Sectors: a row per lap of the list, none for the broken one (the
+        // lap's own at once, every lap's once the page has shown it).
         model.setSectorCount(4);
+        QCOMPARE(model.sectorTimesMs().size(), 4);
+        QTRY_COMPARE(model.allSectorTimesMs().size(), laps.size());
+        QVERIFY(std::isfinite(model.idealLapMs()));
         const QVariantList all = model.allSectorTimesMs();
-        QCOMPARE(all.size(), laps.size());
         QVERIFY(all.at(broken).toList().isEmpty());
         QCOMPARE(all.at(lap).toList(), model.sectorTimesMs());
         for (int i = 0; i < laps.size(); ++i) {
