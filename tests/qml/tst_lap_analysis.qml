@@ -536,7 +536,7 @@ HarnessWindow {
         }
         // The texts of a row of the sectors' table, and which of its times
         // are marked the best of their column.
-        function rowTexts(row) {
+        function rowTexts(row, table) {
             var cells = []
             var marked = []
             var line = row.children[row.children.length - 1]
@@ -547,7 +547,7 @@ HarnessWindow {
                     marked.push(false)
                 } else if (cell.objectName === "sectorTime" || cell.objectName === "sectorLapTime") {
                     cells.push(findChild(cell, "cellText").text)
-                    marked.push(findChild(cell, "bestMark").visible)
+                    marked.push(Qt.colorEqual(cell.color, table.bestColor))
                 }
             }
             return { cells: cells, marked: marked }
@@ -593,7 +593,7 @@ HarnessWindow {
                 var times = model.allSectorTimesMs[lap]
                 var expected = ["Круг " + (lap + 1)].concat(times.map(function (ms) { return (ms / 1000).toFixed(3) }))
                         .concat([lapTimeText(laps.lapsList[lap].lapTimeMsecs)])
-                var seen = rowTexts(row)
+                var seen = rowTexts(row, table)
                 compare(seen.cells, expected, "lap " + (lap + 1))
                 compare(seen.marked, [false].concat(bests.map(function (holder) { return holder === lap }))
                         .concat([lap === best]), "marks of lap " + (lap + 1))
@@ -632,7 +632,7 @@ HarnessWindow {
             tryCompare(model, "sectorCount", 4)
             tryVerify(function () {
                 var first = list.itemAtIndex(0)
-                return first !== null && rowTexts(first).cells.length === 6
+                return first !== null && rowTexts(first, table).cells.length === 6
             })
             compare(model.allSectorTimesMs[timed[0]].length, 4)
             compare(sum(model.allSectorTimesMs[timed[0]]), laps.lapsList[timed[0]].lapTimeMsecs)

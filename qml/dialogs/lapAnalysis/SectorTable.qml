@@ -66,20 +66,14 @@ Column {
     readonly property real nameWidth: rowWidth - (sectorCount + 1) * cellWidth
 
     // A time of the table; `best` marks the best of its column.
-    component TimeCell: Item {
+    component TimeCell: Rectangle {
         property bool best: false
         property alias text: cellText.text
         width: table.cellWidth
         height: table.lineHeight
+        radius: 2
+        color: best ? table.bestColor : "transparent"
 
-        Rectangle {
-            objectName: "bestMark"
-            anchors.fill: parent
-            anchors.margins: 1
-            radius: 2
-            color: table.bestColor
-            visible: parent.best
-        }
         PageText {
             id: cellText
             objectName: "cellText"
