@@ -6,6 +6,15 @@
 #include <QFileInfo>
 #include <QThread>
 
+namespace {
+
+QString notAddedText(const QString &error)
+{
+    return QStringLiteral("Лог не добавлен в библиотеку заездов: %1").arg(error);
+}
+
+} // namespace
+
 LibraryWorker::LibraryWorker(LibraryLocation location, QString connectionName)
     : m_location(std::move(location)), m_connectionName(std::move(connectionName))
 {
@@ -60,7 +69,7 @@ void LibraryWorker::fill(const QString &folder, const KnownLine &dashLine)
         if (QThread::currentThread()->isInterruptionRequested())
             break;
         if (!addOne(path, 0, dashLine))
-            Q_EMIT failed(m_store->lastError());
+            Q_EMIT failed(notAddedText(m_store->lastError()));
         ++done;
         Q_EMIT progress(done, int(todo.size()));
         Q_EMIT added();
@@ -73,6 +82,6 @@ void LibraryWorker::addFile(const QString &path, quint32 serial, const KnownLine
     if (!ensureOpen())
         return;
     if (!addOne(path, serial, dashLine))
-        Q_EMIT failed(m_store->lastError());
+        Q_EMIT failed(notAddedText(m_store->lastError()));
     Q_EMIT added();
 }

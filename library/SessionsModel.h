@@ -124,7 +124,6 @@ private:
     LibraryWorker *m_worker = nullptr;
     QTimer *m_retry = nullptr;
     QTimer *m_refreshSoon = nullptr;
-    int m_connections = 0;
 
     bool m_building = false;
     int m_buildDone = 0;
@@ -135,6 +134,7 @@ private:
     QList<library::SessionRow> m_sessions;
     QVariantList m_sessionMaps;
     bool m_probing = false;
+    bool m_probeAgain = false;
     std::optional<library::SessionRow> m_best;
     QString m_message;
     QSet<QString> m_told;
