@@ -18,6 +18,11 @@ const QString TextPickSessionLap = QStringLiteral("Круг другого за�
 const QString TextLogMissing = QStringLiteral("Лог заезда «%1» не найден в папке данных");
 const QString TextLapMissing = QStringLiteral("Круг %1 заезда «%2» нельзя показать");
 
+SessionsModel *libraryOf(oKiro *kernel)
+{
+    return kernel ? qobject_cast<SessionsModel *>(kernel->sessions()) : nullptr;
+}
+
 QString lapEntryName(int lapIndex, double lapMs)
 {
     return QStringLiteral("Круг %1  %2").arg(lapIndex + 1).arg(GPS::lapTimeText(int64_t(lapMs)));
@@ -27,7 +32,7 @@ QString lapEntryName(int lapIndex, double lapMs)
 
 void LapAnalysisModel::offerSessionLaps()
 {
-    SessionsModel *library = m_kernel ? m_kernel->sessionsModel() : nullptr;
+    SessionsModel *library = libraryOf(m_kernel);
     if (!library || m_logName.isEmpty())
         return;
     const QVariantMap best = library->trackBestOf(m_logName);
@@ -59,7 +64,7 @@ bool LapAnalysisModel::loadOtherLap(OtherLap &other, QString *problem)
         found = m_found;
         channels = m_channels;
     } else {
-        SessionsModel *library = m_kernel ? m_kernel->sessionsModel() : nullptr;
+        SessionsModel *library = libraryOf(m_kernel);
         const QString path = library ? library->logPathOf(other.logFile) : QString();
         if (path.isEmpty()) {
             *problem = TextLogMissing.arg(other.logFile);

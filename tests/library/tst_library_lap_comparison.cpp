@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(libtest::writeFile(QDir(folder).filePath(Fast), libtest::circuitLog(fast)));
         QVERIFY(libtest::writeFile(QDir(folder).filePath(Slow), libtest::circuitLog(slow)));
         m_kernel = std::make_unique<oKiro>();
-        m_sessions = m_kernel->sessionsModel();
+        m_sessions = qobject_cast<SessionsModel *>(m_kernel->sessions());
         QVERIFY(m_sessions);
         QTRY_COMPARE_WITH_TIMEOUT(m_sessions->trackCount(), 1, LibraryWaitMs);
         m_sessions->setCurrentTrack(0);
