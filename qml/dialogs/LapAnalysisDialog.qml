@@ -115,7 +115,18 @@ BasicDialog {
 
     // ---- laps of other sessions ----
 
+    // Once the chooser's list has gone: its closing hands the focus back to
+    // the chooser, which would take it from the picker opened meanwhile.
     function openSessionLapPicker() {
+        var list = comparisonCombo.popup
+        if (list.visible) {
+            var afterList = function () {
+                list.closed.disconnect(afterList)
+                Qt.callLater(openSessionLapPicker)
+            }
+            list.closed.connect(afterList)
+            return
+        }
         openDialog("qrc:/OKIRO/qml/dialogs/lapAnalysis/SessionLapPicker.qml", { analysis: analysisModel })
     }
 

@@ -94,6 +94,9 @@ HarnessWindow {
             var picker = null
             tryVerify(function () { picker = findChild(oKiro, "sessionLapPicker"); return picker !== null }, 5000)
             tryCompare(picker, "opacity", 1)
+            // The keyboard starts on the first row.
+            tryVerify(function () { return rowsOf(picker).length > 0 && rowsOf(picker)[0].activeFocus }, 5000,
+                      "the first row has the focus")
             return picker
         }
         function rowsOf(picker) {
@@ -120,7 +123,7 @@ HarnessWindow {
                 return row !== null
             }, 5000, text)
             verify(oKiro.tabTo(testCase, row), "Tab reaches " + text)
-            verify(oKiro.marks(row), "the row is marked")
+            tryVerify(function () { return oKiro.marks(row) }, 5000, "the row is marked")
             keyClick(Qt.Key_Space)
         }
 
@@ -162,6 +165,7 @@ HarnessWindow {
             pickRow(picker, other)
             tryCompare(picker, "chosenLog", other)
             compare(rowsOf(picker).length, laps.length)
+            tryVerify(function () { return rowsOf(picker)[0].activeFocus }, 5000, "and on the first lap")
             oKiro.saveGrab(testCase, "lap-analysis-session-laps")
             pickRow(picker, "Круг " + lap.number + " ")
             tryVerify(function () { return findChild(oKiro, "sessionLapPicker") === null }, 5000)
@@ -206,6 +210,36 @@ HarnessWindow {
             waitForRendering(page)
             oKiro.saveGrab(testCase, "lap-analysis-track-best-672x420")
             compare(oKiro.cutTexts(page.backgroundItem), [])
+        }
+
+        // A session whose log is no longer the one the library read: the
+        // message says so over the picker, which stays open, and the
+        // comparison stands.
+        function test_lapThatCannotBeRead() {
+            oKiro.setUp(900, 562, false)
+            tryCompare(oKiro, "sizeApplied", true)
+            importDemoLogs()
+            var page = openAnalysis(oKiro.logNames[0], 1)
+            var before = page.comparisonIndex
+            var other = oKiro.logNames[1]
+            var path = dataPath(other)
+            var bytes = harness.readFile(path)
+            verify(bytes.byteLength > 0)
+            page.openSessionLapPicker()
+            var picker = waitPicker()
+            pickRow(picker, other)
+            tryCompare(picker, "chosenLog", other)
+            verify(harness.writeFile(path, "это уже не тот лог"))
+            pickRow(picker, "Круг 1 ")
+            var info = null
+            tryVerify(function () { info = findChild(oKiro, "infoDialog"); return info !== null }, 5000)
+            var text = info.infoMessageText
+            verify(harness.writeFile(path, bytes))
+            compare(text, "Лог заезда «" + other + "» не найден в папке данных")
+            compare(findChild(oKiro, "sessionLapPicker"), picker)
+            compare(page.comparisonIndex, before)
+            mouseClick(findChild(info, "okButton"))
+            tryVerify(function () { return findChild(oKiro, "infoDialog") === null }, 5000)
         }
 
         // The picker at the sizes and on a phone: its rows whole and read.

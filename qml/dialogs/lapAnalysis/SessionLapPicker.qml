@@ -69,7 +69,7 @@ BasicSimpleDialog {
         Qt.callLater(function () {
             if (rowRepeater.count > 0)
                 rowRepeater.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
-            else
+            else if (backButton.visible)
                 backButton.forceActiveFocus(Qt.TabFocusReason)
         })
     }
@@ -79,6 +79,8 @@ BasicSimpleDialog {
         sessions = library().sessionsOfTrackOf(own).filter(function (session) {
             return session.logFile !== own && session.bestLapMs > 0
         })
+        // The keyboard starts on the first row.
+        focusFirstRow()
     }
 
     Rectangle {
