@@ -10,6 +10,11 @@
 // added meanwhile when it is back.
 //
 // Times are milliseconds; a lap time of 0 (NaN for personalBestMs) is none.
+// A track: {name, sessionCount, bestLapMs, bestLapDateText, bestLapLog,
+// idealLapMs}; the last, "Без трассы", holds the logs with no track and those
+// that cannot be read. A session: {logFile, dateText, dateMs, lapCount,
+// bestLapMs, bestLapNumber, idealLapMs, problem, present}. A point of the
+// progress: {dateMs, bestLapMs, isPersonalBest}, oldest first.
 
 #include "LibraryLocation.h"
 #include "LogSummary.h"
