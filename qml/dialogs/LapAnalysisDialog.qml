@@ -52,7 +52,10 @@ BasicDialog {
     readonly property string lossColor: "#E24147"
     readonly property string gainColor: "#3fbf5f"
     readonly property string textColor: "#1a1a1a"
-    // The chooser's entry that asks for a lap of another session.
+    // The chooser's entries from the library: the personal best at the
+    // track (and below it a lap of another session, then the entry that
+    // asks for one).
+    readonly property int trackBestLap: -3
     readonly property int pickSessionLap: -5
 
     isModal: true
@@ -419,6 +422,15 @@ BasicDialog {
                         function show() {
                             currentIndex = analysisModel.comparisonChoices.indexOf(analysisModel.comparisonIndex)
                         }
+                        // The arrows on the closed box step no further than
+                        // the log's own laps: the library's entries read
+                        // another log or ask for one, which a step must not.
+                        function stepsOntoLibrary(step) {
+                            var next = analysisModel.comparisonChoices[currentIndex + step]
+                            return next !== undefined && next <= lapAnalysisDialog.trackBestLap
+                        }
+                        Keys.onUpPressed: function (event) { event.accepted = !popup.visible && stepsOntoLibrary(-1) }
+                        Keys.onDownPressed: function (event) { event.accepted = !popup.visible && stepsOntoLibrary(1) }
                     }
                 }
                 Column {

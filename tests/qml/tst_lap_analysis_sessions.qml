@@ -143,6 +143,19 @@ HarnessWindow {
             verify(pick > 0, model.comparisonNames.join("|"))
             compare(model.comparisonNames[pick], "Круг другого заезда…")
 
+            // The arrows on the closed chooser stop at the log's own laps.
+            var lastLap = entryOf(model, -3) - 1
+            combo.currentIndex = lastLap
+            page.comparisonIndex = model.comparisonChoices[lastLap]
+            verify(oKiro.tabTo(testCase, combo), "Tab reaches the chooser")
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(page.comparisonIndex, model.comparisonChoices[lastLap])
+            compare(combo.currentIndex, lastLap)
+            verify(findChild(oKiro, "sessionLapPicker") === null)
+            keyClick(Qt.Key_Up)
+            compare(combo.currentIndex, lastLap - 1)
+
             // Escape closes the picker; the focus is back on the chooser,
             // the comparison as it stood.
             var before = page.comparisonIndex
