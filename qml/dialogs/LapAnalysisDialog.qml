@@ -13,7 +13,9 @@ import "lapAnalysis/LapTexts.js" as LapTexts
 // (`searchNumber` the kernel's count of that search, `openedLap` the lap's
 // row), or from the GPS module page on the dash's reference lap alone
 // (`referenceLapOnly`). A lap broken off shows its track and speed as
-// driven, marked as not full, with no comparison and no sectors. The model
+// driven, marked as not full, with no comparison and no sectors. A log the
+// library of sessions knows is also compared with the personal best at its
+// track and with a lap of another session there (SessionLapPicker). The model
 // (LapAnalysisModel) computes; the page lays its panels out (files of their
 // own in lapAnalysis/) and binds them to it.
 //
