@@ -184,6 +184,16 @@ void manySessions(const LibraryLocation &location)
              model.sessions();
              model.progress();
          }));
+    // What the lap analysis page asks as it opens: the personal best at the
+    // track of the log shown.
+    std::vector<double> analysis;
+    for (int i = 0; i < 300; ++i) {
+        const QString file = QStringLiteral("session-%1.olog").arg(i * 31 % Sessions, 5, 10, QLatin1Char('0'));
+        analysis.push_back(timeMs([&] { model.trackBestOf(file); }));
+    }
+    line("the analysis page's best at the log's track (median)", median(analysis), PersonalBestGoalMs);
+    line("the analysis page's best at the log's track (worst of 300)", *std::max_element(analysis.begin(), analysis.end()),
+         PersonalBestGoalMs);
 }
 
 void oneHourLog(const QString &folder)

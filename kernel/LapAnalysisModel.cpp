@@ -139,6 +139,9 @@ void LapAnalysisModel::clear()
     m_found.reset();
     m_referenceLap = {};
     m_channels.clear();
+    m_trackBest = {};
+    m_sessionLap = {};
+    m_comparisonReader = {};
     m_lapIndex = NoComparison;
     m_lap = {};
     m_lapName.clear();
@@ -189,14 +192,7 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
             m_referenceLap = std::move(reference);
     }
 
-    // The channels as the log names them (its custom channels) and as the
-    // sensor pages do (the dash's own); the module's as the CSV export.
-    oKiro *kernel = m_kernel;
-    const CsvExportSettings names = logSnapshot::csvSettings([kernel](uint8_t id) { return kernel->getSensor(id); },
-                                                             kernel->pdmImageBytes());
-    m_channels = lapchannels::list(
-            found->log, names, [kernel](uint8_t id) { return sensorUnit(kernel->getSensor(id)); },
-            [kernel](uint8_t id) { return sensorPageName(kernel->getSensor(id)); });
+    m_channels = channelsOf(found->log);
     m_logName = found->log.fileName;
     m_logDate = logDate(found->log, found->tracks.at(lapIndex));
     for (const LapChannel &c : m_channels)
@@ -235,6 +231,8 @@ bool LapAnalysisModel::openLogLap(int searchNumber, int lapIndex)
         m_comparisonNames.append(name);
         m_comparisonChoices.append(i);
     }
+    if (!m_isBroken && !chosen.isEmpty())
+        offerSessionLaps();
 
     m_lapIndex = lapIndex;
     m_lapName = lapNumberName(lapIndex);
@@ -270,6 +268,7 @@ void LapAnalysisModel::openReferenceLap()
 void LapAnalysisModel::announceLap()
 {
     Q_EMIT lapChanged();
+    Q_EMIT choicesChanged();
     Q_EMIT comparisonChanged();
     Q_EMIT channelChanged();
     Q_EMIT sectorsChanged();
@@ -319,10 +318,19 @@ void LapAnalysisModel::chooseDefaultComparison()
 
 void LapAnalysisModel::setComparisonIndex(int index)
 {
-    if (index == m_comparisonIndex || !ready() || !m_comparisonChoices.contains(index)) {
+    // (The entry that asks for a lap of another session is the page's.)
+    if (index == m_comparisonIndex || !ready() || !m_comparisonChoices.contains(index) || index == PickSessionLap) {
         // A refused choice puts the choosers back on the one that stands.
         Q_EMIT comparisonChanged();
         return;
+    }
+    if (index == TrackBestLap) {
+        QString problem;
+        if (!loadOtherLap(m_trackBest, &problem)) {
+            Q_EMIT comparisonChanged();
+            Q_EMIT comparisonFailed(problem);
+            return;
+        }
     }
     applyComparison(index);
     Q_EMIT comparisonChanged();
@@ -337,6 +345,8 @@ void LapAnalysisModel::applyComparison(int index)
         m_comparison = m_referenceLap;
     else if (const lapanalysis::Lap *lap = logLap(index))
         m_comparison = *lap;
+    else if (const OtherLap *other = otherLap(index))
+        m_comparison = other->found->analysedLap(other->lapIndex);
     else
         m_comparison = {};
     // The comparison lap on this lap's distance: a metre is the same point
@@ -363,6 +373,8 @@ QString LapAnalysisModel::comparisonShortName() const
 {
     if (m_comparisonIndex == ReferenceLap)
         return TextReferenceLap;
+    if (const OtherLap *other = otherLap(m_comparisonIndex))
+        return m_comparisonIndex == TrackBestLap ? TrackBestName : lapNumberName(other->lapIndex);
     return m_comparisonIndex >= 0 ? lapNumberName(m_comparisonIndex) : QString();
 }
 
@@ -394,6 +406,20 @@ QString LapAnalysisModel::channelUnit() const
     return m_channelIndex >= 0 ? m_channels[size_t(m_channelIndex)].unit : QString();
 }
 
+std::vector<LapChannel> LapAnalysisModel::channelsOf(const OlogData &log) const
+{
+    // The channels as the log names them (its custom channels) and as the
+    // sensor pages do (the dash's own); the module's as the CSV export.
+    oKiro *kernel = m_kernel;
+    if (!kernel)
+        return {};
+    const CsvExportSettings names = logSnapshot::csvSettings([kernel](uint8_t id) { return kernel->getSensor(id); },
+                                                             kernel->pdmImageBytes());
+    return lapchannels::list(
+            log, names, [kernel](uint8_t id) { return sensorUnit(kernel->getSensor(id)); },
+            [kernel](uint8_t id) { return sensorPageName(kernel->getSensor(id)); });
+}
+
 std::function<double(int64_t)> LapAnalysisModel::channelReader() const
 {
     if (m_channelIndex < 0 || !m_found)
@@ -407,8 +433,9 @@ void LapAnalysisModel::updateChannelSeries()
 {
     const auto reader = channelReader();
     m_channelSeries = reader ? lapanalysis::channelSeries(m_lap, reader) : lapanalysis::Series();
-    m_comparisonChannelSeries = reader && comparisonHasChannel() ? lapanalysis::channelSeries(m_comparison, reader)
-                                                                  : lapanalysis::Series();
+    m_comparisonReader = hasComparison() ? comparisonChannelReader() : std::function<double(int64_t)>();
+    m_comparisonChannelSeries = m_comparisonReader ? lapanalysis::channelSeries(m_comparison, m_comparisonReader)
+                                                   : lapanalysis::Series();
 }
 
 void LapAnalysisModel::setSectorCount(int count)
@@ -585,7 +612,7 @@ double LapAnalysisModel::cursorChannelValue() const
 
 double LapAnalysisModel::comparisonChannelValue() const
 {
-    return comparisonHasChannel() ? channelValueAt(m_comparison, m_cursor) : NaN;
+    return m_comparisonReader ? lapanalysis::channelAt(m_comparison, m_cursor, m_comparisonReader) : NaN;
 }
 
 QString LapAnalysisModel::imagePath(const QString &chosen) const

@@ -42,21 +42,28 @@ class LapAnalysisModel : public QObject
     Q_PROPERTY(double lapLength READ lapLength NOTIFY lapChanged)
     Q_PROPERTY(double lapTimeMs READ lapTimeMs NOTIFY lapChanged)
     // The comparison laps offered, in the order shown, and the comparison
-    // index of each (-2 none, -1 the reference lap, else a lap's index).
-    Q_PROPERTY(QStringList comparisonNames READ comparisonNames NOTIFY lapChanged)
-    Q_PROPERTY(QVariantList comparisonChoices READ comparisonChoices NOTIFY lapChanged)
+    // index of each (-2 none, -1 the reference lap, -3 the personal best at
+    // the track, -4 the lap of another session picked, -5 the entry that
+    // asks for one, else a lap's index).
+    Q_PROPERTY(QStringList comparisonNames READ comparisonNames NOTIFY choicesChanged)
+    Q_PROPERTY(QVariantList comparisonChoices READ comparisonChoices NOTIFY choicesChanged)
     Q_PROPERTY(int comparisonIndex READ comparisonIndex WRITE setComparisonIndex NOTIFY comparisonChanged)
     Q_PROPERTY(bool hasComparison READ hasComparison NOTIFY comparisonChanged)
     Q_PROPERTY(double comparisonLapTimeMs READ comparisonLapTimeMs NOTIFY comparisonChanged)
     Q_PROPERTY(QString comparisonName READ comparisonName NOTIFY comparisonChanged)
     // Its name alone, without its time.
     Q_PROPERTY(QString comparisonShortName READ comparisonShortName NOTIFY comparisonChanged)
+    // The file name of the comparison lap's log when it is another log's;
+    // empty otherwise.
+    Q_PROPERTY(QString comparisonLogName READ comparisonLogName NOTIFY comparisonChanged)
     // The log's channels ("name, unit"), -1 for none chosen.
     Q_PROPERTY(QStringList channelNames READ channelNames NOTIFY lapChanged)
     Q_PROPERTY(int channelIndex READ channelIndex WRITE setChannelIndex NOTIFY channelChanged)
     Q_PROPERTY(QString channelName READ channelName NOTIFY channelChanged)
     Q_PROPERTY(QString channelUnit READ channelUnit NOTIFY channelChanged)
-    Q_PROPERTY(bool comparisonHasChannel READ comparisonHasChannel NOTIFY comparisonChanged)
+    // The comparison lap's log records the channel drawn (the same channel,
+    // named the same, for a lap of another log).
+    Q_PROPERTY(bool comparisonHasChannel READ comparisonHasChannel NOTIFY channelChanged)
     Q_PROPERTY(int sectorCount READ sectorCount WRITE setSectorCount NOTIFY sectorsChanged)
     Q_PROPERTY(QVariantList sectorTimesMs READ sectorTimesMs NOTIFY sectorsChanged)
     // Empty without the log's laps (the reference lap alone).
@@ -96,6 +103,9 @@ class LapAnalysisModel : public QObject
 public:
     static constexpr int NoComparison = -2;
     static constexpr int ReferenceLap = -1;
+    static constexpr int TrackBestLap = -3;
+    static constexpr int SessionLap = -4;
+    static constexpr int PickSessionLap = -5;
     static constexpr int MinSectors = 2;
     static constexpr int MaxSectors = 10;
     static constexpr int DefaultSectors = 3;
@@ -103,6 +113,7 @@ public:
     static constexpr double MinWindow = 20.0;
     static inline const QString SpeedColouring = QStringLiteral("speed");
     static inline const QString DeltaColouring = QStringLiteral("delta");
+    static inline const QString TrackBestName = QStringLiteral("Лучший круг на трассе");
 
     explicit LapAnalysisModel(QObject *parent = nullptr);
     ~LapAnalysisModel() override;
@@ -115,6 +126,11 @@ public:
     Q_INVOKABLE bool openLogLap(int searchNumber, int lapIndex);
     // The dash's reference lap alone (the stored one): its track and speed.
     Q_INVOKABLE void openReferenceLap();
+    // Compares with lap `lapNumber` (from 1, as the library counts) of the
+    // session whose log is `logFile`, read from its file in the data folder
+    // (SessionLap). False, the comparison unchanged and comparisonFailed
+    // told, when it cannot be read or drawn.
+    Q_INVOKABLE bool compareWithSessionLap(const QString &logFile, int lapNumber);
 
     Q_INVOKABLE void zoom(double factor, double centre);
     Q_INVOKABLE void pan(double metres);
@@ -147,12 +163,13 @@ public:
     double comparisonLapTimeMs() const;
     QString comparisonName() const;
     QString comparisonShortName() const;
+    QString comparisonLogName() const;
     QStringList channelNames() const { return m_channelNames; }
     int channelIndex() const { return m_channelIndex; }
     void setChannelIndex(int index);
     QString channelName() const;
     QString channelUnit() const;
-    bool comparisonHasChannel() const { return m_comparisonIndex >= 0 && m_channelIndex >= 0; }
+    bool comparisonHasChannel() const { return bool(m_comparisonReader); }
     int sectorCount() const { return m_sectorCount; }
     void setSectorCount(int count);
     QVariantList sectorTimesMs() const { return m_sectorTimes; }
@@ -202,6 +219,9 @@ Q_SIGNALS:
     void windowChanged();
     void cursorChanged();
     void mapColouringChanged();
+    void choicesChanged();
+    // A lap of another log could not be compared with: what to tell.
+    void comparisonFailed(const QString &text);
 
 private:
     void clear();
@@ -216,6 +236,27 @@ private:
     double channelValueAt(const lapanalysis::Lap &lap, double metres) const;
     void setWindow(double start, double end);
     std::function<double(int64_t)> channelReader() const;
+    std::vector<LapChannel> channelsOf(const OlogData &log) const;
+
+    // ---- laps of other sessions (LapAnalysisSessions.cpp) ----
+    // A lap of a log of the library, read when first compared with.
+    struct OtherLap
+    {
+        QString logFile;
+        int lapIndex = -1; // in its search's list
+        double lapMs = 0;
+        std::shared_ptr<const FoundLaps> found; // this log's own search when it is this log
+        std::vector<LapChannel> channels;
+    };
+    // The library's entries of the chooser, as the lap opens.
+    void offerSessionLaps();
+    const OtherLap *otherLap(int index) const;
+    // Reads `other`'s log unless read; false when its lap cannot be drawn.
+    bool loadOtherLap(OtherLap &other, QString *problem);
+    void setSessionLapChoice();
+    // The reader of the comparison lap's log for the channel drawn; empty
+    // when it has none.
+    std::function<double(int64_t)> comparisonChannelReader() const;
     // A lap of the search: whether it can be drawn, its time, and the lap
     // itself (null when it cannot be drawn).
     bool isDrawable(int index) const;
@@ -228,6 +269,9 @@ private:
     std::shared_ptr<const FoundLaps> m_found;
     lapanalysis::Lap m_referenceLap;
     std::vector<LapChannel> m_channels;
+    OtherLap m_trackBest;
+    OtherLap m_sessionLap;
+    std::function<double(int64_t)> m_comparisonReader;
 
     int m_lapIndex = NoComparison;
     lapanalysis::Lap m_lap;

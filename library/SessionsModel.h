@@ -85,6 +85,13 @@ public:
     Q_INVOKABLE QVariantMap personalBestOfTrackOf(const QString &logFile);
     Q_INVOKABLE QVariantList sessionsOfTrackOf(const QString &logFile);
     Q_INVOKABLE QVariantList sessionLaps(const QString &logFile);
+    // The analysis page's lookups (SessionsModel_comparison.cpp): the
+    // personal best at the track of `logFile` as personalBestOfTrackOf gives
+    // it but without its file's path, read by the library's indexes alone
+    // (the page asks it as it opens), and the path in the data folder of
+    // the session a log file name belongs to (empty when none).
+    Q_INVOKABLE QVariantMap trackBestOf(const QString &logFile);
+    Q_INVOKABLE QString logPathOf(const QString &logFile);
 
     // The kernel's hooks: the background fill at start, a log that arrived
     // in the data folder (downloaded with the dash's serial, or imported),

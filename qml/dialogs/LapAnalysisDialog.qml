@@ -13,7 +13,9 @@ import "lapAnalysis/LapTexts.js" as LapTexts
 // (`searchNumber` the kernel's count of that search, `openedLap` the lap's
 // row), or from the GPS module page on the dash's reference lap alone
 // (`referenceLapOnly`). A lap broken off shows its track and speed as
-// driven, marked as not full, with no comparison and no sectors. The model
+// driven, marked as not full, with no comparison and no sectors. A log the
+// library of sessions knows is also compared with the personal best at its
+// track and with a lap of another session there (SessionLapPicker). The model
 // (LapAnalysisModel) computes; the page lays its panels out (files of their
 // own in lapAnalysis/) and binds them to it.
 //
@@ -52,6 +54,11 @@ BasicDialog {
     readonly property string lossColor: "#E24147"
     readonly property string gainColor: "#3fbf5f"
     readonly property string textColor: "#1a1a1a"
+    // The chooser's entries from the library: the personal best at the
+    // track (and below it a lap of another session, then the entry that
+    // asks for one).
+    readonly property int trackBestLap: -3
+    readonly property int pickSessionLap: -5
 
     isModal: true
     fullScreen: true
@@ -103,6 +110,29 @@ BasicDialog {
             return
         }
         event.accepted = true
+    }
+
+    // A chooser's rows, to fill its list at once: a row at a time tells its
+    // box of every row.
+    function comboRows(names) {
+        return Array.from(names, function (name) { return { text: name } })
+    }
+
+    // ---- laps of other sessions ----
+
+    // Once the chooser's list has gone: its closing hands the focus back to
+    // the chooser, which would take it from the picker opened meanwhile.
+    function openSessionLapPicker() {
+        var list = comparisonCombo.popup
+        if (list.visible) {
+            var afterList = function () {
+                list.closed.disconnect(afterList)
+                Qt.callLater(openSessionLapPicker)
+            }
+            list.closed.connect(afterList)
+            return
+        }
+        openDialog("qrc:/OKIRO/qml/dialogs/lapAnalysis/SessionLapPicker.qml", { analysis: analysisModel })
     }
 
     // ---- the picture ----
@@ -383,11 +413,26 @@ BasicDialog {
                         width: 300 * lapAnalysisDialog.scaled
                         model: ListModel { id: comparisonModel }
                         onActivated: function (index) {
-                            analysisModel.comparisonIndex = analysisModel.comparisonChoices[index]
+                            var choice = analysisModel.comparisonChoices[index]
+                            if (choice === lapAnalysisDialog.pickSessionLap) {
+                                show()
+                                lapAnalysisDialog.openSessionLapPicker()
+                                return
+                            }
+                            analysisModel.comparisonIndex = choice
                         }
                         function show() {
                             currentIndex = analysisModel.comparisonChoices.indexOf(analysisModel.comparisonIndex)
                         }
+                        // The arrows on the closed box step no further than
+                        // the log's own laps: the library's entries read
+                        // another log or ask for one, which a step must not.
+                        function stepsOntoLibrary(step) {
+                            var next = analysisModel.comparisonChoices[currentIndex + step]
+                            return next !== undefined && next <= lapAnalysisDialog.trackBestLap
+                        }
+                        Keys.onUpPressed: function (event) { event.accepted = !popup.visible && stepsOntoLibrary(-1) }
+                        Keys.onDownPressed: function (event) { event.accepted = !popup.visible && stepsOntoLibrary(1) }
                     }
                 }
                 Column {
@@ -489,6 +534,7 @@ BasicDialog {
                         lapMs: analysisModel.lapTimeMs,
                         broken: analysisModel.isBrokenLap,
                         comparisonName: analysisModel.hasComparison ? analysisModel.comparisonShortName : "",
+                        comparisonLog: analysisModel.hasComparison ? analysisModel.comparisonLogName : "",
                         comparisonMs: analysisModel.comparisonLapTimeMs,
                         date: analysisModel.logDateText
                     })
@@ -673,21 +719,21 @@ BasicDialog {
     Connections {
         target: analysisModel
         function onLapChanged() {
-            // Each list filled at once: a row at a time tells its box of
-            // every row.
-            var rows = function (names) {
-                return Array.from(names, function (name) { return { text: name } })
-            }
-            comparisonModel.clear()
-            comparisonModel.append(rows(analysisModel.comparisonNames))
             channelModel.clear()
-            channelModel.append(rows(analysisModel.channelNames))
-            comparisonCombo.enabled = comparisonModel.count > 1
+            channelModel.append(lapAnalysisDialog.comboRows(analysisModel.channelNames))
             channelCombo.enabled = channelModel.count > 0
             sectorSpin.enabled = analysisModel.ready && !analysisModel.isBrokenLap
-            comparisonCombo.show()
             channelCombo.currentIndex = analysisModel.channelIndex
         }
+        // The comparisons offered: with the lap, and a lap of another
+        // session once one is picked.
+        function onChoicesChanged() {
+            comparisonModel.clear()
+            comparisonModel.append(lapAnalysisDialog.comboRows(analysisModel.comparisonNames))
+            comparisonCombo.enabled = comparisonModel.count > 1
+            comparisonCombo.show()
+        }
+        function onComparisonFailed(text) { infoDialog(text) }
         function onComparisonChanged() { comparisonCombo.show() }
         function onChannelChanged() { channelCombo.currentIndex = analysisModel.channelIndex }
         function onSectorsChanged() { sectorSpin.value = analysisModel.sectorCount }

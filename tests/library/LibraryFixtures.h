@@ -21,6 +21,7 @@ struct Circuit
     double pace = 1;       // speeds times this
     float turnDegrees = 0; // the start line's course turned by this
     uint32_t seed = 12345;
+    int sensorChannels = 1; // sensor slots 1, 2…
 };
 
 inline QByteArray circuitLog(const Circuit &c)
@@ -28,7 +29,7 @@ inline QByteArray circuitLog(const Circuit &c)
     circuitlog::Options o;
     o.seconds = 420;
     o.logRate = 10;
-    o.sensorChannels = 1;
+    o.sensorChannels = c.sensorChannels;
     o.moduleState = false;
     o.timeChannel = false;
     o.pitLap = -1;

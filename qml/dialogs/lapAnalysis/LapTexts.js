@@ -47,8 +47,8 @@ function rateText(seconds) {
 }
 
 // The title line of the page's picture: the log, the lap and its time, the
-// lap it is compared with and its time, the log's date; what is unknown is
-// left out.
+// lap it is compared with (with its log when another's) and its time, the
+// log's date; what is unknown is left out.
 function pictureTitle(parts) {
     var lap = parts.lapName
     if (parts.broken)
@@ -56,8 +56,9 @@ function pictureTitle(parts) {
     else if (known(parts.lapMs))
         lap += " " + lapTime(parts.lapMs)
     var pieces = [parts.logName, lap]
+    var otherLog = parts.comparisonLog ? parts.comparisonLog + ", " : ""
     if (parts.comparisonName !== "")
-        pieces.push("сравнение: " + parts.comparisonName + " " + lapTime(parts.comparisonMs))
+        pieces.push("сравнение: " + otherLog + parts.comparisonName + " " + lapTime(parts.comparisonMs))
     pieces.push(parts.date)
     return pieces.filter(function (piece) { return piece !== "" }).join("  ·  ")
 }
