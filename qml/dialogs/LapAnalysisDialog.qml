@@ -424,15 +424,6 @@ BasicDialog {
                         function show() {
                             currentIndex = analysisModel.comparisonChoices.indexOf(analysisModel.comparisonIndex)
                         }
-                        // The arrows on the closed box step no further than
-                        // the log's own laps: the library's entries read
-                        // another log or ask for one, which a step must not.
-                        function stepsOntoLibrary(step) {
-                            var next = analysisModel.comparisonChoices[currentIndex + step]
-                            return next !== undefined && next <= lapAnalysisDialog.trackBestLap
-                        }
-                        Keys.onUpPressed: function (event) { event.accepted = !popup.visible && stepsOntoLibrary(-1) }
-                        Keys.onDownPressed: function (event) { event.accepted = !popup.visible && stepsOntoLibrary(1) }
                     }
                 }
                 Column {

@@ -143,7 +143,9 @@ HarnessWindow {
             verify(pick > 0, model.comparisonNames.join("|"))
             compare(model.comparisonNames[pick], "Круг другого заезда…")
 
-            // The arrows on the closed chooser stop at the log's own laps.
+            // The arrows on the closed chooser change nothing: neither the
+            // library's entries (which read another log or ask for one) nor
+            // the log's own laps are chosen on the way.
             var lastLap = entryOf(model, -3) - 1
             combo.currentIndex = lastLap
             page.comparisonIndex = model.comparisonChoices[lastLap]
@@ -154,7 +156,8 @@ HarnessWindow {
             compare(combo.currentIndex, lastLap)
             verify(findChild(oKiro, "sessionLapPicker") === null)
             keyClick(Qt.Key_Up)
-            compare(combo.currentIndex, lastLap - 1)
+            compare(combo.currentIndex, lastLap)
+            compare(page.comparisonIndex, model.comparisonChoices[lastLap])
 
             // Escape closes the picker; the focus is back on the chooser,
             // the comparison as it stood.
