@@ -219,8 +219,14 @@ void SessionsModel::addLog(const QString &path, quint32 serial)
 
 void SessionsModel::forgetLog(const QString &path)
 {
-    if (!m_store)
+    // A server's library is the team's: it keeps the log's bytes for the
+    // other computers, which a file deleted on this one must not take from
+    // them. The session stays, not present here, and opening it fetches the
+    // log again.
+    if (!m_store || m_store->isServer()) {
+        reload();
         return;
+    }
     const QFileInfo info(path);
     QFile file(path);
     QString hash;

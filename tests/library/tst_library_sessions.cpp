@@ -551,18 +551,26 @@ private Q_SLOTS:
         QVERIFY(!model.renameTrack(1, QStringLiteral("Без трассы 2")));
         QVERIFY(!model.renameTrack(0, QStringLiteral("   ")));
 
-        // A log deleted in the log files dialog leaves the library.
+        // A log deleted in the log files dialog leaves the data folder's
+        // library; a server's keeps it for the team, no longer present here.
         model.setCurrentTrack(0);
         model.forgetLog(f.path(QStringLiteral("older.olog")));
         QVERIFY(QFile::remove(f.path(QStringLiteral("older.olog"))));
-        QCOMPARE(model.sessionCount(), 1);
-        QCOMPARE(model.personalBestLog(), QStringLiteral("newer.olog"));
+        model.refresh();
+        const int kept = engine == Sqlite ? 0 : 1;
+        QCOMPARE(model.sessionCount(), 1 + kept);
+        QCOMPARE(model.personalBestLog(), kept ? QStringLiteral("older.olog") : QStringLiteral("newer.olog"));
+        if (kept) {
+            const QVariantMap older = model.sessions().at(1).toMap();
+            QCOMPARE(older.value(QStringLiteral("logFile")).toString(), QStringLiteral("older.olog"));
+            QVERIFY(!older.value(QStringLiteral("present")).toBool());
+        }
 
         // A log downloaded or imported goes in at once.
         const QByteArray third = circuit(0, 20, 1.2, 0, 31);
         QVERIFY(libtest::writeFile(f.path(QStringLiteral("third.olog")), third));
         model.addLog(f.path(QStringLiteral("third.olog")), 4242);
-        QTRY_COMPARE_WITH_TIMEOUT(model.sessionCount(), 2, FillWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.sessionCount(), 2 + kept, FillWaitMs);
         QCOMPARE(model.personalBestLog(), QStringLiteral("third.olog"));
         QCOMPARE(f.raw(QStringLiteral("SELECT serial FROM sessions WHERE file_name = 'third.olog'")).toInt(), 4242);
 
@@ -575,7 +583,7 @@ private Q_SLOTS:
         model.startFill();
         // Its start and its end.
         QTRY_VERIFY_WITH_TIMEOUT(filled.count() >= 2, FillWaitMs);
-        QCOMPARE(model.sessionCount(), engine == Sqlite ? 1 : 3);
+        QCOMPARE(model.sessionCount(), engine == Sqlite ? 1 : 3 + kept);
         QVERIFY(model.sessions().at(0).toMap().value(QStringLiteral("dateText")).toString().startsWith(QStringLiteral("25.06.2026 ")));
     }
 
