@@ -256,6 +256,11 @@ BasicDialog {
         destroyBasicDialog()
     }
 
+    // The sessions of the library, above this dialog, which stays.
+    function openSessions() {
+        openDialog("qrc:/OKIRO/qml/dialogs/SessionsDialog.qml")
+    }
+
     // The number's gap above it, in its own heights: small on a wide phone.
     readonly property real numberMarginFactor: isMobile && isNarrowScreen ? 0.25 : 0.7
 
@@ -507,6 +512,15 @@ BasicDialog {
                     fontSize: 26 * AppStyle.pixelScale
                     onClicked: logsBasicDialog.openSettings()
                 }
+                BasicButton {
+                    id: sessionsButton
+                    objectName: "sessionsButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Заезды"
+                    icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
+                    fontSize: 26 * AppStyle.pixelScale
+                    onClicked: logsBasicDialog.openSessions()
+                }
                 BasicLabel {
                     id: lbl2
                     objectName: "lbl2"
@@ -518,7 +532,7 @@ BasicDialog {
                     // x that a shrinking window left too far right would
                     // stay 0 there.
                     width: Math.max(0, topRow.width - topRow.leftPadding - titleLabel.width - settingsButton.width
-                                       - 2 * topRow.spacing - 0.02 * topRow.width)
+                                       - sessionsButton.width - 3 * topRow.spacing - 0.02 * topRow.width)
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     height: topRow.height
