@@ -121,6 +121,7 @@ oKiro::oKiro(QObject *parent)
 
     initUpdateClient();
     initLogTools();
+    initSessions();
 
     m_network->get(QNetworkRequest(QUrl(Endpoints::programUpdateUrl())));
 

@@ -58,6 +58,7 @@ class KernelLogTransfer;
 class KernelUpdateClient;
 class KernelLogTools;
 struct FoundLaps;
+class SessionsModel;
 
 class oKiro : public QObject
 {
@@ -112,6 +113,9 @@ class oKiro : public QObject
     Q_PROPERTY(PdmSettings *currentPdmSettings READ currentPdmSettings WRITE setCurrentPdmSettings NOTIFY newConfigDownloadedFromOkiro)
     Q_PROPERTY(OkiroSettings *currentOkiroSettings READ currentOkiroSettings WRITE setCurrentOkiroSettings NOTIFY newConfigDownloadedFromOkiro)
     Q_PROPERTY(PdmRealtimeData *pdmRealtimeData READ pdmRealtimeData WRITE setPdmRealtimeData NOTIFY newPdmRealtimeDataRecieved)
+    // The library of sessions (SessionsModel): every log of the data folder
+    // by track and day.
+    Q_PROPERTY(QObject *sessions READ sessions CONSTANT)
 
 public:
     explicit oKiro(QObject *parent = nullptr);
@@ -217,6 +221,8 @@ public:
     // ends with 100, however it ends.
     void reportProgress(int work, uint progress);
     QString dataFolder() const { return m_dataFolder; }
+    QObject *sessions() const;
+    SessionsModel *sessionsModel() const { return m_sessions; }
     // Both sides are known to hold the same settings on this link.
     bool isLinkSynced() const { return m_isLinkSynced; }
     void setLinkSynced(bool synced) { m_isLinkSynced = synced; }
@@ -397,6 +403,7 @@ private:
     void initLogTransfer();
     void initUpdateClient();
     void initLogTools();
+    void initSessions();
 
     // receive side: complete messages from the parser go to the reply handlers
     void handleCommandMessage(const PacketHeader &header);
@@ -577,4 +584,5 @@ private:
     KernelLogTransfer *m_logTransfer = nullptr;
     KernelUpdateClient *m_updateClient = nullptr;
     KernelLogTools *m_logTools = nullptr;
+    SessionsModel *m_sessions = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "OkiroSettings.h"
 #include "PdmSettings.h"
 #include "Protocol.h"
+#include "SessionsModel.h"
 #include "UnitsAndProtocols.h"
 
 #include <QFile>
@@ -172,7 +173,9 @@ QStringList oKiro::units() const
 
 void oKiro::deleteFileWithAbsolutePath(QString filename)
 {
-    if (QFile::exists(filename))
+    if (QFile::exists(filename)) {
+        m_sessions->forgetLog(filename);
         QFile::remove(filename);
+    }
     Q_EMIT localLogsFileListUpdateSignal();
 }

@@ -17,6 +17,7 @@
 #include "OlogReader.h"
 #include "RefLapAndStartLine.h"
 #include "SafeFiles.h"
+#include "SessionsModel.h"
 #include "SettingsFiles.h"
 
 #include <QFileInfo>
@@ -91,6 +92,8 @@ QString oKiro::importOlog(QString inputPath)
     const QString result = olog::importLogFile(inputPath, m_logsDir.absolutePath(), &copied);
     if (!result.isEmpty())
         return result;
+    if (copied)
+        m_sessions->addLog(m_logsDir.absoluteFilePath(QFileInfo(source).fileName()));
     Q_EMIT localLogsFileListUpdateSignal();
     // A file that did not arrive is said so, or the user would look for it
     // in the list: one that cannot be read (gone since it was picked, not a

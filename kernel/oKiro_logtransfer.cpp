@@ -6,6 +6,7 @@
 
 #include "KernelLogTransfer.h"
 #include "OkiroEnums.h"
+#include "SessionsModel.h"
 
 #include <QTimer>
 
@@ -54,8 +55,10 @@ void oKiro::onLogPacket(const PacketHeader &header, const QByteArray &payload)
         return;
     }
     const QString path = KernelLogTransfer::storagePath(m_dataFolder, m_logNameToSave);
-    if (KernelLogTransfer::store(path, m_logBuffer) == KernelLogTransfer::StoreResult::Stored)
+    if (KernelLogTransfer::store(path, m_logBuffer) == KernelLogTransfer::StoreResult::Stored) {
+        m_sessions->addLog(path, oKiroSerialNum());
         Q_EMIT localLogsFileListUpdateSignal();
+    }
     else
         Q_EMIT showInfoMessage(kStoreFailedText);
     wifi_resetLogTransfer();

@@ -1,0 +1,47 @@
+#include "LibraryLocation.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+QString LibraryLocation::describe() const
+{
+    if (!server)
+        return sqlitePath;
+    return QStringLiteral("%1@%2/%3").arg(user, host, database);
+}
+
+namespace library {
+
+LibraryLocation locate(const QString &url, const QString &dataFolder, QString *error)
+{
+    LibraryLocation local;
+    local.sqlitePath = QDir(dataFolder).filePath(QLatin1String(FileName));
+    const QString text = url.trimmed();
+    if (text.isEmpty())
+        return local;
+    const QUrl parsed(text, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("postgresql") && scheme != QLatin1String("postgres"))) {
+        if (error)
+            *error = QStringLiteral("Адрес библиотеки заездов не понят: %1").arg(text);
+        return local;
+    }
+    LibraryLocation server;
+    server.server = true;
+    server.sqlitePath = local.sqlitePath;
+    server.user = parsed.userName();
+    server.password = parsed.password();
+    server.database = parsed.path().mid(1);
+    server.host = parsed.host();
+    server.port = parsed.port(5432);
+    const QUrlQuery query(parsed);
+    // A socket folder given as the query's host wins, as libpq reads it.
+    if (query.hasQueryItem(QStringLiteral("host")))
+        server.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    if (server.database.isEmpty())
+        server.database = server.user;
+    return server;
+}
+
+} // namespace library

@@ -1,0 +1,32 @@
+#pragma once
+
+// Where the library lives: `sessions.sqlite` in the data folder, or a
+// PostgreSQL server named by a URL ("postgresql://user:password@host:5432/db",
+// or with the server's Unix socket folder as "postgresql://user@/db?host=/dir").
+
+#include <QString>
+
+struct LibraryLocation
+{
+    bool server = false;
+    QString sqlitePath; // the file, when not on a server
+    QString host;       // a host name, or the folder of the server's Unix socket
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+
+    // A text for messages: the file, or user@host/database.
+    QString describe() const;
+};
+
+namespace library {
+
+constexpr const char *FileName = "sessions.sqlite";
+constexpr const char *DamagedSuffix = ".damaged";
+
+// The location for `url` (empty: the data folder's file). A URL that is not
+// a PostgreSQL one gives the data folder's file and says why in `error`.
+LibraryLocation locate(const QString &url, const QString &dataFolder, QString *error = nullptr);
+
+} // namespace library

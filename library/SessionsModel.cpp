@@ -1,0 +1,405 @@
+#include "SessionsModel.h"
+
+#include "LibraryWorker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString NoTrackName = QStringLiteral("Без трассы");
+const QString DateFormat = QStringLiteral("dd.MM.yyyy HH:mm");
+constexpr int ServerRetryMs = 30000;
+// Pages follow the fill at this pace rather than after every log.
+constexpr int RefreshAfterAddMs = 300;
+
+QString dateText(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(DateFormat);
+}
+
+} // namespace
+
+SessionsModel::SessionsModel(QString dataFolder, LibraryLocation location, DashLine dashLine, QObject *parent)
+    : QObject(parent), m_dataFolder(std::move(dataFolder)), m_wanted(std::move(location)), m_dashLine(std::move(dashLine))
+{
+    m_refreshSoon = new QTimer(this);
+    m_refreshSoon->setSingleShot(true);
+    m_refreshSoon->setInterval(RefreshAfterAddMs);
+    connect(m_refreshSoon, &QTimer::timeout, this, &SessionsModel::refresh);
+    m_retry = new QTimer(this);
+    m_retry->setInterval(ServerRetryMs);
+    connect(m_retry, &QTimer::timeout, this, &SessionsModel::retryServer);
+    openLibrary();
+    startWorker();
+    refresh();
+}
+
+SessionsModel::~SessionsModel()
+{
+    stopWorker();
+}
+
+void SessionsModel::tell(const QString &text)
+{
+    if (text.isEmpty() || m_told.contains(text))
+        return;
+    m_told.insert(text);
+    m_message = text;
+    Q_EMIT libraryMessage(text);
+    Q_EMIT changed();
+}
+
+void SessionsModel::openLibrary()
+{
+    m_store.reset();
+    QString message;
+    auto store = std::make_unique<library::SessionStore>(
+        m_wanted, QStringLiteral("okiro-library-%1").arg(++m_connections));
+    const auto opened = store->open(&message);
+    if (opened != library::SessionStore::Opened::Failed) {
+        m_location = m_wanted;
+        m_store = std::move(store);
+        tell(message);
+        return;
+    }
+    tell(message);
+    if (!m_wanted.server)
+        return;
+    // The server is away: the data folder's own library meanwhile.
+    LibraryLocation local;
+    local.sqlitePath = m_wanted.sqlitePath;
+    store = std::make_unique<library::SessionStore>(local, QStringLiteral("okiro-library-%1").arg(++m_connections));
+    QString localMessage;
+    if (store->open(&localMessage) != library::SessionStore::Opened::Failed) {
+        m_location = local;
+        m_store = std::move(store);
+    }
+    tell(localMessage);
+    m_retry->start();
+}
+
+void SessionsModel::retryServer()
+{
+    library::SessionStore probe(m_wanted, QStringLiteral("okiro-library-probe-%1").arg(++m_connections));
+    if (probe.open(nullptr) == library::SessionStore::Opened::Failed)
+        return;
+    m_retry->stop();
+    stopWorker();
+    openLibrary();
+    startWorker();
+    // What was added here meanwhile goes to the server now.
+    startFill();
+    refresh();
+}
+
+void SessionsModel::startWorker()
+{
+    if (!m_store)
+        return;
+    m_thread = new QThread(this);
+    m_worker = new LibraryWorker(m_location, QStringLiteral("okiro-library-worker-%1").arg(++m_connections));
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &LibraryWorker::fillStarted, this, [this](int total) {
+        m_building = total > 0;
+        m_buildDone = 0;
+        m_buildTotal = total;
+        Q_EMIT changed();
+    });
+    connect(m_worker, &LibraryWorker::progress, this, [this](int done, int total) {
+        m_buildDone = done;
+        m_buildTotal = total;
+        Q_EMIT changed();
+    });
+    connect(m_worker, &LibraryWorker::fillFinished, this, [this] {
+        m_building = false;
+        Q_EMIT changed();
+        refresh();
+    });
+    connect(m_worker, &LibraryWorker::added, this, [this] {
+        if (!m_refreshSoon->isActive())
+            m_refreshSoon->start();
+    });
+    connect(m_worker, &LibraryWorker::failed, this, &SessionsModel::tell);
+    m_thread->start(QThread::LowPriority);
+}
+
+void SessionsModel::stopWorker()
+{
+    if (!m_thread)
+        return;
+    m_thread->requestInterruption();
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_worker = nullptr;
+    if (m_building) {
+        m_building = false;
+        Q_EMIT changed();
+    }
+}
+
+void SessionsModel::startFill()
+{
+    if (!m_worker)
+        return;
+    const KnownLine line = m_dashLine ? m_dashLine() : KnownLine();
+    QMetaObject::invokeMethod(m_worker, "fill", Qt::QueuedConnection, Q_ARG(QString, m_dataFolder),
+                              Q_ARG(KnownLine, line));
+}
+
+void SessionsModel::addLog(const QString &path, quint32 serial)
+{
+    if (!m_worker)
+        return;
+    const KnownLine line = m_dashLine ? m_dashLine() : KnownLine();
+    QMetaObject::invokeMethod(m_worker, "addFile", Qt::QueuedConnection, Q_ARG(QString, path),
+                              Q_ARG(quint32, serial), Q_ARG(KnownLine, line));
+}
+
+void SessionsModel::forgetLog(const QString &path)
+{
+    if (!m_store)
+        return;
+    const QFileInfo info(path);
+    QFile file(path);
+    QString hash;
+    if (file.open(QIODevice::ReadOnly))
+        hash = QString::fromLatin1(library::contentHash(file.readAll()));
+    m_store->forgetLog(info.fileName(), hash);
+    refresh();
+}
+
+QString SessionsModel::trackIdAt(int index) const
+{
+    return index >= 0 && index < m_tracks.size() ? m_tracks.at(index).id : QString();
+}
+
+void SessionsModel::refresh()
+{
+    if (!m_store)
+        return;
+    const bool hadCurrent = m_currentTrack >= 0 && m_currentTrack < m_tracks.size();
+    const QString currentId = hadCurrent ? m_tracks.at(m_currentTrack).id : QString();
+    m_tracks = m_store->tracks();
+    m_currentTrack = -1;
+    if (hadCurrent) {
+        for (int i = 0; i < m_tracks.size(); ++i) {
+            if (m_tracks.at(i).id == currentId)
+                m_currentTrack = i;
+        }
+    }
+    reloadSessions();
+}
+
+void SessionsModel::reloadSessions()
+{
+    m_sessions.clear();
+    m_best.reset();
+    if (m_store && m_currentTrack >= 0) {
+        const QString id = trackIdAt(m_currentTrack);
+        m_sessions = m_store->sessions(id);
+        if (!id.isEmpty())
+            m_best = m_store->personalBest(id);
+    }
+    Q_EMIT changed();
+}
+
+void SessionsModel::setCurrentTrack(int index)
+{
+    if (index < -1 || index >= m_tracks.size() || index == m_currentTrack)
+        return;
+    m_currentTrack = index;
+    reloadSessions();
+}
+
+QStringList SessionsModel::trackNames() const
+{
+    QStringList names;
+    for (const library::TrackRow &row : m_tracks)
+        names.append(row.id.isEmpty() ? NoTrackName : row.name);
+    return names;
+}
+
+QVariantList SessionsModel::tracks() const
+{
+    QVariantList list;
+    for (const library::TrackRow &row : m_tracks) {
+        QVariantMap map{{QStringLiteral("name"), row.id.isEmpty() ? NoTrackName : row.name},
+                        {QStringLiteral("sessionCount"), row.sessionCount},
+                        {QStringLiteral("bestLapMs"), double(row.bestLapMs)},
+                        {QStringLiteral("bestLapDateText"), QString()},
+                        {QStringLiteral("bestLapLog"), QString()},
+                        {QStringLiteral("idealLapMs"), double(row.idealLapMs)}};
+        list.append(map);
+    }
+    // The personal best's date and log, one indexed look-up per track.
+    if (m_store) {
+        for (int i = 0; i < m_tracks.size(); ++i) {
+            if (m_tracks.at(i).id.isEmpty() || m_tracks.at(i).bestLapMs <= 0)
+                continue;
+            const auto best = m_store->personalBest(m_tracks.at(i).id);
+            if (!best)
+                continue;
+            QVariantMap map = list.at(i).toMap();
+            map.insert(QStringLiteral("bestLapDateText"), dateText(best->startMs));
+            map.insert(QStringLiteral("bestLapLog"), best->fileName);
+            list[i] = map;
+        }
+    }
+    return list;
+}
+
+QVariantMap SessionsModel::sessionMap(const library::SessionRow &row) const
+{
+    const bool present = QFileInfo::exists(QDir(m_dataFolder).filePath(row.fileName));
+    return {{QStringLiteral("logFile"), row.fileName},
+            {QStringLiteral("dateText"), dateText(row.startMs)},
+            {QStringLiteral("dateMs"), double(row.startMs)},
+            {QStringLiteral("lapCount"), row.lapCount},
+            {QStringLiteral("bestLapMs"), double(row.bestLapMs)},
+            {QStringLiteral("bestLapNumber"), row.bestLapNumber},
+            {QStringLiteral("idealLapMs"), double(row.idealLapMs)},
+            {QStringLiteral("problem"), row.problem},
+            {QStringLiteral("present"), present}};
+}
+
+QVariantList SessionsModel::sessions() const
+{
+    QVariantList list;
+    list.reserve(m_sessions.size());
+    for (const library::SessionRow &row : m_sessions)
+        list.append(sessionMap(row));
+    return list;
+}
+
+double SessionsModel::personalBestMs() const
+{
+    return m_best ? double(m_best->bestLapMs) : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString SessionsModel::personalBestLog() const
+{
+    return m_best ? m_best->fileName : QString();
+}
+
+QVariantList SessionsModel::progress() const
+{
+    QVariantList list;
+    for (auto it = m_sessions.crbegin(); it != m_sessions.crend(); ++it) {
+        if (it->bestLapMs <= 0)
+            continue;
+        list.append(QVariantMap{{QStringLiteral("dateMs"), double(it->startMs)},
+                                {QStringLiteral("bestLapMs"), double(it->bestLapMs)},
+                                {QStringLiteral("isPersonalBest"), m_best && m_best->hash == it->hash}});
+    }
+    return list;
+}
+
+bool SessionsModel::renameTrack(int index, const QString &name)
+{
+    const QString id = trackIdAt(index);
+    const QString trimmed = name.trimmed();
+    if (!m_store || id.isEmpty() || trimmed.isEmpty())
+        return false;
+    if (!m_store->renameTrack(id, trimmed))
+        return false;
+    refresh();
+    return true;
+}
+
+QString SessionsModel::localPath(const library::SessionRow &row)
+{
+    const QDir folder(m_dataFolder);
+    // Any of its names present here will do.
+    QStringList names{row.fileName};
+    if (m_store)
+        names += m_store->fileNames(row.hash);
+    for (const QString &name : std::as_const(names)) {
+        const QString safe = QFileInfo(name).fileName();
+        if (!safe.isEmpty() && QFileInfo::exists(folder.filePath(safe)))
+            return folder.absoluteFilePath(safe);
+    }
+    if (!m_store || !m_store->isServer())
+        return {};
+    // A session another computer added: its bytes come from the server and
+    // stay a file here. A name from the server is a name, never a path.
+    const QString safe = QFileInfo(row.fileName).fileName();
+    if (safe.isEmpty() || safe.startsWith(QLatin1Char('.')))
+        return {};
+    const QByteArray bytes = m_store->logBytes(row.hash);
+    if (bytes.isEmpty() || QString::fromLatin1(library::contentHash(bytes)) != row.hash)
+        return {};
+    QSaveFile file(folder.filePath(safe));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return {};
+    return folder.absoluteFilePath(safe);
+}
+
+QString SessionsModel::sessionLogPath(int sessionIndex)
+{
+    if (sessionIndex < 0 || sessionIndex >= m_sessions.size())
+        return {};
+    const QString path = localPath(m_sessions.at(sessionIndex));
+    if (!path.isEmpty())
+        Q_EMIT changed();
+    return path;
+}
+
+QVariantMap SessionsModel::personalBestOfTrackOf(const QString &logFile)
+{
+    if (!m_store)
+        return {};
+    const auto session = m_store->sessionOfFile(QFileInfo(logFile).fileName());
+    if (!session || session->trackId.isEmpty())
+        return {};
+    const auto best = m_store->personalBest(session->trackId);
+    if (!best)
+        return {};
+    return {{QStringLiteral("logFile"), best->fileName},
+            {QStringLiteral("lapNumber"), best->bestLapNumber},
+            {QStringLiteral("lapMs"), double(best->bestLapMs)},
+            {QStringLiteral("path"), localPath(*best)}};
+}
+
+QVariantList SessionsModel::sessionsOfTrackOf(const QString &logFile)
+{
+    QVariantList list;
+    if (!m_store)
+        return list;
+    const auto session = m_store->sessionOfFile(QFileInfo(logFile).fileName());
+    if (!session || session->trackId.isEmpty())
+        return list;
+    for (const library::SessionRow &row : m_store->sessions(session->trackId))
+        list.append(sessionMap(row));
+    return list;
+}
+
+QVariantList SessionsModel::sessionLaps(const QString &logFile)
+{
+    QVariantList list;
+    if (!m_store)
+        return list;
+    const auto session = m_store->sessionOfFile(QFileInfo(logFile).fileName());
+    if (!session)
+        return list;
+    for (const library::LapRow &lap : m_store->laps(session->hash)) {
+        QVariantList sectors;
+        for (qint64 t : lap.sectors)
+            sectors.append(double(t));
+        list.append(QVariantMap{{QStringLiteral("number"), lap.number},
+                                {QStringLiteral("ms"), double(lap.ms)},
+                                {QStringLiteral("valid"), lap.valid},
+                                {QStringLiteral("sectors"), sectors}});
+    }
+    return list;
+}
