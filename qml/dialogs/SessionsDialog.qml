@@ -27,14 +27,24 @@ BasicDialog {
     readonly property string personalBestLog: library ? library.personalBestLog : ""
     readonly property bool building: library ? library.building : false
 
-    // The lists the rows are made from: copies, replaced only when what
-    // they hold changed, so that a notice that changed nothing of a list
-    // leaves its rows (and the keyboard's place on one) as they are.
+    // The lists the rows and the plot are made from: plain copies, replaced
+    // only when what they hold changed, so that a notice that changed
+    // nothing of a list leaves its rows (and the keyboard's place on one) as
+    // they are.
     property var trackRows: []
     property var sessionRows: []
+    property var progressRows: []
+    readonly property var trackKeys: ["name", "sessionCount", "bestLapMs", "bestLapDateText", "bestLapLog",
+                                      "idealLapMs"]
+    readonly property var sessionKeys: ["logFile", "dateText", "lapCount", "bestLapMs", "idealLapMs", "problem",
+                                        "present"]
+    readonly property var progressKeys: ["dateMs", "bestLapMs", "isPersonalBest"]
     readonly property var currentTrackRow: currentTrack >= 0 && currentTrack < trackRows.length
                                            ? trackRows[currentTrack] : null
     readonly property string currentTrackName: currentTrackRow ? String(currentTrackRow.name) : ""
+    // The logs with no track, last in the list: nothing to rename.
+    readonly property bool currentIsNoTrack: currentTrackRow !== null && currentTrack === trackRows.length - 1
+                                             && currentTrackName === SessionsText.noTrackName
 
     isModal: true
     fullScreen: true
@@ -46,8 +56,25 @@ BasicDialog {
     readonly property int sessionRowHeight: Math.round(AppStyle.basicRowHeight * (isMobile ? 1.2 : 1))
     readonly property real gap: Math.round(12 * AppStyle.pixelScale)
 
-    function sameList(a, b) {
-        return JSON.stringify(a) === JSON.stringify(b)
+    // `list` as plain objects of `keys`.
+    function plainCopy(list, keys) {
+        var copy = []
+        for (var i = 0; i < list.length; ++i) {
+            var element = list[i]
+            var plain = {}
+            for (var k = 0; k < keys.length; ++k)
+                plain[keys[k]] = element[keys[k]]
+            copy.push(plain)
+        }
+        return copy
+    }
+    // `list` copied into the page's property `name` unless it holds the same.
+    function take(name, list, keys) {
+        listHolder.model = list
+        var copy = plainCopy(listHolder.model, keys)
+        listHolder.model = null
+        if (JSON.stringify(copy) !== JSON.stringify(sessionsDialog[name]))
+            sessionsDialog[name] = copy
     }
 
     // Takes what the library holds now.
@@ -55,14 +82,15 @@ BasicDialog {
         if (!library) {
             trackRows = []
             sessionRows = []
+            progressRows = []
             return
         }
-        var tracks = library.tracks
-        if (!sameList(tracks, trackRows))
-            trackRows = tracks
-        var sessions = library.sessions
-        if (!sameList(sessions, sessionRows))
-            sessionRows = sessions
+        // The first track (the one driven last) until the user chose one.
+        if (library.currentTrack < 0 && library.trackCount > 0)
+            library.currentTrack = 0
+        take("trackRows", library.tracks, trackKeys)
+        take("sessionRows", library.sessions, sessionKeys)
+        take("progressRows", library.progress, progressKeys)
         if (currentTrack !== library.currentTrack)
             currentTrack = library.currentTrack
     }
@@ -72,7 +100,8 @@ BasicDialog {
             return
         library.currentTrack = currentTrack
         // A track the library refused: the page shows the one it holds.
-        readLibrary()
+        if (library.currentTrack !== currentTrack)
+            readLibrary()
     }
 
     onCurrentTrackNameChanged: trackNameField.text = currentTrackName
@@ -92,23 +121,34 @@ BasicDialog {
 
     function renameTrack() {
         var name = typedTrackName()
-        if (!library || currentTrack < 0 || name === "" || name === currentTrackName)
+        if (!library || currentTrack < 0 || currentIsNoTrack || name === "" || name === currentTrackName)
             return
         if (!library.renameTrack(currentTrack, name))
             popUpMessage.popUp("Не удалось переименовать трассу")
         readLibrary()
     }
 
-    // The library's own word (a damaged library set aside and rebuilt):
-    // the program's message, once.
+    // The library's own word (a damaged library set aside and rebuilt, a
+    // server away): the program's message, once in the program's run.
     function showLibraryMessage(text) {
-        if (String(text) !== "")
+        if (SessionsText.firstShowing(String(text)))
             infoDialog(String(text))
     }
 
     Component.onCompleted: {
         readLibrary()
         trackNameField.text = currentTrackName
+        if (library)
+            showLibraryMessage(library.message)
+    }
+
+    // Holds a list of the library's, read once, while it is copied. A look
+    // into a list property of the library (or into a var property given
+    // it) reads the whole property again, which the library works out of
+    // its database; a model property keeps the list itself.
+    Repeater {
+        id: listHolder
+        visible: false
     }
 
     Connections {
@@ -231,6 +271,7 @@ BasicDialog {
                     width: nameRow.width - renameButton.width - nameRow.spacing
                     height: nameRow.height
                     maximumLength: 60
+                    enabled: !sessionsDialog.currentIsNoTrack
                     placeholderText: "Название трассы"
                     onAccepted: sessionsDialog.renameTrack()
                 }
@@ -240,7 +281,7 @@ BasicDialog {
                     height: nameRow.height
                     fontSize: AppStyle.readableSize(AppStyle.basicFontSize)
                     text: "Переименовать"
-                    enabled: sessionsDialog.typedTrackName() !== ""
+                    enabled: !sessionsDialog.currentIsNoTrack && sessionsDialog.typedTrackName() !== ""
                     onClicked: sessionsDialog.renameTrack()
                 }
             }
@@ -264,7 +305,7 @@ BasicDialog {
                 anchors.top: progressLabel.bottom
                 width: parent.width
                 height: Math.round(0.3 * trackPanel.height)
-                progress: sessionsDialog.library ? sessionsDialog.library.progress : []
+                progress: sessionsDialog.progressRows
             }
 
             BasicLabel {

@@ -135,6 +135,138 @@ HarnessWindow {
             tryCompare(window, "sizeApplied", true)
         }
 
+        // ---- the program's library, on the demo dash's logs ----
+
+        readonly property var library: window.oKiroKernel.sessions
+        readonly property var demoNames: ["утро.olog", "полдень.olog", "вечер.olog"]
+
+        // The demo dash's three logs of one day on its circuit, stored as an
+        // import stores them; `others` adds a log of another circuit, one
+        // without a start line of its own (no track) and one that cannot
+        // be read. Waits until the library holds them all.
+        function storeDemoLogs(others) {
+            var folder = harness.makeFolder("demo")
+            demoNames.forEach(function (name, session) {
+                verify(harness.writeDemoLog(folder + "/" + name, session))
+                compare(window.oKiroKernel.importOlog(folder + "/" + name), "")
+            })
+            var sessions = 3
+            if (others) {
+                storeLog("круг.olog", { seconds: 300, rate: 10 })
+                storeLog("без линии.olog", { seconds: 120, rate: 10, olderHeader: true })
+                storeLocalLog("битый.olog", harness.packContainer(noise(500, 7)))
+                sessions += 3
+            }
+            tryVerify(function () {
+                var held = library.tracks.reduce(function (sum, t) { return sum + t.sessionCount }, 0)
+                return held === sessions && !library.building
+            }, 20000, "the library holds the logs: " + JSON.stringify(library.tracks) + " " + library.building
+               + " " + library.message)
+        }
+        function openFromLogFiles() {
+            open()
+            mouseClick(part("sessionsButton"))
+            tryVerify(function () { return findChild(window, "SessionsDialog") !== null })
+            page = findChild(window, "SessionsDialog")
+            tryCompare(page, "opacity", 1)
+            return page
+        }
+        function trackIndex(name) {
+            return page.trackNames.indexOf(name)
+        }
+
+        // The demo's day on its circuit: one track of three sessions, the
+        // newest first, the personal best the fastest session's, its
+        // progress a point a session; the other circuit a track of its
+        // own, the log with no start line and the one that cannot be read
+        // listed under "Без трассы", the latter with its reason.
+        function test_demoLogs() {
+            storeDemoLogs(true)
+            setSize(900, 562)
+            openFromLogFiles()
+            compare(page.trackCount, 3)
+            compare(page.trackNames.length, 3)
+            compare(page.trackNames[2], "Без трассы")
+            // The demo's track: the one with three sessions.
+            var demo = page.trackNames.findIndex(function (name, i) { return library.tracks[i].sessionCount === 3 })
+            verify(demo >= 0, "the demo's track in " + JSON.stringify(library.tracks))
+            mouseClick(rowOf("tracksList", demo))
+            compare(page.currentTrack, demo)
+            compare(page.sessionCount, 3)
+            var sessions = library.sessions
+            compare(sessions.map(function (s) { return s.logFile }), ["вечер.olog", "полдень.olog", "утро.olog"])
+            var fastest = sessions.reduce(function (a, b) { return b.bestLapMs < a.bestLapMs ? b : a })
+            compare(page.personalBestLog, fastest.logFile)
+            compare(page.personalBestMs, fastest.bestLapMs)
+            compare(library.tracks[demo].bestLapMs, fastest.bestLapMs)
+            var plot = pagePart("progressPlot")
+            compare(plot.drawn.points.length, 3)
+            compare(plot.drawn.points.filter(function (p) { return p.isPersonalBest }).length, 1)
+            // The personal best's row is green; each row says its figures.
+            for (var i = 0; i < 3; ++i) {
+                var row = rowOf("sessionsList", i)
+                compare(row.holdsPersonalBest, sessions[i].logFile === fastest.logFile)
+                compare(findChild(row, "sessionDate").text, sessions[i].dateText)
+                compare(findChild(row, "lapCount").text, "Кругов: " + sessions[i].lapCount)
+                verify(sessions[i].lapCount > 0)
+            }
+            // The logs with no track: the unreadable one says why.
+            mouseClick(rowOf("tracksList", 2))
+            compare(page.sessionCount, 2)
+            var reasons = library.sessions.map(function (s) { return s.problem })
+            verify(reasons.some(function (r) { return r !== "" }), JSON.stringify(reasons))
+            var unreadable = reasons.findIndex(function (r) { return r !== "" })
+            verify(findChild(rowOf("sessionsList", unreadable), "sessionProblem").visible)
+            // Nothing to rename there.
+            verify(!pagePart("trackNameField").enabled)
+            verify(!pagePart("renameButton").enabled)
+        }
+
+        // A session opens its log's laps page, above the sessions page;
+        // closing it gives the keyboard back to the session's row.
+        function test_demoSessionOpensItsLaps() {
+            storeDemoLogs(false)
+            setSize(900, 562)
+            openFromLogFiles()
+            window.opensLapsPages = true
+            var row = rowOf("sessionsList", 1)
+            verify(window.tabTo(testCase, row))
+            keyClick(Qt.Key_Return)
+            var lapsPage = window.lapsPage
+            verify(lapsPage !== null)
+            noteLapsPage(lapsPage)
+            compare(lapsPage.logFilePath, localFile(library.sessions[1].logFile).apath)
+            waitAnalysed(lapsPage)
+            compare(lapsPage.logFileName, library.sessions[1].logFile)
+            verify(lapsPage.lapsCount > 0)
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return lapsPages[0].gone }, 5000)
+            tryVerify(function () { return rowOf("sessionsList", 1).activeFocus }, 5000)
+            verify(page.opacity === 1, "the sessions page stays")
+        }
+
+        // A track renamed keeps its new name in the library: the page opened
+        // again shows it.
+        function test_demoRenameTrack() {
+            storeDemoLogs(false)
+            setSize(900, 562)
+            openFromLogFiles()
+            var field = pagePart("trackNameField")
+            verify(window.tabTo(testCase, field))
+            verify(harness.typeText("Кольцо <i>у леса</i>"))
+            keyClick(Qt.Key_Return)
+            tryCompare(page, "trackNames", ["Кольцо <i>у леса</i>"])
+            var gone = false
+            page.Component.destruction.connect(function () { gone = true })
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return gone })
+            mouseClick(part("sessionsButton"))
+            tryVerify(function () { return findChild(window, "SessionsDialog") !== null })
+            page = findChild(window, "SessionsDialog")
+            compare(page.trackNames, ["Кольцо <i>у леса</i>"])
+            compare(findChild(rowOf("tracksList", 0), "trackName").text, "Кольцо <i>у леса</i>")
+        }
+
         // ---- the page's properties ----
 
         function test_propertiesFollowTheLibrary() {
