@@ -29,8 +29,12 @@ void oKiro::initSessions()
         return KnownLine{logSnapshot::dashStartPoint(dashImage()), name == NoStartPointName ? QString() : name};
     };
     m_sessions = new SessionsModel(m_dataFolder, location, dashLine, this);
-    if (!problem.isEmpty())
-        Q_EMIT m_sessions->libraryMessage(problem);
+    // A library damaged, or a server away, is told once, also to a user
+    // who never opens the sessions page.
+    connect(m_sessions, &SessionsModel::libraryMessage, this, &oKiro::showInfoMessage);
+    const QString opening = problem.isEmpty() ? m_sessions->message() : problem;
+    if (!opening.isEmpty())
+        QTimer::singleShot(0, this, [this, opening] { Q_EMIT showInfoMessage(opening); });
     // Once the window is up: the logs the library does not hold yet.
     QTimer::singleShot(0, m_sessions, &SessionsModel::startFill);
 }

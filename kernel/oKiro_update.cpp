@@ -12,6 +12,7 @@
 #include "FirmwareDownload.h"
 #include "FirmwareFiles.h"
 #include "FirmwareNotice.h"
+#include "LibraryLocation.h"
 #include "KernelUpdateClient.h"
 #include "OkiroEnums.h"
 #include "ProgramUpdate.h"
@@ -220,7 +221,9 @@ void oKiro::getLocalFirmwaresList()
 
     const firmware::FirmwareFolder &folder = m_updateClient->folder();
     folder.ensureExists();
-    if (folder.files().isEmpty()) {
+    QStringList files = folder.files();
+    files.removeIf(library::isLibraryFile);
+    if (files.isEmpty()) {
         m_availableFirmwares.clear();
         m_updatesHistory = firmware::noLocalFilesText();
     } else {

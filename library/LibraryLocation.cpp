@@ -13,6 +13,11 @@ QString LibraryLocation::describe() const
 
 namespace library {
 
+bool isLibraryFile(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1String(FileName));
+}
+
 LibraryLocation locate(const QString &url, const QString &dataFolder, QString *error)
 {
     LibraryLocation local;

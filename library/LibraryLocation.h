@@ -25,6 +25,10 @@ namespace library {
 constexpr const char *FileName = "sessions.sqlite";
 constexpr const char *DamagedSuffix = ".damaged";
 
+// Whether a file of the data folder is the library's own (its database, its
+// journal files, a damaged copy kept aside): none of the user's files.
+bool isLibraryFile(const QString &fileName);
+
 // The location for `url` (empty: the data folder's file). A URL that is not
 // a PostgreSQL one gives the data folder's file and says why in `error`.
 LibraryLocation locate(const QString &url, const QString &dataFolder, QString *error = nullptr);

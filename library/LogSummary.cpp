@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <future>
 
 const LapSummary *LogSummary::bestLap() const
 {
@@ -72,7 +73,12 @@ LogSummary summarizeLog(const QByteArray &fileBytes, const QString &fileName, co
 {
     LogSummary s;
     s.fileName = fileName;
-    s.hash = contentHash(fileBytes);
+    // The hash of a long log takes a while of its own: beside the search.
+    auto hashing = std::async(std::launch::async, [&fileBytes] { return contentHash(fileBytes); });
+    auto withHash = [&hashing](LogSummary &summary) {
+        summary.hash = hashing.get();
+        return std::move(summary);
+    };
     s.size = fileBytes.size();
     s.startMs = fileTime.toMSecsSinceEpoch();
     s.dateFromFile = true;
@@ -82,7 +88,7 @@ LogSummary summarizeLog(const QByteArray &fileBytes, const QString &fileName, co
     QString error;
     if (!olog::readOlogContainer(fileBytes, logData, log, &error)) {
         s.problem = error.isEmpty() ? LapFinder::textCannotOpen() : error;
-        return s;
+        return withHash(s);
     }
     log.fileName = fileName;
     s.rate = log.logRate;
@@ -94,7 +100,7 @@ LogSummary summarizeLog(const QByteArray &fileBytes, const QString &fileName, co
 
     const int gpsIndex = int(log.channelIds.indexOf(uint8_t(oKiroEnums::Module_GPS)));
     if (gpsIndex < 0)
-        return s;
+        return withHash(s);
     const QDateTime start = firstFixTime(log, gpsIndex);
     if (start.isValid() && start.toMSecsSinceEpoch() <= now.toMSecsSinceEpoch() + FutureSlackMs) {
         s.startMs = start.toMSecsSinceEpoch();
@@ -113,7 +119,7 @@ LogSummary summarizeLog(const QByteArray &fileBytes, const QString &fileName, co
         s.course = dashLine.point.course;
     }
     if (!s.hasLine)
-        return s;
+        return withHash(s);
     if (!dashLine.name.isEmpty()
         && sameLine(s.lat, s.lon, s.course, dashLine.point.lat, dashLine.point.lon, dashLine.point.course))
         s.lineName = dashLine.name;
@@ -133,7 +139,7 @@ LogSummary summarizeLog(const QByteArray &fileBytes, const QString &fileName, co
             lap.track = tracks.at(i);
         s.laps.append(std::move(lap));
     }
-    return s;
+    return withHash(s);
 }
 
 LogSummary summarizeFile(const QString &path, const KnownLine &dashLine, QByteArray *fileBytes)

@@ -10,18 +10,23 @@ namespace {
 constexpr double MetresPerDegree = 111320.0;
 constexpr double DegToRad = 3.14159265358979323846 / 180.0;
 
-// Metres east and north of `origin`: flat is close enough over a lap.
+// Metres east and north of an origin: flat is close enough over a lap.
 struct Flat
 {
     double x = 0;
     double y = 0;
 };
 
-Flat flat(const Point &origin, double lat, double lon)
+struct Plane
 {
-    return {(lon - origin.lon) * MetresPerDegree * std::cos(origin.lat * DegToRad),
-            (lat - origin.lat) * MetresPerDegree};
-}
+    explicit Plane(const Point &o) : origin(o), eastScale(MetresPerDegree * std::cos(o.lat * DegToRad)) {}
+    Flat at(double lat, double lon) const
+    {
+        return {(lon - origin.lon) * eastScale, (lat - origin.lat) * MetresPerDegree};
+    }
+    Point origin;
+    double eastScale;
+};
 
 } // namespace
 
@@ -54,9 +59,10 @@ double passTime(const LapTrack &lap, const Point &point, double withinMetres)
     const qsizetype n = std::min({lap.times.size(), lap.lats.size(), lap.lons.size()});
     double best = std::numeric_limits<double>::infinity();
     double time = std::numeric_limits<double>::quiet_NaN();
+    const Plane plane(point);
     for (qsizetype i = 1; i < n; ++i) {
-        const Flat a = flat(point, lap.lats.at(i - 1), lap.lons.at(i - 1));
-        const Flat b = flat(point, lap.lats.at(i), lap.lons.at(i));
+        const Flat a = plane.at(lap.lats.at(i - 1), lap.lons.at(i - 1));
+        const Flat b = plane.at(lap.lats.at(i), lap.lons.at(i));
         if (std::isnan(a.x) || std::isnan(b.x) || std::isnan(a.y) || std::isnan(b.y))
             continue;
         const double dx = b.x - a.x;

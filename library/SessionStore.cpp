@@ -24,7 +24,7 @@ const char *const Version1[] = {
     " duration_ms BIGINT NOT NULL, rate INTEGER NOT NULL, channels TEXT NOT NULL, problem TEXT NOT NULL,"
     " track_id TEXT, lap_count INTEGER NOT NULL, best_lap_ms BIGINT, best_lap_number INTEGER NOT NULL,"
     " added_ms BIGINT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS sessions_track_best ON sessions (track_id, best_lap_ms)",
+    "CREATE INDEX IF NOT EXISTS sessions_track_best ON sessions (track_id, best_lap_ms, start_ms)",
     "CREATE INDEX IF NOT EXISTS sessions_track_start ON sessions (track_id, start_ms)",
     "CREATE TABLE IF NOT EXISTS laps (hash TEXT NOT NULL, number INTEGER NOT NULL, ms BIGINT NOT NULL,"
     " valid INTEGER NOT NULL, PRIMARY KEY (hash, number))",
@@ -51,6 +51,12 @@ const char *const Version2[] = {
 static_assert(sectors::Count == 3, "the schema keeps three sectors");
 
 const QString TrackNamePattern = QStringLiteral("Трасса %1");
+
+// A null QString is bound as NULL: an empty text is a text.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
 
 QVariant nullableMs(qint64 ms)
 {
@@ -201,7 +207,10 @@ SessionStore::Opened SessionStore::open(QString *message)
 bool SessionStore::ensureSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!m_location.server) {
+    if (m_location.server) {
+        // "Already there, skipped" of every start is no news.
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } else {
         // A reader (the page) and the background fill work side by side.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -312,7 +321,7 @@ QString SessionStore::createTrack(const LogSummary &log, std::vector<sectors::Po
     q.prepare(QStringLiteral("INSERT INTO tracks (id, name, lat, lon, course, created_ms, p1_lat, p1_lon, p2_lat, p2_lon)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(id);
-    q.addBindValue(name);
+    q.addBindValue(text(name));
     q.addBindValue(log.lat);
     q.addBindValue(log.lon);
     q.addBindValue(log.course);
@@ -336,7 +345,7 @@ SessionStore::Added SessionStore::addLog(const LogSummary &log, const QByteArray
         QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT INTO log_names (file_name, hash) VALUES (?, ?)"
                                  " ON CONFLICT (file_name, hash) DO NOTHING"));
-        q.addBindValue(log.fileName);
+        q.addBindValue(text(log.fileName));
         q.addBindValue(hash);
         return q.exec() || fail(q.lastError().text());
     };
@@ -401,15 +410,15 @@ SessionStore::Added SessionStore::addLog(const LogSummary &log, const QByteArray
         " problem, track_id, lap_count, best_lap_ms, best_lap_number, added_ms, best_s1, best_s2, best_s3, ideal_lap_ms)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (hash) DO NOTHING"));
     session.addBindValue(hash);
-    session.addBindValue(log.fileName);
+    session.addBindValue(text(log.fileName));
     session.addBindValue(log.size);
     session.addBindValue(qint64(log.serial));
     session.addBindValue(log.startMs);
     session.addBindValue(log.dateFromFile ? 1 : 0);
     session.addBindValue(log.durationMs);
     session.addBindValue(log.rate);
-    session.addBindValue(log.channels);
-    session.addBindValue(log.problem);
+    session.addBindValue(text(log.channels));
+    session.addBindValue(text(log.problem));
     session.addBindValue(trackId.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(trackId));
     session.addBindValue(int(log.laps.size()));
     session.addBindValue(nullableMs(best ? best->ms : 0));

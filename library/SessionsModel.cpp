@@ -3,6 +3,8 @@
 #include "LibraryWorker.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -33,13 +35,13 @@ SessionsModel::SessionsModel(QString dataFolder, LibraryLocation location, DashL
     m_refreshSoon = new QTimer(this);
     m_refreshSoon->setSingleShot(true);
     m_refreshSoon->setInterval(RefreshAfterAddMs);
-    connect(m_refreshSoon, &QTimer::timeout, this, &SessionsModel::refresh);
+    connect(m_refreshSoon, &QTimer::timeout, this, &SessionsModel::reload);
     m_retry = new QTimer(this);
     m_retry->setInterval(ServerRetryMs);
-    connect(m_retry, &QTimer::timeout, this, &SessionsModel::retryServer);
+    connect(m_retry, &QTimer::timeout, this, &SessionsModel::refresh);
     openLibrary();
     startWorker();
-    refresh();
+    reload();
 }
 
 SessionsModel::~SessionsModel()
@@ -88,16 +90,50 @@ void SessionsModel::openLibrary()
 
 void SessionsModel::retryServer()
 {
-    library::SessionStore probe(m_wanted, QStringLiteral("okiro-library-probe-%1").arg(++m_connections));
-    if (probe.open(nullptr) == library::SessionStore::Opened::Failed)
+    // A server far away may take seconds to answer, or not answer: asked
+    // off the window's thread.
+    if (m_probing)
         return;
+    m_probing = true;
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+        m_probing = false;
+        watcher->deleteLater();
+        if (watcher->result() && !m_location.server)
+            switchLibrary();
+    });
+    const LibraryLocation wanted = m_wanted;
+    const QString name = QStringLiteral("okiro-library-probe-%1").arg(++m_connections);
+    watcher->setFuture(QtConcurrent::run([wanted, name] {
+        library::SessionStore probe(wanted, name);
+        return probe.open(nullptr) != library::SessionStore::Opened::Failed;
+    }));
+}
+
+void SessionsModel::switchLibrary()
+{
     m_retry->stop();
     stopWorker();
     openLibrary();
     startWorker();
-    // What was added here meanwhile goes to the server now.
+    // What was added here meanwhile goes to the server now (or, the server
+    // gone, the data folder's library gets what it lacks).
     startFill();
-    refresh();
+    reload();
+}
+
+void SessionsModel::onWorkerFailed(const QString &text)
+{
+    // A server that went away while in use: the data folder's library
+    // until it is back.
+    if (m_location.server) {
+        library::SessionStore probe(m_wanted, QStringLiteral("okiro-library-probe-%1").arg(++m_connections));
+        if (probe.open(nullptr) == library::SessionStore::Opened::Failed) {
+            switchLibrary();
+            return;
+        }
+    }
+    tell(text);
 }
 
 void SessionsModel::startWorker()
@@ -122,13 +158,13 @@ void SessionsModel::startWorker()
     connect(m_worker, &LibraryWorker::fillFinished, this, [this] {
         m_building = false;
         Q_EMIT changed();
-        refresh();
+        reload();
     });
     connect(m_worker, &LibraryWorker::added, this, [this] {
         if (!m_refreshSoon->isActive())
             m_refreshSoon->start();
     });
-    connect(m_worker, &LibraryWorker::failed, this, &SessionsModel::tell);
+    connect(m_worker, &LibraryWorker::failed, this, &SessionsModel::onWorkerFailed);
     m_thread->start(QThread::LowPriority);
 }
 
@@ -176,7 +212,7 @@ void SessionsModel::forgetLog(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         hash = QString::fromLatin1(library::contentHash(file.readAll()));
     m_store->forgetLog(info.fileName(), hash);
-    refresh();
+    reload();
 }
 
 QString SessionsModel::trackIdAt(int index) const
@@ -186,11 +222,19 @@ QString SessionsModel::trackIdAt(int index) const
 
 void SessionsModel::refresh()
 {
+    if (m_wanted.server && !m_location.server)
+        retryServer();
+    reload();
+}
+
+void SessionsModel::reload()
+{
     if (!m_store)
         return;
     const bool hadCurrent = m_currentTrack >= 0 && m_currentTrack < m_tracks.size();
     const QString currentId = hadCurrent ? m_tracks.at(m_currentTrack).id : QString();
     m_tracks = m_store->tracks();
+    m_trackMaps = trackMaps();
     m_currentTrack = -1;
     if (hadCurrent) {
         for (int i = 0; i < m_tracks.size(); ++i) {
@@ -211,6 +255,10 @@ void SessionsModel::reloadSessions()
         if (!id.isEmpty())
             m_best = m_store->personalBest(id);
     }
+    m_sessionMaps.clear();
+    m_sessionMaps.reserve(m_sessions.size());
+    for (const library::SessionRow &row : std::as_const(m_sessions))
+        m_sessionMaps.append(sessionMap(row));
     Q_EMIT changed();
 }
 
@@ -230,7 +278,7 @@ QStringList SessionsModel::trackNames() const
     return names;
 }
 
-QVariantList SessionsModel::tracks() const
+QVariantList SessionsModel::trackMaps() const
 {
     QVariantList list;
     for (const library::TrackRow &row : m_tracks) {
@@ -273,14 +321,6 @@ QVariantMap SessionsModel::sessionMap(const library::SessionRow &row) const
             {QStringLiteral("present"), present}};
 }
 
-QVariantList SessionsModel::sessions() const
-{
-    QVariantList list;
-    list.reserve(m_sessions.size());
-    for (const library::SessionRow &row : m_sessions)
-        list.append(sessionMap(row));
-    return list;
-}
 
 double SessionsModel::personalBestMs() const
 {
@@ -313,35 +353,65 @@ bool SessionsModel::renameTrack(int index, const QString &name)
         return false;
     if (!m_store->renameTrack(id, trimmed))
         return false;
-    refresh();
+    reload();
     return true;
 }
+
+namespace {
+
+// Whether the file at `path` holds the content of `hash`.
+bool holds(const QString &path, const QString &hash)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && QString::fromLatin1(library::contentHash(file.readAll())) == hash;
+}
+
+// A name from the library is a name, never a path.
+QString plainName(const QString &name)
+{
+    const QString base = QFileInfo(name).fileName();
+    return base.isEmpty() || base.startsWith(QLatin1Char('.')) ? QString() : base;
+}
+
+} // namespace
 
 QString SessionsModel::localPath(const library::SessionRow &row)
 {
     const QDir folder(m_dataFolder);
-    // Any of its names present here will do.
+    // Any of its names here will do, when it holds this very log (another
+    // computer's log may bear the name of one of ours).
     QStringList names{row.fileName};
     if (m_store)
         names += m_store->fileNames(row.hash);
     for (const QString &name : std::as_const(names)) {
-        const QString safe = QFileInfo(name).fileName();
-        if (!safe.isEmpty() && QFileInfo::exists(folder.filePath(safe)))
+        const QString safe = plainName(name);
+        if (!safe.isEmpty() && QFileInfo::exists(folder.filePath(safe)) && holds(folder.filePath(safe), row.hash))
             return folder.absoluteFilePath(safe);
     }
-    if (!m_store || !m_store->isServer())
-        return {};
+    return m_store && m_store->isServer() ? writeFromServer(row) : QString();
+}
+
+QString SessionsModel::writeFromServer(const library::SessionRow &row)
+{
     // A session another computer added: its bytes come from the server and
-    // stay a file here. A name from the server is a name, never a path.
-    const QString safe = QFileInfo(row.fileName).fileName();
-    if (safe.isEmpty() || safe.startsWith(QLatin1Char('.')))
+    // stay a file here, beside (never over) a log of that name.
+    QString safe = plainName(row.fileName);
+    if (safe.isEmpty())
         return {};
+    const QDir folder(m_dataFolder);
+    if (QFileInfo::exists(folder.filePath(safe)))
+        safe = QFileInfo(safe).completeBaseName() + QLatin1Char('-') + row.hash.left(8) + QStringLiteral(".olog");
     const QByteArray bytes = m_store->logBytes(row.hash);
     if (bytes.isEmpty() || QString::fromLatin1(library::contentHash(bytes)) != row.hash)
         return {};
     QSaveFile file(folder.filePath(safe));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return {};
+    // Known by this name too, so that the next start does not add it again.
+    LogSummary named;
+    named.fileName = safe;
+    named.hash = row.hash.toLatin1();
+    m_store->addLog(named);
     return folder.absoluteFilePath(safe);
 }
 
@@ -351,7 +421,7 @@ QString SessionsModel::sessionLogPath(int sessionIndex)
         return {};
     const QString path = localPath(m_sessions.at(sessionIndex));
     if (!path.isEmpty())
-        Q_EMIT changed();
+        reloadSessions();
     return path;
 }
 

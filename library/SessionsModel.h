@@ -56,11 +56,11 @@ public:
     int buildTotal() const { return m_buildTotal; }
     int trackCount() const { return int(m_tracks.size()); }
     QStringList trackNames() const;
-    QVariantList tracks() const;
+    QVariantList tracks() const { return m_trackMaps; }
     int currentTrack() const { return m_currentTrack; }
     void setCurrentTrack(int index);
     int sessionCount() const { return int(m_sessions.size()); }
-    QVariantList sessions() const;
+    QVariantList sessions() const { return m_sessionMaps; }
     double personalBestMs() const;
     QString personalBestLog() const;
     QVariantList progress() const;
@@ -70,6 +70,7 @@ public:
     // The absolute path of session `sessionIndex`'s log in the data folder,
     // written there from the server first when it is not; empty on failure.
     Q_INVOKABLE QString sessionLogPath(int sessionIndex);
+    // Reads the library again (and tries a server that was away).
     Q_INVOKABLE void refresh();
 
     // For the comparison with other sessions: the personal best at the track
@@ -96,11 +97,16 @@ private:
     void startWorker();
     void stopWorker();
     void tell(const QString &text);
+    void reload();
     void reloadSessions();
     void retryServer();
+    void switchLibrary();
+    void onWorkerFailed(const QString &text);
+    QVariantList trackMaps() const;
     QString trackIdAt(int index) const;
     QVariantMap sessionMap(const library::SessionRow &row) const;
     QString localPath(const library::SessionRow &row);
+    QString writeFromServer(const library::SessionRow &row);
 
     QString m_dataFolder;
     LibraryLocation m_wanted;   // as configured
@@ -118,7 +124,10 @@ private:
     int m_buildTotal = 0;
     QList<library::TrackRow> m_tracks;
     int m_currentTrack = -1;
+    QVariantList m_trackMaps;
     QList<library::SessionRow> m_sessions;
+    QVariantList m_sessionMaps;
+    bool m_probing = false;
     std::optional<library::SessionRow> m_best;
     QString m_message;
     QSet<QString> m_told;

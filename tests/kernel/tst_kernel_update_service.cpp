@@ -3,6 +3,7 @@
 // from local files alone, and the deletion of a local firmware file.
 
 #include "KernelUpdateFixture.h"
+#include "LibraryLocation.h"
 
 #include "TestEnvironment.h"
 
@@ -204,6 +205,8 @@ private Q_SLOTS:
             entries << v.toStringList();
         QCOMPARE(entries, expected);
         QStringList local = QDir(dataFolder()).entryList(QDir::Files, QDir::Name);
+        // The library of sessions keeps its file there too.
+        local.removeIf(library::isLibraryFile);
         std::sort(localAfter.begin(), localAfter.end());
         QCOMPARE(local, localAfter);
         QVERIFY(QFileInfo::exists(outside));
