@@ -10,7 +10,8 @@ import "sessions/SessionsText.js" as SessionsText
 // sessions, newest first. A session opens its log's laps page, as the log
 // files dialog opens a log. While the library takes in the logs of the data
 // folder in the background a bar shows how far it has got; the page stays
-// usable meanwhile.
+// usable meanwhile. (What the library has to say, a damaged library rebuilt
+// or a server away, the kernel tells as its message, once.)
 BasicDialog {
     id: sessionsDialog
     objectName: "SessionsDialog"
@@ -128,24 +129,16 @@ BasicDialog {
         readLibrary()
     }
 
-    // The library's own word (a damaged library set aside and rebuilt, a
-    // server away): the program's message, once in the program's run.
-    function showLibraryMessage(text) {
-        if (SessionsText.firstShowing(String(text)))
-            infoDialog(String(text))
-    }
-
     Component.onCompleted: {
         readLibrary()
         trackNameField.text = currentTrackName
-        if (library)
-            showLibraryMessage(library.message)
     }
 
-    // Holds a list of the library's, read once, while it is copied. A look
-    // into a list property of the library (or into a var property given
-    // it) reads the whole property again, which the library works out of
-    // its database; a model property keeps the list itself.
+    // Holds a list of the library's, read once, while it is copied. Each
+    // look into an element of a list property of the library (or of a var
+    // property given it) gets the whole list from the library again, and a
+    // hundred looks took most of the page's opening; a model property keeps
+    // the list itself.
     Repeater {
         id: listHolder
         visible: false
@@ -153,9 +146,7 @@ BasicDialog {
 
     Connections {
         target: sessionsDialog.library
-        ignoreUnknownSignals: true
         function onChanged() { sessionsDialog.readLibrary() }
-        function onLibraryMessage(text) { sessionsDialog.showLibraryMessage(text) }
     }
 
     Rectangle {

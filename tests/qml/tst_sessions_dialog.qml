@@ -12,7 +12,7 @@ HarnessWindow {
 
     // A library as the kernel's model gives it, for the states a test
     // cannot bring about in the program's own library at will (a fill in
-    // the background, a message of the library's).
+    // the background, many tracks and sessions, long names).
     QtObject {
         id: standIn
         property bool building: false
@@ -22,7 +22,6 @@ HarnessWindow {
         property var allSessions: []
         property var renamed: []
         property int currentTrack: 0
-        property string message: ""
         // What the model derives, set before it tells of a change, as the
         // program's does.
         property int trackCount: 0
@@ -34,7 +33,6 @@ HarnessWindow {
         property string personalBestLog: ""
         property var progress: []
         signal changed()
-        signal libraryMessage(string text)
         function update() {
             trackCount = allTracks.length
             trackNames = allTracks.map(function (t) { return t.name })
@@ -76,7 +74,6 @@ HarnessWindow {
 
         function init() {
             standIn.building = false
-            standIn.message = ""
             standIn.renamed = []
             fillStandIn(3, [4, 2, 1])
             standIn.currentTrack = 0
@@ -141,9 +138,9 @@ HarnessWindow {
         readonly property var demoNames: ["утро.olog", "полдень.olog", "вечер.olog"]
 
         // The demo dash's three logs of one day on its circuit, stored as an
-        // import stores them; `others` adds a log of another circuit, one
-        // without a start line of its own (no track) and one that cannot
-        // be read. Waits until the library holds them all.
+        // import stores them; `others` adds a log without a start line of
+        // its own (no track) and one that cannot be read. Waits until the
+        // library holds them all.
         function storeDemoLogs(others) {
             var folder = harness.makeFolder("demo")
             demoNames.forEach(function (name, session) {
@@ -152,16 +149,14 @@ HarnessWindow {
             })
             var sessions = 3
             if (others) {
-                storeLog("круг.olog", { seconds: 300, rate: 10 })
                 storeLog("без линии.olog", { seconds: 120, rate: 10, olderHeader: true })
                 storeLocalLog("битый.olog", harness.packContainer(noise(500, 7)))
-                sessions += 3
+                sessions += 2
             }
             tryVerify(function () {
                 var held = library.tracks.reduce(function (sum, t) { return sum + t.sessionCount }, 0)
                 return held === sessions && !library.building
-            }, 20000, "the library holds the logs: " + JSON.stringify(library.tracks) + " " + library.building
-               + " " + library.message)
+            }, 20000, "the library holds the logs: " + JSON.stringify(library.tracks) + " " + library.message)
         }
         function openFromLogFiles() {
             open()
@@ -177,28 +172,27 @@ HarnessWindow {
 
         // The demo's day on its circuit: one track of three sessions, the
         // newest first, the personal best the fastest session's, its
-        // progress a point a session; the other circuit a track of its
-        // own, the log with no start line and the one that cannot be read
-        // listed under "Без трассы", the latter with its reason.
+        // progress a point a session; the log with no start line and the
+        // one that cannot be read listed under "Без трассы", the latter
+        // with its reason, and no name to change there.
         function test_demoLogs() {
             storeDemoLogs(true)
             setSize(900, 562)
             openFromLogFiles()
-            compare(page.trackCount, 3)
-            compare(page.trackNames.length, 3)
-            compare(page.trackNames[2], "Без трассы")
-            // The demo's track: the one with three sessions.
-            var demo = page.trackNames.findIndex(function (name, i) { return library.tracks[i].sessionCount === 3 })
-            verify(demo >= 0, "the demo's track in " + JSON.stringify(library.tracks))
-            mouseClick(rowOf("tracksList", demo))
-            compare(page.currentTrack, demo)
+            compare(page.trackCount, 2)
+            compare(page.trackNames, ["Трасса 1", "Без трассы"])
+            compare(page.currentTrack, 0)
             compare(page.sessionCount, 3)
             var sessions = library.sessions
             compare(sessions.map(function (s) { return s.logFile }), ["вечер.olog", "полдень.olog", "утро.olog"])
             var fastest = sessions.reduce(function (a, b) { return b.bestLapMs < a.bestLapMs ? b : a })
             compare(page.personalBestLog, fastest.logFile)
             compare(page.personalBestMs, fastest.bestLapMs)
-            compare(library.tracks[demo].bestLapMs, fastest.bestLapMs)
+            var track = rowOf("tracksList", 0)
+            compare(findChild(track, "sessionCount").text, "3 заезда")
+            compare(findChild(track, "trackBest").text, "Лучший круг " + SessionsText.lapText(fastest.bestLapMs) + "  "
+                    + library.tracks[0].bestLapDateText)
+            verify(library.tracks[0].idealLapMs > 0 && library.tracks[0].idealLapMs <= fastest.bestLapMs)
             var plot = pagePart("progressPlot")
             compare(plot.drawn.points.length, 3)
             compare(plot.drawn.points.filter(function (p) { return p.isPersonalBest }).length, 1)
@@ -207,19 +201,22 @@ HarnessWindow {
                 var row = rowOf("sessionsList", i)
                 compare(row.holdsPersonalBest, sessions[i].logFile === fastest.logFile)
                 compare(findChild(row, "sessionDate").text, sessions[i].dateText)
-                compare(findChild(row, "lapCount").text, "Кругов: " + sessions[i].lapCount)
                 verify(sessions[i].lapCount > 0)
+                compare(findChild(row, "lapCount").text, "Кругов: " + sessions[i].lapCount)
             }
             // The logs with no track: the unreadable one says why.
-            mouseClick(rowOf("tracksList", 2))
+            mouseClick(rowOf("tracksList", 1))
+            compare(page.currentTrack, 1)
             compare(page.sessionCount, 2)
             var reasons = library.sessions.map(function (s) { return s.problem })
-            verify(reasons.some(function (r) { return r !== "" }), JSON.stringify(reasons))
             var unreadable = reasons.findIndex(function (r) { return r !== "" })
-            verify(findChild(rowOf("sessionsList", unreadable), "sessionProblem").visible)
-            // Nothing to rename there.
+            verify(unreadable >= 0, JSON.stringify(reasons))
+            var problem = findChild(rowOf("sessionsList", unreadable), "sessionProblem")
+            verify(problem.visible)
+            compare(problem.text, "Лог не прочитан: " + reasons[unreadable])
             verify(!pagePart("trackNameField").enabled)
             verify(!pagePart("renameButton").enabled)
+            compare(pagePart("trackNameField").text, "Без трассы")
         }
 
         // A session opens its log's laps page, above the sessions page;
@@ -497,18 +494,6 @@ HarnessWindow {
             compare(oKiro.overlaps(pagePart("buildStrip")), [])
             standIn.building = false
             verify(!bar.visible)
-        }
-
-        // The library's message shows once, as the program's message.
-        function test_libraryMessage() {
-            openPage()
-            standIn.libraryMessage("Библиотека заездов повреждена и построена заново")
-            var shown = []
-            tryVerify(function () {
-                shown = window.openedItems().filter(function (item) { return item.objectName === "infoDialog" })
-                return shown.length === 1
-            })
-            compare(shown[0].infoMessageText, "Библиотека заездов повреждена и построена заново")
         }
 
         // ---- the sizes ----

@@ -3,19 +3,6 @@
 // The words and figures of the sessions page, and the points its progress
 // plot draws.
 
-// The library's messages shown in this run of the program: each is shown
-// once, however often the page opens (a library script keeps its state for
-// the whole engine).
-var shownMessages = {}
-
-// Whether `text` is a message not shown yet; it counts as shown from now on.
-function firstShowing(text) {
-    if (text === "" || shownMessages[text] === true)
-        return false
-    shownMessages[text] = true
-    return true
-}
-
 // The sessions of logs with no track come last under this name; such a
 // track has no name to change.
 var noTrackName = "Без трассы"
