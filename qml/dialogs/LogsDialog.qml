@@ -512,15 +512,6 @@ BasicDialog {
                     fontSize: 26 * AppStyle.pixelScale
                     onClicked: logsBasicDialog.openSettings()
                 }
-                BasicButton {
-                    id: sessionsButton
-                    objectName: "sessionsButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Заезды"
-                    icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
-                    fontSize: 26 * AppStyle.pixelScale
-                    onClicked: logsBasicDialog.openSessions()
-                }
                 BasicLabel {
                     id: lbl2
                     objectName: "lbl2"
@@ -532,7 +523,7 @@ BasicDialog {
                     // x that a shrinking window left too far right would
                     // stay 0 there.
                     width: Math.max(0, topRow.width - topRow.leftPadding - titleLabel.width - settingsButton.width
-                                       - sessionsButton.width - 3 * topRow.spacing - 0.02 * topRow.width)
+                                       - 2 * topRow.spacing - 0.02 * topRow.width)
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     height: topRow.height
@@ -658,16 +649,29 @@ BasicDialog {
                 width: logsColumn.width
                 height: logsColumn.rowUnit
                 leftPadding: 0.05 * width
+                spacing: 50 * AppStyle.pixelScale
 
                 BasicLabel {
                     id: localFilesLabel
                     objectName: "localFilesLabel"
+                    width: labelRow2.width - 2 * labelRow2.leftPadding - labelRow2.spacing - sessionsButton.width
+                    elide: Text.ElideRight
                     height: labelRow2.height
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                     text: "Файлы в памяти " + (isMobile ? "мобильного устройства" : "компьютера")
                     color: "#666"
                     font.pixelSize: 20 * AppStyle.pixelScale
+                }
+                // The library of the sessions these files hold.
+                BasicButton {
+                    id: sessionsButton
+                    objectName: "sessionsButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Заезды"
+                    icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
+                    fontSize: 26 * AppStyle.pixelScale
+                    onClicked: logsBasicDialog.openSessions()
                 }
             }
 

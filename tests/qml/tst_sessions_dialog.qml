@@ -353,11 +353,20 @@ HarnessWindow {
         // ---- the lists by the keyboard and the mouse ----
 
         // Tab walks every track, then the name's field and button, then
-        // every session, in the order they are seen; Shift+Tab walks back.
-        function test_tabWalksBothLists() {
+        // every session, in the order they are seen, each marked and shown
+        // (the lists scroll to it); Down and Up go from row to row and
+        // choose nothing. At the window's sizes and on a phone.
+        function test_tabWalksBothLists_data() {
+            return [
+                { tag: "900x562", size: [900, 562] },
+                { tag: "560x350", size: [560, 350] },
+                { tag: "phone", size: [2340, 1080], mobile: true }
+            ]
+        }
+        function test_tabWalksBothLists(data) {
             fillStandIn(12, [3, 25, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1])
             standIn.currentTrack = 1
-            setSize(900, 562)
+            setSize(data.size[0], data.size[1], data.mobile)
             openPage()
             var seen = []
             var first = null
@@ -382,6 +391,14 @@ HarnessWindow {
                 expected.push("sessionRow " + s)
             compare(seen, expected)
             // Arrows and Tab choose no track.
+            compare(page.currentTrack, 1)
+            verify(window.tabTo(testCase, rowOf("tracksList", 4)))
+            keyClick(Qt.Key_Down)
+            verify(rowOf("tracksList", 5).activeFocus)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            verify(rowOf("tracksList", 3).activeFocus)
+            tryVerify(function () { return window.marks(rowOf("tracksList", 3)) })
             compare(page.currentTrack, 1)
         }
 
@@ -547,6 +564,25 @@ HarnessWindow {
                 verify(oKiro.boxWithin(oKiro.sceneBox(pagePart(name)), oKiro.sceneBox(body)), name)
             })
             oKiro.saveGrab(testCase, "sessions-dialog-" + data.tag.replace(/ /g, "-"))
+            oKiro.popUpMessage.visible = true
+        }
+
+        // "Заезды" on the log files dialog: whole, clear of the row's other
+        // texts and buttons, at every size.
+        function test_sessionsButtonFits_data() {
+            return test_sizes_data()
+        }
+        function test_sessionsButtonFits(data) {
+            setSize(data.size[0], data.size[1], data.mobile)
+            open()
+            oKiro.popUpMessage.visible = false
+            var button = part("sessionsButton")
+            verify(button.visible)
+            compare(oKiro.overlaps(button), [])
+            compare(oKiro.cutTexts(part("labelRow2")), [])
+            compare(oKiro.cutTexts(part("topRow")), [])
+            verify(oKiro.boxWithin(oKiro.sceneBox(button), oKiro.sceneBox(dialog.backgroundItem)))
+            oKiro.saveGrab(testCase, "logs-dialog-sessions-button-" + data.tag.replace(/ /g, "-"))
             oKiro.popUpMessage.visible = true
         }
 
