@@ -21,6 +21,7 @@
 //   oKiro_flash.cpp      firmware flashing through both boot loaders
 //   oKiro_logs.cpp       log conversion, laps, reference lap and start line
 //   oKiro_update.cpp     update service, firmware downloads, program update
+//   oKiro_sessions.cpp   the library of sessions, kept in step with the data folder
 
 #include "DashSync.h"
 #include "Downloader.h"
@@ -222,7 +223,6 @@ public:
     void reportProgress(int work, uint progress);
     QString dataFolder() const { return m_dataFolder; }
     QObject *sessions() const;
-    SessionsModel *sessionsModel() const { return m_sessions; }
     // Both sides are known to hold the same settings on this link.
     bool isLinkSynced() const { return m_isLinkSynced; }
     void setLinkSynced(bool synced) { m_isLinkSynced = synced; }

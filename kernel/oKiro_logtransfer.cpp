@@ -58,9 +58,9 @@ void oKiro::onLogPacket(const PacketHeader &header, const QByteArray &payload)
     if (KernelLogTransfer::store(path, m_logBuffer) == KernelLogTransfer::StoreResult::Stored) {
         m_sessions->addLog(path, oKiroSerialNum());
         Q_EMIT localLogsFileListUpdateSignal();
-    }
-    else
+    } else {
         Q_EMIT showInfoMessage(kStoreFailedText);
+    }
     wifi_resetLogTransfer();
 }
 

@@ -273,13 +273,11 @@ std::vector<sectors::Point> SessionStore::sectorPoints(const QString &trackId)
     return points;
 }
 
-QString SessionStore::matchTrack(const LogSummary &log, std::vector<sectors::Point> *points)
+bool SessionStore::matchTrack(const LogSummary &log, QString *found, std::vector<sectors::Point> *points)
 {
     QSqlQuery q(QSqlDatabase::database(m_name, false));
-    if (!q.exec(QStringLiteral("SELECT id, lat, lon, course FROM tracks ORDER BY created_ms, id"))) {
-        fail(q.lastError().text());
-        return {};
-    }
+    if (!q.exec(QStringLiteral("SELECT id, lat, lon, course FROM tracks ORDER BY created_ms, id")))
+        return fail(q.lastError().text());
     QString id;
     while (q.next()) {
         if (sameLine(log.lat, log.lon, log.course, q.value(1).toDouble(), q.value(2).toDouble(),
@@ -289,9 +287,33 @@ QString SessionStore::matchTrack(const LogSummary &log, std::vector<sectors::Poi
         }
     }
     q.finish();
-    if (!id.isEmpty())
-        *points = sectorPoints(id);
-    return id;
+    *found = id;
+    if (id.isEmpty())
+        return true;
+    *points = sectorPoints(id);
+    // A track made by a session with no lap (or by an older library) takes
+    // its points from the first session that has one.
+    const LapSummary *best = log.bestLap();
+    if (points->empty() && best) {
+        *points = sectors::boundaries(best->track);
+        if (points->size() == 2) {
+            QSqlQuery set(QSqlDatabase::database(m_name, false));
+            set.prepare(QStringLiteral("UPDATE tracks SET p1_lat = ?, p1_lon = ?, p2_lat = ?, p2_lon = ?"
+                                       " WHERE id = ? AND p1_lat IS NULL"));
+            set.addBindValue((*points)[0].lat);
+            set.addBindValue((*points)[0].lon);
+            set.addBindValue((*points)[1].lat);
+            set.addBindValue((*points)[1].lon);
+            set.addBindValue(id);
+            if (!set.exec())
+                return fail(set.lastError().text());
+            // Another writer's points, when it was first, are the track's.
+            *points = sectorPoints(id);
+        } else {
+            points->clear();
+        }
+    }
+    return true;
 }
 
 QString SessionStore::createTrack(const LogSummary &log, std::vector<sectors::Point> *points)
@@ -378,7 +400,8 @@ SessionStore::Added SessionStore::addLog(const LogSummary &log, const QByteArray
     QString trackId;
     std::vector<sectors::Point> points;
     if (log.hasLine && log.problem.isEmpty()) {
-        trackId = matchTrack(log, &points);
+        if (!matchTrack(log, &trackId, &points))
+            return giveUp();
         if (trackId.isEmpty())
             trackId = createTrack(log, &points);
         if (trackId.isEmpty())

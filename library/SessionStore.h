@@ -104,7 +104,9 @@ private:
     bool ensureSchema();
     bool upgrade(int from);
     bool sqliteIsSound();
-    QString matchTrack(const LogSummary &log, std::vector<sectors::Point> *points);
+    // The track whose start line is the log's (`found` empty: none); false
+    // on a failure.
+    bool matchTrack(const LogSummary &log, QString *found, std::vector<sectors::Point> *points);
     QString createTrack(const LogSummary &log, std::vector<sectors::Point> *points);
     bool fail(const QString &text);
 

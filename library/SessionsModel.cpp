@@ -3,14 +3,15 @@
 #include "LibraryWorker.h"
 
 #include <QDateTime>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,14 @@ const QString DateFormat = QStringLiteral("dd.MM.yyyy HH:mm");
 constexpr int ServerRetryMs = 30000;
 // Pages follow the fill at this pace rather than after every log.
 constexpr int RefreshAfterAddMs = 300;
+
+// Connection names are the process's: two models (two windows' kernels, a
+// test's) never share one.
+QString connectionName(const char *what)
+{
+    static std::atomic<int> made{0};
+    return QStringLiteral("okiro-library-%1-%2").arg(QLatin1String(what)).arg(++made);
+}
 
 QString dateText(qint64 ms)
 {
@@ -64,7 +73,7 @@ void SessionsModel::openLibrary()
     m_store.reset();
     QString message;
     auto store = std::make_unique<library::SessionStore>(
-        m_wanted, QStringLiteral("okiro-library-%1").arg(++m_connections));
+        m_wanted, connectionName("page"));
     const auto opened = store->open(&message);
     if (opened != library::SessionStore::Opened::Failed) {
         m_location = m_wanted;
@@ -78,7 +87,7 @@ void SessionsModel::openLibrary()
     // The server is away: the data folder's own library meanwhile.
     LibraryLocation local;
     local.sqlitePath = m_wanted.sqlitePath;
-    store = std::make_unique<library::SessionStore>(local, QStringLiteral("okiro-library-%1").arg(++m_connections));
+    store = std::make_unique<library::SessionStore>(local, connectionName("page"));
     QString localMessage;
     if (store->open(&localMessage) != library::SessionStore::Opened::Failed) {
         m_location = local;
@@ -91,19 +100,25 @@ void SessionsModel::openLibrary()
 void SessionsModel::retryServer()
 {
     // A server far away may take seconds to answer, or not answer: asked
-    // off the window's thread.
-    if (m_probing)
+    // off the window's thread. A try asked for while one is under way
+    // follows it.
+    if (m_probing) {
+        m_probeAgain = true;
         return;
+    }
     m_probing = true;
+    m_probeAgain = false;
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
         m_probing = false;
         watcher->deleteLater();
         if (watcher->result() && !m_location.server)
             switchLibrary();
+        else if (m_probeAgain && !m_location.server)
+            retryServer();
     });
     const LibraryLocation wanted = m_wanted;
-    const QString name = QStringLiteral("okiro-library-probe-%1").arg(++m_connections);
+    const QString name = connectionName("probe");
     watcher->setFuture(QtConcurrent::run([wanted, name] {
         library::SessionStore probe(wanted, name);
         return probe.open(nullptr) != library::SessionStore::Opened::Failed;
@@ -127,7 +142,7 @@ void SessionsModel::onWorkerFailed(const QString &text)
     // A server that went away while in use: the data folder's library
     // until it is back.
     if (m_location.server) {
-        library::SessionStore probe(m_wanted, QStringLiteral("okiro-library-probe-%1").arg(++m_connections));
+        library::SessionStore probe(m_wanted, connectionName("probe"));
         if (probe.open(nullptr) == library::SessionStore::Opened::Failed) {
             switchLibrary();
             return;
@@ -141,7 +156,7 @@ void SessionsModel::startWorker()
     if (!m_store)
         return;
     m_thread = new QThread(this);
-    m_worker = new LibraryWorker(m_location, QStringLiteral("okiro-library-worker-%1").arg(++m_connections));
+    m_worker = new LibraryWorker(m_location, connectionName("worker"));
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &LibraryWorker::fillStarted, this, [this](int total) {

@@ -10,6 +10,11 @@
 // added meanwhile when it is back.
 //
 // Times are milliseconds; a lap time of 0 (NaN for personalBestMs) is none.
+// A track: {name, sessionCount, bestLapMs, bestLapDateText, bestLapLog,
+// idealLapMs}; the last, "Без трассы", holds the logs with no track and those
+// that cannot be read. A session: {logFile, dateText, dateMs, lapCount,
+// bestLapMs, bestLapNumber, idealLapMs, problem, present}. A point of the
+// progress: {dateMs, bestLapMs, isPersonalBest}, oldest first.
 
 #include "LibraryLocation.h"
 #include "LogSummary.h"
@@ -117,7 +122,6 @@ private:
     LibraryWorker *m_worker = nullptr;
     QTimer *m_retry = nullptr;
     QTimer *m_refreshSoon = nullptr;
-    int m_connections = 0;
 
     bool m_building = false;
     int m_buildDone = 0;
@@ -128,6 +132,7 @@ private:
     QList<library::SessionRow> m_sessions;
     QVariantList m_sessionMaps;
     bool m_probing = false;
+    bool m_probeAgain = false;
     std::optional<library::SessionRow> m_best;
     QString m_message;
     QSet<QString> m_told;

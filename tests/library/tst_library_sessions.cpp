@@ -299,12 +299,17 @@ void anOlderSchemaUpgraded(Fixture &f)
     QCOMPARE(tracks.at(0).name, QStringLiteral("Домашняя"));
     QCOMPARE(tracks.at(0).bestLapMs, 61000);
     QCOMPARE(f.store->laps(QStringLiteral("h1")).size(), 1);
-    // The old track has no sector points: a new session there has no sectors,
-    // but goes in with its laps.
-    QCOMPARE(f.add(circuit(), QStringLiteral("new.olog")), SessionStore::Added::Added);
+    // The old track had no sector points: the first session with a lap
+    // there gives them, and its laps have sectors.
+    const QByteArray bytes = circuit();
+    QCOMPARE(f.add(bytes, QStringLiteral("new.olog")), SessionStore::Added::Added);
     tracks = f.store->tracks();
     QCOMPARE(tracks.size(), 1);
     QCOMPARE(tracks.at(0).sessionCount, 2);
+    QVERIFY(tracks.at(0).idealLapMs > 0);
+    for (const library::LapRow &lap : f.store->laps(QString::fromLatin1(library::contentHash(bytes))))
+        QCOMPARE(lap.sectors.size(), size_t(3));
+    QVERIFY(f.store->laps(QStringLiteral("h1")).at(0).sectors.empty());
 }
 
 void aDamagedFileKeptAsideAndRebuilt(Fixture &f)
@@ -549,6 +554,7 @@ private Q_SLOTS:
         // A log deleted in the log files dialog leaves the library.
         model.setCurrentTrack(0);
         model.forgetLog(f.path(QStringLiteral("older.olog")));
+        QVERIFY(QFile::remove(f.path(QStringLiteral("older.olog"))));
         QCOMPARE(model.sessionCount(), 1);
         QCOMPARE(model.personalBestLog(), QStringLiteral("newer.olog"));
 
@@ -559,6 +565,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model.sessionCount(), 2, FillWaitMs);
         QCOMPARE(model.personalBestLog(), QStringLiteral("third.olog"));
         QCOMPARE(f.raw(QStringLiteral("SELECT serial FROM sessions WHERE file_name = 'third.olog'")).toInt(), 4242);
+
+        // A log deleted while the program was not running leaves the data
+        // folder's library at the next start, and one replaced by another of
+        // its name is that other; a server keeps the team's.
+        QVERIFY(QFile::remove(f.path(QStringLiteral("third.olog"))));
+        QVERIFY(libtest::writeFile(f.path(QStringLiteral("newer.olog")), circuit(0, 25, 1, 0, 41)));
+        QSignalSpy filled(&model, &SessionsModel::changed);
+        model.startFill();
+        // Its start and its end.
+        QTRY_VERIFY_WITH_TIMEOUT(filled.count() >= 2, FillWaitMs);
+        QCOMPARE(model.sessionCount(), engine == Sqlite ? 1 : 3);
+        QVERIFY(model.sessions().at(0).toMap().value(QStringLiteral("dateText")).toString().startsWith(QStringLiteral("25.06.2026 ")));
     }
 
     void anotherComputerOpensASessionFromTheServer_data()

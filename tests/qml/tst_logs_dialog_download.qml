@@ -130,7 +130,9 @@ HarnessWindow {
             compare(oKiroKernel.logNameToSave, "")
             verify(oKiro.settleLink(testCase, device))
             compare(received(OkiroEnums.GetLogFile), 0)
-            compare(harness.fileNames(folder), ["run1.olog"])
+            // The library of sessions keeps its own files there too.
+            compare(harness.fileNames(folder).filter(function(name) { return !name.startsWith("sessions.sqlite") }),
+                    ["run1.olog"])
         }
 
         // A download that fails leaves the dialog open, ends its loading
