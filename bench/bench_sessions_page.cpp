@@ -1,6 +1,6 @@
 // Times the sessions page in the program's own window over a large library:
 // 10,000 sessions on 100 tracks, their summaries put into the library by the
-// bench itself (no log behind them) before the window starts. Each run
+// bench itself (a stand-in file behind each, no log) before the window starts. Each run
 // clicks "Заезды" on the log files dialog and measures from the click to the
 // first frame that shows the page (drawn visible, above opacity 0 with its
 // ancestors' applied: the frame fades in); then a click on another track
@@ -28,6 +28,7 @@
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -51,7 +52,7 @@ LogSummary summary(int t, int s)
     const QByteArray id = QByteArray::number(t) + '-' + QByteArray::number(s);
     log.fileName = QStringLiteral("bench-%1-%2.olog").arg(t).arg(s);
     log.hash = QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex();
-    log.size = 100000 + s;
+    log.size = 64 + s % 64;
     log.startMs = QDateTime(QDate(2020, 1, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch()
                   + qint64(s) * 24 * 3600 * 1000 + qint64(t) * 60 * 1000;
     log.durationMs = 20 * 60 * 1000;
@@ -70,6 +71,23 @@ LogSummary summary(int t, int s)
         log.laps.append(lap);
     }
     return log;
+}
+
+// The data folder's library holds the logs of the data folder, no more: a
+// session whose file is not there leaves it as the program starts. Each
+// session gets a file of its name and size (what the library knows a log of
+// the data folder by), its bytes no log's.
+bool writeStandInFiles(const QString &dataFolder)
+{
+    for (int t = 0; t < TrackCount; ++t) {
+        for (int s = 0; s < SessionsPerTrack; ++s) {
+            const LogSummary log = summary(t, s);
+            QFile file(QDir(dataFolder).filePath(log.fileName));
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(int(log.size), '\0')) != log.size)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool fillLibrary(const LibraryLocation &location)
@@ -164,6 +182,8 @@ int main(int argc, char *argv[])
         qputenv("OKIRO_LIBRARY_URL", url.toUtf8());
     } else {
         location.sqlitePath = QDir(dataFolder).filePath(QLatin1String(library::FileName));
+        if (!writeStandInFiles(dataFolder))
+            return fail("the sessions' files could not be written");
     }
     QElapsedTimer filling;
     filling.start();
@@ -179,7 +199,11 @@ int main(int argc, char *argv[])
     auto *sessions = kernel ? kernel->property("sessions").value<QObject *>() : nullptr;
     if (!sessions)
         return fail("the kernel has no library");
-    if (!waitFor([&] { return sessions->property("trackCount").toInt() == TrackCount; }))
+    // Once the start's look at the data folder has ended.
+    settle(window);
+    if (!waitFor([&] {
+            return sessions->property("trackCount").toInt() == TrackCount && !sessions->property("building").toBool();
+        }))
         return fail("the library does not hold the bench's tracks");
 
     // The log files dialog, as the main menu opens it.
@@ -211,8 +235,11 @@ int main(int argc, char *argv[])
         Run run;
         run.pageMs = double(recorder.firstProbedNs()) / 1e6;
         if (page->property("trackCount").toInt() != TrackCount
-            || page->property("sessionCount").toInt() != SessionsPerTrack)
-            return fail("the page shows another library");
+            || page->property("sessionCount").toInt() != SessionsPerTrack) {
+            std::fprintf(stderr, "bench: the page shows %d tracks, %d sessions\n",
+                         page->property("trackCount").toInt(), page->property("sessionCount").toInt());
+            return 1;
+        }
         settle(window);
 
         // Another track: from the click on its row to the frame that shows
