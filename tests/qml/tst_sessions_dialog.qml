@@ -6,7 +6,9 @@ import "qrc:/OKIRO/qml/dialogs/sessions/SessionsText.js" as SessionsText
 // The sessions page: opened from the log files dialog by the mouse and by
 // the keyboard, its lists walked by Tab, a track chosen, a session's laps
 // page opened, a track renamed, the progress plot's points, and the page at
-// the window's sizes and on a phone.
+// the window's sizes and on a phone; against the program's library on the
+// demo dash's logs, and against a stand-in library for what that one cannot
+// show at will.
 HarnessWindow {
     id: oKiro
 
@@ -58,8 +60,10 @@ HarnessWindow {
             update()
             return true
         }
+        // Empty for a session whose log is gone.
         function sessionLogPath(index) {
-            return index >= 0 && index < sessions.length ? "/logs/" + sessions[index].logFile : ""
+            return index >= 0 && index < sessions.length && sessions[index].present
+                    ? "/logs/" + sessions[index].logFile : ""
         }
         function refresh() { update() }
     }
@@ -195,6 +199,9 @@ HarnessWindow {
             verify(library.tracks[0].idealLapMs > 0 && library.tracks[0].idealLapMs <= fastest.bestLapMs)
             var plot = pagePart("progressPlot")
             compare(plot.drawn.points.length, 3)
+            oKiro.popUpMessage.visible = false
+            oKiro.saveGrab(testCase, "sessions-dialog-demo")
+            oKiro.popUpMessage.visible = true
             compare(plot.drawn.points.filter(function (p) { return p.isPersonalBest }).length, 1)
             // The personal best's row is green; each row says its figures.
             for (var i = 0; i < 3; ++i) {
@@ -454,6 +461,25 @@ HarnessWindow {
                 keyClick(data.key)
             }
             compare(window.callsOf("showLapsLogDialog"), [["/logs/t0s2.olog", false]])
+        }
+
+        // A session whose log the library cannot give opens nothing, and
+        // says so.
+        function test_sessionWithoutItsLog() {
+            var rows = Array.from(standIn.allSessions)
+            rows[0] = Array.from(rows[0])
+            rows[0][1] = Object.assign({}, rows[0][1], { present: false })
+            standIn.allSessions = rows
+            standIn.update()
+            openPage()
+            window.openerCalls = []
+            var toasts = []
+            var note = function (text) { toasts.push(text) }
+            oKiro.popUpMessage.popUp.connect(note)
+            mouseClick(rowOf("sessionsList", 1))
+            oKiro.popUpMessage.popUp.disconnect(note)
+            compare(window.callsOf("showLapsLogDialog"), [])
+            verify(toasts.indexOf("Лог заезда не найден") >= 0, JSON.stringify(toasts))
         }
 
         // A track's new name, typed and confirmed by Return or the button,
