@@ -57,7 +57,7 @@ QDateTime firstFixTime(const OlogData &log, int gpsIndex)
 
 QByteArray contentHash(const QByteArray &fileBytes)
 {
-    return QCryptographicHash::hash(fileBytes, QCryptographicHash::Sha256).toHex();
+    return QCryptographicHash::hash(fileBytes, QCryptographicHash::Blake2b_256).toHex();
 }
 
 bool sameLine(double lat1, double lon1, double course1, double lat2, double lon2, double course2)

@@ -33,7 +33,7 @@ struct KnownLine
 struct LogSummary
 {
     QString fileName;
-    QByteArray hash;     // hex SHA-256 of the file's bytes
+    QByteArray hash;     // hex BLAKE2b-256 of the file's bytes
     qint64 size = 0;
     quint32 serial = 0;  // the dash's, when known
     qint64 startMs = 0;  // ms since the epoch
