@@ -256,6 +256,11 @@ BasicDialog {
         destroyBasicDialog()
     }
 
+    // The sessions of the library, above this dialog, which stays.
+    function openSessions() {
+        openDialog("qrc:/OKIRO/qml/dialogs/SessionsDialog.qml")
+    }
+
     // The number's gap above it, in its own heights: small on a wide phone.
     readonly property real numberMarginFactor: isMobile && isNarrowScreen ? 0.25 : 0.7
 
@@ -645,16 +650,29 @@ BasicDialog {
                 width: logsColumn.width
                 height: logsColumn.rowUnit
                 leftPadding: 0.05 * width
+                spacing: 50 * AppStyle.pixelScale
 
                 BasicLabel {
                     id: localFilesLabel
                     objectName: "localFilesLabel"
+                    width: labelRow2.width - 2 * labelRow2.leftPadding - labelRow2.spacing - sessionsButton.width
+                    elide: Text.ElideRight
                     height: labelRow2.height
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                     text: "Файлы в памяти " + (isMobile ? "мобильного устройства" : "компьютера")
                     color: "#666"
                     font.pixelSize: 20 * AppStyle.pixelScale
+                }
+                // The library of the sessions these files hold.
+                BasicButton {
+                    id: sessionsButton
+                    objectName: "sessionsButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Заезды"
+                    icon.source: "qrc:/OKIRO/images/icons/lap_white.svg"
+                    fontSize: 26 * AppStyle.pixelScale
+                    onClicked: logsBasicDialog.openSessions()
                 }
             }
 

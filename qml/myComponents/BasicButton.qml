@@ -86,7 +86,10 @@ Button {
             anchors.left: thisButton.isIcon ? buttonIcon.right : parent.left
             anchors.leftMargin: thisButton.isIcon ? thisButton.sideMargin : 25 * AppStyle.pixelScale
             anchors.right: parent.right
-            anchors.rightMargin: 25 * AppStyle.pixelScale
+            // After an icon the default width leaves the caption 20 units
+            // on its right (25 cut its letters by 5 on a button of that
+            // width: "Настройки" and "Заезды" of the log files dialog).
+            anchors.rightMargin: (thisButton.isIcon ? 20 : 25) * AppStyle.pixelScale
             height: contentHeight
             y: (thisButton.height - contentHeight) / 2 * 1.1
         }
