@@ -119,6 +119,16 @@ bool SessionStore::fail(const QString &text)
     return false;
 }
 
+bool SessionStore::finish(QSqlDatabase &db, bool done)
+{
+    if (done && db.commit())
+        return true;
+    if (done)
+        m_error = db.lastError().text();
+    db.rollback();
+    return false;
+}
+
 bool SessionStore::exec(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(m_name, false));
@@ -250,12 +260,8 @@ bool SessionStore::upgrade(int from)
             done = q.exec() || fail(q.lastError().text());
         }
         q.finish();
-        if (!done || !db.commit()) {
-            if (done)
-                m_error = db.lastError().text();
-            db.rollback();
+        if (!finish(db, done))
             return false;
-        }
     }
     return true;
 }
@@ -534,13 +540,7 @@ bool SessionStore::forgetLog(const QString &fileName, const QString &hash)
             done = done && (gone.exec() || fail(gone.lastError().text()));
         }
     }
-    if (!done || !db.commit()) {
-        if (done)
-            m_error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    return finish(db, done);
 }
 
 QSet<QString> SessionStore::knownFiles()

@@ -101,6 +101,9 @@ public:
 
 private:
     bool exec(const QString &sql);
+    // Ends a transaction: committed when every step was `done`, otherwise
+    // (or when the commit fails) rolled back, the reason kept.
+    bool finish(QSqlDatabase &db, bool done);
     bool ensureSchema();
     bool upgrade(int from);
     bool sqliteIsSound();

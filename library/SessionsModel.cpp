@@ -448,18 +448,10 @@ QString SessionsModel::sessionLogPath(int sessionIndex)
 
 QVariantMap SessionsModel::personalBestOfTrackOf(const QString &logFile)
 {
-    if (!m_store)
-        return {};
-    const auto session = m_store->sessionOfFile(QFileInfo(logFile).fileName());
-    if (!session || session->trackId.isEmpty())
-        return {};
-    const auto best = m_store->personalBest(session->trackId);
-    if (!best)
-        return {};
-    return {{QStringLiteral("logFile"), best->fileName},
-            {QStringLiteral("lapNumber"), best->bestLapNumber},
-            {QStringLiteral("lapMs"), double(best->bestLapMs)},
-            {QStringLiteral("path"), localPath(*best)}};
+    QVariantMap best = trackBestOf(logFile);
+    if (!best.isEmpty())
+        best.insert(QStringLiteral("path"), logPathOf(best.value(QStringLiteral("logFile")).toString()));
+    return best;
 }
 
 QVariantList SessionsModel::sessionsOfTrackOf(const QString &logFile)
