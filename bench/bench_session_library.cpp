@@ -41,6 +41,16 @@ using library::SessionStore;
 
 namespace {
 
+// A model's server answers off the window's thread; until then the data
+// folder's library serves.
+void waitForServer(const SessionsModel &model)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (model.wantsServer() && !model.onServer() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 constexpr int Sessions = 10000;
 constexpr int Tracks = 100;
 constexpr double PersonalBestGoalMs = 5;
@@ -174,6 +184,7 @@ void manySessions(const LibraryLocation &location)
 
     QTemporaryDir folder;
     SessionsModel model(folder.path(), location, {});
+    waitForServer(model);
     line("the model's tracks, each with its personal best (median of 10)", medianMs(10, [&] {
              model.refresh();
              model.tracks();
@@ -250,6 +261,9 @@ void firstStart(const LibraryLocation &location, const QString &logs, int count)
     });
     clock.start();
     const double opening = timeMs([&] { model = new SessionsModel(logs, location, {}); });
+    // A server is asked off the window's thread: the fill is timed on the
+    // library it answers with.
+    waitForServer(*model);
     tick.start();
     last = clock.elapsed();
     const qint64 fillStart = clock.elapsed();

@@ -48,9 +48,14 @@ SessionsModel::SessionsModel(QString dataFolder, LibraryLocation location, DashL
     m_retry = new QTimer(this);
     m_retry->setInterval(ServerRetryMs);
     connect(m_retry, &QTimer::timeout, this, &SessionsModel::refresh);
-    openLibrary();
+    // A server is asked off the window's thread: one far away, or not
+    // there (a laptop at the track), may take seconds to say so. The data
+    // folder's library serves meanwhile.
+    openLibrary(!m_wanted.server);
     startWorker();
     reload();
+    if (m_wanted.server)
+        probeServer(Probe::TellIfAway);
 }
 
 SessionsModel::~SessionsModel()
@@ -68,68 +73,82 @@ void SessionsModel::tell(const QString &text)
     Q_EMIT changed();
 }
 
-void SessionsModel::openLibrary()
+void SessionsModel::openLibrary(bool onServer)
 {
     m_store.reset();
+    LibraryLocation where = m_wanted;
+    if (!onServer && m_wanted.server) {
+        where = LibraryLocation();
+        where.sqlitePath = m_wanted.sqlitePath;
+    }
     QString message;
-    auto store = std::make_unique<library::SessionStore>(
-        m_wanted, connectionName("page"));
+    auto store = std::make_unique<library::SessionStore>(where, connectionName("page"));
     const auto opened = store->open(&message);
-    if (opened != library::SessionStore::Opened::Failed) {
-        m_location = m_wanted;
-        m_store = std::move(store);
-        tell(message);
-        return;
-    }
     tell(message);
-    if (!m_wanted.server)
+    if (opened == library::SessionStore::Opened::Failed) {
+        // The server, asked a moment ago, went away again: the data
+        // folder's library meanwhile.
+        if (where.server)
+            openLibrary(false);
         return;
-    // The server is away: the data folder's own library meanwhile.
-    LibraryLocation local;
-    local.sqlitePath = m_wanted.sqlitePath;
-    store = std::make_unique<library::SessionStore>(local, connectionName("page"));
-    QString localMessage;
-    if (store->open(&localMessage) != library::SessionStore::Opened::Failed) {
-        m_location = local;
-        m_store = std::move(store);
     }
-    tell(localMessage);
-    m_retry->start();
+    m_location = where;
+    m_store = std::move(store);
+    if (m_location.server)
+        m_retry->stop();
+    else if (m_wanted.server)
+        m_retry->start();
 }
 
-void SessionsModel::retryServer()
+void SessionsModel::probeServer(Probe what)
 {
-    // A server far away may take seconds to answer, or not answer: asked
-    // off the window's thread. A try asked for while one is under way
-    // follows it.
+    // A try asked for while one is under way follows it.
     if (m_probing) {
         m_probeAgain = true;
         return;
     }
     m_probing = true;
     m_probeAgain = false;
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, what] {
         m_probing = false;
         watcher->deleteLater();
-        if (watcher->result() && !m_location.server)
-            switchLibrary();
-        else if (m_probeAgain && !m_location.server)
-            retryServer();
+        const QString away = watcher->result();
+        if (!m_pendingFailure.isEmpty() && m_location.server) {
+            // The worker failed on the server: if it is gone, the data
+            // folder's library until it is back; if not, the failure was
+            // the log's, and is said.
+            if (!away.isEmpty()) {
+                tell(away);
+                switchLibrary(false);
+            } else {
+                tell(m_pendingFailure);
+            }
+            m_pendingFailure.clear();
+        } else if (away.isEmpty() && !m_location.server) {
+            switchLibrary(true);
+        } else if (!away.isEmpty() && what == Probe::TellIfAway) {
+            tell(away);
+        }
+        if (m_probeAgain && !m_location.server)
+            probeServer(Probe::Quietly);
     });
     const LibraryLocation wanted = m_wanted;
     const QString name = connectionName("probe");
     watcher->setFuture(QtConcurrent::run([wanted, name] {
         library::SessionStore probe(wanted, name);
-        return probe.open(nullptr) != library::SessionStore::Opened::Failed;
+        QString message;
+        if (probe.open(&message) != library::SessionStore::Opened::Failed)
+            return QString();
+        return message.isEmpty() ? QStringLiteral("?") : message;
     }));
 }
 
-void SessionsModel::switchLibrary()
+void SessionsModel::switchLibrary(bool onServer)
 {
     m_retry->stop();
     stopWorker();
-    openLibrary();
+    openLibrary(onServer);
     startWorker();
     // What was added here meanwhile goes to the server now (or, the server
     // gone, the data folder's library gets what it lacks).
@@ -139,16 +158,14 @@ void SessionsModel::switchLibrary()
 
 void SessionsModel::onWorkerFailed(const QString &text)
 {
-    // A server that went away while in use: the data folder's library
-    // until it is back.
-    if (m_location.server) {
-        library::SessionStore probe(m_wanted, connectionName("probe"));
-        if (probe.open(nullptr) == library::SessionStore::Opened::Failed) {
-            switchLibrary();
-            return;
-        }
+    if (!m_location.server) {
+        tell(text);
+        return;
     }
-    tell(text);
+    // Asked off the window's thread whether the server went away while in
+    // use.
+    m_pendingFailure = text;
+    probeServer(Probe::Quietly);
 }
 
 void SessionsModel::startWorker()
@@ -244,7 +261,7 @@ QString SessionsModel::trackIdAt(int index) const
 void SessionsModel::refresh()
 {
     if (m_wanted.server && !m_location.server)
-        retryServer();
+        probeServer(Probe::Quietly);
     reload();
 }
 

@@ -96,6 +96,11 @@ public:
     // The kernel's hooks: the background fill at start, a log that arrived
     // in the data folder (downloaded with the dash's serial, or imported),
     // and a log about to be deleted.
+    // Whether the library in use is the server's (one wanted and answering)
+    // rather than the data folder's.
+    bool onServer() const { return m_location.server; }
+    bool wantsServer() const { return m_wanted.server; }
+
     void startFill();
     void addLog(const QString &path, quint32 serial = 0);
     void forgetLog(const QString &path);
@@ -105,14 +110,19 @@ Q_SIGNALS:
     void libraryMessage(QString text);
 
 private:
-    void openLibrary();
+    // The library on the server (when one is wanted) or in the data folder;
+    // the data folder's when the server fails to open.
+    void openLibrary(bool onServer);
     void startWorker();
     void stopWorker();
     void tell(const QString &text);
     void reload();
     void reloadSessions();
-    void retryServer();
-    void switchLibrary();
+    // Whether the server answers, asked on the thread pool; what to do when
+    // it does not.
+    enum class Probe { Quietly, TellIfAway };
+    void probeServer(Probe what);
+    void switchLibrary(bool onServer);
     void onWorkerFailed(const QString &text);
     QVariantList trackMaps() const;
     QString trackIdAt(int index) const;
@@ -140,6 +150,9 @@ private:
     QVariantList m_sessionMaps;
     bool m_probing = false;
     bool m_probeAgain = false;
+    // A worker's failure on the server, said once the probe finds the
+    // server there.
+    QString m_pendingFailure;
     std::optional<library::SessionRow> m_best;
     QString m_message;
     QSet<QString> m_told;

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -495,9 +497,15 @@ private Q_SLOTS:
         SessionsModel model(f.folder.path(), f.location, [] {
             return KnownLine{};
         });
-        QCOMPARE(model.trackCount(), 0);
         QSignalSpy changed(&model, &SessionsModel::changed);
-        model.startFill();
+        // A server is asked off the window's thread; the data folder's
+        // library serves until it answers, and the switch to the server
+        // gives it the data folder's logs.
+        QTRY_VERIFY_WITH_TIMEOUT(model.onServer() == f.location.server, FillWaitMs);
+        if (!f.location.server) {
+            QCOMPARE(model.trackCount(), 0);
+            model.startFill();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(model.building() || model.buildDone() == 4, FillWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!model.building() && model.trackCount() == 2, FillWaitMs);
         QCOMPARE(model.buildTotal(), 4);
@@ -603,6 +611,7 @@ private Q_SLOTS:
         QVERIFY(libtest::writeFile(first.path(QStringLiteral("run.olog")), bytes));
         {
             SessionsModel model(first.folder.path(), first.location, {});
+            QTRY_VERIFY_WITH_TIMEOUT(model.onServer(), FillWaitMs);
             model.startFill();
             QTRY_VERIFY_WITH_TIMEOUT(model.trackCount() == 1 && !model.building(), FillWaitMs);
         }
@@ -611,6 +620,7 @@ private Q_SLOTS:
         if (nameTaken)
             QVERIFY(libtest::writeFile(QDir(second.path()).filePath(QStringLiteral("run.olog")), ours));
         SessionsModel model(second.path(), first.location, {});
+        QTRY_VERIFY_WITH_TIMEOUT(model.onServer(), FillWaitMs);
         QCOMPARE(model.trackCount(), 1);
         model.setCurrentTrack(0);
         if (!nameTaken)
@@ -648,7 +658,9 @@ private Q_SLOTS:
         m_pg->stop();
         QVERIFY(libtest::writeFile(f.path(QStringLiteral("run.olog")), circuit()));
         SessionsModel model(f.folder.path(), f.location, {});
-        QVERIFY2(model.message().contains(QStringLiteral("недоступен")), qPrintable(model.message()));
+        QTRY_VERIFY2_WITH_TIMEOUT(model.message().contains(QStringLiteral("недоступен")), qPrintable(model.message()),
+                                  FillWaitMs);
+        QVERIFY(!model.onServer());
         QSignalSpy told(&model, &SessionsModel::libraryMessage);
         // The local logs still make the library meanwhile.
         model.startFill();
@@ -663,6 +675,33 @@ private Q_SLOTS:
         // The page reads the server's library now.
         QTRY_COMPARE_WITH_TIMEOUT(model.trackCount(), 1, FillWaitMs);
         QCOMPARE(told.count(), 0);
+    }
+
+    // A server that takes the connection and never answers (a team's server
+    // out of reach from the track) holds the window for no moment: the data
+    // folder's library serves at once, and the server's silence is said when
+    // the connection gives up.
+    void aSilentServerHoldsNoWindow()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        QTemporaryDir data;
+        QVERIFY(libtest::writeFile(data.filePath(QStringLiteral("run.olog")), circuit()));
+        QString problem;
+        const LibraryLocation location = library::locate(
+                QStringLiteral("postgresql://team@127.0.0.1:%1/okiro").arg(silent.serverPort()), data.path(), &problem);
+        QVERIFY2(problem.isEmpty() && location.server, qPrintable(problem));
+
+        QElapsedTimer clock;
+        clock.start();
+        SessionsModel model(data.path(), location, {});
+        model.startFill();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!model.onServer());
+        QTRY_VERIFY_WITH_TIMEOUT(model.trackCount() == 1 && !model.building(), FillWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(model.message().contains(QStringLiteral("недоступен")), qPrintable(model.message()),
+                                  FillWaitMs);
+        QVERIFY(!model.onServer());
     }
 };
 
