@@ -409,7 +409,9 @@ QString LapAnalysisModel::channelUnit() const
 std::vector<LapChannel> LapAnalysisModel::channelsOf(const OlogData &log) const
 {
     // The channels as the log names them (its custom channels) and as the
-    // sensor pages do (the dash's own); the module's as the CSV export.
+    // sensor pages do (the dash's own); the GPS's and the module's by the
+    // names the channel list gives them (the module's inputs and outputs
+    // with their stored names).
     oKiro *kernel = m_kernel;
     if (!kernel)
         return {};
