@@ -120,15 +120,7 @@ QString explain(const LibraryLocation &location, const QString &sql)
 {
     QString plan;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(location.server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("explain"));
-        if (location.server) {
-            db.setHostName(location.host);
-            db.setUserName(location.user);
-            db.setDatabaseName(location.database);
-        } else {
-            db.setDatabaseName(location.sqlitePath);
-        }
+        QSqlDatabase db = library::addConnection(location, QStringLiteral("explain"));
         if (db.open()) {
             QSqlQuery q(db);
             if (!location.server)

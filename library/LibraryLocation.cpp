@@ -49,4 +49,21 @@ LibraryLocation locate(const QString &url, const QString &dataFolder, QString *e
     return server;
 }
 
+QSqlDatabase addConnection(const LibraryLocation &location, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(location.server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    if (location.server) {
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
+        db.setDatabaseName(location.database);
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    } else {
+        db.setDatabaseName(location.sqlitePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    return db;
+}
+
 } // namespace library

@@ -4,6 +4,7 @@
 // PostgreSQL server named by a URL ("postgresql://user:password@host:5432/db",
 // or with the server's Unix socket folder as "postgresql://user@/db?host=/dir").
 
+#include <QSqlDatabase>
 #include <QString>
 
 struct LibraryLocation
@@ -32,5 +33,10 @@ bool isLibraryFile(const QString &fileName);
 // The location for `url` (empty: the data folder's file). A URL that is not
 // a PostgreSQL one gives the data folder's file and says why in `error`.
 LibraryLocation locate(const QString &url, const QString &dataFolder, QString *error = nullptr);
+
+// A connection named `name` to the library at `location`, set up but not
+// yet opened: the server's address and a bounded wait for it, or the file
+// and a bounded wait for its lock.
+QSqlDatabase addConnection(const LibraryLocation &location, const QString &name);
 
 } // namespace library

@@ -155,19 +155,7 @@ bool SessionStore::sqliteIsSound()
 SessionStore::Opened SessionStore::open(QString *message)
 {
     auto connect = [this] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            m_location.server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
-        if (m_location.server) {
-            db.setHostName(m_location.host);
-            db.setPort(m_location.port);
-            db.setUserName(m_location.user);
-            db.setPassword(m_location.password);
-            db.setDatabaseName(m_location.database);
-            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-        } else {
-            db.setDatabaseName(m_location.sqlitePath);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        }
+        QSqlDatabase db = library::addConnection(m_location, m_name);
         if (!db.open())
             return fail(db.lastError().text());
         return true;

@@ -74,15 +74,7 @@ struct Fixture
         const QString name = QStringLiteral("raw-%1").arg(++rawCount);
         QVariant value;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(
-                location.server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
-            if (location.server) {
-                db.setHostName(location.host);
-                db.setUserName(location.user);
-                db.setDatabaseName(location.database);
-            } else {
-                db.setDatabaseName(location.sqlitePath);
-            }
+            QSqlDatabase db = library::addConnection(location, name);
             if (db.open()) {
                 QSqlQuery q(db);
                 for (const QString &statement : sql.split(QStringLiteral(";;"))) {
